@@ -1,0 +1,20 @@
+// CCliApp: the headless front end. It starts the program as the window would
+// (settings, migration, program folder, trace), fills the named function's page
+// from the settings and then from the parameter string, runs the function as
+// if Go had been pressed and returns when the run has ended.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CCliApp {
+  public:
+    CCliApp(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+    // Returns the exit status: 0 success, 1 the run failed, 2 a usage error.
+    int Run(const std::vector<std::string>& arguments);
+
+  private:
+    std::ostream& m_out;
+    std::ostream& m_err;
+};

@@ -1,0 +1,24 @@
+// The options of tarnwick-cli and the parameter string that follows them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CCliOptions {
+    std::string configDir;           // folder of the settings file; "" the default
+    std::string dataDir;             // program folder; "" the default
+    std::optional<bool> logFiles;    // --log-files yes|no, else the setting
+    std::optional<bool> traceFiles;  // --trace-files [yes|no], else the setting
+    std::string reportFile;          // --report FILE
+    bool verbose = false;
+    bool help = false;
+    bool version = false;
+    std::string parameters;  // the remaining words joined by blanks
+};
+
+// Parses argv[1..]; on a usage error returns nothing and sets the message.
+std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
+                                           std::string& error);
+
+extern const char kCliUsage[];

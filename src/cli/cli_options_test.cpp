@@ -1,0 +1,46 @@
+#include "cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CliOptions, OptionsThenTheParameterStringJoinedByBlanks) {
+    std::string error;
+    auto options =
+        ParseCliOptions({"--config-dir", "/c", "--data-dir", "/d", "--log-files", "no",
+                         "--trace-files", "--verbose", "--report", "r.txt",
+                         "NetScanner://127.0.0.1", "-", "127.0.0.3?Port Range=1", "--version"},
+                        error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->configDir, "/c");
+    EXPECT_EQ(options->dataDir, "/d");
+    EXPECT_EQ(options->logFiles, false);
+    EXPECT_EQ(options->traceFiles, true);
+    EXPECT_TRUE(options->verbose);
+    EXPECT_EQ(options->reportFile, "r.txt");
+    EXPECT_FALSE(options->version);  // after the string, it is part of it
+    EXPECT_EQ(options->parameters, "NetScanner://127.0.0.1 - 127.0.0.3?Port Range=1 --version");
+}
+
+TEST(CliOptions, UsageErrors) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--log-files"},  {"--log-files", "maybe"}, {"--config-dir"},
+        {"--report", ""}, {"--bogus", "Ping://me"},
+    };
+    for (const auto& arguments : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseCliOptions(arguments, error)) << arguments[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(CliOptions, TraceFilesTakesAnOptionalAnswerAndDoubleDashEndsOptions) {
+    std::string error;
+    auto options = ParseCliOptions({"--trace-files", "no", "--", "--help"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->traceFiles, false);
+    EXPECT_FALSE(options->help);
+    EXPECT_EQ(options->parameters, "--help");
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The outputs of the headless front end: text panes go to standard output as
+// they grow, list rows as tab-separated lines under a heading line, status
+// texts to standard error when asked for, message boxes to standard error.
+// Line ends are written as the terminal's "\n".
+#pragma once
+
+#include <ostream>
+
+#include "foundation/memory_outputs.h"
+#include "foundation/message_box.h"
+#include "foundation/outputs.h"
+
+// Text as it goes to a terminal: CR LF and lone CR become "\n".
+std::string ToTerminalText(std::string_view text);
+
+class CConsoleTextLine : public ITextLine {
+  public:
+    CConsoleTextLine(std::ostream& out, bool enabled) : m_out(out), m_enabled(enabled) {}
+    void SetText(std::string_view text) override;
+
+  private:
+    std::ostream& m_out;
+    bool m_enabled;
+};
+
+class CConsoleTextPane : public CMemoryTextPane {
+  public:
+    explicit CConsoleTextPane(std::ostream& out) : m_out(out) {}
+    void Append(std::string_view text) override;
+
+  private:
+    std::ostream& m_out;
+    bool m_pendingCr = false;  // a CR at the end of the last piece, its LF may follow
+};
+
+// Keeps the rows, which an engine may still change, and prints them at the end.
+class CConsoleList : public CMemoryList {
+  public:
+    void Print(std::ostream& out) const;
+};
+
+class CConsoleMessageBox : public IMessageBox {
+  public:
+    explicit CConsoleMessageBox(std::ostream& err) : m_err(err) {}
+    void Show(std::string_view text, EMessageIcon icon) override;
+    int Count() const { return m_count; }
+
+  private:
+    std::ostream& m_err;
+    int m_count = 0;
+};

@@ -1,0 +1,24 @@
+// Helpers that make sense of a web or e-mail address typed or pasted where a host name is
+// wanted: take out the host or the user part, turn an address written as one decimal number
+// into dotted form, and tell whether a text looks like a host name. Single-byte text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// When text, after dropping a leading "scheme://" and anything from the next "/" or "?" on,
+// contains "@", sets host to the part after the first "@" (de-obfuscated when deObfuscate is
+// set) and returns 1; otherwise returns 0 and leaves host alone. text may view host itself.
+int SplitHostAddress(std::string_view text, std::string& host, bool deObfuscate);
+
+// When text contains "@", sets user to the part before the first "@" and returns 1; otherwise
+// returns 0 and leaves user alone. text may view user itself.
+int SplitUserAddress(std::string_view text, std::string& user);
+
+// When text is a non-empty run of decimal digits, replaces it by the dotted form of its value
+// modulo 2^32 and returns 1; otherwise returns 0 and leaves text alone.
+int DeObfuscateAddress(std::string& text);
+
+// 1 when text, without blanks and tabs on both sides, is not empty and holds only letters,
+// digits, "." and "-"; otherwise 0.
+int IsHostNameText(std::string_view text);

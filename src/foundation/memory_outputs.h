@@ -1,0 +1,47 @@
+// In-memory outputs for tests and for the report texts: they keep what an
+// engine wrote so that it can be read back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/outputs.h"
+
+class CMemoryTextLine : public ITextLine {
+  public:
+    void SetText(std::string_view text) override { m_history.emplace_back(text); }
+    std::string Text() const { return m_history.empty() ? std::string() : m_history.back(); }
+    const std::vector<std::string>& History() const { return m_history; }
+
+  private:
+    std::vector<std::string> m_history;
+};
+
+class CMemoryList : public IListOutput {
+  public:
+    void SetColumns(const std::vector<std::string>& headings) override { m_headings = headings; }
+    int InsertRow(int index, std::string_view itemText) override;
+    void SetCell(int row, std::string_view heading, std::string_view text) override;
+    std::string GetCell(int row, std::string_view heading) const override;
+    int RowCount() const override { return static_cast<int>(m_rows.size()); }
+    void DeleteAllRows() override { m_rows.clear(); }
+
+    const std::vector<std::string>& Headings() const { return m_headings; }
+    const std::vector<std::string>& Row(int row) const { return m_rows.at(row); }
+
+  private:
+    int Column(std::string_view heading) const;
+
+    std::vector<std::string> m_headings;
+    std::vector<std::vector<std::string>> m_rows;
+};
+
+class CMemoryTextPane : public ITextPane {
+  public:
+    void Append(std::string_view text) override { m_text.append(text); }
+    void Clear() override { m_text.clear(); }
+    std::string Text() const override { return m_text; }
+
+  private:
+    std::string m_text;
+};

@@ -1,0 +1,9 @@
+// The message shown for a failed socket call: a heading line, a line naming the call, its
+// error code and the code's explanation, and for a few codes a line with the likely cause.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Lines end with CR LF; the message itself has no line end after its last line.
+std::string FormatSocketError(std::string_view functionName, int errorCode);

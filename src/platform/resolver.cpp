@@ -1,0 +1,303 @@
+#include "platform/resolver.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/event_loop.h"
+#include "platform/socket_errors.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kNoBufferSpace = 10055;
+// The reentrant look-ups start with the platform's host-entry size and double
+// the buffer while it is too small, up to a size no sane entry reaches.
+constexpr std::size_t kFirstBuffer = 1024;
+constexpr std::size_t kLargestBuffer = std::size_t{1} << 20;
+
+HANDLE Refuse(int error) {
+    WSASetLastError(error);
+    return 0;
+}
+
+// Starting a request allocates; running out of memory refuses it like any
+// other lack of resources.
+template <typename Body>
+HANDLE Guarded(Body body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return Refuse(kNoBufferSpace);
+    }
+}
+
+bool HasNul(const std::string& text) {
+    return text.find('\0') != std::string::npos;
+}
+
+// Calls a reentrant look-up, call(buffer, size) -> status, again with a larger
+// buffer while it answers ERANGE. False when even the largest buffer is too small.
+// The entry found points into the buffer, so the caller keeps it.
+template <typename Call>
+bool CallGrowing(std::vector<char>& buffer, Call call) {
+    for (std::size_t size = kFirstBuffer; size <= kLargestBuffer; size *= 2) {
+        buffer.resize(size);
+        if (call(buffer.data(), buffer.size()) != ERANGE) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> CopyList(char** list) {
+    std::vector<std::string> copy;
+    for (; list != nullptr && *list != nullptr; ++list) copy.emplace_back(*list);
+    return copy;
+}
+
+int HostLookUpError(int hostError) {
+    if (hostError == NETDB_INTERNAL) return WSANO_RECOVERY;  // a system failure inside
+    if (hostError == NETDB_SUCCESS) return WSAHOST_NOT_FOUND;
+    return ErrorFromHostError(hostError);
+}
+
+int CopyHost(const hostent& found, CHostEntry& entry) {
+    entry.name = found.h_name != nullptr ? found.h_name : "";
+    entry.aliases = CopyList(found.h_aliases);
+    entry.addresses.clear();
+    if (found.h_addrtype == AF_INET && found.h_length == sizeof(std::uint32_t)) {
+        for (char** address = found.h_addr_list; address != nullptr && *address != nullptr;
+             ++address) {
+            std::uint32_t value;
+            std::memcpy(&value, *address, sizeof value);
+            entry.addresses.push_back(value);
+        }
+    }
+    return entry.addresses.empty() ? WSANO_DATA : 0;
+}
+
+int HostByName(const std::string& name, CHostEntry& entry) {
+    hostent host{};
+    hostent* found = nullptr;
+    int hostError = 0;
+    std::vector<char> buffer;
+    bool fits = CallGrowing(buffer, [&](char* data, std::size_t size) {
+        return gethostbyname_r(name.c_str(), &host, data, size, &found, &hostError);
+    });
+    if (!fits) return WSANO_RECOVERY;
+    return found != nullptr ? CopyHost(*found, entry) : HostLookUpError(hostError);
+}
+
+int HostByAddr(std::uint32_t address, CHostEntry& entry) {
+    hostent host{};
+    hostent* found = nullptr;
+    int hostError = 0;
+    std::vector<char> buffer;
+    bool fits = CallGrowing(buffer, [&](char* data, std::size_t size) {
+        return gethostbyaddr_r(&address, sizeof address, AF_INET, &host, data, size, &found,
+                               &hostError);
+    });
+    if (!fits) return WSANO_RECOVERY;
+    return found != nullptr ? CopyHost(*found, entry) : HostLookUpError(hostError);
+}
+
+int ServByPort(int port, const std::string& protocol, CServEntry& entry) {
+    if (port < 0 || port > 0xFFFF) return WSANO_DATA;
+    servent serv{};
+    servent* found = nullptr;
+    const char* wanted = protocol.empty() ? nullptr : protocol.c_str();
+    std::vector<char> buffer;
+    bool fits = CallGrowing(buffer, [&](char* data, std::size_t size) {
+        return getservbyport_r(htons(static_cast<std::uint16_t>(port)), wanted, &serv, data, size,
+                               &found);
+    });
+    if (!fits) return WSANO_RECOVERY;
+    if (found == nullptr) return WSANO_DATA;
+    entry.name = found->s_name != nullptr ? found->s_name : "";
+    entry.aliases = CopyList(found->s_aliases);
+    entry.port = ntohs(static_cast<std::uint16_t>(found->s_port));
+    entry.protocol = found->s_proto != nullptr ? found->s_proto : "";
+    return 0;
+}
+
+int ProtoByNumber(int number, CProtoEntry& entry) {
+    protoent proto{};
+    protoent* found = nullptr;
+    std::vector<char> buffer;
+    bool fits = CallGrowing(buffer, [&](char* data, std::size_t size) {
+        return getprotobynumber_r(number, &proto, data, size, &found);
+    });
+    if (!fits) return WSANO_RECOVERY;
+    if (found == nullptr) return WSANO_DATA;
+    entry.name = found->p_name != nullptr ? found->p_name : "";
+    entry.aliases = CopyList(found->p_aliases);
+    entry.number = found->p_proto;
+    return 0;
+}
+
+}  // namespace
+
+CResolver::CResolver(CEventLoop& loop, unsigned workers)
+    : m_loop(loop), m_workerCount(workers != 0 ? workers : 4) {}
+
+CResolver::~CResolver() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_wakeWorkers.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+}
+
+HANDLE CResolver::AsyncGetHostByName(HWND window, UINT message, const std::string& name,
+                                     CHostEntry* result) {
+    if (HasNul(name)) return Refuse(WSAEINVAL);
+    return Guarded([&] {
+        return Start(
+            window, message, result,
+            [name](Outcome& outcome) { return HostByName(name, outcome.host); },
+            [result](Outcome& outcome) { *result = std::move(outcome.host); });
+    });
+}
+
+HANDLE CResolver::AsyncGetHostByAddr(HWND window, UINT message, std::uint32_t address,
+                                     CHostEntry* result) {
+    return Guarded([&] {
+        return Start(
+            window, message, result,
+            [address](Outcome& outcome) { return HostByAddr(address, outcome.host); },
+            [result](Outcome& outcome) { *result = std::move(outcome.host); });
+    });
+}
+
+HANDLE CResolver::AsyncGetServByPort(HWND window, UINT message, int port,
+                                     const std::string& protocol, CServEntry* result) {
+    if (HasNul(protocol)) return Refuse(WSAEINVAL);
+    return Guarded([&] {
+        return Start(
+            window, message, result,
+            [port, protocol](Outcome& outcome) { return ServByPort(port, protocol, outcome.serv); },
+            [result](Outcome& outcome) { *result = std::move(outcome.serv); });
+    });
+}
+
+HANDLE CResolver::AsyncGetProtoByNumber(HWND window, UINT message, int number,
+                                        CProtoEntry* result) {
+    return Guarded([&] {
+        return Start(
+            window, message, result,
+            [number](Outcome& outcome) { return ProtoByNumber(number, outcome.proto); },
+            [result](Outcome& outcome) { *result = std::move(outcome.proto); });
+    });
+}
+
+int CResolver::CancelAsyncRequest(HANDLE request) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_requests.erase(request) == 0) {
+        WSASetLastError(WSAEINVAL);
+        return SOCKET_ERROR;
+    }
+    std::erase(m_queue, request);
+    return 0;
+}
+
+void CResolver::CancelWindow(HWND window) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::erase_if(m_requests,
+                  [window](const auto& entry) { return entry.second.window == window; });
+    std::erase_if(m_queue, [this](HANDLE handle) { return m_requests.count(handle) == 0; });
+}
+
+HANDLE CResolver::Start(HWND window, UINT message, const void* result, Work work, Deliver deliver) {
+    if (result == nullptr) return Refuse(WSAEFAULT);
+    if (!m_loop.IsWindow(window)) return Refuse(WSAEINVAL);
+    HANDLE handle;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!StartWorkers()) return Refuse(kNoBufferSpace);
+        handle = NewHandle();
+        // Queued first: a handle in the queue without a request is skipped.
+        m_queue.push_back(handle);
+        m_requests[handle] = Request{window, message, std::move(work), std::move(deliver), {}};
+    }
+    m_wakeWorkers.notify_one();
+    return handle;
+}
+
+HANDLE CResolver::NewHandle() {
+    HANDLE handle;
+    do {
+        handle = m_nextHandle++;
+    } while (handle == 0 || m_requests.count(handle) != 0);
+    return handle;
+}
+
+bool CResolver::StartWorkers() {
+    if (!m_workers.empty()) return true;
+    try {
+        m_workers.reserve(m_workerCount);
+        while (m_workers.size() < m_workerCount) {
+            m_workers.emplace_back(&CResolver::WorkerMain, this);
+        }
+    } catch (...) {
+        // Fewer workers than asked for still serve every request.
+    }
+    return !m_workers.empty();
+}
+
+void CResolver::WorkerMain() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wakeWorkers.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_stopping) return;
+        HANDLE handle = m_queue.front();
+        m_queue.pop_front();
+        auto it = m_requests.find(handle);
+        if (it == m_requests.end()) continue;
+        Work work = std::move(it->second.work);
+        lock.unlock();
+
+        // The look-up runs on a result of its own: the request may be cancelled
+        // and erased meanwhile.
+        Outcome outcome;
+        try {
+            outcome.error = work(outcome);
+        } catch (...) {
+            outcome.error = WSANO_RECOVERY;
+        }
+
+        lock.lock();
+        if (m_stopping) return;
+        it = m_requests.find(handle);
+        if (it == m_requests.end()) continue;
+        it->second.outcome = std::move(outcome);
+        try {
+            m_loop.PostTask([this, handle, alive = std::weak_ptr<int>(m_alive)] {
+                if (!alive.expired()) Complete(handle);
+            });
+        } catch (...) {
+            // Out of memory: the request stays pending until it is cancelled.
+        }
+    }
+}
+
+void CResolver::Complete(HANDLE handle) {
+    Request request;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_requests.find(handle);
+        if (it == m_requests.end()) return;  // cancelled after the look-up was done
+        request = std::move(it->second);
+        m_requests.erase(it);
+    }
+    if (!m_loop.IsWindow(request.window)) return;
+    if (request.outcome.error == 0) request.deliver(request.outcome);
+    m_loop.SendMessage(request.window, request.message, handle,
+                       MakeSelectParam(0, request.outcome.error));
+}
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+// CResolver: asynchronous host, address, service and protocol look-ups with
+// request handles, on a small pool of worker threads that call the system
+// resolver (/etc/hosts, NSS, DNS, /etc/services, /etc/protocols).
+//
+// A completion is delivered on the loop thread as a message to the window that
+// asked: wParam is the request handle, the high 16 bits of lParam the error
+// (0 success, 11001 host not found, 11002 try again, 11003 no recovery, 11004
+// no data). On success the caller's result buffer is filled just before the
+// message is sent. A cancelled request, or one whose window is gone, is never
+// delivered and its buffer is never touched.
+//
+// Every call is made on the loop thread. The workers start at the first request;
+// a worker count of 0 is taken as the default 4. Destroying the resolver stops
+// and joins the workers and delivers nothing more (a look-up that is still
+// under way delays that until it returns).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/messages.h"
+
+namespace platform {
+
+class CEventLoop;
+
+struct CHostEntry {
+    std::string name;  // official name
+    std::vector<std::string> aliases;
+    std::vector<std::uint32_t> addresses;  // IPv4, network byte order, in resolver order
+};
+
+struct CServEntry {
+    std::string name;
+    std::vector<std::string> aliases;
+    int port = 0;  // host byte order
+    std::string protocol;
+};
+
+struct CProtoEntry {
+    std::string name;
+    std::vector<std::string> aliases;
+    int number = 0;
+};
+
+class CResolver {
+  public:
+    explicit CResolver(CEventLoop& loop, unsigned workers = 4);
+    ~CResolver();
+    CResolver(const CResolver&) = delete;
+    CResolver& operator=(const CResolver&) = delete;
+
+    // Each returns a non-zero request handle, or 0 when the request cannot be
+    // started; WSAGetLastError then tells why: 10022 for no such window or a name
+    // holding a NUL byte, 10014 for a null result, 10055 when no worker can start.
+    // A port outside 0..65535 is not refused; it completes with 11004.
+    HANDLE AsyncGetHostByName(HWND window, UINT message, const std::string& name,
+                              CHostEntry* result);
+    HANDLE AsyncGetHostByAddr(HWND window, UINT message, std::uint32_t address,
+                              CHostEntry* result);  // address in network byte order
+    HANDLE AsyncGetServByPort(HWND window, UINT message, int port, const std::string& protocol,
+                              CServEntry* result);  // port in host byte order; "" any protocol
+    HANDLE AsyncGetProtoByNumber(HWND window, UINT message, int number, CProtoEntry* result);
+
+    // 0 when the request was pending and is now cancelled; SOCKET_ERROR with 10022
+    // for a handle that is unknown, already delivered or already cancelled.
+    int CancelAsyncRequest(HANDLE request);
+    // Drops every request of a window that is being destroyed.
+    void CancelWindow(HWND window);
+
+  private:
+    // What a worker found; only the entry of the request's kind is used.
+    struct Outcome {
+        int error = 0;
+        CHostEntry host;
+        CServEntry serv;
+        CProtoEntry proto;
+    };
+    using Work = std::function<int(Outcome&)>;      // runs on a worker; returns the error
+    using Deliver = std::function<void(Outcome&)>;  // runs on the loop thread on success
+
+    struct Request {
+        HWND window = 0;
+        UINT message = 0;
+        Work work;
+        Deliver deliver;
+        Outcome outcome;  // set once the look-up is done
+    };
+
+    HANDLE Start(HWND window, UINT message, const void* result, Work work, Deliver deliver);
+    HANDLE NewHandle();
+    bool StartWorkers();
+    void WorkerMain();
+    void Complete(HANDLE handle);
+
+    CEventLoop& m_loop;
+    const unsigned m_workerCount;
+    // Completions posted to the loop hold a weak copy: a completion that is still
+    // queued when the resolver goes away finds it expired and does nothing.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    std::mutex m_mutex;
+    std::condition_variable m_wakeWorkers;
+    bool m_stopping = false;
+    HANDLE m_nextHandle = 1;
+    std::deque<HANDLE> m_queue;                      // started, not yet taken by a worker
+    std::unordered_map<HANDLE, Request> m_requests;  // every pending request
+    std::vector<std::thread> m_workers;
+};
+
+}  // namespace platform

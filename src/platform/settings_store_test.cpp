@@ -1,0 +1,431 @@
+#include "platform/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteWholeFile(const std::string& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets or removes an environment variable for the life of the object.
+class CScopedEnv {
+  public:
+    CScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = getenv(name)) m_old = old;
+        if (value == nullptr) {
+            unsetenv(name);
+        } else {
+            setenv(name, value, 1);
+        }
+    }
+    ~CScopedEnv() {
+        if (m_old) {
+            setenv(m_name, m_old->c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+
+  private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class SettingsStoreTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "settings-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        m_path = m_folder + "/Tarnwick.conf";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(m_folder, ignored);
+    }
+
+    std::string m_folder;
+    std::string m_path;
+};
+
+TEST_F(SettingsStoreTest, AwkwardTextsAndNamesRoundTrip) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string section;
+        std::string name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"Texts", "Empty", ""},
+        {"Texts", "Recent List", "a;b;"},
+        {"Texts", "Semicolon first", ";not a comment"},
+        {"Texts", "Equals", "x=y=z"},
+        {"Texts", "Bracket", "[Section]"},
+        {"Texts", "Line ends", "one\r\ntwo\nthree\r"},
+        {"Texts", "Backslashes", "C:\\dir\\x41\\\\"},
+        {"Texts", "Escape look-alike", "\\n is not a line end"},
+        {"Texts", "Control bytes", "tab\there\x01\x1f\x7f"},
+        {"Texts", "High bytes", "\x80\xfe\xff gr\xc3\xbc\xc3\x9f"},
+        {"Texts", "Blanks", "  leading and trailing  "},
+        {"Texts", "Type look-alike", "dword:5"},
+        {"Texts", "NUL byte", "a\0b"s},
+        {"Names", "", "the unnamed value"},
+        {"Names", "@", "a name that is only @"},
+        {"Names", "@home", "a name that starts with @"},
+        {"Names", "a=b", "equals in a name"},
+        {"Names", ";semi", "name that looks like a comment"},
+        {"Names", "#hash", "name that looks like a comment"},
+        {"Names", "[br", "name that looks like a section"},
+        {"Names", "line\nend", "line end in a name"},
+        {"Names", " blank ", "blanks around a name"},
+        {"Sec]tion", "Value", "bracket in a section name"},
+        {"[Nested]", "Value", "brackets around a section name"},
+        {"", "Value", "empty section name"},
+    };
+    {
+        CSettingsStore store(m_path);
+        for (const Case& c : cases) store.SetText(c.section, c.name, c.text);
+    }
+    CSettingsStore reread(m_path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("[" + c.section + "] " + c.name);
+        EXPECT_TRUE(reread.HasValue(c.section, c.name));
+        EXPECT_EQ(reread.GetText(c.section, c.name, "default"), c.text);
+    }
+    // Every value is on a line of its own: no text broke the line structure.
+    const std::string file = ReadWholeFile(m_path);
+    EXPECT_EQ(CSettingsStore::Format(CSettingsStore::Parse(file)), file);
+}
+
+TEST_F(SettingsStoreTest, NumbersRoundTripIncludingLimits) {
+    const std::vector<std::int32_t> numbers = {
+        0, 1, -1, 420, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    {
+        CSettingsStore store(m_path);
+        for (std::int32_t n : numbers) store.SetNumber("Numbers", std::to_string(n), n);
+    }
+    CSettingsStore reread(m_path);
+    for (std::int32_t n : numbers) {
+        EXPECT_EQ(reread.GetNumber("Numbers", std::to_string(n), 77), n);
+    }
+}
+
+TEST_F(SettingsStoreTest, FileFormatIsPinned) {
+    CSettingsStore store(m_path);
+    store.SetText("Version", "", "2.5 beta 3");
+    store.SetNumber("Ping", "Timeout", 5);
+    store.SetText("Ping", "Address", "text");
+    store.SetNumber("Ping", "Delta", -1);
+    store.SetText("Ping", "Odd", "a\\b\r\nc\x01 ");
+    EXPECT_EQ(ReadWholeFile(m_path),
+              "; Tarnwick settings\n"
+              "\n"
+              "[Version]\n"
+              "@=sz:2.5 beta 3\n"
+              "\n"
+              "[Ping]\n"
+              "Timeout=dword:5\n"
+              "Address=sz:text\n"
+              "Delta=dword:-1\n"
+              "Odd=sz:a\\\\b\\r\\nc\\x01\\x20\n");
+}
+
+TEST_F(SettingsStoreTest, MalformedLinesAreIgnoredAndDroppedOnRewrite) {
+    WriteWholeFile(m_path,
+                   "Orphan=sz:value before any section\n"
+                   "[Good]\r\n"
+                   "Text=sz:kept\r\n"
+                   "Number=dword:-42\n"
+                   "; a comment\n"
+                   "# another comment\n"
+                   "\n"
+                   "NoEquals\n"
+                   "=sz:no name\n"
+                   "Letters=dword:12x\n"
+                   "Empty=dword:\n"
+                   "Plus=dword:+5\n"
+                   "TooBig=dword:2147483648\n"
+                   "TooSmall=dword:-2147483649\n"
+                   "Spaced=dword: 5\n"
+                   "BadEscape=sz:a\\q\n"
+                   "CutEscape=sz:a\\\n"
+                   "ShortHex=sz:\\x4\n"
+                   "BadHex=sz:\\xG0\n"
+                   "UnknownType=qword:5\n"
+                   "NoType=sz\n"
+                   "Text=sz:second of the same name\n"
+                   "TEXT=sz:again, other case\n"
+                   "Binary=sz:\xff\xfe\x01\n"
+                   "[Unclosed\n"
+                   "Lost=sz:belongs to a broken section\n"
+                   "[Good] \n"
+                   "AlsoLost=sz:a section line with a trailing blank is broken too\n"
+                   "[good]\n"
+                   "Merged=sz:second block of the same section\n"
+                   "[Other]\n"
+                   "Last=sz:no line end");
+    CSettingsStore store(m_path);
+    EXPECT_EQ(store.GetText("Good", "Text", ""), "kept");
+    EXPECT_EQ(store.GetNumber("Good", "Number", 0), -42);
+    EXPECT_EQ(store.GetText("Good", "Binary", ""), "\xff\xfe\x01");
+    EXPECT_EQ(store.GetText("Good", "Merged", ""), "second block of the same section");
+    EXPECT_EQ(store.GetText("Other", "Last", ""), "no line end");
+    for (const char* name : {"NoEquals", "Letters", "Empty", "Plus", "TooBig", "TooSmall", "Spaced",
+                             "BadEscape", "CutEscape", "ShortHex", "BadHex", "UnknownType",
+                             "NoType", "Lost", "AlsoLost", "Orphan"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(store.HasValue("Good", name));
+        EXPECT_EQ(store.GetNumber("Good", name, 9), 9);
+    }
+    EXPECT_FALSE(store.HasValue("Unclosed", "Lost"));
+
+    store.SetNumber("Other", "New", 1);
+    EXPECT_EQ(ReadWholeFile(m_path),
+              "; Tarnwick settings\n"
+              "\n"
+              "[Good]\n"
+              "Text=sz:kept\n"
+              "Number=dword:-42\n"
+              "Binary=sz:\xff\xfe\\x01\n"
+              "Merged=sz:second block of the same section\n"
+              "\n"
+              "[Other]\n"
+              "Last=sz:no line end\n"
+              "New=dword:1\n");
+}
+
+TEST_F(SettingsStoreTest, EveryTruncationOfAFileParses) {
+    const std::string file =
+        "[Sec\\x41]\r\n@=sz:v\\x4a\\\\\\n\nN=dword:-2147483648\n;c\n[B]\nx=sz:\xc3\xbc";
+    for (std::size_t length = 0; length <= file.size(); ++length) {
+        const std::string cut = file.substr(0, length);
+        const auto sections = CSettingsStore::Parse(cut);
+        // What was read is written so that it reads back the same.
+        const std::string formatted = CSettingsStore::Format(sections);
+        EXPECT_EQ(CSettingsStore::Format(CSettingsStore::Parse(formatted)), formatted);
+    }
+}
+
+TEST_F(SettingsStoreTest, TypesStayApart) {
+    CSettingsStore store(m_path);
+    store.SetText("Options", "Hide Animation", "Yes");
+    store.SetText("Options", "Digits", "12");
+    store.SetNumber("Diagnostic", "Program Trace", 1);
+    // A number read where a text is stored gives the default, even when the text is digits.
+    EXPECT_EQ(store.GetNumber("Options", "Hide Animation", -7), -7);
+    EXPECT_EQ(store.GetNumber("Options", "Digits", -7), -7);
+    // A text read where a number is stored gives its decimal text.
+    EXPECT_EQ(store.GetText("Diagnostic", "Program Trace", "x"), "1");
+    // Writing the other type replaces the value.
+    store.SetNumber("Options", "Digits", 12);
+    EXPECT_EQ(store.GetNumber("Options", "Digits", -7), 12);
+    store.SetText("Diagnostic", "Program Trace", "on");
+    EXPECT_EQ(store.GetNumber("Diagnostic", "Program Trace", -7), -7);
+    EXPECT_EQ(CSettingsStore(m_path).GetText("Diagnostic", "Program Trace", ""), "on");
+}
+
+TEST_F(SettingsStoreTest, MissingFileGivesDefaultsAndReadsCreateNothing) {
+    CSettingsStore store(m_folder + "/not/there/Tarnwick.conf");
+    EXPECT_EQ(store.GetNumber("Window", "Expanded Height", 420), 420);
+    EXPECT_EQ(store.GetText("Version", "", "none"), "none");
+    EXPECT_FALSE(store.HasValue("Version", ""));
+    store.DeleteValue("Window", "Top");
+    store.DeleteSection("RAS");
+    EXPECT_FALSE(fs::exists(m_folder + "/not"));
+}
+
+TEST_F(SettingsStoreTest, FirstWriteCreatesPrivateFolderAndFile) {
+    const std::string folder = m_folder + "/config/Quorvane";
+    const mode_t oldMask = umask(022);
+    CSettingsStore store(folder + "/Tarnwick.conf");
+    store.SetNumber("Window", "Expanded Height", 500);
+    umask(oldMask);
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    ASSERT_EQ(stat((m_folder + "/config").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    ASSERT_EQ(stat((folder + "/Tarnwick.conf").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"Tarnwick.conf"});
+}
+
+TEST_F(SettingsStoreTest, NamesCompareWithoutCaseAndKeepTheFirstCase) {
+    CSettingsStore store(m_path);
+    store.SetText("Keep Alive", "Ping Host", "a");
+    EXPECT_EQ(store.GetText("KEEP ALIVE", "ping host", ""), "a");
+    EXPECT_TRUE(store.HasValue("keep alive", "PING HOST"));
+    store.SetText("keep alive", "PING HOST", "b");
+    store.SetNumber("KEEP ALIVE", "protocol", 2);
+    EXPECT_EQ(ReadWholeFile(m_path),
+              "; Tarnwick settings\n\n[Keep Alive]\nPing Host=sz:b\nprotocol=dword:2\n");
+    store.DeleteValue("Keep alive", "Ping HOST");
+    EXPECT_FALSE(store.HasValue("Keep Alive", "Ping Host"));
+    store.DeleteSection("KEEP alive");
+    EXPECT_FALSE(store.HasValue("Keep Alive", "Protocol"));
+    // Bytes beyond ASCII compare exactly.
+    store.SetText("S", "\xc3\xbc", "1");
+    EXPECT_FALSE(store.HasValue("S", "\xc3\x9c"));
+}
+
+TEST_F(SettingsStoreTest, DeletesPersistAndLeaveOthers) {
+    {
+        CSettingsStore store(m_path);
+        store.SetText("RAS", "Connection", "x");
+        store.SetText("RAS", "Last Used Connection", "y");
+        store.SetText("Window", "Top", "1");
+        store.SetText("Window", "Left", "2");
+        store.DeleteValue("Window", "Top");
+        store.DeleteValue("Window", "Missing");
+        store.DeleteValue("Missing", "Top");
+        store.DeleteSection("RAS");
+    }
+    CSettingsStore reread(m_path);
+    EXPECT_FALSE(reread.HasValue("RAS", "Connection"));
+    EXPECT_FALSE(reread.HasValue("RAS", "Last Used Connection"));
+    EXPECT_FALSE(reread.HasValue("Window", "Top"));
+    EXPECT_EQ(reread.GetText("Window", "Left", ""), "2");
+}
+
+TEST_F(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersChanges) {
+    CSettingsStore first(m_path);
+    CSettingsStore second(m_path);
+    first.SetText("Ping", "Address", "a");
+    second.SetText("Time", "Address", "b");
+    first.SetNumber("Ping", "Timeout", 3);
+    CSettingsStore reread(m_path);
+    EXPECT_EQ(reread.GetText("Ping", "Address", ""), "a");
+    EXPECT_EQ(reread.GetText("Time", "Address", ""), "b");
+    EXPECT_EQ(reread.GetNumber("Ping", "Timeout", 0), 3);
+}
+
+TEST_F(SettingsStoreTest, SymbolicLinkStaysALink) {
+    const std::string target = m_folder + "/real.conf";
+    WriteWholeFile(target, "[A]\nB=dword:1\n");
+    ASSERT_EQ(symlink("real.conf", m_path.c_str()), 0);
+    CSettingsStore store(m_path);
+    store.SetNumber("A", "C", 2);
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_EQ(CSettingsStore(target).GetNumber("A", "C", 0), 2);
+    EXPECT_EQ(CSettingsStore(target).GetNumber("A", "B", 0), 1);
+    EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"Tarnwick.conf", "real.conf"}));
+}
+
+// --- Failed writes: the old file stays, the object keeps its values ----------------------------
+
+TEST_F(SettingsStoreTest, FileInPlaceOfTheFileIsLeftAlone) {
+    ASSERT_TRUE(fs::create_directory(m_path));
+    WriteWholeFile(m_path + "/inside", "x");
+    CSettingsStore store(m_path);
+    store.SetText("Version", "", "2.5 beta 3");
+    EXPECT_FALSE(store.HasValue("Version", ""));
+    EXPECT_TRUE(fs::is_directory(m_path));
+    EXPECT_EQ(ReadWholeFile(m_path + "/inside"), "x");
+    EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"Tarnwick.conf"});
+}
+
+TEST_F(SettingsStoreTest, FolderThatCannotBeCreatedLosesTheWrite) {
+    CSettingsStore store("/proc/tarnwick-settings-test/Tarnwick.conf");
+    store.SetNumber("Window", "Expanded Height", 1);
+    EXPECT_EQ(store.GetNumber("Window", "Expanded Height", 420), 420);
+    EXPECT_FALSE(fs::exists("/proc/tarnwick-settings-test"));
+}
+
+TEST_F(SettingsStoreTest, WriteCutShortKeepsTheOldFile) {
+    // The limit on file size makes the write of the temporary file fail half-way, also for root.
+    {
+        CSettingsStore store(m_path);
+        store.SetText("Old", "Value", "kept");
+    }
+    const std::string before = ReadWholeFile(m_path);
+    CSettingsStore store(m_path);
+
+    struct rlimit oldLimit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    struct rlimit small = oldLimit;
+    small.rlim_cur = 64;
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    store.SetText("New", "Value", std::string(1000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadWholeFile(m_path), before);
+    EXPECT_FALSE(store.HasValue("New", "Value"));
+    EXPECT_EQ(store.GetText("Old", "Value", ""), "kept");
+    EXPECT_EQ(FolderEntries(m_folder), std::vector<std::string>{"Tarnwick.conf"});
+}
+
+TEST_F(SettingsStoreTest, ReadOnlyFolderKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    CSettingsStore(m_path).SetText("Old", "Value", "kept");
+    const std::string before = ReadWholeFile(m_path);
+    ASSERT_EQ(chmod(m_folder.c_str(), 0500), 0);
+    CSettingsStore store(m_path);
+    store.SetText("Old", "Value", "changed");
+    chmod(m_folder.c_str(), 0700);
+    EXPECT_EQ(ReadWholeFile(m_path), before);
+    EXPECT_EQ(store.GetText("Old", "Value", ""), "kept");
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileIsNeverOverwritten) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+    WriteWholeFile(m_path, "[Old]\nValue=sz:kept\n");
+    ASSERT_EQ(chmod(m_path.c_str(), 0200), 0);
+    CSettingsStore store(m_path);
+    EXPECT_FALSE(store.HasValue("Old", "Value"));
+    store.SetText("New", "Value", "x");
+    chmod(m_path.c_str(), 0600);
+    EXPECT_EQ(ReadWholeFile(m_path), "[Old]\nValue=sz:kept\n");
+}
+
+TEST(SettingsStoreDefaultPathTest, FollowsXdgConfigHome) {
+    CScopedEnv home("HOME", "/home/someone");
+    {
+        CScopedEnv config("XDG_CONFIG_HOME", "/xdg/config");
+        EXPECT_EQ(CSettingsStore::DefaultPath(), "/xdg/config/Quorvane/Tarnwick.conf");
+    }
+    for (const char* unusable : {static_cast<const char*>(nullptr), "", "relative/config"}) {
+        CScopedEnv config("XDG_CONFIG_HOME", unusable);
+        EXPECT_EQ(CSettingsStore::DefaultPath(), "/home/someone/.config/Quorvane/Tarnwick.conf");
+    }
+}
+
+}  // namespace
+}  // namespace platform

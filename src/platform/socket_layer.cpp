@@ -1,0 +1,219 @@
+#include "platform/socket_layer.h"
+
+#include <sys/epoll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/socket_errors.h"
+
+namespace platform {
+
+CSocketLayer::~CSocketLayer() {
+    for (auto& [socket, entry] : m_entries) {
+        m_loop.UnwatchFd(socket);
+        close(socket);
+    }
+}
+
+int CSocketLayer::Fail(int error) {
+    WSASetLastError(error);
+    return SOCKET_ERROR;
+}
+
+CSocketLayer::Entry* CSocketLayer::Find(SOCKET socket) {
+    auto it = m_entries.find(socket);
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+SOCKET CSocketLayer::Socket(int family, int type, int protocol) {
+    SOCKET s = ::socket(family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
+    if (s < 0) {
+        Fail(ErrorFromErrno(errno));
+        return INVALID_SOCKET;
+    }
+    Entry entry;
+    entry.type = type;
+    entry.generation = m_nextGeneration++;
+    entry.established = type != SOCK_STREAM;
+    m_entries[s] = entry;
+    m_loop.WatchFd(s, 0, this);
+    return s;
+}
+
+int CSocketLayer::CloseSocket(SOCKET socket) {
+    if (!Find(socket)) return Fail(WSAENOTSOCK);
+    m_loop.UnwatchFd(socket);
+    m_entries.erase(socket);
+    close(socket);
+    return 0;
+}
+
+int CSocketLayer::AsyncSelect(SOCKET socket, HWND window, UINT message, long events) {
+    Entry* entry = Find(socket);
+    if (!entry) return Fail(WSAENOTSOCK);
+    if (events != 0 && !m_loop.IsWindow(window)) return Fail(WSAEINVAL);
+    entry->window = window;
+    entry->message = message;
+    entry->events = events;
+    entry->writeArmed = true;
+    entry->readArmed = true;
+    entry->suspended = false;
+    Update(socket);
+    return 0;
+}
+
+int CSocketLayer::Connect(SOCKET socket, const sockaddr* address, socklen_t length) {
+    Entry* entry = Find(socket);
+    if (!entry) return Fail(WSAENOTSOCK);
+    int result = ::connect(socket, address, length);
+    if (entry->type != SOCK_STREAM) {
+        return result == 0 ? 0 : Fail(ErrorFromErrno(errno));
+    }
+    if (result != 0 && errno != EINPROGRESS) return Fail(ErrorFromErrno(errno));
+    // Even a connect that completed at once is told through FD_CONNECT, as a
+    // non-blocking connect always is.
+    entry->connecting = true;
+    Update(socket);
+    return Fail(WSAEWOULDBLOCK);
+}
+
+int CSocketLayer::Send(SOCKET socket, const void* data, std::size_t length, int flags) {
+    return SendTo(socket, data, length, flags, nullptr, 0);
+}
+
+int CSocketLayer::SendTo(SOCKET socket, const void* data, std::size_t length, int flags,
+                         const sockaddr* to, socklen_t toLength) {
+    Entry* entry = Find(socket);
+    if (!entry) return Fail(WSAENOTSOCK);
+    ssize_t sent = ::sendto(socket, data, length, flags | MSG_NOSIGNAL, to, toLength);
+    if (sent >= 0) return static_cast<int>(sent);
+    int error = ErrorFromErrno(errno);
+    if (error == WSAEWOULDBLOCK) {
+        // The next FD_WRITE tells when the socket takes data again.
+        entry->writeArmed = true;
+        Update(socket);
+    }
+    return Fail(error);
+}
+
+int CSocketLayer::Recv(SOCKET socket, void* buffer, std::size_t length, int flags) {
+    return RecvFrom(socket, buffer, length, flags, nullptr, nullptr);
+}
+
+int CSocketLayer::RecvFrom(SOCKET socket, void* buffer, std::size_t length, int flags,
+                           sockaddr* from, socklen_t* fromLength) {
+    Entry* entry = Find(socket);
+    if (!entry) return Fail(WSAENOTSOCK);
+    ssize_t received = ::recvfrom(socket, buffer, length, flags, from, fromLength);
+    int error = received < 0 ? ErrorFromErrno(errno) : 0;
+    // Every receive, whatever it returns, lets the next FD_READ be told.
+    entry->readArmed = true;
+    entry->suspended = false;
+    Update(socket);
+    return received >= 0 ? static_cast<int>(received) : Fail(error);
+}
+
+int CSocketLayer::SetSockOpt(SOCKET socket, int level, int name, const void* value,
+                             socklen_t length) {
+    if (!Find(socket)) return Fail(WSAENOTSOCK);
+    if (::setsockopt(socket, level, name, value, length) != 0) return Fail(ErrorFromErrno(errno));
+    return 0;
+}
+
+void CSocketLayer::WindowRemoved(HWND window) {
+    for (auto& [socket, entry] : m_entries) {
+        if (entry.window != window) continue;
+        entry.window = 0;
+        entry.events = 0;
+        Update(socket);
+    }
+}
+
+std::uint32_t CSocketLayer::Interest(const Entry& entry) const {
+    if (entry.window == 0 || entry.suspended) return 0;
+    if (entry.connecting) return (entry.events & FD_CONNECT) ? std::uint32_t{EPOLLOUT} : 0u;
+    if (!entry.established) return 0;
+    const bool wantRead = entry.events & FD_READ;
+    const bool wantClose = (entry.events & FD_CLOSE) && entry.type == SOCK_STREAM;
+    std::uint32_t interest = 0;
+    if ((entry.events & FD_WRITE) && entry.writeArmed) interest |= EPOLLOUT;
+    if (!entry.closeSent) {
+        if (wantRead && entry.readArmed)
+            interest |= EPOLLIN | (wantClose ? std::uint32_t{EPOLLRDHUP} : 0u);
+        if (!wantRead && wantClose) interest |= EPOLLRDHUP;
+    }
+    return interest;
+}
+
+void CSocketLayer::Update(SOCKET socket) {
+    if (Entry* entry = Find(socket)) m_loop.ModifyFd(socket, Interest(*entry));
+}
+
+bool CSocketLayer::Notify(SOCKET socket, const Entry& entry, long event, int error) {
+    const std::uint64_t generation = entry.generation;
+    m_loop.SendMessage(entry.window, entry.message, static_cast<WPARAM>(socket),
+                       MakeSelectParam(event, error));
+    Entry* after = Find(socket);
+    return after && after->generation == generation;
+}
+
+void CSocketLayer::OnFdReady(int fd, std::uint32_t events) {
+    Entry* entry = Find(fd);
+    if (!entry || entry->window == 0) return;
+    if (entry->connecting) {
+        OnConnectDone(fd, *entry);
+    } else if (entry->type == SOCK_STREAM &&
+               (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))) {
+        OnStreamInput(fd, *entry, events);
+    } else if ((events & (EPOLLIN | EPOLLERR)) && entry->readArmed && (entry->events & FD_READ)) {
+        // A datagram, or an error waiting to be received (a port unreachable).
+        entry->readArmed = false;
+        Update(fd);
+        if (!Notify(fd, *entry, FD_READ, 0)) return;
+    } else if ((events & EPOLLOUT) && entry->writeArmed) {
+        entry->writeArmed = false;
+        Update(fd);
+        if (!Notify(fd, *entry, FD_WRITE, 0)) return;
+    } else if (events & (EPOLLERR | EPOLLHUP)) {
+        entry->suspended = true;  // told by the next receive
+        Update(fd);
+    }
+}
+
+void CSocketLayer::OnConnectDone(SOCKET socket, Entry& entry) {
+    int error = 0;
+    socklen_t length = sizeof error;
+    getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length);
+    entry.connecting = false;
+    entry.established = error == 0;
+    Update(socket);
+    Notify(socket, entry, FD_CONNECT, error == 0 ? 0 : ErrorFromErrno(error));
+}
+
+void CSocketLayer::OnStreamInput(SOCKET socket, Entry& entry, std::uint32_t events) {
+    char byte;
+    ssize_t peeked = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    const bool wantRead = entry.events & FD_READ;
+    if (peeked > 0 && wantRead && entry.readArmed) {
+        entry.readArmed = false;
+        Update(socket);
+        Notify(socket, entry, FD_READ, 0);
+        return;
+    }
+    const bool closed = peeked == 0 || (peeked < 0 && errno != EAGAIN) ||
+                        (peeked > 0 && !wantRead && (events & EPOLLRDHUP));
+    if (closed && !entry.closeSent) {
+        int error = peeked < 0 ? ErrorFromErrno(errno) : 0;
+        entry.closeSent = true;
+        Update(socket);
+        if (entry.events & FD_CLOSE) Notify(socket, entry, FD_CLOSE, error);
+        return;
+    }
+    if (events & (EPOLLERR | EPOLLHUP)) {
+        entry.suspended = true;
+        Update(socket);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+// CSocketLayer: non-blocking sockets with asynchronous notifications to a
+// window, as the engines expect them: FD_CONNECT once with the result of the
+// connect; FD_WRITE once when the socket first becomes writable and again only
+// after a send that would block; FD_READ when data is waiting, again after each
+// receive while more is waiting, never twice without a receive between; FD_CLOSE
+// once when the peer has closed (0) or reset (10054), after the FD_READs of the
+// data that came before. Nothing is delivered for a closed socket.
+//
+// Every call returns SOCKET_ERROR (or INVALID_SOCKET) on failure and leaves the
+// code in WSAGetLastError (10035 for a call that would have to wait).
+#pragma once
+
+#include <sys/socket.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/event_loop.h"
+#include "platform/messages.h"
+
+namespace platform {
+
+class CSocketLayer : private IFdWatcher {
+  public:
+    explicit CSocketLayer(CEventLoop& loop) : m_loop(loop) {}
+    ~CSocketLayer();
+    CSocketLayer(const CSocketLayer&) = delete;
+    CSocketLayer& operator=(const CSocketLayer&) = delete;
+
+    SOCKET Socket(int family, int type, int protocol);
+    int CloseSocket(SOCKET socket);
+    // Chooses the events (FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) sent to the
+    // window as the message; 0 stops the notifications.
+    int AsyncSelect(SOCKET socket, HWND window, UINT message, long events);
+
+    int Connect(SOCKET socket, const sockaddr* address, socklen_t length);
+    int Send(SOCKET socket, const void* data, std::size_t length, int flags = 0);
+    int Recv(SOCKET socket, void* buffer, std::size_t length, int flags = 0);
+    int SendTo(SOCKET socket, const void* data, std::size_t length, int flags, const sockaddr* to,
+               socklen_t toLength);
+    int RecvFrom(SOCKET socket, void* buffer, std::size_t length, int flags, sockaddr* from,
+                 socklen_t* fromLength);
+    int SetSockOpt(SOCKET socket, int level, int name, const void* value, socklen_t length);
+
+    // A window that is being destroyed gets no more notifications.
+    void WindowRemoved(HWND window);
+
+  private:
+    struct Entry {
+        int type = 0;
+        std::uint64_t generation = 0;
+        HWND window = 0;
+        UINT message = 0;
+        long events = 0;
+        bool connecting = false;   // stream: connect under way
+        bool established = false;  // stream: connected; datagram: always
+        bool writeArmed = true;    // FD_WRITE owed when writable
+        bool readArmed = true;     // FD_READ may be sent
+        bool closeSent = false;
+        bool suspended = false;  // error or hang-up seen that cannot be told yet
+    };
+
+    void OnFdReady(int fd, std::uint32_t events) override;
+    void OnConnectDone(SOCKET socket, Entry& entry);
+    void OnStreamInput(SOCKET socket, Entry& entry, std::uint32_t events);
+    std::uint32_t Interest(const Entry& entry) const;
+    void Update(SOCKET socket);
+    Entry* Find(SOCKET socket);
+    // Sends one notification; false when the handler closed the socket.
+    bool Notify(SOCKET socket, const Entry& entry, long event, int error);
+    int Fail(int error);
+
+    CEventLoop& m_loop;
+    std::uint64_t m_nextGeneration = 1;
+    std::unordered_map<SOCKET, Entry> m_entries;
+};
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+#include "platform/socket_layer.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/socket_errors.h"
+#include "platform/test_recorder.h"
+
+namespace platform {
+namespace {
+
+constexpr UINT kSelect = WM_APP + 1;
+constexpr long kAllEvents = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
+
+sockaddr_in Loopback(std::uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return address;
+}
+
+// A plain listening socket on 127.0.0.1 with a port of the kernel's choice.
+struct CListener {
+    CListener() {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = Loopback(0);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(fd, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~CListener() { ::close(fd); }
+    int Accept() { return ::accept(fd, nullptr, nullptr); }
+    int fd;
+    std::uint16_t port;
+};
+
+class SocketLayerTest : public ::testing::Test {
+  protected:
+    std::vector<long> Events() const {
+        std::vector<long> events;
+        for (const CReceived& r : window.received) events.push_back(SelectEvent(r.lParam));
+        return events;
+    }
+    bool Saw(long event) const {
+        for (long e : Events()) {
+            if (e == event) return true;
+        }
+        return false;
+    }
+    long Count(long event) const {
+        std::vector<long> events = Events();
+        return std::count(events.begin(), events.end(), event);
+    }
+    int ErrorOf(long event) const {
+        for (const CReceived& r : window.received) {
+            if (SelectEvent(r.lParam) == event) return SelectError(r.lParam);
+        }
+        return -1;
+    }
+    SOCKET ConnectTo(std::uint16_t port) {
+        SOCKET s = sockets.Socket(AF_INET, SOCK_STREAM, 0);
+        EXPECT_EQ(sockets.AsyncSelect(s, window.Handle(), kSelect, kAllEvents), 0);
+        sockaddr_in address = Loopback(port);
+        EXPECT_EQ(sockets.Connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address),
+                  SOCKET_ERROR);
+        EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+        return s;
+    }
+
+    CEventLoop loop;
+    CSocketLayer& sockets = loop.Sockets();
+    CTestRecorder window{loop};
+};
+
+TEST_F(SocketLayerTest, RefusedConnectIsToldAsFdConnectWithError10061) {
+    std::uint16_t port;
+    {
+        CListener closedAgain;
+        port = closedAgain.port;
+    }
+    SOCKET s = ConnectTo(port);
+    ASSERT_TRUE(RunUntil(loop, [&] { return Saw(FD_CONNECT); }));
+    EXPECT_EQ(ErrorOf(FD_CONNECT), WSAECONNREFUSED);
+    RunFor(loop, std::chrono::milliseconds(50));
+    EXPECT_EQ(Events(), std::vector<long>{FD_CONNECT});  // no FD_WRITE or FD_CLOSE after it
+    EXPECT_EQ(window.received[0].wParam, static_cast<WPARAM>(s));
+    sockets.CloseSocket(s);
+}
+
+TEST_F(SocketLayerTest, AcceptedThenClosedGivesConnectWriteReadClose) {
+    CListener listener;
+    SOCKET s = ConnectTo(listener.port);
+    int peer = listener.Accept();
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(RunUntil(loop, [&] { return Saw(FD_WRITE); }));
+    ASSERT_EQ(::send(peer, "hello", 5, 0), 5);
+    ::close(peer);
+    std::string data;
+    window.onMessage = [&](UINT, WPARAM, LPARAM lParam) {
+        if (SelectEvent(lParam) != FD_READ) return;
+        char buffer[2];
+        int n = sockets.Recv(s, buffer, sizeof buffer);  // small reads: FD_READ comes again
+        if (n > 0) data.append(buffer, n);
+    };
+    ASSERT_TRUE(RunUntil(loop, [&] { return Saw(FD_CLOSE); }));
+    EXPECT_EQ(data, "hello");
+    EXPECT_EQ(ErrorOf(FD_CLOSE), 0);
+    std::vector<long> expected{FD_CONNECT, FD_WRITE, FD_READ, FD_READ, FD_READ, FD_CLOSE};
+    EXPECT_EQ(Events(), expected);
+    RunFor(loop, std::chrono::milliseconds(50));
+    EXPECT_EQ(Events().size(), expected.size());  // FD_CLOSE only once
+    sockets.CloseSocket(s);
+}
+
+TEST_F(SocketLayerTest, FdReadIsNotRepeatedWithoutAReceive) {
+    CListener listener;
+    SOCKET s = ConnectTo(listener.port);
+    int peer = listener.Accept();
+    ASSERT_TRUE(RunUntil(loop, [&] { return Saw(FD_WRITE); }));
+    ::send(peer, "x", 1, 0);
+    ASSERT_TRUE(RunUntil(loop, [&] { return Saw(FD_READ); }));
+    ::send(peer, "y", 1, 0);
+    RunFor(loop, std::chrono::milliseconds(50));
+    EXPECT_EQ(Count(FD_READ), 1);
+    char buffer[1];
+    EXPECT_EQ(sockets.Recv(s, buffer, 1), 1);
+    ASSERT_TRUE(RunUntil(loop, [&] { return Count(FD_READ) == 2; }));
+    ::close(peer);
+    sockets.CloseSocket(s);
+}
+
+TEST_F(SocketLayerTest, SendThatWouldBlockBringsOneMoreFdWrite) {
+    CListener listener;
+    SOCKET s = ConnectTo(listener.port);
+    int peer = listener.Accept();
+    ASSERT_TRUE(RunUntil(loop, [&] { return Saw(FD_WRITE); }));
+    std::string chunk(65536, 'a');
+    int rounds = 0;
+    while (sockets.Send(s, chunk.data(), chunk.size()) != SOCKET_ERROR && rounds < 10000) ++rounds;
+    ASSERT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+    RunFor(loop, std::chrono::milliseconds(30));
+    EXPECT_EQ(Count(FD_WRITE), 1);
+    char sink[65536];
+    while (::recv(peer, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    }
+    ASSERT_TRUE(RunUntil(loop, [&] { return Count(FD_WRITE) == 2; }));
+    RunFor(loop, std::chrono::milliseconds(30));
+    EXPECT_EQ(Count(FD_WRITE), 2);
+    ::close(peer);
+    sockets.CloseSocket(s);
+}
+
+TEST_F(SocketLayerTest, ResetByPeerIsFdCloseWith10054) {
+    CListener listener;
+    SOCKET s = ConnectTo(listener.port);
+    int peer = listener.Accept();
+    ASSERT_TRUE(RunUntil(loop, [&] { return Saw(FD_WRITE); }));
+    linger abort{1, 0};
+    ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    ::close(peer);
+    ASSERT_TRUE(RunUntil(loop, [&] { return Saw(FD_CLOSE); }));
+    EXPECT_EQ(ErrorOf(FD_CLOSE), WSAECONNRESET);
+    sockets.CloseSocket(s);
+}
+
+TEST_F(SocketLayerTest, NothingIsToldForAClosedSocket) {
+    CListener listener;
+    SOCKET s = ConnectTo(listener.port);
+    int peer = listener.Accept();
+    ::send(peer, "data", 4, 0);
+    EXPECT_EQ(sockets.CloseSocket(s), 0);
+    RunFor(loop, std::chrono::milliseconds(50));
+    EXPECT_TRUE(window.received.empty());
+    EXPECT_EQ(sockets.CloseSocket(s), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+    ::close(peer);
+}
+
+TEST_F(SocketLayerTest, DatagramSocketIsWritableAtOnceAndReadsEachDatagram) {
+    SOCKET s = sockets.Socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in self = Loopback(0);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&self), sizeof self), 0);
+    socklen_t length = sizeof self;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&self), &length);
+    ASSERT_EQ(sockets.AsyncSelect(s, window.Handle(), kSelect, FD_READ | FD_WRITE), 0);
+    ASSERT_TRUE(RunUntil(loop, [&] { return Saw(FD_WRITE); }));
+    for (const char* text : {"one", "two"}) {
+        ASSERT_EQ(sockets.SendTo(s, text, 3, 0, reinterpret_cast<sockaddr*>(&self), sizeof self),
+                  3);
+    }
+    std::vector<std::string> datagrams;
+    window.onMessage = [&](UINT, WPARAM, LPARAM lParam) {
+        if (SelectEvent(lParam) != FD_READ) return;
+        char buffer[16];
+        int n = sockets.RecvFrom(s, buffer, sizeof buffer, 0, nullptr, nullptr);
+        if (n > 0) datagrams.emplace_back(buffer, n);
+    };
+    ASSERT_TRUE(RunUntil(loop, [&] { return datagrams.size() == 2; }));
+    EXPECT_EQ(datagrams, (std::vector<std::string>{"one", "two"}));
+    sockets.CloseSocket(s);
+}
+
+TEST_F(SocketLayerTest, DestroyedWindowGetsNoMoreNotifications) {
+    CListener listener;
+    auto other = std::make_unique<CTestRecorder>(loop);
+    SOCKET s = sockets.Socket(AF_INET, SOCK_STREAM, 0);
+    sockets.AsyncSelect(s, other->Handle(), kSelect, kAllEvents);
+    sockaddr_in address = Loopback(listener.port);
+    sockets.Connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    other.reset();
+    RunFor(loop, std::chrono::milliseconds(50));  // must not touch the freed window
+    sockets.CloseSocket(s);
+}
+
+}  // namespace
+}  // namespace platform

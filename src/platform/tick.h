@@ -1,0 +1,12 @@
+// The millisecond tick counter: time since an arbitrary start, wrapping at 2^32 ms (about 49.7
+// days). Differences of two ticks taken as std::uint32_t stay right across the wrap.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Milliseconds of the monotonic clock, cut to 32 bits.
+std::uint32_t GetTickCount();
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+// CFunctionPage: the model behind one function's page. The main window talks
+// to every page through the same requests: store (controls into fields,
+// clamped), show (fields clamped and shown), after run (store, refill an empty
+// host from the recent list, focus), enable, and the page's command-line keys.
+#pragma once
+
+#include <string>
+
+class CFunctionPage {
+  public:
+    virtual ~CFunctionPage() = default;
+
+    virtual void OnStore() = 0;
+    virtual void OnShow() = 0;
+    virtual void OnAfterRun() = 0;
+    virtual void Enable(bool enabled) = 0;
+    // Reads the function's keys of a parameter string into the fields; an
+    // absent key leaves its field as it was.
+    virtual void ReadCommandLine(const std::string& parameters) = 0;
+};

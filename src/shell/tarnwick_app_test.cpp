@@ -1,0 +1,119 @@
+#include "shell/tarnwick_app.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/version.h"
+#include "platform/program_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TarnwickAppTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tarnwick-app-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        m_dataFolder = m_folder + "/data/Tarnwick/";
+        m_settingsPath = m_folder + "/config/Quorvane/Tarnwick.conf";
+        platform::SetProgramFolder(m_dataFolder);
+    }
+    void TearDown() override {
+        platform::SetProgramFolder("");
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+
+    void WriteFile(const std::string& path, std::string_view text) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    std::string m_folder;
+    std::string m_dataFolder;
+    std::string m_settingsPath;
+};
+
+TEST_F(TarnwickAppTest, FirstStartCreatesTheFolderAndWritesTheVersion) {
+    CTarnwickApp app;
+    app.InitInstance(m_settingsPath);
+    EXPECT_EQ(app.ProgramFolder(), m_dataFolder);
+    EXPECT_TRUE(fs::is_directory(m_dataFolder));
+    EXPECT_FALSE(app.ProgramTrace());
+    EXPECT_EQ(app.Settings().GetText("Version", ""), kTarnwickVersion);
+    EXPECT_EQ(platform::CSettingsStore(m_settingsPath).GetText("Version", "", ""),
+              kTarnwickVersion);
+}
+
+TEST_F(TarnwickAppTest, StartReadsTheProgramTraceSwitch) {
+    WriteFile(m_settingsPath, "[Diagnostic]\nProgram Trace=dword:1\n");
+    CTarnwickApp app;
+    app.InitInstance(m_settingsPath);
+    EXPECT_TRUE(app.ProgramTrace());
+}
+
+TEST_F(TarnwickAppTest, NewVersionMigratesOnceAndRemovesOldFiles) {
+    WriteFile(m_settingsPath, "[Version]\n@=sz:2.5 beta 2\n[Keep Alive]\nHost=sz:gw\n");
+    WriteFile(m_dataFolder + "Tarnwick.tips", "old");
+    WriteFile(m_dataFolder + "Tarnwick.db", "data");
+    {
+        CTarnwickApp app;
+        app.InitInstance(m_settingsPath);
+        EXPECT_EQ(app.Settings().GetText("Keep Alive", "Ping Host"), "gw");
+        EXPECT_FALSE(fs::exists(m_dataFolder + "Tarnwick.tips"));
+        EXPECT_TRUE(fs::exists(m_dataFolder + "Tarnwick.db"));
+    }
+    // The second start of the same version leaves everything alone.
+    WriteFile(m_dataFolder + "Tarnwick.tips", "new");
+    platform::CSettingsStore(m_settingsPath).SetText("Keep Alive", "Host", "again");
+    CTarnwickApp app;
+    app.InitInstance(m_settingsPath);
+    EXPECT_TRUE(fs::exists(m_dataFolder + "Tarnwick.tips"));
+    EXPECT_EQ(app.Settings().GetText("Keep Alive", "Host"), "again");
+}
+
+TEST_F(TarnwickAppTest, StartGoesOnWithoutProgramFolderOrSettingsFile) {
+    platform::SetProgramFolder("/proc/tarnwick-app-test");
+    CTarnwickApp app;
+    app.InitInstance("/proc/tarnwick-app-test/Tarnwick.conf");
+    EXPECT_EQ(app.ProgramFolder(), "/proc/tarnwick-app-test/");
+    EXPECT_FALSE(app.ProgramTrace());
+    EXPECT_EQ(app.Settings().GetNumber("Window", "Expanded Height", 420), 420);
+}
+
+TEST(TarnwickAppCommandLineTest, UnwrapRemovesQuotesThenWhiteSpaceOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"Ping://host?Timeout=5", "Ping://host?Timeout=5"},
+        {"\"Ping://host\"", "Ping://host"},
+        {"\"\"\"Ping://host\"\"", "Ping://host"},
+        {"\"\"\"", ""},
+        {"  Ping://host \t", "Ping://host"},
+        {"\" Ping://host \"", "Ping://host"},
+        {"\t\r\n\v\fWhoIs://h\f\v\n\r\t", "WhoIs://h"},
+        // Quotes inside the white space stay: quotes go first, blanks after.
+        {" \"Ping://host\" ", "\"Ping://host\""},
+        {"Finger://h?Query=a\"b", "Finger://h?Query=a\"b"},
+        {"\\\"Ping://host\\\"", "\\\"Ping://host\\"},
+        {"\"Time://h?Service=SNTP", "Time://h?Service=SNTP"},
+    };
+    for (const auto& [raw, unwrapped] : cases) {
+        EXPECT_EQ(CTarnwickApp::UnwrapCommandLine(raw), unwrapped) << raw;
+    }
+}
+
+TEST(TarnwickAppCommandLineTest, SetCommandLineKeepsTheUnwrappedText) {
+    CTarnwickApp app;
+    EXPECT_EQ(app.CommandLine(), "");
+    app.SetCommandLine("\"NSLookUp://ns?Query=x\"");
+    EXPECT_EQ(app.CommandLine(), "NSLookUp://ns?Query=x");
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "shell/tarnwick_dlg.h"
+
+#include "foundation/program_trace.h"
+#include "platform/event_loop.h"
+#include "shell/command_line.h"
+
+using namespace platform;
+
+namespace {
+
+struct CFunctionNames {
+    std::string_view client;
+    std::string_view tab;
+};
+
+constexpr CFunctionNames kFunctions[CTarnwickDlg::kFunctionCount] = {
+    {"Ping", "Ping"},   {"TraceRoute", "TraceRoute"}, {"Finger", "Finger"},
+    {"WhoIs", "WhoIs"}, {"NSLookUp", "NSLookUp"},     {"Quote Of The Day", "QoD"},
+    {"Time", "Time"},   {"NetScanner", "NetScanner"}, {"DBScanner", "DBScanner"},
+};
+
+bool IsFunction(int index) {
+    return index >= 0 && index < CTarnwickDlg::kFunctionCount;
+}
+
+}  // namespace
+
+std::string_view CTarnwickDlg::ClientName(int index) {
+    return IsFunction(index) ? kFunctions[index].client : std::string_view();
+}
+
+std::string_view CTarnwickDlg::TabText(int index) {
+    return IsFunction(index) ? kFunctions[index].tab : std::string_view();
+}
+
+int CTarnwickDlg::FunctionIndex(std::string_view clientName) {
+    for (int index = 0; index < kFunctionCount; ++index) {
+        if (kFunctions[index].client == clientName) return index;
+    }
+    return kNoFunction;
+}
+
+CTarnwickDlg::CTarnwickDlg(CEventLoop& loop, IMainView& view, CSettings& settings)
+    : CWindow(loop, "Tarnwick"), m_view(view), m_settings(settings) {
+    WriteTrace("CTarnwickDlg::CTarnwickDlg()");
+}
+
+void CTarnwickDlg::OnInitDialog() {
+    WriteTrace("CTarnwickDlg::OnInitDialog()");
+    m_traceFiles = m_settings.GetNumber("Diagnostic", "Trace Files", 0) != 0;
+    m_logFiles = m_settings.GetSwitch("Options", "Generate Log Files", true);
+    m_smartAddressSplitting = m_settings.GetSwitch("Options", "Smart Address Splitting", true);
+    m_deObfuscateAddresses = m_settings.GetSwitch("Options", "DeObfuscate Addresses", true);
+    ShowStatus("Ready");
+    // -1 means "always start on Ping"; a value the program never writes counts as Ping too.
+    int remembered = m_settings.GetNumber("Options", "RememberLastFunction", 0);
+    m_selected = IsFunction(remembered) ? remembered : kPing;
+    for (int index = 0; index < kFunctionCount; ++index) {
+        if (m_pages[index]) m_pages[index]->Enable(index == m_selected);
+    }
+    OnTabChanged(m_selected);
+}
+
+void CTarnwickDlg::SetLauncher(int index, std::function<void()> launcher) {
+    m_launchers.at(index) = std::move(launcher);
+}
+
+void CTarnwickDlg::SetStopper(int index, std::function<void()> stopper) {
+    m_stoppers.at(index) = std::move(stopper);
+}
+
+bool CTarnwickDlg::HasLauncher(int index) const {
+    return IsFunction(index) && static_cast<bool>(m_launchers[index]);
+}
+
+void CTarnwickDlg::Go() {
+    if (HasLauncher(m_selected)) m_launchers[m_selected]();
+}
+
+void CTarnwickDlg::Stop() {
+    if (IsFunction(m_current) && m_stoppers[m_current]) m_stoppers[m_current]();
+}
+
+void CTarnwickDlg::BeginFunction() {
+    m_busy = true;
+    m_view.ShowBusy(true);
+    EnablePages(false);
+    m_view.ShowOutput(m_selected);
+    if (!m_expanded) {
+        m_expanded = true;
+        m_view.ShowExpanded(true);
+    }
+}
+
+void CTarnwickDlg::EndFunction() {
+    m_busy = false;
+    m_view.ShowBusy(false);
+    EnablePages(true);
+    ShowStatus("Ready");
+}
+
+void CTarnwickDlg::FinishFunction(int index) {
+    EndFunction();
+    if (IsFunction(index) && m_pages[index]) m_pages[index]->OnAfterRun();
+    if (m_quitAfterRun) Loop().PostMessage(Handle(), WM_CLOSE, 0, 0);
+}
+
+void CTarnwickDlg::EnablePages(bool enabled) {
+    for (CFunctionPage* page : m_pages) {
+        if (page) page->Enable(enabled);
+    }
+}
+
+void CTarnwickDlg::ShowStatus(std::string_view text) {
+    if (m_statusLine) m_statusLine->SetText(text);
+}
+
+void CTarnwickDlg::SelectFunction(int index) {
+    if (!IsFunction(index) || index == m_selected) return;
+    if (m_pages[m_selected]) m_pages[m_selected]->Enable(false);
+    OnTabChanged(index);
+}
+
+void CTarnwickDlg::OnTabChanged(int index) {
+    m_selected = index;
+    m_view.SelectTab(index);
+    if (m_pages[index]) m_pages[index]->Enable(true);
+    m_view.SetTitle(std::string(TabText(index)) + TitleSuffix());
+    if (m_pages[index]) m_pages[index]->OnAfterRun();
+    m_view.ShowOutput(index);
+}
+
+void CTarnwickDlg::SetLocalInfo(std::string hostName, std::string addresses) {
+    m_localHostName = std::move(hostName);
+    m_localAddresses = std::move(addresses);
+    m_view.SetTitle(std::string(TabText(m_selected)) + TitleSuffix());
+}
+
+std::string CTarnwickDlg::TitleSuffix() const {
+    if (m_localHostName.empty() && m_localAddresses.empty()) return {};
+    return " (" + m_localHostName + " - " + m_localAddresses + ")";
+}
+
+bool CTarnwickDlg::FilterCommandLine(std::string_view parameters, std::string_view key,
+                                     std::string& result) {
+    WriteTrace("CTarnwickDlg::FilterCommandLine()");
+    return FilterCommandLineText(parameters, key, result);
+}
+
+bool CTarnwickDlg::FilterCommandLine(std::string_view parameters, std::string_view key,
+                                     std::int32_t& result) {
+    WriteTrace("CTarnwickDlg::FilterCommandLine()");
+    return FilterCommandLineNumber(parameters, key, result);
+}
+
+void CTarnwickDlg::ProcessCommandLine(const std::string& parameters) {
+    WriteTrace("CTarnwickDlg::ProcessCommandLine()");
+    std::string client;
+    FilterCommandLine(parameters, "Client", client);
+    int index = FunctionIndex(client);
+    if (IsFunction(index)) {
+        CFunctionPage* page = index == kDBScanner ? nullptr : m_pages[index];
+        if (page) page->OnStore();
+        if (!m_view.IsHiddenInTray()) SelectFunction(index);
+        if (page) {
+            page->ReadCommandLine(parameters);
+            page->OnShow();
+        }
+    }
+    std::int32_t activate = 0;
+    FilterCommandLine(parameters, "Activate", activate);
+    FilterCommandLine(parameters, "Quit", m_quitAfterRun);
+    if (activate != 0) Go();
+}
+
+void CTarnwickDlg::OnCancel() {
+    WriteTrace("CTarnwickDlg::OnCancel()");
+    Stop();
+    m_view.DestroyWindow();
+}
+
+void CTarnwickDlg::OnClose() {
+    WriteTrace("CTarnwickDlg::OnClose()");
+    m_quitAfterRun = 0;
+    OnCancel();
+}
+
+LRESULT CTarnwickDlg::WindowProc(UINT message, WPARAM, LPARAM) {
+    if (message == WM_CLOSE) OnClose();
+    return 0;
+}

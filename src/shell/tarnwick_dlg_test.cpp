@@ -1,0 +1,184 @@
+#include "shell/tarnwick_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "foundation/memory_outputs.h"
+#include "platform/event_loop.h"
+#include "platform/settings_store.h"
+#include "platform/test_recorder.h"
+
+using namespace platform;
+
+namespace {
+
+// Records the requests a page gets, in order, and reads one key.
+class CRecordingPage : public CFunctionPage {
+  public:
+    explicit CRecordingPage(std::vector<std::string>& log) : m_log(log) {}
+    void OnStore() override { m_log.push_back("store"); }
+    void OnShow() override { m_log.push_back("show"); }
+    void OnAfterRun() override { m_log.push_back("after-run"); }
+    void Enable(bool enabled) override { this->enabled = enabled; }
+    void ReadCommandLine(const std::string& parameters) override {
+        m_log.push_back("read");
+        CTarnwickDlg::FilterCommandLine(parameters, "Address", host);
+        CTarnwickDlg::FilterCommandLine(parameters, "Timeout", timeout);
+    }
+    std::string host;
+    std::int32_t timeout = 5;
+    bool enabled = true;
+
+  private:
+    std::vector<std::string>& m_log;
+};
+
+class CRecordingView : public IMainView {
+  public:
+    explicit CRecordingView(std::vector<std::string>& log) : m_log(log) {}
+    void ShowBusy(bool busy) override { m_log.push_back(busy ? "busy" : "idle"); }
+    void ShowOutput(int index) override { output = index; }
+    void ShowExpanded(bool expanded) override { this->expanded = expanded; }
+    void SelectTab(int index) override { tab = index; }
+    void SetTitle(std::string_view text) override { title = text; }
+    bool IsHiddenInTray() const override { return hiddenInTray; }
+    void DestroyWindow() override { m_log.push_back("destroy"); }
+    int output = -1;
+    int tab = -1;
+    bool expanded = false;
+    bool hiddenInTray = false;
+    std::string title;
+
+  private:
+    std::vector<std::string>& m_log;
+};
+
+class TarnwickDlgTest : public ::testing::Test {
+  protected:
+    TarnwickDlgTest() {
+        for (int i = 0; i < CTarnwickDlg::kFunctionCount; ++i) {
+            pages.push_back(std::make_unique<CRecordingPage>(log));
+            dlg.SetPage(i, pages.back().get());
+        }
+        dlg.SetStatusLine(&status);
+    }
+    ~TarnwickDlgTest() override { std::filesystem::remove_all(folder); }
+
+    std::string folder = std::filesystem::temp_directory_path() / "tarnwick-dlg-test";
+    CSettingsStore store{folder + "/Tarnwick.conf"};
+    CSettings settings{store};
+    std::vector<std::string> log;
+    CRecordingView view{log};
+    CEventLoop loop;
+    CTarnwickDlg dlg{loop, view, settings};
+    CMemoryTextLine status;
+    std::vector<std::unique_ptr<CRecordingPage>> pages;
+};
+
+TEST_F(TarnwickDlgTest, FunctionTableNamesAndIndices) {
+    EXPECT_EQ(CTarnwickDlg::FunctionIndex("Quote Of The Day"), CTarnwickDlg::kQuoteOfDay);
+    EXPECT_EQ(CTarnwickDlg::TabText(CTarnwickDlg::kQuoteOfDay), "QoD");
+    EXPECT_EQ(CTarnwickDlg::FunctionIndex("DBScanner"), 8);
+    EXPECT_EQ(CTarnwickDlg::FunctionIndex("ping"), -1);
+    EXPECT_EQ(CTarnwickDlg::FunctionIndex("QoD"), -1);
+}
+
+TEST_F(TarnwickDlgTest, StartsOnTheRememberedFunction) {
+    const std::pair<int, int> cases[] = {{-1, 0}, {4, 4}, {8, 8}, {9, 0}, {-7, 0}};
+    for (auto [stored, shown] : cases) {
+        settings.SetNumber("Options", "RememberLastFunction", stored);
+        CTarnwickDlg fresh(loop, view, settings);
+        for (int i = 0; i < CTarnwickDlg::kFunctionCount; ++i) fresh.SetPage(i, pages[i].get());
+        fresh.OnInitDialog();
+        EXPECT_EQ(fresh.SelectedFunction(), shown) << stored;
+        EXPECT_EQ(view.tab, shown);
+        for (int i = 0; i < CTarnwickDlg::kFunctionCount; ++i)
+            EXPECT_EQ(pages[i]->enabled, i == shown);
+    }
+}
+
+TEST_F(TarnwickDlgTest, CommandLineFillsThePageBetweenStoreAndShowThenRunsAndQuits) {
+    bool launched = false;
+    dlg.SetLauncher(CTarnwickDlg::kPing, [&] {
+        log.push_back("launch");
+        launched = true;
+    });
+    dlg.ProcessCommandLine("Ping://host.example?Timeout=7?Packets=3?Activate?Quit");
+    EXPECT_TRUE(launched);
+    EXPECT_EQ(pages[0]->host, "host.example");
+    EXPECT_EQ(pages[0]->timeout, 7);
+    std::vector<std::string> expected{"store", "read", "show", "launch"};
+    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(dlg.QuitAfterRun());
+
+    log.clear();
+    dlg.FinishFunction(CTarnwickDlg::kPing);
+    EXPECT_EQ(log, (std::vector<std::string>{"idle", "after-run"}));
+    ASSERT_TRUE(RunUntil(loop, [&] { return !log.empty() && log.back() == "destroy"; }));
+    EXPECT_FALSE(dlg.QuitAfterRun());  // OnClose clears it
+    EXPECT_EQ(status.Text(), "Ready");
+}
+
+TEST_F(TarnwickDlgTest, CommandLineWithoutHeadSelectsNothing) {
+    dlg.ProcessCommandLine("?Minimize To Tray?Don't Open DB");
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(dlg.SelectedFunction(), CTarnwickDlg::kPing);
+    EXPECT_FALSE(dlg.QuitAfterRun());
+}
+
+TEST_F(TarnwickDlgTest, UnknownClientChangesNothingButQuitStillCounts) {
+    dlg.ProcessCommandLine("Pong://host?Quit");
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(dlg.QuitAfterRun());
+    dlg.ProcessCommandLine("?Quit=0");
+    EXPECT_FALSE(dlg.QuitAfterRun());
+}
+
+TEST_F(TarnwickDlgTest, HiddenInTrayFillsThePageWithoutSwitchingTabs) {
+    view.hiddenInTray = true;
+    dlg.ProcessCommandLine("Finger://?Query=user");
+    EXPECT_EQ(dlg.SelectedFunction(), CTarnwickDlg::kPing);
+    EXPECT_EQ(log, (std::vector<std::string>{"store", "read", "show"}));
+    EXPECT_EQ(pages[CTarnwickDlg::kFinger]->host, "");
+}
+
+TEST_F(TarnwickDlgTest, DBScannerIsOnlySelected) {
+    dlg.ProcessCommandLine("DBScanner://");
+    EXPECT_EQ(dlg.SelectedFunction(), CTarnwickDlg::kDBScanner);
+    EXPECT_EQ(view.title, "DBScanner");
+    EXPECT_EQ(log, (std::vector<std::string>{"after-run"}));  // the tab change only
+}
+
+TEST_F(TarnwickDlgTest, StopActsOnTheFunctionLastLaunched) {
+    std::vector<int> stopped;
+    for (int i = 0; i < CTarnwickDlg::kFunctionCount; ++i) {
+        dlg.SetStopper(i, [&stopped, i] { stopped.push_back(i); });
+    }
+    dlg.Stop();  // before any launch: nothing
+    EXPECT_TRUE(stopped.empty());
+    dlg.SetCurrentFunction(CTarnwickDlg::kNetScanner);
+    dlg.SelectFunction(CTarnwickDlg::kTime);
+    dlg.Stop();
+    EXPECT_EQ(stopped, std::vector<int>{CTarnwickDlg::kNetScanner});
+}
+
+TEST_F(TarnwickDlgTest, BusyStateDisablesPagesAndExpandsOnce) {
+    dlg.BeginFunction();
+    EXPECT_TRUE(dlg.IsBusy());
+    EXPECT_TRUE(view.expanded);
+    for (auto& page : pages) EXPECT_FALSE(page->enabled);
+    dlg.EndFunction();
+    EXPECT_FALSE(dlg.IsBusy());
+    for (auto& page : pages) EXPECT_TRUE(page->enabled);
+    EXPECT_EQ(status.Text(), "Ready");
+}
+
+TEST_F(TarnwickDlgTest, TitleCarriesTheLocalHostOnceKnown) {
+    dlg.SelectFunction(CTarnwickDlg::kQuoteOfDay);
+    EXPECT_EQ(view.title, "QoD");
+    dlg.SetLocalInfo("box", "127.0.0.1");
+    EXPECT_EQ(view.title, "QoD (box - 127.0.0.1)");
+}
+
+}  // namespace
