@@ -1,5 +1,10 @@
 #include "cli/cli_app.h"
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "cli/cli_options.h"
@@ -11,6 +16,7 @@
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "shell/command_line.h"
+#include "shell/function_groups.h"
 #include "shell/tarnwick_app.h"
 #include "shell/tarnwick_dlg.h"
 
@@ -25,7 +31,51 @@ struct CRunScope {
     }
 };
 
+// Ctrl+C (and SIGTERM) during a run acts as the Stop button.
+class CStopOnInterrupt : private platform::IFdWatcher {
+public:
+    CStopOnInterrupt(platform::CEventLoop& loop, CTarnwickDlg& dlg) : m_loop(loop), m_dlg(dlg) {
+        sigemptyset(&m_signals);
+        sigaddset(&m_signals, SIGINT);
+        sigaddset(&m_signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &m_signals, &m_previous);
+        m_fd = signalfd(-1, &m_signals, SFD_NONBLOCK | SFD_CLOEXEC);
+        if (m_fd >= 0) m_loop.WatchFd(m_fd, EPOLLIN, this);
+    }
+    ~CStopOnInterrupt() {
+        if (m_fd >= 0) {
+            m_loop.UnwatchFd(m_fd);
+            close(m_fd);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+
+private:
+    void OnFdReady(int, std::uint32_t) override {
+        signalfd_siginfo info;
+        while (read(m_fd, &info, sizeof info) == sizeof info) {
+        }
+        m_dlg.Stop();
+    }
+
+    platform::CEventLoop& m_loop;
+    CTarnwickDlg& m_dlg;
+    sigset_t m_signals, m_previous;
+    int m_fd = -1;
+};
+
+// The report text of the function's last run, as Save writes it.
+bool WriteReport(const CTarnwickDlg& dlg, int index, const std::string& path) {
+    const auto& report = dlg.Function(index).report;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (report) file << report();
+    return static_cast<bool>(file.flush());
+}
+
 }  // namespace
+
+CCliApp::CCliApp(std::ostream& out, std::ostream& err, Installer install)
+    : m_out(out), m_err(err), m_install(install ? std::move(install) : InstallFunctionGroups) {}
 
 int CCliApp::Run(const std::vector<std::string>& arguments) {
     std::string error;
@@ -63,6 +113,9 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CConsoleTextLine status(m_err, options->verbose);
     CTarnwickDlg dlg(loop, view, app.Settings());
     dlg.SetStatusLine(&status);
+    CConsoleOutputs outputs(m_out);
+    outputs.Attach(dlg);
+    m_install(dlg);
     dlg.OnInitDialog();
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
@@ -84,6 +137,15 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     dlg.ProcessCommandLine(parameters);
     dlg.SetQuitAfterRun(true);  // the headless program always ends with its run
     if (activate == 0 && !dlg.IsBusy()) dlg.Go();
-    if (dlg.IsBusy()) loop.Run();
-    return messageBox.Count() == 0 ? 0 : 1;
+    if (dlg.IsBusy()) {
+        CStopOnInterrupt interrupt(loop, dlg);
+        loop.Run();
+    }
+    outputs.PrintAtEnd();
+    if (!options->reportFile.empty() && !WriteReport(dlg, index, options->reportFile)) {
+        m_err << "tarnwick-cli: cannot write the report to " << options->reportFile << "\n";
+        return 1;
+    }
+    const auto& lastError = dlg.Function(index).lastError;
+    return messageBox.Count() == 0 && (!lastError || lastError() == 0) ? 0 : 1;
 }

@@ -4,17 +4,23 @@
 // if Go had been pressed and returns when the run has ended.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+class CTarnwickDlg;
+
 class CCliApp {
-  public:
-    CCliApp(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+public:
+    using Installer = std::function<void(CTarnwickDlg&)>;
+    // The installer gives the main window its functions (tests give their own).
+    CCliApp(std::ostream& out, std::ostream& err, Installer install = nullptr);
     // Returns the exit status: 0 success, 1 the run failed, 2 a usage error.
     int Run(const std::vector<std::string>& arguments);
 
-  private:
+private:
     std::ostream& m_out;
     std::ostream& m_err;
+    Installer m_install;
 };

@@ -3,22 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "cli/console_outputs.h"
 #include "foundation/version.h"
+#include "platform/event_loop.h"
+#include "platform/test_support.h"
+#include "shell/tarnwick_dlg.h"
 
 namespace {
 
 class CliAppTest : public ::testing::Test {
-  protected:
-    ~CliAppTest() override { std::filesystem::remove_all(folder); }
+protected:
     int Run(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(),
                          {"--config-dir", folder + "/config", "--data-dir", folder + "/data"});
         return CCliApp(out, err).Run(arguments);
     }
-    std::string folder = std::filesystem::temp_directory_path() / "tarnwick-cli-test";
+    platform::CTempFolder m_temp{"tarnwick-cli-"};
+    const std::string folder = m_temp.Path();
     std::ostringstream out, err;
 };
 
@@ -49,6 +54,67 @@ TEST_F(CliAppTest, StartingCreatesTheSettingsAndTheProgramFolder) {
     Run({"\"Pong://host\""});
     EXPECT_TRUE(std::filesystem::exists(folder + "/config/Tarnwick.conf"));
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/data"));
+}
+
+// A function without an engine: its run writes a row and a line of text and
+// ends on the next loop iteration with the given error code.
+class CFakeGroup : public CFunctionGroup, public CFunctionPage {
+public:
+    CFakeGroup(CTarnwickDlg& dlg, int error) : m_dlg(dlg), m_error(error) {}
+    void OnStore() override {}
+    void OnShow() override {}
+    void OnAfterRun() override { ++afterRuns; }
+    void Enable(bool) override {}
+    void ReadCommandLine(const std::string& parameters) override {
+        CTarnwickDlg::FilterCommandLine(parameters, "Address", m_host);
+    }
+    void Launch() {
+        m_dlg.SetCurrentFunction(CTarnwickDlg::kPing);
+        m_dlg.BeginFunction();
+        const CTarnwickDlg::COutputs& outputs = m_dlg.Outputs(CTarnwickDlg::kPing);
+        outputs.list->SetColumns({"#", "Address"});
+        outputs.list->SetCell(outputs.list->InsertRow(0, "1"), "Address", m_host);
+        outputs.statistics->SetText("first");
+        outputs.statistics->SetText("Sent 1");
+        m_dlg.Loop().PostTask([this] { m_dlg.FinishFunction(CTarnwickDlg::kPing); });
+    }
+    static void Install(CTarnwickDlg& dlg, int error) {
+        auto group = std::make_unique<CFakeGroup>(dlg, error);
+        CFakeGroup* fake = group.get();
+        dlg.SetFunction(CTarnwickDlg::kPing,
+                        {.page = fake,
+                         .launch = [fake] { fake->Launch(); },
+                         .stop = [] {},
+                         .report = [fake] { return "report of " + fake->m_host + "\r\n"; },
+                         .lastError = [fake] { return fake->m_error; }});
+        dlg.AddGroup(std::move(group));
+    }
+    int afterRuns = 0;
+
+private:
+    CTarnwickDlg& m_dlg;
+    int m_error;
+    std::string m_host;
+};
+
+TEST_F(CliAppTest, RunsTheNamedFunctionToItsEndAndWritesTheReport) {
+    for (int error : {0, 11001}) {
+        out.str("");
+        auto install = [error](CTarnwickDlg& dlg) { CFakeGroup::Install(dlg, error); };
+        std::vector<std::string> arguments = {"--config-dir",
+                                              folder + "/config",
+                                              "--data-dir",
+                                              folder + "/data",
+                                              "--report",
+                                              folder + "/report.txt",
+                                              "\"Ping://host.example?Quit=0\""};
+        EXPECT_EQ(CCliApp(out, err, install).Run(arguments), error == 0 ? 0 : 1);
+        EXPECT_EQ(out.str(), "#\tAddress\n1\thost.example\nSent 1\n");
+        std::ifstream report(folder + "/report.txt", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(report)),
+                         std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "report of host.example\r\n");
+    }
 }
 
 TEST(ConsoleOutputs, LineEndsBecomeTerminalLineEnds) {

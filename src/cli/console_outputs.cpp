@@ -41,3 +41,25 @@ void CConsoleMessageBox::Show(std::string_view text, EMessageIcon) {
     ++m_count;
     m_err << ToTerminalText(text) << '\n' << std::flush;
 }
+
+CConsoleOutputs::CConsoleOutputs(std::ostream& out) : m_out(out) {}
+
+void CConsoleOutputs::Attach(CTarnwickDlg& dlg) {
+    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+        m_lists.push_back(std::make_unique<CConsoleList>());
+        m_panes.push_back(std::make_unique<CConsoleTextPane>(m_out));
+        m_statistics.push_back(std::make_unique<CMemoryTextLine>());
+        dlg.SetOutputs(index,
+                       {m_lists.back().get(), m_panes.back().get(), m_statistics.back().get()});
+    }
+}
+
+void CConsoleOutputs::PrintAtEnd() const {
+    for (const auto& list : m_lists) {
+        if (list->RowCount() > 0) list->Print(m_out);
+    }
+    for (const auto& statistics : m_statistics) {
+        if (!statistics->History().empty()) m_out << ToTerminalText(statistics->Text()) << '\n';
+    }
+    m_out << std::flush;
+}

@@ -4,48 +4,67 @@
 // Line ends are written as the terminal's "\n".
 #pragma once
 
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
 #include "foundation/outputs.h"
+#include "shell/tarnwick_dlg.h"
 
 // Text as it goes to a terminal: CR LF and lone CR become "\n".
 std::string ToTerminalText(std::string_view text);
 
 class CConsoleTextLine : public ITextLine {
-  public:
+public:
     CConsoleTextLine(std::ostream& out, bool enabled) : m_out(out), m_enabled(enabled) {}
     void SetText(std::string_view text) override;
 
-  private:
+private:
     std::ostream& m_out;
     bool m_enabled;
 };
 
 class CConsoleTextPane : public CMemoryTextPane {
-  public:
+public:
     explicit CConsoleTextPane(std::ostream& out) : m_out(out) {}
     void Append(std::string_view text) override;
 
-  private:
+private:
     std::ostream& m_out;
     bool m_pendingCr = false;  // a CR at the end of the last piece, its LF may follow
 };
 
 // Keeps the rows, which an engine may still change, and prints them at the end.
 class CConsoleList : public CMemoryList {
-  public:
+public:
     void Print(std::ostream& out) const;
 };
 
+// The outputs of all nine functions, given to the main window.
+class CConsoleOutputs {
+public:
+    explicit CConsoleOutputs(std::ostream& out);
+    void Attach(CTarnwickDlg& dlg);
+    // At the end of a run: the lists that have rows, then the last text of
+    // each statistics line that was set.
+    void PrintAtEnd() const;
+
+private:
+    std::ostream& m_out;
+    std::vector<std::unique_ptr<CConsoleList>> m_lists;
+    std::vector<std::unique_ptr<CConsoleTextPane>> m_panes;
+    std::vector<std::unique_ptr<CMemoryTextLine>> m_statistics;
+};
+
 class CConsoleMessageBox : public IMessageBox {
-  public:
+public:
     explicit CConsoleMessageBox(std::ostream& err) : m_err(err) {}
     void Show(std::string_view text, EMessageIcon icon) override;
     int Count() const { return m_count; }
 
-  private:
+private:
     std::ostream& m_err;
     int m_count = 0;
 };

@@ -6,7 +6,7 @@
 #include "shell/main_view.h"
 
 class CConsoleView : public IMainView {
-  public:
+public:
     explicit CConsoleView(platform::CEventLoop& loop) : m_loop(loop) {}
     void ShowBusy(bool) override {}
     void ShowOutput(int) override {}
@@ -16,6 +16,6 @@ class CConsoleView : public IMainView {
     bool IsHiddenInTray() const override { return false; }
     void DestroyWindow() override { m_loop.Quit(); }
 
-  private:
+private:
     platform::CEventLoop& m_loop;
 };

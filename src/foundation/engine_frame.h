@@ -26,7 +26,7 @@ constexpr platform::UINT WM_ENGINE_HOSTBYADDR = 0x8003;
 constexpr platform::UINT WM_ENGINE_SERVBYPORT = 0x8004;
 
 class CEngineFrame : public platform::CWindow {
-  public:
+public:
     CEngineFrame(platform::CEventLoop& loop, std::string windowName);
     ~CEngineFrame() override;
 
@@ -43,7 +43,7 @@ class CEngineFrame : public platform::CWindow {
     // The completion of a run; Cancel calls it once per run.
     virtual void OnFinished() = 0;
 
-  protected:
+protected:
     // Starts a run: false (nothing done) while one is in progress.
     bool BeginRun();
     // Ends the run: releases the socket, the timers and the pending look-up,
@@ -93,7 +93,7 @@ class CEngineFrame : public platform::CWindow {
     int m_lastError = 0;
     bool m_quiet = false;
 
-  private:
+private:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override;
     void DispatchLookUp(platform::UINT message, platform::HANDLE request, int error);

@@ -16,13 +16,14 @@
 #include "platform/socket_errors.h"
 #include "platform/socket_layer.h"
 #include "platform/test_recorder.h"
+#include "platform/test_support.h"
 
 using namespace platform;
 
 namespace {
 
 class CRecordingBox : public IMessageBox {
-  public:
+public:
     void Show(std::string_view text, EMessageIcon icon) override {
         texts.emplace_back(text);
         icons.push_back(icon);
@@ -34,7 +35,7 @@ class CRecordingBox : public IMessageBox {
 // A small engine on the frame: resolves a host when it is not dotted, connects
 // to a port and ends the run on the outcome.
 class CConnectProbe : public CEngineFrame {
-  public:
+public:
     explicit CConnectProbe(CEventLoop& loop) : CEngineFrame(loop, "Probe Window") {}
     void SetQuiet(bool quiet) { SetQuietFlag(quiet); }
     void Go(const std::string& host, std::uint16_t port) {
@@ -53,7 +54,7 @@ class CConnectProbe : public CEngineFrame {
     int finished = 0;
     int lookUps = 0;
 
-  private:
+private:
     void Connect(std::uint32_t address) {
         m_socket = Sockets().Socket(AF_INET, SOCK_STREAM, 0);
         Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, FD_CONNECT);
@@ -106,21 +107,19 @@ std::string ReadFile(const std::string& path) {
 }
 
 class EngineFrameTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tarnwick-frame-XXXXXX";
-        m_folder = std::string(mkdtemp(pattern)) + "/";
         SetProgramFolder(m_folder);
         SetMessageBox(&box);
     }
     void TearDown() override {
         SetMessageBox(nullptr);
         SetProgramFolder("");
-        std::system(("rm -rf " + m_folder).c_str());
     }
     std::string Log() const { return ReadFile(m_folder + "Probe.log"); }
 
-    std::string m_folder;
+    CTempFolder m_temp{"tarnwick-frame-"};
+    const std::string m_folder = m_temp.Path() + "/";
     CRecordingBox box;
     CEventLoop loop;
     CConnectProbe probe{loop};

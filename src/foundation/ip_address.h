@@ -7,7 +7,7 @@
 #include <string_view>
 
 class CIPAddress {
-  public:
+public:
     CIPAddress() = default;
     CIPAddress(std::uint8_t first, std::uint8_t second, std::uint8_t third, std::uint8_t fourth)
         : a(first), b(second), c(third), d(fourth) {}
@@ -34,7 +34,7 @@ class CIPAddress {
     std::uint8_t c = 0;
     std::uint8_t d = 0;
 
-  private:
+private:
     std::uint32_t HostOrder() const;
     void SetHostOrder(std::uint32_t value);
 };

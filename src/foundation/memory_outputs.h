@@ -8,17 +8,17 @@
 #include "foundation/outputs.h"
 
 class CMemoryTextLine : public ITextLine {
-  public:
+public:
     void SetText(std::string_view text) override { m_history.emplace_back(text); }
     std::string Text() const { return m_history.empty() ? std::string() : m_history.back(); }
     const std::vector<std::string>& History() const { return m_history; }
 
-  private:
+private:
     std::vector<std::string> m_history;
 };
 
 class CMemoryList : public IListOutput {
-  public:
+public:
     void SetColumns(const std::vector<std::string>& headings) override { m_headings = headings; }
     int InsertRow(int index, std::string_view itemText) override;
     void SetCell(int row, std::string_view heading, std::string_view text) override;
@@ -29,7 +29,7 @@ class CMemoryList : public IListOutput {
     const std::vector<std::string>& Headings() const { return m_headings; }
     const std::vector<std::string>& Row(int row) const { return m_rows.at(row); }
 
-  private:
+private:
     int Column(std::string_view heading) const;
 
     std::vector<std::string> m_headings;
@@ -37,11 +37,11 @@ class CMemoryList : public IListOutput {
 };
 
 class CMemoryTextPane : public ITextPane {
-  public:
+public:
     void Append(std::string_view text) override { m_text.append(text); }
     void Clear() override { m_text.clear(); }
     std::string Text() const override { return m_text; }
 
-  private:
+private:
     std::string m_text;
 };

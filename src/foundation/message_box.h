@@ -8,10 +8,10 @@
 enum class EMessageIcon { None, Exclamation, Stop, Information };
 
 class IMessageBox {
-  public:
+public:
     virtual void Show(std::string_view text, EMessageIcon icon) = 0;
 
-  protected:
+protected:
     ~IMessageBox() = default;
 };
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 class ITextLine {
-  public:
+public:
     virtual void SetText(std::string_view text) = 0;
 
-  protected:
+protected:
     ~ITextLine() = default;
 };
 
 class IListOutput {
-  public:
+public:
     virtual void SetColumns(const std::vector<std::string>& headings) = 0;
     // Inserts a row whose first cell is the item text; returns the row's index.
     virtual int InsertRow(int index, std::string_view itemText) = 0;
@@ -27,17 +27,17 @@ class IListOutput {
     virtual int RowCount() const = 0;
     virtual void DeleteAllRows() = 0;
 
-  protected:
+protected:
     ~IListOutput() = default;
 };
 
 class ITextPane {
-  public:
+public:
     virtual void Append(std::string_view text) = 0;
     virtual void Clear() = 0;
     virtual std::string Text() const = 0;
 
-  protected:
+protected:
     ~ITextPane() = default;
 };
 

@@ -8,7 +8,7 @@
 #include "platform/exclusive_file.h"
 
 class CProgramTrace {
-  public:
+public:
     CProgramTrace() = default;
     CProgramTrace(const CProgramTrace&) = delete;
     CProgramTrace& operator=(const CProgramTrace&) = delete;
@@ -28,7 +28,7 @@ class CProgramTrace {
     void Write(std::string_view text);
     void Close();
 
-  private:
+private:
     std::string m_folder;
     bool m_enabled = false;
     platform::CExclusiveFile m_file;

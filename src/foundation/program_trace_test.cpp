@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/test_support.h"
+
 namespace {
 
 const std::string kTimeStamp = "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] ";
@@ -20,15 +22,7 @@ const std::string kHeader =
     "\r\n";
 
 class ProgramTraceTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "program_trace_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern + "/";
-        m_path = m_folder + "Tarnwick.trace";
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
+protected:
     std::string ReadTrace() const {
         std::ifstream in(m_path, std::ios::binary);
         std::ostringstream text;
@@ -36,8 +30,9 @@ class ProgramTraceTest : public testing::Test {
         return text.str();
     }
 
-    std::string m_folder;
-    std::string m_path;
+    platform::CTempFolder m_temp{"program_trace_"};
+    const std::string m_folder = m_temp.Path() + "/";
+    std::string m_path = m_folder + "Tarnwick.trace";
 };
 
 TEST_F(ProgramTraceTest, NothingIsWrittenWhileOff) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 class CRecentList {
-  public:
+public:
     static constexpr std::size_t kMaxItems = 10;
 
     // Trims blanks and tabs from both sides of text (the caller's field shows the trimmed
@@ -30,7 +30,7 @@ class CRecentList {
     // Every item followed by ";".
     std::string ToText() const;
 
-  private:
+private:
     static CRecentList Load(std::string_view stored, bool trim);
     std::vector<std::string>::iterator Find(std::string_view text);
 

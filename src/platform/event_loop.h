@@ -32,15 +32,15 @@ class CResolver;
 
 // Receives readiness of a watched descriptor (EPOLLIN, EPOLLOUT, ... bits).
 class IFdWatcher {
-  public:
+public:
     virtual void OnFdReady(int fd, std::uint32_t events) = 0;
 
-  protected:
+protected:
     ~IFdWatcher() = default;
 };
 
 class CEventLoop {
-  public:
+public:
     CEventLoop();
     ~CEventLoop();
     CEventLoop(const CEventLoop&) = delete;
@@ -87,7 +87,7 @@ class CEventLoop {
     CSocketLayer& Sockets();
     CResolver& Resolver();
 
-  private:
+private:
     struct Posted {
         HWND window;
         UINT message;

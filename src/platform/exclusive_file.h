@@ -10,7 +10,7 @@
 namespace platform {
 
 class CExclusiveFile {
-  public:
+public:
     CExclusiveFile() = default;
     ~CExclusiveFile();
     CExclusiveFile(CExclusiveFile&& other) noexcept;
@@ -32,7 +32,7 @@ class CExclusiveFile {
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
-  private:
+private:
     int m_fd = -1;
 };
 

@@ -11,20 +11,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/test_support.h"
+
 namespace {
 
 class ExclusiveFileTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "exclusive_file_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern + "/";
-        m_path = m_folder + "Ping.log";
-    }
-    void TearDown() override {
-        chmod(m_folder.c_str(), 0700);
-        std::filesystem::remove_all(m_folder);
-    }
+protected:
+    void TearDown() override { chmod(m_temp.Path().c_str(), 0700); }
 
     static std::string ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -36,8 +29,9 @@ class ExclusiveFileTest : public testing::Test {
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    std::string m_folder;
-    std::string m_path;
+    platform::CTempFolder m_temp{"exclusive_file_"};
+    const std::string m_folder = m_temp.Path() + "/";
+    const std::string m_path = m_folder + "Ping.log";
 };
 
 TEST_F(ExclusiveFileTest, WritesGoToTheFileAtOnce) {

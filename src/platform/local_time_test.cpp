@@ -3,40 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
-#include <optional>
 #include <regex>
 #include <string>
 
+#include "platform/test_support.h"
+
 namespace {
-
-// Sets TZ for one test and puts the previous value back afterwards.
-class CScopedTimeZone {
-  public:
-    explicit CScopedTimeZone(const char* zone) {
-        if (const char* previous = std::getenv("TZ")) {
-            m_previous = previous;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~CScopedTimeZone() {
-        if (m_previous) {
-            setenv("TZ", m_previous->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-  private:
-    std::optional<std::string> m_previous;
-};
 
 // Switches the process locale to the first installed one of a few common non-English
 // locales, and back afterwards.
 class CScopedForeignLocale {
-  public:
+public:
     CScopedForeignLocale() : m_previous(std::setlocale(LC_ALL, nullptr)) {
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
                                  "es_ES.UTF-8", "it_IT.UTF-8", "nl_NL.UTF-8", "de_DE"}) {
@@ -49,7 +26,7 @@ class CScopedForeignLocale {
     ~CScopedForeignLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
     bool Active() const { return m_active; }
 
-  private:
+private:
     std::string m_previous;
     bool m_active = false;
 };
@@ -58,7 +35,7 @@ constexpr std::time_t kOctober30th1999 = 941292309;  // 14:05:09 UTC, a Saturday
 constexpr char kHeaderFormat[] = "%A, %B %d, %Y %H:%M:%S";
 
 TEST(LocalTimeTest, FormatsFixedTimesWithEnglishNames) {
-    CScopedTimeZone zone("UTC");
+    platform::CScopedEnv zone("TZ", "UTC", true);
     struct SCase {
         std::time_t when;
         const char* expected;
@@ -75,13 +52,13 @@ TEST(LocalTimeTest, FormatsFixedTimesWithEnglishNames) {
 }
 
 TEST(LocalTimeTest, UsesTheLocalTimeZone) {
-    CScopedTimeZone zone("EST5");
+    platform::CScopedEnv zone("TZ", "EST5", true);
     EXPECT_EQ(platform::FormatLocalTime(kHeaderFormat, kOctober30th1999),
               "Saturday, October 30, 1999 09:05:09");
 }
 
 TEST(LocalTimeTest, NamesStayEnglishUnderAnotherProcessLocale) {
-    CScopedTimeZone zone("UTC");
+    platform::CScopedEnv zone("TZ", "UTC", true);
     CScopedForeignLocale locale;
     if (!locale.Active()) {
         GTEST_SKIP() << "no non-English locale is installed";
@@ -97,7 +74,7 @@ TEST(LocalTimeTest, CurrentTimeHasTheTraceLayout) {
 }
 
 TEST(LocalTimeTest, LongResultsGrowTheBufferUpToALimit) {
-    CScopedTimeZone zone("UTC");
+    platform::CScopedEnv zone("TZ", "UTC", true);
     std::string format;
     std::string expected;
     for (int i = 0; i < 100; ++i) {

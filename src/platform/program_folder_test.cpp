@@ -1,62 +1,27 @@
 #include "platform/program_folder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
+
+#include "platform/test_support.h"
 
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Sets or removes an environment variable for the life of the object.
-class CScopedEnv {
-  public:
-    CScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = getenv(name)) m_old = old;
-        if (value == nullptr) {
-            unsetenv(name);
-        } else {
-            setenv(name, value, 1);
-        }
-    }
-    ~CScopedEnv() {
-        if (m_old) {
-            setenv(m_name, m_old->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-  private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 class ProgramFolderTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "program-folder-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override {
-        SetProgramFolder("");
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
+protected:
+    void TearDown() override { SetProgramFolder(""); }
 
     static mode_t Mode(const std::string& path) {
         struct stat info {};
         return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
     }
 
-    std::string m_folder;
+    CTempFolder m_temp{"program-folder-"};
+    const std::string m_folder = m_temp.Path();
 };
 
 TEST_F(ProgramFolderTest, DefaultFollowsXdgDataHome) {

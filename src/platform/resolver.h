@@ -52,7 +52,7 @@ struct CProtoEntry {
 };
 
 class CResolver {
-  public:
+public:
     explicit CResolver(CEventLoop& loop, unsigned workers = 4);
     ~CResolver();
     CResolver(const CResolver&) = delete;
@@ -76,7 +76,7 @@ class CResolver {
     // Drops every request of a window that is being destroyed.
     void CancelWindow(HWND window);
 
-  private:
+private:
     // What a worker found; only the entry of the request's kind is used.
     struct Outcome {
         int error = 0;

@@ -45,7 +45,7 @@
 namespace platform {
 
 class CSettingsStore {
-  public:
+public:
     explicit CSettingsStore(std::string filePath);
 
     const std::string& FilePath() const { return m_filePath; }
@@ -86,7 +86,7 @@ class CSettingsStore {
     // Writes the file format above, starting with a comment line.
     static std::string Format(const CSections& sections);
 
-  private:
+private:
     // Reads the file again, lets `change` edit it (it returns whether it changed anything) and
     // writes it back when it did.
     template <typename Change>

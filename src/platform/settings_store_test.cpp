@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,10 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/test_support.h"
 
 namespace platform {
 namespace {
@@ -42,46 +42,16 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     return names;
 }
 
-// Sets or removes an environment variable for the life of the object.
-class CScopedEnv {
-  public:
-    CScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = getenv(name)) m_old = old;
-        if (value == nullptr) {
-            unsetenv(name);
-        } else {
-            setenv(name, value, 1);
-        }
-    }
-    ~CScopedEnv() {
-        if (m_old) {
-            setenv(m_name, m_old->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-  private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 class SettingsStoreTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "settings-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        m_path = m_folder + "/Tarnwick.conf";
-    }
+protected:
     void TearDown() override {
         std::error_code ignored;
         fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(m_folder, ignored);
     }
 
-    std::string m_folder;
-    std::string m_path;
+    CTempFolder m_temp{"settings-store-"};
+    const std::string m_folder = m_temp.Path();
+    const std::string m_path = m_folder + "/Tarnwick.conf";
 };
 
 TEST_F(SettingsStoreTest, AwkwardTextsAndNamesRoundTrip) {

@@ -22,7 +22,7 @@
 namespace platform {
 
 class CSocketLayer : private IFdWatcher {
-  public:
+public:
     explicit CSocketLayer(CEventLoop& loop) : m_loop(loop) {}
     ~CSocketLayer();
     CSocketLayer(const CSocketLayer&) = delete;
@@ -46,7 +46,7 @@ class CSocketLayer : private IFdWatcher {
     // A window that is being destroyed gets no more notifications.
     void WindowRemoved(HWND window);
 
-  private:
+private:
     struct Entry {
         int type = 0;
         std::uint64_t generation = 0;

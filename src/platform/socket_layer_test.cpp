@@ -43,7 +43,7 @@ struct CListener {
 };
 
 class SocketLayerTest : public ::testing::Test {
-  protected:
+protected:
     std::vector<long> Events() const {
         std::vector<long> events;
         for (const CReceived& r : window.received) events.push_back(SelectEvent(r.lParam));

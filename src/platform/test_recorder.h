@@ -18,7 +18,7 @@ struct CReceived {
 };
 
 class CTestRecorder : public CWindow {
-  public:
+public:
     explicit CTestRecorder(CEventLoop& loop) : CWindow(loop, "Recorder") {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         received.push_back({message, wParam, lParam});

@@ -13,7 +13,7 @@ namespace platform {
 class CEventLoop;
 
 class CWindow {
-  public:
+public:
     CWindow(CEventLoop& loop, std::string name);
     virtual ~CWindow();
     CWindow(const CWindow&) = delete;
@@ -26,7 +26,7 @@ class CWindow {
     // Handles one message; the loop calls it for everything addressed to Handle().
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
-  private:
+private:
     CEventLoop& m_loop;
     std::string m_name;
     HWND m_handle;

@@ -7,7 +7,7 @@
 #include <string>
 
 class CFunctionPage {
-  public:
+public:
     virtual ~CFunctionPage() = default;
 
     virtual void OnStore() = 0;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 class IMainView {
-  public:
+public:
     // Busy: Go disabled, Stop enabled, the lists disabled, the animation running.
     virtual void ShowBusy(bool busy) = 0;
     // Shows the output of one function (its list or pane) and hides the others.
@@ -18,6 +18,6 @@ class IMainView {
     // The window is going away: the front end closes it and ends its loop.
     virtual void DestroyWindow() = 0;
 
-  protected:
+protected:
     ~IMainView() = default;
 };

@@ -10,7 +10,7 @@
 #include "platform/settings_store.h"
 
 class CSettings {
-  public:
+public:
     explicit CSettings(platform::CSettingsStore& store) : m_store(store) {}
 
     // On only when the stored text is exactly "Yes" (so "yes" is off); `defaultOn` when missing.
@@ -36,7 +36,7 @@ class CSettings {
     }
     void DeleteSection(std::string_view section) { m_store.DeleteSection(section); }
 
-  private:
+private:
     platform::CSettingsStore& m_store;
 };
 

@@ -1,7 +1,6 @@
 #include "shell/settings_migration.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "foundation/version.h"
+#include "platform/test_support.h"
 
 namespace {
 
@@ -46,20 +46,10 @@ std::optional<std::string> Stored(const CSettings& settings, const char* section
 }
 
 class SettingsMigrationTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "settings-migration-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern + "/";
-        m_path = m_folder + "Tarnwick.conf";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-
-    std::string m_folder;
-    std::string m_path;
+protected:
+    platform::CTempFolder m_temp{"settings-migration-"};
+    const std::string m_folder = m_temp.Path() + "/";
+    const std::string m_path = m_folder + "Tarnwick.conf";
 };
 
 struct Expectation {

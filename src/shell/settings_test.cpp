@@ -1,30 +1,18 @@
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
+
+#include "platform/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class SettingsTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
+protected:
+    std::string Path() const { return m_temp.Path() + "/Tarnwick.conf"; }
 
-    std::string Path() const { return m_folder + "/Tarnwick.conf"; }
-
-    std::string m_folder;
+    platform::CTempFolder m_temp{"settings-"};
 };
 
 TEST_F(SettingsTest, SwitchIsOnOnlyForExactlyYes) {

@@ -10,7 +10,7 @@
 #include "shell/settings.h"
 
 class CTarnwickApp {
-  public:
+public:
     // The start-up before the main window: the program folder (created when missing), the
     // settings file at `settingsPath`, the program-trace switch ("Diagnostic", "Program Trace"),
     // the migration of an older version's settings and data files, and then this version is
@@ -32,7 +32,7 @@ class CTarnwickApp {
     // ends. Nothing else is unescaped.
     static std::string UnwrapCommandLine(std::string_view raw);
 
-  private:
+private:
     std::string m_programFolder;
     std::string m_commandLine;
     bool m_programTrace = false;

@@ -1,7 +1,6 @@
 #include "shell/tarnwick_app.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -10,35 +9,25 @@
 
 #include "foundation/version.h"
 #include "platform/program_folder.h"
+#include "platform/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 class TarnwickAppTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarnwick-app-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        m_dataFolder = m_folder + "/data/Tarnwick/";
-        m_settingsPath = m_folder + "/config/Quorvane/Tarnwick.conf";
-        platform::SetProgramFolder(m_dataFolder);
-    }
-    void TearDown() override {
-        platform::SetProgramFolder("");
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
+protected:
+    void SetUp() override { platform::SetProgramFolder(m_dataFolder); }
+    void TearDown() override { platform::SetProgramFolder(""); }
 
     void WriteFile(const std::string& path, std::string_view text) {
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    std::string m_folder;
-    std::string m_dataFolder;
-    std::string m_settingsPath;
+    platform::CTempFolder m_temp{"tarnwick-app-"};
+    const std::string m_dataFolder = m_temp.Path() + "/data/Tarnwick/";
+    const std::string m_settingsPath = m_temp.Path() + "/config/Quorvane/Tarnwick.conf";
 };
 
 TEST_F(TarnwickAppTest, FirstStartCreatesTheFolderAndWritesTheVersion) {

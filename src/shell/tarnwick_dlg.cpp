@@ -56,29 +56,21 @@ void CTarnwickDlg::OnInitDialog() {
     int remembered = m_settings.GetNumber("Options", "RememberLastFunction", 0);
     m_selected = IsFunction(remembered) ? remembered : kPing;
     for (int index = 0; index < kFunctionCount; ++index) {
-        if (m_pages[index]) m_pages[index]->Enable(index == m_selected);
+        if (Page(index)) Page(index)->Enable(index == m_selected);
     }
     OnTabChanged(m_selected);
 }
 
-void CTarnwickDlg::SetLauncher(int index, std::function<void()> launcher) {
-    m_launchers.at(index) = std::move(launcher);
-}
-
-void CTarnwickDlg::SetStopper(int index, std::function<void()> stopper) {
-    m_stoppers.at(index) = std::move(stopper);
-}
-
 bool CTarnwickDlg::HasLauncher(int index) const {
-    return IsFunction(index) && static_cast<bool>(m_launchers[index]);
+    return IsFunction(index) && static_cast<bool>(m_functions[index].launch);
 }
 
 void CTarnwickDlg::Go() {
-    if (HasLauncher(m_selected)) m_launchers[m_selected]();
+    if (HasLauncher(m_selected)) m_functions[m_selected].launch();
 }
 
 void CTarnwickDlg::Stop() {
-    if (IsFunction(m_current) && m_stoppers[m_current]) m_stoppers[m_current]();
+    if (IsFunction(m_current) && m_functions[m_current].stop) m_functions[m_current].stop();
 }
 
 void CTarnwickDlg::BeginFunction() {
@@ -101,13 +93,13 @@ void CTarnwickDlg::EndFunction() {
 
 void CTarnwickDlg::FinishFunction(int index) {
     EndFunction();
-    if (IsFunction(index) && m_pages[index]) m_pages[index]->OnAfterRun();
+    if (IsFunction(index) && Page(index)) Page(index)->OnAfterRun();
     if (m_quitAfterRun) Loop().PostMessage(Handle(), WM_CLOSE, 0, 0);
 }
 
 void CTarnwickDlg::EnablePages(bool enabled) {
-    for (CFunctionPage* page : m_pages) {
-        if (page) page->Enable(enabled);
+    for (const CFunction& function : m_functions) {
+        if (function.page) function.page->Enable(enabled);
     }
 }
 
@@ -117,16 +109,16 @@ void CTarnwickDlg::ShowStatus(std::string_view text) {
 
 void CTarnwickDlg::SelectFunction(int index) {
     if (!IsFunction(index) || index == m_selected) return;
-    if (m_pages[m_selected]) m_pages[m_selected]->Enable(false);
+    if (Page(m_selected)) Page(m_selected)->Enable(false);
     OnTabChanged(index);
 }
 
 void CTarnwickDlg::OnTabChanged(int index) {
     m_selected = index;
     m_view.SelectTab(index);
-    if (m_pages[index]) m_pages[index]->Enable(true);
+    if (Page(index)) Page(index)->Enable(true);
     m_view.SetTitle(std::string(TabText(index)) + TitleSuffix());
-    if (m_pages[index]) m_pages[index]->OnAfterRun();
+    if (Page(index)) Page(index)->OnAfterRun();
     m_view.ShowOutput(index);
 }
 
@@ -159,7 +151,7 @@ void CTarnwickDlg::ProcessCommandLine(const std::string& parameters) {
     FilterCommandLine(parameters, "Client", client);
     int index = FunctionIndex(client);
     if (IsFunction(index)) {
-        CFunctionPage* page = index == kDBScanner ? nullptr : m_pages[index];
+        CFunctionPage* page = index == kDBScanner ? nullptr : Page(index);
         if (page) page->OnStore();
         if (!m_view.IsHiddenInTray()) SelectFunction(index);
         if (page) {

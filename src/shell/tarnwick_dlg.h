@@ -1,15 +1,22 @@
 // CTarnwickDlg: the logic of the main window without its widgets. It keeps the
 // table of the nine functions, the selected tab and the function last
 // launched, the busy and idle states, the Stop dispatch, the command line and
-// the quit-after-run flag. Each function adds its page model, its launcher
-// (Go on its tab) and its stop (the Cancel of its engines).
+// the quit-after-run flag.
+//
+// The functions come in groups (Ping and TraceRoute; NSLookUp; ...). A group
+// owns its pages and its engines, the nested completion classes below, and
+// gives the window for each of its functions the page, the launcher (Go on its
+// tab), the stop (the Cancel of its engines), the report text and the last
+// error code.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/outputs.h"
 #include "platform/window.h"
@@ -17,8 +24,44 @@
 #include "shell/main_view.h"
 #include "shell/settings.h"
 
+// A group of functions, owned by the main window for its whole life.
+class CFunctionGroup {
+public:
+    virtual ~CFunctionGroup() = default;
+};
+
 class CTarnwickDlg : public platform::CWindow {
-  public:
+public:
+    // The completions of the engines, one per use of an engine class.
+    class CPing;
+    class CTraceRoute;
+    class CFinger;
+    class CWhoIs;
+    class CLocalInfo;
+    class CMyNSLookUp;
+    class CQuoteOfDay;
+    class CTimeSynchronizer;
+    class CNetScannerPing;
+    class CNetScannerPort;
+    class CNetScannerResolve;
+    class CKeepAlivePing;
+    class CKeepAliveTime;
+
+    // What a function brings along.
+    struct CFunction {
+        CFunctionPage* page = nullptr;
+        std::function<void()> launch{};
+        std::function<void()> stop{};
+        std::function<std::string()> report{};
+        std::function<int()> lastError{};
+    };
+    // Where a function's results go; given by the front end.
+    struct COutputs {
+        IListOutput* list = nullptr;
+        ITextPane* pane = nullptr;
+        ITextLine* statistics = nullptr;
+    };
+
     enum EFunction {
         kPing = 0,
         kTraceRoute,
@@ -44,12 +87,13 @@ class CTarnwickDlg : public platform::CWindow {
     // Start-up: reads the window and option switches, shows the remembered tab.
     void OnInitDialog();
 
-    // What a function brings along. The launcher runs on Go; the stop ends its engines.
-    void SetPage(int index, CFunctionPage* page) { m_pages.at(index) = page; }
-    void SetLauncher(int index, std::function<void()> launcher);
-    void SetStopper(int index, std::function<void()> stopper);
+    void AddGroup(std::unique_ptr<CFunctionGroup> group) { m_groups.push_back(std::move(group)); }
+    void SetFunction(int index, CFunction function) { m_functions.at(index) = std::move(function); }
+    const CFunction& Function(int index) const { return m_functions.at(index); }
     bool HasLauncher(int index) const;
-    CFunctionPage* Page(int index) const { return m_pages.at(index); }
+    void SetOutputs(int index, COutputs outputs) { m_outputs.at(index) = outputs; }
+    const COutputs& Outputs(int index) const { return m_outputs.at(index); }
+    CFunctionPage* Page(int index) const { return m_functions.at(index).page; }
 
     void Go();
     void Stop();
@@ -92,7 +136,7 @@ class CTarnwickDlg : public platform::CWindow {
     void SetLocalInfo(std::string hostName, std::string addresses);
     std::string TitleSuffix() const;
 
-  private:
+private:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override;
     void ShowStatus(std::string_view text);
@@ -102,9 +146,9 @@ class CTarnwickDlg : public platform::CWindow {
     IMainView& m_view;
     CSettings& m_settings;
     ITextLine* m_statusLine = nullptr;
-    std::array<CFunctionPage*, kFunctionCount> m_pages{};
-    std::array<std::function<void()>, kFunctionCount> m_launchers;
-    std::array<std::function<void()>, kFunctionCount> m_stoppers;
+    std::array<CFunction, kFunctionCount> m_functions;
+    std::array<COutputs, kFunctionCount> m_outputs;
+    std::vector<std::unique_ptr<CFunctionGroup>> m_groups;
 
     int m_selected = kPing;
     int m_current = kNoFunction;

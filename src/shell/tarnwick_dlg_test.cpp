@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "foundation/memory_outputs.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
+#include "platform/test_support.h"
 
 using namespace platform;
 
@@ -15,7 +14,7 @@ namespace {
 
 // Records the requests a page gets, in order, and reads one key.
 class CRecordingPage : public CFunctionPage {
-  public:
+public:
     explicit CRecordingPage(std::vector<std::string>& log) : m_log(log) {}
     void OnStore() override { m_log.push_back("store"); }
     void OnShow() override { m_log.push_back("show"); }
@@ -30,12 +29,12 @@ class CRecordingPage : public CFunctionPage {
     std::int32_t timeout = 5;
     bool enabled = true;
 
-  private:
+private:
     std::vector<std::string>& m_log;
 };
 
 class CRecordingView : public IMainView {
-  public:
+public:
     explicit CRecordingView(std::vector<std::string>& log) : m_log(log) {}
     void ShowBusy(bool busy) override { m_log.push_back(busy ? "busy" : "idle"); }
     void ShowOutput(int index) override { output = index; }
@@ -50,23 +49,22 @@ class CRecordingView : public IMainView {
     bool hiddenInTray = false;
     std::string title;
 
-  private:
+private:
     std::vector<std::string>& m_log;
 };
 
 class TarnwickDlgTest : public ::testing::Test {
-  protected:
+protected:
     TarnwickDlgTest() {
         for (int i = 0; i < CTarnwickDlg::kFunctionCount; ++i) {
             pages.push_back(std::make_unique<CRecordingPage>(log));
-            dlg.SetPage(i, pages.back().get());
+            dlg.SetFunction(i, {.page = pages.back().get()});
         }
         dlg.SetStatusLine(&status);
     }
-    ~TarnwickDlgTest() override { std::filesystem::remove_all(folder); }
 
-    std::string folder = std::filesystem::temp_directory_path() / "tarnwick-dlg-test";
-    CSettingsStore store{folder + "/Tarnwick.conf"};
+    CTempFolder folder{"tarnwick-dlg-"};
+    CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
     CSettings settings{store};
     std::vector<std::string> log;
     CRecordingView view{log};
@@ -89,7 +87,8 @@ TEST_F(TarnwickDlgTest, StartsOnTheRememberedFunction) {
     for (auto [stored, shown] : cases) {
         settings.SetNumber("Options", "RememberLastFunction", stored);
         CTarnwickDlg fresh(loop, view, settings);
-        for (int i = 0; i < CTarnwickDlg::kFunctionCount; ++i) fresh.SetPage(i, pages[i].get());
+        for (int i = 0; i < CTarnwickDlg::kFunctionCount; ++i)
+            fresh.SetFunction(i, {.page = pages[i].get()});
         fresh.OnInitDialog();
         EXPECT_EQ(fresh.SelectedFunction(), shown) << stored;
         EXPECT_EQ(view.tab, shown);
@@ -100,10 +99,10 @@ TEST_F(TarnwickDlgTest, StartsOnTheRememberedFunction) {
 
 TEST_F(TarnwickDlgTest, CommandLineFillsThePageBetweenStoreAndShowThenRunsAndQuits) {
     bool launched = false;
-    dlg.SetLauncher(CTarnwickDlg::kPing, [&] {
-        log.push_back("launch");
-        launched = true;
-    });
+    dlg.SetFunction(CTarnwickDlg::kPing, {.page = pages[0].get(), .launch = [&] {
+                                              log.push_back("launch");
+                                              launched = true;
+                                          }});
     dlg.ProcessCommandLine("Ping://host.example?Timeout=7?Packets=3?Activate?Quit");
     EXPECT_TRUE(launched);
     EXPECT_EQ(pages[0]->host, "host.example");
@@ -153,7 +152,8 @@ TEST_F(TarnwickDlgTest, DBScannerIsOnlySelected) {
 TEST_F(TarnwickDlgTest, StopActsOnTheFunctionLastLaunched) {
     std::vector<int> stopped;
     for (int i = 0; i < CTarnwickDlg::kFunctionCount; ++i) {
-        dlg.SetStopper(i, [&stopped, i] { stopped.push_back(i); });
+        dlg.SetFunction(i,
+                        {.page = pages[i].get(), .stop = [&stopped, i] { stopped.push_back(i); }});
     }
     dlg.Stop();  // before any launch: nothing
     EXPECT_TRUE(stopped.empty());
