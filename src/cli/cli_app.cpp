@@ -1,15 +1,11 @@
 #include "cli/cli_app.h"
 
-#include <pthread.h>
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
 #include <fstream>
 
 #include "cli/cli_options.h"
 #include "cli/console_outputs.h"
 #include "cli/console_view.h"
+#include "cli/stop_on_interrupt.h"
 #include "foundation/program_trace.h"
 #include "foundation/version.h"
 #include "platform/event_loop.h"
@@ -29,39 +25,6 @@ struct CRunScope {
         CProgramTrace::Instance().Close();
         platform::SetProgramFolder("");
     }
-};
-
-// Ctrl+C (and SIGTERM) during a run acts as the Stop button.
-class CStopOnInterrupt : private platform::IFdWatcher {
-public:
-    CStopOnInterrupt(platform::CEventLoop& loop, CTarnwickDlg& dlg) : m_loop(loop), m_dlg(dlg) {
-        sigemptyset(&m_signals);
-        sigaddset(&m_signals, SIGINT);
-        sigaddset(&m_signals, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &m_signals, &m_previous);
-        m_fd = signalfd(-1, &m_signals, SFD_NONBLOCK | SFD_CLOEXEC);
-        if (m_fd >= 0) m_loop.WatchFd(m_fd, EPOLLIN, this);
-    }
-    ~CStopOnInterrupt() {
-        if (m_fd >= 0) {
-            m_loop.UnwatchFd(m_fd);
-            close(m_fd);
-        }
-        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
-    }
-
-private:
-    void OnFdReady(int, std::uint32_t) override {
-        signalfd_siginfo info;
-        while (read(m_fd, &info, sizeof info) == sizeof info) {
-        }
-        m_dlg.Stop();
-    }
-
-    platform::CEventLoop& m_loop;
-    CTarnwickDlg& m_dlg;
-    sigset_t m_signals, m_previous;
-    int m_fd = -1;
 };
 
 // The report text of the function's last run, as Save writes it.

@@ -1,0 +1,32 @@
+#include "cli/stop_on_interrupt.h"
+
+#include <pthread.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include "shell/tarnwick_dlg.h"
+
+CStopOnInterrupt::CStopOnInterrupt(platform::CEventLoop& loop, CTarnwickDlg& dlg)
+    : m_loop(loop), m_dlg(dlg) {
+    sigemptyset(&m_signals);
+    sigaddset(&m_signals, SIGINT);
+    sigaddset(&m_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &m_signals, &m_previous);
+    m_fd = signalfd(-1, &m_signals, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (m_fd >= 0) m_loop.WatchFd(m_fd, EPOLLIN, this);
+}
+
+CStopOnInterrupt::~CStopOnInterrupt() {
+    if (m_fd >= 0) {
+        m_loop.UnwatchFd(m_fd);
+        close(m_fd);
+    }
+    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+}
+
+void CStopOnInterrupt::OnFdReady(int, std::uint32_t) {
+    signalfd_siginfo info;
+    while (read(m_fd, &info, sizeof info) == sizeof info) {
+    }
+    m_dlg.Stop();
+}

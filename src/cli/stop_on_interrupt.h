@@ -1,0 +1,29 @@
+// CStopOnInterrupt: while it lives, Ctrl+C (SIGINT) and SIGTERM act as the Stop
+// button of the main window instead of ending the program at once, so that the
+// run ends through its completion with its files closed.
+#pragma once
+
+#include <signal.h>
+
+#include <cstdint>
+
+#include "platform/event_loop.h"
+
+class CTarnwickDlg;
+
+class CStopOnInterrupt : private platform::IFdWatcher {
+public:
+    CStopOnInterrupt(platform::CEventLoop& loop, CTarnwickDlg& dlg);
+    ~CStopOnInterrupt();
+    CStopOnInterrupt(const CStopOnInterrupt&) = delete;
+    CStopOnInterrupt& operator=(const CStopOnInterrupt&) = delete;
+
+private:
+    void OnFdReady(int fd, std::uint32_t events) override;
+
+    platform::CEventLoop& m_loop;
+    CTarnwickDlg& m_dlg;
+    sigset_t m_signals;
+    sigset_t m_previous;
+    int m_fd = -1;
+};
