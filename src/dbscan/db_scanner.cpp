@@ -32,13 +32,12 @@ std::string AliasText(const std::vector<std::string>& aliases) {
 
 CDBScanner::CDBScanner(CTarnwickDlg& dlg)
     : CWindow(dlg.Loop(), "DBScanner Window"), m_dlg(dlg), m_page(dlg.Settings()) {
-    dlg.SetFunction(CTarnwickDlg::kDBScanner,
-                    {&m_page, [this] { DBScanner(); },
-                     [this] {
-                         m_dlg.EndFunction();
-                         StopDBScanner();
-                     },
-                     [this] { return GetDBScannerReport(); }, nullptr});
+    dlg.SetFunction(CTarnwickDlg::kDBScanner, {&m_page, [this] { DBScanner(); },
+                                               [this] {
+                                                   m_dlg.EndFunction();
+                                                   StopDBScanner();
+                                               },
+                                               [this] { return GetDBScannerReport(); }, nullptr});
 }
 
 CDBScanner::~CDBScanner() {
@@ -90,8 +89,8 @@ bool CDBScanner::StartServiceLookUp() {
 }
 
 bool CDBScanner::StartProtocolLookUp() {
-    m_protocolRequest =
-        Loop().Resolver().AsyncGetProtoByNumber(Handle(), WM_DB_PROTOBYNUMBER, m_number, &m_protocol);
+    m_protocolRequest = Loop().Resolver().AsyncGetProtoByNumber(Handle(), WM_DB_PROTOBYNUMBER,
+                                                                m_number, &m_protocol);
     return m_protocolRequest != 0;
 }
 

@@ -39,8 +39,7 @@ private:
     void OnDBProtoByNumber(platform::HANDLE handle, int error);
     bool StartServiceLookUp();
     bool StartProtocolLookUp();
-    void AppendRow(const std::string& first, const std::string& second,
-                   const std::string& third);
+    void AppendRow(const std::string& first, const std::string& second, const std::string& third);
     void ShowStatus(const std::string& text);
     void Fail(const char* call, int error);
     IListOutput* List() const;

@@ -63,8 +63,8 @@ void CDBScannerPage::OnLeaveField(EField field) {
 void CDBScannerPage::Spin(EField field, int step) {
     OnStore();
     int& value = field == kStartWithService ? m_fields.startWithService : m_fields.endWithService;
-    value = ClampPort(static_cast<int>(std::clamp<long long>(
-        static_cast<long long>(value) + step, -1'000'000, 1'000'000)));
+    value = ClampPort(static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(value) + step, -1'000'000, 1'000'000)));
     KeepInOrder(field);
     OnShow();
     m_focus = field == kStartWithService ? kStartField : kEndField;

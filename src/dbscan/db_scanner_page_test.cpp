@@ -28,9 +28,9 @@ TEST_F(DBScannerPageTest, StoredValuesAreClampedAndOneScanIsChosen) {
         bool scanProtocols;
         int wantStart, wantEnd;
     } cases[] = {
-        {1, 0, 1, 65535, true, 1, 65535},     {0, 1, 7, 9, false, 7, 9},
-        {1, 1, 7, 9, true, 7, 9},             {0, 0, 7, 9, true, 7, 9},
-        {0, 1, 0, 70000, false, 1, 65535},    {0, 1, 500, 100, false, 100, 100},
+        {1, 0, 1, 65535, true, 1, 65535},  {0, 1, 7, 9, false, 7, 9},
+        {1, 1, 7, 9, true, 7, 9},          {0, 0, 7, 9, true, 7, 9},
+        {0, 1, 0, 70000, false, 1, 65535}, {0, 1, 500, 100, false, 100, 100},
         {0, 1, -5, -5, false, 1, 1},
     };
     for (const auto& c : cases) {

@@ -93,7 +93,8 @@ TEST_F(DBScannerTest, ProtocolScanListsWhatTheSystemKnows) {
     dlg.SelectFunction(CTarnwickDlg::kDBScanner);
     dlg.Go();
     EXPECT_TRUE(dlg.IsBusy());
-    ASSERT_TRUE(RunUntil(loop, [&] { return !dlg.IsBusy(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(RunUntil(
+        loop, [&] { return !dlg.IsBusy(); }, std::chrono::seconds(10)));
     EXPECT_TRUE(box.texts.empty());
     EXPECT_EQ(list.Headings(), (std::vector<std::string>{"Number", "Protocol", "Aliases"}));
     ASSERT_EQ(list.RowCount(), static_cast<int>(known.size()));
@@ -106,8 +107,9 @@ TEST_F(DBScannerTest, ProtocolScanListsWhatTheSystemKnows) {
 
     const std::string report = scanner->GetDBScannerReport();
     EXPECT_TRUE(report.starts_with("DBScanner - ")) << report;
-    EXPECT_NE(report.find("\r\n\r\nScan Protocols\r\n\r\nNumber    Protocol            Aliases\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("\r\n\r\nScan Protocols\r\n\r\nNumber    Protocol            Aliases\r\n"),
+        std::string::npos)
         << report;
     for (const CKnownProtocol& protocol : known) {
         if (protocol.number != 6) continue;
@@ -133,7 +135,8 @@ TEST_F(DBScannerTest, ServiceScanAsksUdpThenTcpForEveryPort) {
     }
     ASSERT_FALSE(expected.empty()) << "no service database";
     ScanServices(20, 25);
-    ASSERT_TRUE(RunUntil(loop, [&] { return !dlg.IsBusy(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(RunUntil(
+        loop, [&] { return !dlg.IsBusy(); }, std::chrono::seconds(10)));
     EXPECT_EQ(list.Headings(), (std::vector<std::string>{"Port", "Service", "Protocol"}));
     ASSERT_EQ(list.RowCount(), static_cast<int>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(list.Row(i), expected[i]);

@@ -32,9 +32,10 @@ TEST(HostsFile, OneLinePerNamedAddress) {
     text << in.rdbuf();
     const std::string all = text.str();
     ASSERT_TRUE(all.starts_with("#\n# Hosts File (" + path + ")\n# Generated on ")) << all;
-    EXPECT_TRUE(all.ends_with("# By Tarnwick Version 2.5 beta 3\n#\n"
-                              "10.66.0.1                alpha.test\n"
-                              "10.66.0.123456789012345678long\n"))
+    EXPECT_TRUE(
+        all.ends_with("# By Tarnwick Version 2.5 beta 3\n#\n"
+                      "10.66.0.1                alpha.test\n"
+                      "10.66.0.123456789012345678long\n"))
         << all;
     EXPECT_FALSE(file.Create(folder.Path() + "/missing/hosts"));
 }

@@ -12,15 +12,19 @@ constexpr char kNameServerRequired[] = "A name server is required for this actio
 // An address or port text that names neither a range nor a readable file would scan what
 // the engine last held; the launcher refuses it instead.
 void RefuseAddresses(const std::string& text) {
-    ShowMessageBox("The address range is neither a range of addresses nor a file that can be "
-                   "read:\r\n" + text,
-                   EMessageIcon::Exclamation);
+    ShowMessageBox(
+        "The address range is neither a range of addresses nor a file that can be "
+        "read:\r\n" +
+            text,
+        EMessageIcon::Exclamation);
 }
 
 void RefusePorts(const std::string& text) {
-    ShowMessageBox("The port range is neither a range of ports from 1 to 65535 nor a file "
-                   "that can be read:\r\n" + text,
-                   EMessageIcon::Exclamation);
+    ShowMessageBox(
+        "The port range is neither a range of ports from 1 to 65535 nor a file "
+        "that can be read:\r\n" +
+            text,
+        EMessageIcon::Exclamation);
 }
 
 void RefuseMissingEngine(int type) {
@@ -40,9 +44,9 @@ CNetScannerGroup::CNetScannerGroup(CTarnwickDlg& dlg)
     : m_dlg(dlg),
       m_page(dlg.Settings(), dlg.Outputs(CTarnwickDlg::kNetScanner).list),
       m_port(dlg.Loop(), dlg) {
-    dlg.SetFunction(CTarnwickDlg::kNetScanner, {&m_page, [this] { NetScanner(); },
-                                                [this] { Stop(); }, [this] { return Report(); },
-                                                [this] { return LastError(); }});
+    dlg.SetFunction(CTarnwickDlg::kNetScanner,
+                    {&m_page, [this] { NetScanner(); }, [this] { Stop(); },
+                     [this] { return Report(); }, [this] { return LastError(); }});
 }
 
 void CNetScannerGroup::NetScanner() {

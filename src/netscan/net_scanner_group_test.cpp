@@ -105,7 +105,8 @@ TEST_F(NetScannerGroupTest, RefusesTextsThatNameNeitherARangeNorAReadableFile) {
          "read:\r\n0 - 10"},
         {"127.0.0.1", folder.Path(),  // a folder is not a port file
          "The port range is neither a range of ports from 1 to 65535 nor a file that can be "
-         "read:\r\n" + folder.Path()},
+         "read:\r\n" +
+             folder.Path()},
     };
     for (const auto& c : cases) {
         box.texts.clear();
@@ -152,7 +153,8 @@ TEST_F(NetScannerGroupTest, PortScanRunsToItsCompletion) {
     EXPECT_EQ(group->Page().Controls().portText, range);
     EXPECT_EQ(group->Page().PortRecentList().Items().front(), range);
     // The launcher gives the engine its own time-outs: wait for the five seconds.
-    ASSERT_TRUE(RunUntil(loop, [&] { return !dlg.IsBusy(); }, std::chrono::seconds(8)));
+    ASSERT_TRUE(RunUntil(
+        loop, [&] { return !dlg.IsBusy(); }, std::chrono::seconds(8)));
     ASSERT_EQ(list.RowCount(), 1);
     EXPECT_EQ(list.GetCell(0, "Response Message"), "Timeout");
     EXPECT_EQ(status.Text(), "Ready");

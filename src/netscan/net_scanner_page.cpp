@@ -23,8 +23,8 @@ const CColumnSet& ColumnSet(int type) {
     return kSets[type];
 }
 
-constexpr const char* kWidthSamples[] = {"W",    "WWWWWW", "WWWWWWWWWW", "WWWW",
-                                         "WWW",  "WWWW",   "WWWWWWWWW"};
+constexpr const char* kWidthSamples[] = {"W",   "WWWWWW", "WWWWWWWWWW", "WWWW",
+                                         "WWW", "WWWW",   "WWWWWWWWW"};
 
 int ValidType(int type) {
     return type >= 0 && type <= 2 ? type : CNetScannerPage::kScanPorts;
@@ -56,9 +56,8 @@ std::string_view CNetScannerPage::ScanTypeName(int type) {
 
 CNetScannerPage::CNetScannerPage(CSettings& settings, IListOutput* list, StringWidth stringWidth)
     : m_settings(settings), m_list(list), m_stringWidth(std::move(stringWidth)) {
-    if (!m_stringWidth) m_stringWidth = [](std::string_view text) {
-            return static_cast<int>(text.size()) * 8;
-        };
+    if (!m_stringWidth)
+        m_stringWidth = [](std::string_view text) { return static_cast<int>(text.size()) * 8; };
     m_fields.typeOfScan = ValidType(settings.GetNumber(kSection, "Type of Scan", 0));
     m_fields.generateHostsFile = settings.GetNumber(kSection, "Generate Hosts File", 0) != 0;
     m_fields.hostsFile = settings.GetText(kSection, "Hosts File");

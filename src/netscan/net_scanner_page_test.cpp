@@ -14,8 +14,9 @@ class NetScannerPageTest : public ::testing::Test {
 protected:
     std::unique_ptr<CNetScannerPage> MakePage() {
         // Every character 10 pixels: a default width is 10 * sample length + 15.
-        return std::make_unique<CNetScannerPage>(
-            settings, &list, [](std::string_view text) { return 10 * static_cast<int>(text.size()); });
+        return std::make_unique<CNetScannerPage>(settings, &list, [](std::string_view text) {
+            return 10 * static_cast<int>(text.size());
+        });
     }
     std::string Stored(const char* name) const { return settings.GetText("NetScanner", name); }
 
@@ -67,9 +68,9 @@ TEST_F(NetScannerPageTest, ColumnsFollowTheScanTypeAndKeepTheirWidths) {
     settings.SetText("NetScanner", "Port Columns", "40,0,0,0,0,0,0");
     settings.SetText("NetScanner", "Ping Columns", "11,12,13,14,15,16");
     auto page = MakePage();
-    EXPECT_EQ(list.Headings(), (std::vector<std::string>{"#", "Address", "Host Name", "Port",
-                                                         "Protocol", "Service",
-                                                         "Response Message"}));
+    EXPECT_EQ(list.Headings(),
+              (std::vector<std::string>{"#", "Address", "Host Name", "Port", "Protocol", "Service",
+                                        "Response Message"}));
     EXPECT_EQ(page->ColumnWidths(), (std::vector<int>{40, 75, 115, 55, 45, 55, 105}));
     page->SetColumnWidth(6, 300);
     list.InsertRow(0, "1");
@@ -77,8 +78,8 @@ TEST_F(NetScannerPageTest, ColumnsFollowTheScanTypeAndKeepTheirWidths) {
     page->OnScanTypeChanged();
     EXPECT_EQ(Stored("Port Columns"), "40,75,115,55,45,55,300");
     EXPECT_EQ(list.RowCount(), 0);
-    EXPECT_EQ(list.Headings(), (std::vector<std::string>{"#", "Address", "Host Name", "Msg Type",
-                                                         "TTL", "Time"}));
+    EXPECT_EQ(list.Headings(),
+              (std::vector<std::string>{"#", "Address", "Host Name", "Msg Type", "TTL", "Time"}));
     EXPECT_EQ(page->ColumnWidths(), (std::vector<int>{11, 12, 13, 14, 15, 16}));
     page->Controls().typeOfScan = CNetScannerPage::kResolveAddresses;
     page->OnScanTypeChanged();
@@ -90,7 +91,8 @@ TEST_F(NetScannerPageTest, ColumnsFollowTheScanTypeAndKeepTheirWidths) {
 TEST_F(NetScannerPageTest, ATypeFromAParameterStringBringsItsColumns) {
     auto page = MakePage();  // a port scan by default
     page->OnStore();
-    page->ReadCommandLine("NetScanner://10.66.0.1 - 10.66.0.9?Port Range=1 - 10?Type Of Scan=Ping Addresses");
+    page->ReadCommandLine(
+        "NetScanner://10.66.0.1 - 10.66.0.9?Port Range=1 - 10?Type Of Scan=Ping Addresses");
     page->OnShow();
     EXPECT_EQ(page->Controls().addressText, "10.66.0.1 - 10.66.0.9");
     EXPECT_EQ(page->Controls().portText, "1 - 10");

@@ -100,8 +100,9 @@ void CPortScanner::Go() {
         m_currentPort = m_firstPort;
     }
     m_row = -1;
-    m_reportText = MakeReportHeader("NetScanner - Scan Ports") + "Address Range: " +
-                   m_addressRangeText + "\r\nPort Range: " + m_portRangeText + "\r\n\r\n";
+    m_reportText = MakeReportHeader("NetScanner - Scan Ports") +
+                   "Address Range: " + m_addressRangeText + "\r\nPort Range: " + m_portRangeText +
+                   "\r\n\r\n";
     m_addressText = m_current.Format();
     m_hostName.clear();
     m_service.clear();
@@ -369,9 +370,9 @@ void CPortScanner::OnGetServByPort(int error) {
 
 void CPortScanner::LogMessage() {
     WriteTrace("CPortScanner::LogMessage()");
-    std::string line = "#" + std::to_string(m_row + 1) + " " + m_hostName + " (" +
-                       m_addressText + ") Port=" + Number(m_currentPort) +
-                       ", Protocol=" + m_protocol + ", Service=" + m_service;
+    std::string line = "#" + std::to_string(m_row + 1) + " " + m_hostName + " (" + m_addressText +
+                       ") Port=" + Number(m_currentPort) + ", Protocol=" + m_protocol +
+                       ", Service=" + m_service;
     const bool answered = m_response.find_first_not_of(' ') != std::string::npos;
     if (answered && m_response != "Timeout") {
         line += ", Response Message=" + m_response.substr(0, kShownResponse);

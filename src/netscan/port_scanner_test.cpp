@@ -118,7 +118,8 @@ protected:
         scanner.OpenTraceFile(true, "NetScanner - Scan Ports", "NetScanner.trace");
         scanner.Reset();
         scanner.Go();
-        ASSERT_TRUE(RunUntil(loop, [&] { return scanner.finished > 0; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(RunUntil(
+            loop, [&] { return scanner.finished > 0; }, std::chrono::seconds(10)));
     }
     std::string Cell(int row, const char* heading) const { return list.GetCell(row, heading); }
     std::string Log() const { return ReadFile(m_folder + "NetScanner.log"); }
@@ -140,9 +141,8 @@ TEST_F(PortScannerTest, ListsTheOpenPortsOfAPortFileWithTheirAnswers) {
     const std::uint16_t closed = ClosedPort();
     const std::string path = WritePortFile(
         "# ports of this test\n" + std::to_string(banner.port) + "/tcp\n" +
-        std::to_string(udpOnly.port) + "/udp\n" + std::to_string(closed) + "\n" +
-        "name " + std::to_string(silent.port) + "/tcp # silent\n" + std::to_string(chatty.port) +
-        "\n");
+        std::to_string(udpOnly.port) + "/udp\n" + std::to_string(closed) + "\n" + "name " +
+        std::to_string(silent.port) + "/tcp # silent\n" + std::to_string(chatty.port) + "\n");
     ASSERT_EQ(scanner.SetPortFile(path), 0);
     Scan();
     EXPECT_EQ(scanner.finished, 1);
@@ -161,15 +161,17 @@ TEST_F(PortScannerTest, ListsTheOpenPortsOfAPortFileWithTheirAnswers) {
     EXPECT_EQ(Cell(1, "Host Name"), host);
     EXPECT_EQ(Cell(2, "Host Name"), host);
 
-    const std::string lines =
-        "#1 " + host + " (127.0.0.1) Port=" + std::to_string(banner.port) +
-        ", Protocol=, Service=, Response Message=220 ready<CR><LF>\r\n"
-        "#2 " + host + " (127.0.0.1) Port=" + std::to_string(silent.port) +
-        ", Protocol=, Service=\r\n"
-        "#3 " + host + " (127.0.0.1) Port=" + std::to_string(chatty.port) +
-        ", Protocol=, Service=, Response Message=" + std::string(100, 'x') + "\r\n";
-    const std::string sets = "Address Range: 127.0.0.1 - 127.0.0.1\r\nPort Range: " + path +
-                             "\r\n\r\n";
+    const std::string lines = "#1 " + host + " (127.0.0.1) Port=" + std::to_string(banner.port) +
+                              ", Protocol=, Service=, Response Message=220 ready<CR><LF>\r\n"
+                              "#2 " +
+                              host + " (127.0.0.1) Port=" + std::to_string(silent.port) +
+                              ", Protocol=, Service=\r\n"
+                              "#3 " +
+                              host + " (127.0.0.1) Port=" + std::to_string(chatty.port) +
+                              ", Protocol=, Service=, Response Message=" + std::string(100, 'x') +
+                              "\r\n";
+    const std::string sets =
+        "Address Range: 127.0.0.1 - 127.0.0.1\r\nPort Range: " + path + "\r\n\r\n";
     EXPECT_TRUE(Log().ends_with(sets + lines)) << Log();
     EXPECT_TRUE(Log().starts_with("NetScanner - Scan Ports - ")) << Log();
     const std::string report = scanner.GetReportText();
@@ -240,8 +242,7 @@ TEST_F(PortScannerTest, AClosedPortGivesNoRowAndNoLogLine) {
     Scan();
     EXPECT_EQ(list.RowCount(), 0);
     EXPECT_TRUE(box.texts.empty());
-    EXPECT_TRUE(Log().ends_with("Port Range: " + std::to_string(closed) + " - 0\r\n\r\n"))
-        << Log();
+    EXPECT_TRUE(Log().ends_with("Port Range: " + std::to_string(closed) + " - 0\r\n\r\n")) << Log();
 }
 
 }  // namespace

@@ -10,5 +10,4 @@
 // Appends the rendering of one received chunk to response. hexRun records across calls
 // whether the last byte rendered was shown in hexadecimal; it starts afresh when response
 // is still empty.
-void AppendPrintableReply(std::string& response, bool& hexRun,
-                          std::span<const std::uint8_t> chunk);
+void AppendPrintableReply(std::string& response, bool& hexRun, std::span<const std::uint8_t> chunk);

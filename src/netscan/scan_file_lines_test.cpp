@@ -13,15 +13,15 @@ TEST(ScanFileLines, AddressFromHostsLines) {
     const CLineCase cases[] = {
         {"192.168.1.7   pc7   # the printer room", "192.168.1.7"},
         {"   \t10.0.0.1\tgateway", "10.0.0.1"},
-        {"pc7 192.168.1.8", "192.168.1.8"},        // names before the address are skipped
+        {"pc7 192.168.1.8", "192.168.1.8"},       // names before the address are skipped
         {"10.0.0.300 bad 10.0.0.4", "10.0.0.4"},  // a token that does not convert is skipped
         {"# 10.0.0.5 commented out", nullptr},
         {"host#10.0.0.6", nullptr},
         {"::1 localhost ip6-localhost", nullptr},
         {"10.0.0.7x name", nullptr},
         {"255.255.255.255 broadcast", nullptr},  // the one address the conversion cannot tell
-        {"10.0.0.8\r", "10.0.0.8"},               // a file with CR LF line ends
-        {"10.1 short", "10.0.0.1"},                // the dotted conversion's short forms
+        {"10.0.0.8\r", "10.0.0.8"},              // a file with CR LF line ends
+        {"10.1 short", "10.0.0.1"},              // the dotted conversion's short forms
         {"", nullptr},
         {"   ", nullptr},
     };
@@ -46,10 +46,10 @@ TEST(ScanFileLines, PortFromServicesLines) {
         {"80 443 8080", "80"},  // the first number of a line
         {"# 25/tcp", nullptr},
         {"http 80/tcp # the web", "80"},
-        {"53/udp 8080", "8080"},     // the token after a udp entry still counts
-        {"/80", "80"},               // a leading "/" is dropped on its own
-        {"x 70000/tcp", nullptr},    // no port number above 65535
-        {"0", nullptr},              // nor port 0
+        {"53/udp 8080", "8080"},   // the token after a udp entry still counts
+        {"/80", "80"},             // a leading "/" is dropped on its own
+        {"x 70000/tcp", nullptr},  // no port number above 65535
+        {"0", nullptr},            // nor port 0
         {"99999999999999999999", nullptr},
         {"ssh 22/tcp\r", "22"},
         {"sunrpc 111/tcpx", "111"},  // "/tcp" is a prefix test
