@@ -12,22 +12,11 @@
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/test_main_view.h"
 
 using namespace platform;
 
 namespace {
-
-class CQuietView : public IMainView {
-public:
-    void ShowBusy(bool) override {}
-    void ShowOutput(int) override {}
-    void ShowExpanded(bool) override {}
-    void SelectTab(int) override {}
-    void SetTitle(std::string_view) override {}
-    bool IsHiddenInTray() const override { return false; }
-    void DestroyWindow() override { ++destroyed; }
-    int destroyed = 0;
-};
 
 struct CKnownProtocol {
     int number;
@@ -72,10 +61,7 @@ protected:
         dlg.Go();
     }
 
-    struct CBox : IMessageBox {
-        void Show(std::string_view text, EMessageIcon) override { texts.emplace_back(text); }
-        std::vector<std::string> texts;
-    } box;
+    CRecordingBox box;
     CTempFolder folder{"tarnwick-dbs-"};
     CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
     CSettings settings{store};

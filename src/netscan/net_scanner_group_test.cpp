@@ -10,51 +10,17 @@
 
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
+#include "netscan/test_listener.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/test_main_view.h"
 
 using namespace platform;
 
 namespace {
-
-class CQuietView : public IMainView {
-public:
-    void ShowBusy(bool) override {}
-    void ShowOutput(int) override {}
-    void ShowExpanded(bool) override {}
-    void SelectTab(int) override {}
-    void SetTitle(std::string_view) override {}
-    bool IsHiddenInTray() const override { return false; }
-    void DestroyWindow() override { destroyed = true; }
-    bool destroyed = false;
-};
-
-class CRecordingBox : public IMessageBox {
-public:
-    void Show(std::string_view text, EMessageIcon) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
-};
-
-// A listener on 127.0.0.1 that the kernel completes connections for and that never answers.
-struct CSilentListener {
-    CSilentListener() {
-        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(fd, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-    }
-    ~CSilentListener() { ::close(fd); }
-    int fd;
-    std::uint16_t port;
-};
 
 class NetScannerGroupTest : public ::testing::Test {
 protected:
@@ -140,7 +106,7 @@ TEST_F(NetScannerGroupTest, HostsFileOnlyWhenAskedFor) {
 }
 
 TEST_F(NetScannerGroupTest, PortScanRunsToItsCompletion) {
-    CSilentListener silent;
+    CTestListener silent;
     dlg.Stop();  // before any launch: nothing happens
     EXPECT_FALSE(dlg.IsBusy());
     group->PortScanner().SetReplyTimeout(200);
@@ -164,14 +130,14 @@ TEST_F(NetScannerGroupTest, PortScanRunsToItsCompletion) {
 }
 
 TEST_F(NetScannerGroupTest, StopDuringAScanCompletesItOnce) {
-    CSilentListener silent;
+    CTestListener silent;
     Launch("127.0.0.1", std::to_string(silent.port), CNetScannerPage::kScanPorts);
     ASSERT_TRUE(RunUntil(loop, [&] { return list.RowCount() == 1; }));
     dlg.SetQuitAfterRun(true);
     dlg.Stop();
     EXPECT_FALSE(dlg.IsBusy());
     RunFor(loop, std::chrono::milliseconds(100));  // the close request comes once
-    EXPECT_TRUE(view.destroyed);
+    EXPECT_EQ(view.destroyed, 1);
     EXPECT_EQ(list.RowCount(), 1);
 }
 

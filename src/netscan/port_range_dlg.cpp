@@ -4,30 +4,28 @@
 #include <charconv>
 #include <optional>
 
+#include "netscan/scan_range_text.h"
+
 namespace {
 
 constexpr std::int64_t kLowest = 1;
 constexpr std::int64_t kHighest = 65535;
 
-std::string_view TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
-// Takes the leading digits off text and gives their value (0 for none; a value too large
-// for any port stays above 65535).
-std::int64_t TakeNumber(std::string_view& text) {
-    const std::size_t end = text.find_first_not_of("0123456789");
-    const std::string_view digits = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end);
+// The value of a run of digits (0 for none; a value too large for any port stays above 65535).
+std::int64_t Value(const std::string& digits) {
     std::int64_t value = 0;
     for (char digit : digits) value = std::min<std::int64_t>(value * 10 + (digit - '0'), 1 << 30);
     return value;
 }
 
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
 std::optional<std::int64_t> WholeNumber(std::string_view text) {
-    text = TrimBlanks(text);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    text = Trimmed(text);
     std::int64_t value = 0;
     const auto [next, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || next != text.data() + text.size()) {
@@ -45,12 +43,10 @@ CPortRangeDlg::CPortRangeDlg(std::string_view portText) {
         return;
     }
     m_mode = kUseRange;
-    std::string_view rest = portText;
-    fromPort = TakeNumber(rest);
-    rest = TrimBlanks(rest);
-    if (rest.starts_with('-')) rest.remove_prefix(1);
-    rest = TrimBlanks(rest);
-    toPort = rest.empty() ? fromPort : TakeNumber(rest);
+    std::string first, second;
+    SplitDialogRange(portText, "0123456789", first, second);
+    fromPort = Value(first);
+    toPort = Value(second);
 }
 
 void CPortRangeDlg::Spin(EField field, int step) {

@@ -34,6 +34,19 @@ bool OpenForReading(const std::string& path, std::ifstream& file) {
     return true;
 }
 
+// Reads lines until one yields a value; false at the end of the file.
+template <typename Parse, typename Value>
+bool ReadFirst(std::ifstream& file, Parse parse, Value& value) {
+    std::string line;
+    while (std::getline(file, line)) {
+        if (const auto found = parse(line)) {
+            value = *found;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string Number(std::uint32_t value) {
     return std::to_string(value);
 }
@@ -124,14 +137,7 @@ bool CPortScanner::NextAddress() {
         m_current.Increment();
         return true;
     }
-    std::string line;
-    while (std::getline(m_addressFile, line)) {
-        if (auto address = AddressFromLine(line)) {
-            m_current = *address;
-            return true;
-        }
-    }
-    return false;
+    return ReadFirst(m_addressFile, AddressFromLine, m_current);
 }
 
 bool CPortScanner::NextPort() {
@@ -140,14 +146,7 @@ bool CPortScanner::NextPort() {
         ++m_currentPort;
         return m_currentPort <= m_lastPort;
     }
-    std::string line;
-    while (std::getline(m_portFile, line)) {
-        if (auto port = PortFromLine(line)) {
-            m_currentPort = *port;
-            return true;
-        }
-    }
-    return false;
+    return ReadFirst(m_portFile, PortFromLine, m_currentPort);
 }
 
 void CPortScanner::NextPortOrAddress() {

@@ -16,60 +16,17 @@
 
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
+#include "netscan/test_listener.h"
 #include "platform/event_loop.h"
 #include "platform/exclusive_file.h"
 #include "platform/program_folder.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/test_main_view.h"
 
 using namespace platform;
 
 namespace {
-
-// A listener on 127.0.0.1. With a reply it accepts on a thread of its own and sends the
-// reply to every connection, which it keeps open; without one it never accepts, so a
-// connection completes in the backlog and hears nothing.
-class CListener {
-public:
-    explicit CListener(std::string reply = {}) : m_reply(std::move(reply)) {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_fd, 8);
-        socklen_t length = sizeof address;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-        if (!m_reply.empty()) m_thread = std::thread([this] { Serve(); });
-    }
-    ~CListener() {
-        ::shutdown(m_fd, SHUT_RDWR);
-        if (m_thread.joinable()) m_thread.join();
-        for (int fd : m_accepted) ::close(fd);
-        ::close(m_fd);
-    }
-    std::uint16_t port = 0;
-
-private:
-    void Serve() {
-        for (;;) {
-            int fd = ::accept(m_fd, nullptr, nullptr);
-            if (fd < 0) return;
-            [[maybe_unused]] ssize_t sent = ::send(fd, m_reply.data(), m_reply.size(), 0);
-            m_accepted.push_back(fd);
-        }
-    }
-    int m_fd = -1;
-    std::string m_reply;
-    std::thread m_thread;
-    std::vector<int> m_accepted;
-};
-
-std::uint16_t ClosedPort() {
-    CListener gone;
-    return gone.port;
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -83,12 +40,6 @@ public:
     using CPortScanner::CPortScanner;
     void OnFinished() override { ++finished; }
     int finished = 0;
-};
-
-class CRecordingBox : public IMessageBox {
-public:
-    void Show(std::string_view text, EMessageIcon) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
 };
 
 class PortScannerTest : public ::testing::Test {
@@ -134,11 +85,11 @@ protected:
 };
 
 TEST_F(PortScannerTest, ListsTheOpenPortsOfAPortFileWithTheirAnswers) {
-    CListener banner("220 ready\r\n");
-    CListener silent;
-    CListener chatty(std::string(150, 'x'));
-    CListener udpOnly("never listed");
-    const std::uint16_t closed = ClosedPort();
+    CTestListener banner("220 ready\r\n");
+    CTestListener silent;
+    CTestListener chatty(std::string(150, 'x'));
+    CTestListener udpOnly("never listed");
+    const std::uint16_t closed = CTestListener::ClosedPort();
     const std::string path = WritePortFile(
         "# ports of this test\n" + std::to_string(banner.port) + "/tcp\n" +
         std::to_string(udpOnly.port) + "/udp\n" + std::to_string(closed) + "\n" + "name " +
@@ -184,7 +135,7 @@ TEST_F(PortScannerTest, ListsTheOpenPortsOfAPortFileWithTheirAnswers) {
 }
 
 TEST_F(PortScannerTest, ARangeWhoseFirstPortIsAboveItsLastProbesTheFirstOnly) {
-    CListener banner("hi\r\n");
+    CTestListener banner("hi\r\n");
     scanner.SetPortRange(banner.port, banner.port - 1u);
     Scan();
     ASSERT_EQ(list.RowCount(), 1);
@@ -205,8 +156,8 @@ TEST_F(PortScannerTest, PortFileWithoutAPortEndsTheScanAtOnce) {
 }
 
 TEST_F(PortScannerTest, StopEndsTheScanOnceWithNoMoreRowsAndTheFilesClosed) {
-    CListener silent;
-    CListener banner("late\r\n");
+    CTestListener silent;
+    CTestListener banner("late\r\n");
     scanner.SetReplyTimeout(5000);
     ASSERT_EQ(scanner.SetPortFile(WritePortFile(std::to_string(silent.port) + "\n" +
                                                 std::to_string(banner.port) + "\n")),
@@ -237,7 +188,7 @@ TEST_F(PortScannerTest, StopEndsTheScanOnceWithNoMoreRowsAndTheFilesClosed) {
 }
 
 TEST_F(PortScannerTest, AClosedPortGivesNoRowAndNoLogLine) {
-    const std::uint16_t closed = ClosedPort();
+    const std::uint16_t closed = CTestListener::ClosedPort();
     scanner.SetPortRange(closed, 0);
     Scan();
     EXPECT_EQ(list.RowCount(), 0);

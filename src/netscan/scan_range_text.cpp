@@ -38,6 +38,21 @@ std::optional<std::uint32_t> PortValue(std::string_view text) {
 
 }  // namespace
 
+void SplitDialogRange(std::string_view text, std::string_view characters, std::string& first,
+                      std::string& second) {
+    auto takeRun = [&text, characters] {
+        const std::size_t end = text.find_first_not_of(characters);
+        const std::string run(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end);
+        return run;
+    };
+    first = takeRun();
+    text = TrimLeft(text);
+    if (text.starts_with('-')) text.remove_prefix(1);
+    text = TrimLeft(text);
+    second = text.empty() ? first : takeRun();
+}
+
 std::string_view TrimField(std::string_view text) {
     text = TrimLeft(text);
     const std::size_t last = text.find_last_not_of(kWhite);

@@ -26,5 +26,10 @@ struct CPortInput {
 CAddressInput ParseAddressInput(std::string_view text);
 CPortInput ParsePortInput(std::string_view text);
 
+// How the range dialogs read a field's text: the leading run of the given characters,
+// then, after blanks, one "-" and blanks, the next run; a missing second run is the first.
+void SplitDialogRange(std::string_view text, std::string_view characters, std::string& first,
+                      std::string& second);
+
 // Blanks, tabs and line ends off both sides, as the fields are trimmed.
 std::string_view TrimField(std::string_view text);
