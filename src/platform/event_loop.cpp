@@ -107,16 +107,20 @@ bool CEventLoop::KillTimer(HWND window, UINT id) {
     return true;
 }
 
+// The descriptor is re-armed only when a timer falls due before the wake-up already set: a
+// timer killed or set later leaves the earlier wake-up in place, which then finds nothing
+// due and arms the next deadline. A scan that sets and kills a time-out per probe thus
+// costs no system call for its timers.
 void CEventLoop::ArmTimerFd() {
-    std::uint64_t deadline = m_timerQueue.empty() ? 0 : m_timerQueue.begin()->deadline;
-    if (deadline == m_armedDeadline) return;
+    if (m_armedDeadline != 0 && m_armedDeadline <= m_now) m_armedDeadline = 0;  // has fired
+    if (m_timerQueue.empty()) return;
+    const std::uint64_t deadline = m_timerQueue.begin()->deadline;
+    if (m_armedDeadline != 0 && m_armedDeadline <= deadline) return;
     m_armedDeadline = deadline;
+    // An absolute time of 0 would disarm the timer; a deadline is never 0 itself.
     itimerspec spec{};
-    if (deadline != 0) {
-        // An absolute time of 0 would disarm the timer; a deadline is never 0 itself.
-        spec.it_value.tv_sec = static_cast<time_t>(deadline / 1000);
-        spec.it_value.tv_nsec = static_cast<long>(deadline % 1000) * 1000000;
-    }
+    spec.it_value.tv_sec = static_cast<time_t>(deadline / 1000);
+    spec.it_value.tv_nsec = static_cast<long>(deadline % 1000) * 1000000;
     timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
 }
 

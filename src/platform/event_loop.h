@@ -79,8 +79,8 @@ public:
     bool QuitRequested() const { return m_quit; }
 
     // A descriptor that is readable whenever the loop has work (a posted message,
-    // a task, a due timer, a ready socket): lets another event loop (Qt's) drive
-    // this one with RunOnce(0).
+    // a task, a due timer, a ready socket), and at most once more for a timer that
+    // was killed or moved: lets another event loop (Qt's) drive this one with RunOnce(0).
     int Fd() const { return m_epoll; }
 
     // The socket layer and the resolver of this loop, made at first use.

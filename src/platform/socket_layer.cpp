@@ -121,6 +121,12 @@ int CSocketLayer::SetSockOpt(SOCKET socket, int level, int name, const void* val
     return 0;
 }
 
+int CSocketLayer::GetSockName(SOCKET socket, sockaddr* address, socklen_t* length) {
+    if (!Find(socket)) return Fail(WSAENOTSOCK);
+    if (::getsockname(socket, address, length) != 0) return Fail(ErrorFromErrno(errno));
+    return 0;
+}
+
 void CSocketLayer::WindowRemoved(HWND window) {
     for (auto& [socket, entry] : m_entries) {
         if (entry.window != window) continue;

@@ -42,6 +42,8 @@ public:
     int RecvFrom(SOCKET socket, void* buffer, std::size_t length, int flags, sockaddr* from,
                  socklen_t* fromLength);
     int SetSockOpt(SOCKET socket, int level, int name, const void* value, socklen_t length);
+    // The local address the socket is bound to (after a connect: the one the system chose).
+    int GetSockName(SOCKET socket, sockaddr* address, socklen_t* length);
 
     // A window that is being destroyed gets no more notifications.
     void WindowRemoved(HWND window);

@@ -120,6 +120,21 @@ TEST_F(SocketLayerTest, AcceptedThenClosedGivesConnectWriteReadClose) {
     sockets.CloseSocket(s);
 }
 
+TEST_F(SocketLayerTest, GetSockNameTellsTheLocalEndOfAConnection) {
+    CListener listener;
+    SOCKET s = ConnectTo(listener.port);
+    ASSERT_TRUE(RunUntil(loop, [&] { return Saw(FD_CONNECT); }));
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    ASSERT_EQ(sockets.GetSockName(s, reinterpret_cast<sockaddr*>(&local), &length), 0);
+    EXPECT_EQ(local.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
+    EXPECT_NE(ntohs(local.sin_port), 0);
+    EXPECT_NE(ntohs(local.sin_port), listener.port);
+    sockets.CloseSocket(s);
+    EXPECT_EQ(sockets.GetSockName(s, reinterpret_cast<sockaddr*>(&local), &length), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+}
+
 TEST_F(SocketLayerTest, FdReadIsNotRepeatedWithoutAReceive) {
     CListener listener;
     SOCKET s = ConnectTo(listener.port);

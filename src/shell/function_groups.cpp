@@ -1,7 +1,12 @@
 #include "shell/function_groups.h"
 
+#include <memory>
+
+#include "dbscan/db_scanner.h"
+#include "netscan/net_scanner_group.h"
 #include "shell/tarnwick_dlg.h"
 
 void InstallFunctionGroups(CTarnwickDlg& dlg) {
-    (void)dlg;
+    dlg.AddGroup(std::make_unique<CNetScannerGroup>(dlg));
+    dlg.AddGroup(std::make_unique<CDBScanner>(dlg));
 }

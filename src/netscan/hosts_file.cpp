@@ -1,0 +1,32 @@
+#include "netscan/hosts_file.h"
+
+#include <ctime>
+
+#include "foundation/version.h"
+#include "platform/local_time.h"
+
+std::string CHostsFile::Header(std::string_view path, std::time_t when) {
+    std::string header = "#\n# Hosts File (";
+    header += path;
+    header += ")\n# Generated on ";
+    header += platform::FormatLocalTime("%A, %B %d, %Y %H:%M:%S", when);
+    header += "\n# By Tarnwick Version ";
+    header += kTarnwickVersion;
+    header += "\n#\n";
+    return header;
+}
+
+bool CHostsFile::Create(const std::string& path) {
+    if (!m_file.Create(path)) return false;
+    m_file.Write(Header(path, std::time(nullptr)));
+    return true;
+}
+
+void CHostsFile::AddHost(std::string_view address, std::string_view hostName) {
+    if (!m_file.IsOpen()) return;
+    std::string line(address);
+    if (line.size() < 25) line.resize(25, ' ');
+    line += hostName;
+    line += '\n';
+    m_file.Write(line);
+}

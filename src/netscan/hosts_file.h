@@ -1,0 +1,27 @@
+// CHostsFile: the hosts file a "Ping Addresses" or "Resolve Addresses" scan can generate:
+// five header lines, then one line per address whose host name the scan found, in the
+// layout of /etc/hosts. Lines end with "\n", the line end of this platform's text files.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "platform/exclusive_file.h"
+
+class CHostsFile {
+public:
+    // Creates (empties) the file and writes the header with the path as it was given and
+    // the current local time. False when the file cannot be created.
+    bool Create(const std::string& path);
+    // Appends "%-25s%s": the address padded to 25 characters, then the host name.
+    void AddHost(std::string_view address, std::string_view hostName);
+    void Close() { m_file.Close(); }
+    bool IsOpen() const { return m_file.IsOpen(); }
+
+    // The header lines for the path and the local time of when.
+    static std::string Header(std::string_view path, std::time_t when);
+
+private:
+    platform::CExclusiveFile m_file;
+};

@@ -1,0 +1,202 @@
+#include "netscan/net_scanner_page.h"
+
+#include <cstdio>
+
+#include "foundation/host_input.h"
+#include "netscan/scan_range_text.h"
+#include "shell/tarnwick_dlg.h"
+
+namespace {
+
+struct CColumnSet {
+    const char* value;  // the setting that keeps the widths
+    std::vector<std::string> headings;
+};
+
+const CColumnSet& ColumnSet(int type) {
+    static const CColumnSet kSets[] = {
+        {"Port Columns",
+         {"#", "Address", "Host Name", "Port", "Protocol", "Service", "Response Message"}},
+        {"Resolve Columns", {"#", "Address", "Host Name"}},
+        {"Ping Columns", {"#", "Address", "Host Name", "Msg Type", "TTL", "Time"}},
+    };
+    return kSets[type];
+}
+
+constexpr const char* kWidthSamples[] = {"W",   "WWWWWW", "WWWWWWWWWW", "WWWW",
+                                         "WWW", "WWWW",   "WWWWWWWWW"};
+
+int ValidType(int type) {
+    return type >= 0 && type <= 2 ? type : CNetScannerPage::kScanPorts;
+}
+
+// "%d,%d,..." as far as it reads; what is missing or not above 0 counts as 0.
+std::vector<int> ParseWidths(const std::string& text, std::size_t count) {
+    std::vector<int> widths(count, 0);
+    const char* next = text.c_str();
+    for (std::size_t i = 0; i < count; ++i) {
+        int width = 0;
+        int used = 0;
+        if (std::sscanf(next, "%d%n", &width, &used) != 1) break;
+        widths[i] = width > 0 ? width : 0;
+        next += used;
+        if (*next != ',') break;
+        ++next;
+    }
+    return widths;
+}
+
+}  // namespace
+
+std::string_view CNetScannerPage::ScanTypeName(int type) {
+    static constexpr std::string_view kNames[] = {"Scan Ports", "Resolve Addresses",
+                                                  "Ping Addresses"};
+    return type >= 0 && type <= 2 ? kNames[type] : std::string_view();
+}
+
+CNetScannerPage::CNetScannerPage(CSettings& settings, IListOutput* list, StringWidth stringWidth)
+    : m_settings(settings), m_list(list), m_stringWidth(std::move(stringWidth)) {
+    if (!m_stringWidth)
+        m_stringWidth = [](std::string_view text) { return static_cast<int>(text.size()) * 8; };
+    m_fields.typeOfScan = ValidType(settings.GetNumber(kSection, "Type of Scan", 0));
+    m_fields.generateHostsFile = settings.GetNumber(kSection, "Generate Hosts File", 0) != 0;
+    m_fields.hostsFile = settings.GetText(kSection, "Hosts File");
+    m_fields.useNameServer = settings.GetNumber(kSection, "Use NameServer", 0) != 0;
+    m_fields.nameServer = settings.GetText(kSection, "NameServer");
+    m_addressRecent = CRecentList::FromText(settings.GetText(kSection, "Address Recent List"));
+    m_portRecent = CRecentList::FromText(settings.GetText(kSection, "Port Recent List"));
+    m_nameServers = CRecentList::FromText(settings.GetText("Name Server LookUp", "Name Servers"));
+    OnShow();
+    Enable(true);
+}
+
+CNetScannerPage::~CNetScannerPage() {
+    m_settings.SetNumber(kSection, "Type of Scan", m_fields.typeOfScan);
+    m_settings.SetNumber(kSection, "Generate Hosts File", m_fields.generateHostsFile ? 1 : 0);
+    m_settings.SetText(kSection, "Hosts File", m_fields.hostsFile);
+    m_settings.SetNumber(kSection, "Use NameServer", m_fields.useNameServer ? 1 : 0);
+    m_settings.SetText(kSection, "NameServer", m_fields.nameServer);
+    m_settings.SetText(kSection, "Address Recent List", m_addressRecent.ToText());
+    m_settings.SetText(kSection, "Port Recent List", m_portRecent.ToText());
+    SaveColumnWidths();
+}
+
+void CNetScannerPage::OnStore() {
+    m_fields = m_controls;
+    m_fields.addressText = TrimField(m_fields.addressText);
+    m_fields.portText = TrimField(m_fields.portText);
+}
+
+void CNetScannerPage::OnShow() {
+    m_controls = m_fields;
+    // A scan type set from a parameter string reaches the controls here, not through the
+    // radio buttons: the list still needs the columns of that type.
+    if (m_fields.typeOfScan != m_columnsType) {
+        SaveColumnWidths();
+        SetupColumns();
+    }
+}
+
+void CNetScannerPage::OnAfterRun() {
+    OnStore();
+    if (m_fields.addressText.empty() && !m_addressRecent.Items().empty()) {
+        m_fields.addressText = m_controls.addressText = m_addressRecent.Items().front();
+    }
+    if (m_fields.portText.empty() && !m_portRecent.Items().empty()) {
+        m_fields.portText = m_controls.portText = m_portRecent.Items().front();
+    }
+    m_focus = kAddressCombo;
+}
+
+void CNetScannerPage::Enable(bool enabled) {
+    const bool ports = m_fields.typeOfScan == kScanPorts;
+    const bool resolve = m_fields.typeOfScan == kResolveAddresses;
+    const bool range = !m_fields.optionsView;
+    const bool options = m_fields.optionsView;
+    m_states.optionsToggle = {true, enabled};
+    m_states.addressCombo = {range, enabled};
+    m_states.addressBrowse = {range, enabled};
+    m_states.typeOfScan = {range, enabled};
+    m_states.portCombo = {range, enabled && ports};
+    m_states.portBrowse = {range, enabled && ports};
+    m_states.generateHostsFile = {options, enabled && !ports};
+    m_states.hostsFile = {options, enabled && m_fields.generateHostsFile && !ports};
+    m_states.hostsBrowse = m_states.hostsFile;
+    m_states.useNameServer = {options, enabled && resolve};
+    m_states.nameServer = {options, enabled && m_fields.useNameServer && resolve};
+}
+
+void CNetScannerPage::ReadCommandLine(const std::string& parameters) {
+    CTarnwickDlg::FilterCommandLine(parameters, "Address", m_fields.addressText);
+    CTarnwickDlg::FilterCommandLine(parameters, "Port Range", m_fields.portText);
+    std::string type;
+    if (!CTarnwickDlg::FilterCommandLine(parameters, "Type Of Scan", type)) return;
+    for (int index = kScanPorts; index <= kPingAddresses; ++index) {
+        if (type == ScanTypeName(index)) m_fields.typeOfScan = index;
+    }
+}
+
+void CNetScannerPage::OnScanTypeChanged() {
+    SaveColumnWidths();
+    OnStore();
+    if (m_fields.typeOfScan == kScanPorts && !m_portRecent.Items().empty()) {
+        m_fields.portText = m_controls.portText = m_portRecent.Items().front();
+    }
+    Enable(true);
+    SetupColumns();
+}
+
+void CNetScannerPage::OnOptionsChanged() {
+    OnStore();
+    Enable(true);
+}
+
+void CNetScannerPage::OnAddressEdited(bool smartAddressSplitting, bool deObfuscate) {
+    OnStore();
+    if (smartAddressSplitting &&
+        SplitHostAddress(m_fields.addressText, m_fields.addressText, deObfuscate) == 1) {
+        m_controls.addressText = m_fields.addressText;
+    }
+}
+
+void CNetScannerPage::AddRecentAddress(const std::string& text) {
+    m_fields.addressText = text;
+    m_addressRecent.Add(m_fields.addressText);
+}
+
+void CNetScannerPage::AddRecentPort(const std::string& text) {
+    m_fields.portText = text;
+    m_portRecent.Add(m_fields.portText);
+}
+
+std::string CNetScannerPage::ParameterString() const {
+    std::string text = "NetScanner://" + m_fields.addressText + "?Port Range=" + m_fields.portText;
+    const std::string_view type = ScanTypeName(m_fields.typeOfScan);
+    if (!type.empty()) text += "?Type Of Scan=" + std::string(type);
+    return text;
+}
+
+void CNetScannerPage::SetColumnWidth(std::size_t column, int width) {
+    if (column < m_widths.size()) m_widths[column] = width;
+}
+
+void CNetScannerPage::SetupColumns() {
+    if (m_list) m_list->DeleteAllRows();
+    m_columnsType = ValidType(m_fields.typeOfScan);
+    const CColumnSet& set = ColumnSet(m_columnsType);
+    m_headings = set.headings;
+    m_widths = ParseWidths(m_settings.GetText(kSection, set.value), m_headings.size());
+    for (std::size_t i = 0; i < m_widths.size(); ++i) {
+        if (m_widths[i] == 0) m_widths[i] = m_stringWidth(kWidthSamples[i]) + 15;
+    }
+    if (m_list) m_list->SetColumns(m_headings);
+}
+
+void CNetScannerPage::SaveColumnWidths() {
+    if (m_columnsType < 0) return;
+    std::string text;
+    for (std::size_t i = 0; i < m_widths.size(); ++i) {
+        text += (i ? "," : "") + std::to_string(m_widths[i]);
+    }
+    m_settings.SetText(kSection, ColumnSet(m_columnsType).value, text);
+}

@@ -1,0 +1,395 @@
+#include "netscan/port_scanner.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <filesystem>
+
+#include "foundation/file_header.h"
+#include "foundation/program_trace.h"
+#include "foundation/socket_error_text.h"
+#include "netscan/reply_text.h"
+#include "netscan/scan_file_lines.h"
+#include "platform/event_loop.h"
+#include "platform/socket_errors.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::size_t kShownResponse = 100;
+constexpr std::size_t kReceiveBuffer = 512;
+// A port that streams without pause (chargen) would keep one batch going for ever, and only
+// the start of an answer is ever shown: a batch ends after this many bytes, and the
+// rendered answer stops growing at the second limit.
+constexpr std::size_t kLargestBatch = 64 * 1024;
+constexpr std::size_t kLargestResponse = 64 * 1024;
+
+bool OpenForReading(const std::string& path, std::ifstream& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
+    std::ifstream opened(path, std::ios::binary);
+    if (!opened.is_open()) return false;
+    file = std::move(opened);
+    return true;
+}
+
+// Reads lines until one yields a value; false at the end of the file.
+template <typename Parse, typename Value>
+bool ReadFirst(std::ifstream& file, Parse parse, Value& value) {
+    std::string line;
+    while (std::getline(file, line)) {
+        if (const auto found = parse(line)) {
+            value = *found;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Number(std::uint32_t value) {
+    return std::to_string(value);
+}
+
+}  // namespace
+
+CPortScanner::CPortScanner(CEventLoop& loop) : CEngineFrame(loop, "Port Scanner Window") {}
+
+int CPortScanner::SetAddressRange(std::string_view startText, std::string_view endText) {
+    CIPAddress start, end;
+    if (!start.SetFromText(startText) || !end.SetFromText(endText)) return 1;
+    m_rangeStart = start;
+    m_rangeEnd = end;
+    m_addressesFromFile = false;
+    m_addressRangeText = start.Format() + " - " + end.Format();
+    return 0;
+}
+
+int CPortScanner::SetAddressFile(const std::string& path) {
+    if (!OpenForReading(path, m_addressFile)) return 1;
+    m_addressesFromFile = true;
+    m_addressRangeText = path;
+    return 0;
+}
+
+int CPortScanner::SetPortRange(std::uint32_t first, std::uint32_t last) {
+    m_firstPort = first;
+    m_lastPort = last;
+    m_portRangeText = Number(first) + " - " + Number(last);
+    m_portsFromFile = false;
+    return 0;
+}
+
+int CPortScanner::SetPortFile(const std::string& path) {
+    if (!OpenForReading(path, m_portFile)) return 1;
+    m_portRangeText = path;
+    m_portsFromFile = true;
+    return 0;
+}
+
+void CPortScanner::OpenLogFile(bool enabled, std::string_view title, std::string_view fileName) {
+    CEngineFrame::OpenLogFile(enabled, title, fileName);
+    WriteLog("Address Range: " + m_addressRangeText + "\r\nPort Range: " + m_portRangeText +
+             "\r\n\r\n");
+}
+
+void CPortScanner::Reset() {
+    WriteTrace("CPortScanner::Reset()");
+    m_connected = false;
+    if (m_list) m_list->DeleteAllRows();
+}
+
+void CPortScanner::Go() {
+    WriteTrace("CPortScanner::Go()");
+    if (!BeginRun()) return;
+    if (m_addressesFromFile) {
+        if (!NextAddress()) return Cancel();
+    } else {
+        m_current = m_rangeStart;
+    }
+    if (m_portsFromFile) {
+        if (!NextPort()) return Cancel();
+    } else {
+        m_currentPort = m_firstPort;
+    }
+    m_row = -1;
+    m_reportText = MakeReportHeader("NetScanner - Scan Ports") +
+                   "Address Range: " + m_addressRangeText + "\r\nPort Range: " + m_portRangeText +
+                   "\r\n\r\n";
+    m_addressText = m_current.Format();
+    m_hostName.clear();
+    m_service.clear();
+    m_protocol.clear();
+    if (!ProbeCurrentAddress()) Fail("WSAAsyncGetHostByName", WSAGetLastError());
+}
+
+void CPortScanner::Cancel() {
+    WriteTrace("CPortScanner::Cancel()");
+    m_addressFile.close();
+    m_portFile.close();
+    EndRun();
+}
+
+bool CPortScanner::NextAddress() {
+    WriteTrace("CPortScanner::NextAddress()");
+    if (!m_addressesFromFile) {
+        if (m_current == m_rangeEnd) return false;
+        m_current.Increment();
+        return true;
+    }
+    return ReadFirst(m_addressFile, AddressFromLine, m_current);
+}
+
+bool CPortScanner::NextPort() {
+    WriteTrace("CPortScanner::NextPort()");
+    if (!m_portsFromFile) {
+        ++m_currentPort;
+        return m_currentPort <= m_lastPort;
+    }
+    return ReadFirst(m_portFile, PortFromLine, m_currentPort);
+}
+
+void CPortScanner::NextPortOrAddress() {
+    WriteTrace("CPortScanner::NextPortOrAddress()");
+    do {
+        StopTimer(kReplyTimer);
+        StopTimer(kConnectTimer);
+        m_service.clear();
+        m_protocol.clear();
+        m_connected = false;
+        if (!NextPort()) {
+            // The ports of this address are done: start them again on the next one.
+            m_hostName.clear();
+            if (m_portsFromFile) {
+                m_portFile.close();
+                if (SetPortFile(m_portRangeText) != 0 || !NextPort()) return Cancel();
+            } else {
+                m_currentPort = m_firstPort;
+            }
+            if (!NextAddress()) return Cancel();
+            m_addressText = m_current.Format();
+        }
+    } while (!ProbeCurrentAddress());  // a name look-up that cannot start skips the port
+}
+
+// Opens the probe of the current port, or first resolves an address text that is not
+// dotted. False when that look-up cannot be started.
+bool CPortScanner::ProbeCurrentAddress() {
+    CIPAddress address;
+    if (address.SetFromText(m_addressText)) {
+        m_peer = address.NetworkOrder();
+        AsyncOpenSocket();
+        return true;
+    }
+    ShowStatus("Resolving " + m_addressText);
+    return StartGetHostByName(m_addressText);
+}
+
+void CPortScanner::AsyncOpenSocket() {
+    WriteTrace("CPortScanner::AsyncOpenSocket()");
+    m_response.clear();
+    ShowStatus("Scanning port " + Number(m_currentPort) + "/tcp on " + m_addressText);
+    CloseSocket();
+    m_socket = Sockets().Socket(AF_INET, SOCK_STREAM, 0);
+    if (m_socket == INVALID_SOCKET) return Fail("socket (TCP)", WSAGetLastError());
+    const long events = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
+    if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, events) != 0) {
+        return Fail("WSAAsyncSelect", WSAGetLastError());
+    }
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(static_cast<std::uint16_t>(m_currentPort));
+    peer.sin_addr.s_addr = m_peer;
+    if (Sockets().Connect(m_socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0 &&
+        WSAGetLastError() != WSAEWOULDBLOCK) {
+        return Fail("connect", WSAGetLastError());
+    }
+    StartTimer(kConnectTimer, m_connectTimeout);
+}
+
+void CPortScanner::OnSelect(long event, int error) {
+    WriteTrace("CPortScanner::OnSelect()");
+    if (error != 0) {
+        if (!m_connected) return NextPortOrAddress();  // closed or unreachable: no row
+        if (m_response.empty()) m_response = "Socket Error " + std::to_string(error);
+        StopTimer(kReplyTimer);
+        ShowResponse();
+        return AsyncGetHostname();
+    }
+    switch (event) {
+        case FD_CONNECT:
+            return OnConnect();
+        case FD_WRITE:
+            return SendInquiry();
+        case FD_READ:
+            return OnRead();
+        case FD_CLOSE:
+            StopTimer(kReplyTimer);
+            ShowResponse();
+            return AsyncGetHostname();
+        default:
+            return;
+    }
+}
+
+// On loopback the system may give a connect to a closed port a source port equal to the
+// destination port: the socket then connects to itself. That port is closed.
+bool CPortScanner::IsConnectedToItself() const {
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (Sockets().GetSockName(m_socket, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        return false;
+    }
+    return local.sin_addr.s_addr == m_peer && ntohs(local.sin_port) == m_currentPort;
+}
+
+void CPortScanner::OnConnect() {
+    StopTimer(kConnectTimer);
+    if (IsConnectedToItself()) return NextPortOrAddress();
+    m_connected = true;
+    ShowStatus("Connected to port " + Number(m_currentPort) + " on " + m_addressText +
+               ", waiting for response");
+    m_outgoing = " \r\n";
+    ++m_row;
+    if (m_list) m_list->InsertRow(m_row, std::to_string(m_row + 1));
+    SetCell("Address", m_addressText);
+    SetCell("Port", Number(m_currentPort));
+    if (!StartTimer(kReplyTimer, m_replyTimeout)) AsyncGetHostname();
+}
+
+void CPortScanner::OnRead() {
+    std::uint8_t buffer[kReceiveBuffer];
+    std::size_t batch = 0;
+    int error = WSAEWOULDBLOCK;
+    while (batch < kLargestBatch) {
+        const int received = Sockets().Recv(m_socket, buffer, sizeof buffer);
+        if (received == 0) return;  // the peer closed; FD_CLOSE follows
+        if (received < 0) {
+            error = WSAGetLastError();
+            break;
+        }
+        ProcessReply(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(received)));
+        batch += static_cast<std::size_t>(received);
+    }
+    StopTimer(kReplyTimer);
+    if (error != WSAEWOULDBLOCK && m_response.empty()) {
+        m_response = "Socket Error " + std::to_string(error);
+    }
+    ShowResponse();
+    AsyncGetHostname();
+}
+
+void CPortScanner::SendInquiry() {
+    WriteTrace("CPortScanner::SendInquiry()");
+    if (m_outgoing.empty()) return;
+    const int sent = Sockets().Send(m_socket, m_outgoing.data(), m_outgoing.size());
+    if (sent >= 0) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(m_outgoing.data());
+        TraceBytes("Message out", std::span<const std::uint8_t>(bytes, sent));
+        m_outgoing.erase(0, static_cast<std::size_t>(sent));
+        return;
+    }
+    if (WSAGetLastError() != WSAEWOULDBLOCK) NextPortOrAddress();
+}
+
+void CPortScanner::ProcessReply(std::span<const std::uint8_t> bytes) {
+    WriteTrace("CPortScanner::ProcessReply()");
+    TraceBytes("Message in", bytes);
+    if (m_response.size() < kLargestResponse) AppendPrintableReply(m_response, m_hexRun, bytes);
+}
+
+void CPortScanner::OnTimer(UINT id) {
+    WriteTrace("CPortScanner::OnTimer()");
+    if (id == kReplyTimer) {
+        if (m_response.empty()) m_response = "Timeout";
+        ShowResponse();
+        AsyncGetHostname();
+    } else if (id == kConnectTimer) {
+        NextPortOrAddress();  // silent: passed over without a row
+    }
+}
+
+void CPortScanner::AsyncGetHostname() {
+    WriteTrace("CPortScanner::AsyncGetHostname()");
+    if (!m_hostName.empty()) {
+        SetCell("Host Name", m_hostName);
+        return AsyncGetService();
+    }
+    ShowStatus("Resolving " + m_addressText);
+    if (!StartGetHostByAddr(m_current.NetworkOrder())) {
+        m_hostName = "Unavailable";
+        AsyncGetService();
+    }
+}
+
+void CPortScanner::OnGetHostByName(int error) {
+    WriteTrace("CPortScanner::OnGetHostByName()");
+    if (error != 0 || m_hostEntry.addresses.empty()) return NextPortOrAddress();
+    m_peer = m_hostEntry.addresses.front();
+    AsyncOpenSocket();
+}
+
+void CPortScanner::OnGetHostByAddr(int error) {
+    WriteTrace("CPortScanner::OnGetHostByAddr()");
+    if (error == 0) {
+        m_hostName = m_hostEntry.name;
+        SetCell("Host Name", m_hostName);
+    } else {
+        m_hostName = "Not available";
+    }
+    AsyncGetService();
+}
+
+void CPortScanner::AsyncGetService() {
+    WriteTrace("CPortScanner::AsyncGetService()");
+    ShowStatus("Getting service name for port " + Number(m_currentPort));
+    CancelPendingRequest();
+    m_pendingRequest = Loop().Resolver().AsyncGetServByPort(
+        Handle(), WM_ENGINE_SERVBYPORT, static_cast<int>(m_currentPort), "tcp", &m_servEntry);
+    if (m_pendingRequest == 0) {
+        LogMessage();
+        NextPortOrAddress();
+    }
+}
+
+void CPortScanner::OnGetServByPort(int error) {
+    WriteTrace("CPortScanner::OnGetServByPort()");
+    if (error == 0) {
+        m_service = m_servEntry.name;
+        m_protocol = m_servEntry.protocol;
+        SetCell("Service", m_service);
+        SetCell("Protocol", m_protocol);
+    } else {
+        m_service.clear();
+        m_protocol.clear();
+    }
+    LogMessage();
+    NextPortOrAddress();
+}
+
+void CPortScanner::LogMessage() {
+    WriteTrace("CPortScanner::LogMessage()");
+    std::string line = "#" + std::to_string(m_row + 1) + " " + m_hostName + " (" + m_addressText +
+                       ") Port=" + Number(m_currentPort) + ", Protocol=" + m_protocol +
+                       ", Service=" + m_service;
+    const bool answered = m_response.find_first_not_of(' ') != std::string::npos;
+    if (answered && m_response != "Timeout") {
+        line += ", Response Message=" + m_response.substr(0, kShownResponse);
+    }
+    line += "\r\n";
+    WriteLog(line);
+    m_reportText += line;
+}
+
+void CPortScanner::SetCell(std::string_view heading, std::string_view text) {
+    if (m_list) m_list->SetCell(m_row, heading, text);
+}
+
+void CPortScanner::ShowResponse() {
+    SetCell("Response Message", std::string_view(m_response).substr(0, kShownResponse));
+}
+
+void CPortScanner::Fail(std::string_view call, int error) {
+    ReportError(error, FormatSocketError(call, error));
+    Cancel();
+}
