@@ -69,8 +69,7 @@ void CICMPSocket::OpenLogFile(bool enabled, std::string_view title, std::string_
 
 void CICMPSocket::Reset() {
     m_sequence = -1;
-    m_answers = 0;
-    m_sum = m_minimum = m_maximum = 0;
+    m_figures = {};
     if (m_statistics) m_statistics->SetText("");
     if (m_list) m_list->DeleteAllRows();
 }
@@ -105,7 +104,7 @@ void CICMPSocket::Cancel() {
 }
 
 void CICMPSocket::CloseLog() {
-    WriteLog("\r\nStatistics: " + StatisticsValues() + " ms\r\n");
+    WriteLog("\r\nStatistics: " + m_figures.Text(m_sequence + 1) + " ms\r\n");
 }
 
 void CICMPSocket::PrepareTarget(int lookUpFailure, int selectFailure) {
@@ -218,10 +217,7 @@ void CICMPSocket::ProcessReply(std::span<const std::uint8_t> datagram) {
     SetCell(row, "Msg Type", m_messageText);
     SetCell(row, "TTL", std::to_string(m_lastTtl));
     SetCell(row, "Time", std::to_string(m_lastTime));
-    if (m_answers == 0 || m_lastTime < m_minimum) m_minimum = m_lastTime;
-    if (m_lastTime > m_maximum) m_maximum = m_lastTime;
-    ++m_answers;
-    m_sum += m_lastTime;
+    m_figures.Add(m_lastTime);
     ShowStatistics();
     if (m_mode == kTraceRouteMode && fields.type == 0) m_currentTtl = m_lastHop;
     if (m_resolveAddresses) {
@@ -368,15 +364,8 @@ void CICMPSocket::SetCell(int row, std::string_view heading, std::string_view te
     if (m_list) m_list->SetCell(row, heading, text);
 }
 
-std::string CICMPSocket::StatisticsValues() const {
-    const int out = m_sequence + 1;
-    const int loss = (out - m_answers) * 100 / std::max(out, 1);
-    return Format("Out %d, in %d, loss %d%%, times (min/avg/max) %d/%d/%d", out, m_answers, loss,
-                  m_minimum, m_sum / std::max(m_answers, 1), m_maximum);
-}
-
 void CICMPSocket::ShowStatistics() {
-    if (m_statistics) m_statistics->SetText(StatisticsValues());
+    if (m_statistics) m_statistics->SetText(m_figures.Text(m_sequence + 1));
 }
 
 std::string CICMPSocket::ParameterBlock() const {
@@ -404,7 +393,7 @@ std::string CICMPSocket::GetReportText() const {
         text += "#" + cell("#") + " " + cell("Host Name") + " (" + cell("Address") +
                 "): " + cell("Msg Type") + ", ttl=" + cell("TTL") + ", " + cell("Time") + " ms\r\n";
     }
-    return text + "\r\nStatistics: " + StatisticsValues() + " ms\r\n";
+    return text + "\r\nStatistics: " + m_figures.Text(m_sequence + 1) + " ms\r\n";
 }
 
 void CICMPSocket::FailCall(int failure, const char* call, int error) {

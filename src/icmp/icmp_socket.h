@@ -29,6 +29,7 @@
 #include "foundation/hosts_file.h"
 #include "foundation/ip_address.h"
 #include "foundation/outputs.h"
+#include "icmp/echo_statistics.h"
 
 class CICMPSocket : public CEngineFrame {
 public:
@@ -101,7 +102,6 @@ private:
     int InsertRow();
     void SetCell(int row, std::string_view heading, std::string_view text);
     void ShowStatistics();
-    std::string StatisticsValues() const;
     std::string ParameterBlock() const;
     // Reports a failed socket call and ends the run.
     void FailCall(int failure, const char* call, int error);
@@ -131,10 +131,7 @@ private:
     bool m_singleLookUp = false;
     int m_lookUpRow = 0;
     std::int32_t m_sequence = -1;
-    int m_answers = 0;
-    int m_minimum = 0;
-    int m_maximum = 0;
-    int m_sum = 0;
+    CEchoStatistics m_figures;
     int m_currentTtl = 0;
     int m_lastTtl = 0;
     int m_lastTime = 0;
