@@ -58,20 +58,23 @@ void CTarnwickDlg::CTraceRoute::OnFinished() {
 void CIcmpGroup::Install(CTarnwickDlg& dlg) {
     auto group = std::make_unique<CIcmpGroup>(dlg);
     CIcmpGroup* self = group.get();
+    auto function = [](CFunctionPage& page, CICMPSocket& engine, std::function<void()> launch,
+                       std::function<void(int)> doubleClick) {
+        return CTarnwickDlg::CFunction{.page = &page,
+                                       .launch = std::move(launch),
+                                       .stop = [&engine] { engine.Cancel(); },
+                                       .report = [&engine] { return engine.GetReportText(); },
+                                       .lastError = [&engine] { return engine.GetLastErrorCode(); },
+                                       .doubleClick = std::move(doubleClick)};
+    };
     dlg.SetFunction(CTarnwickDlg::kPing,
-                    {.page = &self->m_pingPage,
-                     .launch = [self] { self->Ping(); },
-                     .stop = [self] { self->m_ping.Cancel(); },
-                     .report = [self] { return self->m_ping.GetReportText(); },
-                     .lastError = [self] { return self->m_ping.GetLastErrorCode(); },
-                     .doubleClick = [self](int row) { self->OnDblclkPingListctrl(row); }});
+                    function(
+                        self->m_pingPage, self->m_ping, [self] { self->Ping(); },
+                        [self](int row) { self->OnDblclkPingListctrl(row); }));
     dlg.SetFunction(CTarnwickDlg::kTraceRoute,
-                    {.page = &self->m_traceRoutePage,
-                     .launch = [self] { self->TraceRoute(); },
-                     .stop = [self] { self->m_traceRoute.Cancel(); },
-                     .report = [self] { return self->m_traceRoute.GetReportText(); },
-                     .lastError = [self] { return self->m_traceRoute.GetLastErrorCode(); },
-                     .doubleClick = [self](int row) { self->OnDblclkTracerouteListctrl(row); }});
+                    function(
+                        self->m_traceRoutePage, self->m_traceRoute, [self] { self->TraceRoute(); },
+                        [self](int row) { self->OnDblclkTracerouteListctrl(row); }));
     dlg.AddGroup(std::move(group));
 }
 

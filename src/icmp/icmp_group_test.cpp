@@ -3,34 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "foundation/memory_outputs.h"
-#include "foundation/message_box.h"
+#include "foundation/test_message_box.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/test_main_view.h"
 
 namespace {
-
-class CQuietView : public IMainView {
-public:
-    void ShowBusy(bool) override {}
-    void ShowOutput(int) override {}
-    void ShowExpanded(bool) override {}
-    void SelectTab(int) override {}
-    void SetTitle(std::string_view) override {}
-    bool IsHiddenInTray() const override { return false; }
-    void DestroyWindow() override {}
-};
-
-class CRecordingBox : public IMessageBox {
-public:
-    void Show(std::string_view text, EMessageIcon icon) override {
-        texts.emplace_back(text);
-        icons.push_back(icon);
-    }
-    std::vector<std::string> texts;
-    std::vector<EMessageIcon> icons;
-};
 
 class IcmpGroupTest : public ::testing::Test {
 protected:

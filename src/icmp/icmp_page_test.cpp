@@ -8,19 +8,9 @@
 #include "platform/settings_store.h"
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
+#include "shell/test_main_view.h"
 
 namespace {
-
-class CQuietView : public IMainView {
-public:
-    void ShowBusy(bool) override {}
-    void ShowOutput(int) override {}
-    void ShowExpanded(bool) override {}
-    void SelectTab(int) override {}
-    void SetTitle(std::string_view) override {}
-    bool IsHiddenInTray() const override { return false; }
-    void DestroyWindow() override {}
-};
 
 class IcmpPageTest : public ::testing::Test {
 protected:
@@ -153,41 +143,40 @@ TEST_F(IcmpPageTest, PageEndWritesEveryValueFromTheControls) {
 
 TEST_F(IcmpPageTest, CommandLineKeys) {
     struct Case {
+        const char* section;
         const char* parameters;
         std::string host;
         std::vector<std::int32_t> numbers;  // after the show request
     };
-    const Case pingCases[] = {
-        {"Ping://host.example?Timeout=5?Packets=3?Delay=200?Packet Size=100",
+    const Case cases[] = {
+        {"Ping",
+         "Ping://host.example?Timeout=5?Packets=3?Delay=200?Packet Size=100",
          "host.example",
          {5, 200, 3, 100}},
-        {"Ping://h?Timeout=-5?Packets", "h", {15, 1000, 1, 64}},
-        {"Ping://h?Timeout=?Delay=0?Packet Size=99999", "h", {1, 100, 3, 8192}},
-        {"Ping://?Timeout=7?Timeout=8", "", {7, 1000, 3, 64}},
+        {"Ping", "Ping://h?Timeout=-5?Packets", "h", {15, 1000, 1, 64}},
+        {"Ping", "Ping://h?Timeout=?Delay=0?Packet Size=99999", "h", {1, 100, 3, 8192}},
+        {"Ping", "Ping://?Timeout=7?Timeout=8", "", {7, 1000, 3, 64}},
+        {"TraceRoute", "TraceRoute://t?Start With Hop=3?End With Hop=10", "t", {5, 3, 10, 64}},
+        {"TraceRoute", "TraceRoute://t?Start From Hop=4", "t", {5, 4, 15, 64}},
+        {"TraceRoute", "TraceRoute://t?Start From Hop=4?Start With Hop=6", "t", {5, 6, 15, 64}},
+        {"TraceRoute",
+         "TraceRoute://t?Start With Hop=0?End With Hop=100?Timeout=2",
+         "t",
+         {2, 1, 99, 64}},
     };
-    for (const Case& c : pingCases) {
-        settings.DeleteSection("Ping");  // what the page before wrote at its end
-        CPingPage page(dlg);
-        page.OnStore();
-        page.ReadCommandLine(c.parameters);
-        page.OnShow();
-        EXPECT_EQ(page.Controls().host, c.host) << c.parameters;
-        EXPECT_EQ(page.Controls().numbers, c.numbers) << c.parameters;
-    }
-    const Case traceCases[] = {
-        {"TraceRoute://t?Start With Hop=3?End With Hop=10", "t", {5, 3, 10, 64}},
-        {"TraceRoute://t?Start From Hop=4", "t", {5, 4, 15, 64}},
-        {"TraceRoute://t?Start From Hop=4?Start With Hop=6", "t", {5, 6, 15, 64}},
-        {"TraceRoute://t?Start With Hop=0?End With Hop=100?Timeout=2", "t", {2, 1, 99, 64}},
-    };
-    for (const Case& c : traceCases) {
-        settings.DeleteSection("TraceRoute");
-        CTraceRoutePage page(dlg);
-        page.OnStore();
-        page.ReadCommandLine(c.parameters);
-        page.OnShow();
-        EXPECT_EQ(page.Controls().host, c.host) << c.parameters;
-        EXPECT_EQ(page.Controls().numbers, c.numbers) << c.parameters;
+    for (const Case& c : cases) {
+        settings.DeleteSection(c.section);  // what the page before wrote at its end
+        std::unique_ptr<CIcmpPage> page;
+        if (std::string_view(c.section) == "Ping") {
+            page = std::make_unique<CPingPage>(dlg);
+        } else {
+            page = std::make_unique<CTraceRoutePage>(dlg);
+        }
+        page->OnStore();
+        page->ReadCommandLine(c.parameters);
+        page->OnShow();
+        EXPECT_EQ(page->Controls().host, c.host) << c.parameters;
+        EXPECT_EQ(page->Controls().numbers, c.numbers) << c.parameters;
     }
 }
 
