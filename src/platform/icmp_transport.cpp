@@ -144,17 +144,20 @@ ssize_t ReceiveIcmpDatagram(int fd, std::span<std::uint8_t> buffer, std::uint16_
         errno = EINVAL;
         return -1;
     }
-    for (;;) {
+    // A few rounds: errors that did not come by ICMP are dropped, and a reply
+    // read that fails tells of an ICMP error that came in meanwhile.
+    for (int round = 0; round < 8; ++round) {
         CIcmpMessageInfo info;
         sockaddr_in name{};
         ssize_t received =
             ReceiveMessage(fd, buffer.subspan(kIcmpErrorHeaderRoom), MSG_ERRQUEUE, info, name);
-        if (received >= 0 && !info.error) continue;  // a local error: no datagram of a raw socket
+        if (received >= 0 && !info.error) continue;
         if (received >= 0) {
             info.requestTo = name.sin_addr.s_addr;
         } else {
             if (errno != EAGAIN) return -1;
             received = ReceiveMessage(fd, buffer.subspan(kIcmpReplyHeaderRoom), 0, info, name);
+            if (received < 0 && errno != EAGAIN) continue;
             if (received < 0) return -1;
             info.source = name.sin_addr.s_addr;
         }
@@ -168,6 +171,8 @@ ssize_t ReceiveIcmpDatagram(int fd, std::span<std::uint8_t> buffer, std::uint16_
         return static_cast<ssize_t>(
             CompleteIcmpDatagram(info, buffer, static_cast<std::size_t>(received), identifier));
     }
+    errno = EAGAIN;  // nothing to hand over; what is left is told by the next notification
+    return -1;
 }
 
 std::size_t CompleteIcmpDatagram(const CIcmpMessageInfo& info, std::span<std::uint8_t> buffer,
