@@ -69,6 +69,15 @@ TEST_F(IcmpGroupTest, GoDoesNothingWithoutAnIcmpSocket) {
     EXPECT_FALSE(dlg.IsBusy());
     EXPECT_TRUE(box.texts.empty());
     EXPECT_EQ(dlg.CurrentFunction(), CTarnwickDlg::kNoFunction);
+    // The end of another function's run leaves both pages disabled.
+    dlg.BeginFunction();
+    dlg.EndFunction();
+    EXPECT_FALSE(PingPage().Enabled());
+    EXPECT_FALSE(static_cast<CIcmpPage*>(dlg.Page(CTarnwickDlg::kTraceRoute))->Enabled());
+    dlg.SetRawIcmpAvailable(true);
+    dlg.BeginFunction();
+    dlg.EndFunction();
+    EXPECT_TRUE(PingPage().Enabled());
 }
 
 TEST_F(IcmpGroupTest, DoubleClickOnARowWithoutAddressCannotResolve) {
