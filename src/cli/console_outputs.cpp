@@ -27,14 +27,38 @@ void CConsoleTextPane::Append(std::string_view text) {
     m_out << ToTerminalText(text) << (m_pendingCr ? "\n" : "") << std::flush;
 }
 
-void CConsoleList::Print(std::ostream& out) const {
-    auto line = [&out](const std::vector<std::string>& cells) {
-        for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << cells[i];
-        out << '\n';
-    };
-    if (!Headings().empty()) line(Headings());
-    for (int row = 0; row < RowCount(); ++row) line(Row(row));
-    out << std::flush;
+int CConsoleList::InsertRow(int index, std::string_view itemText) {
+    const int row = CMemoryList::InsertRow(index, itemText);
+    m_printed.insert(m_printed.begin() + row, false);
+    return row;
+}
+
+void CConsoleList::DeleteAllRows() {
+    CMemoryList::DeleteAllRows();
+    m_printed.clear();
+}
+
+void CConsoleList::RowComplete(int row) {
+    if (m_out && row >= 0 && row < RowCount()) PrintRow(*m_out, row);
+}
+
+void CConsoleList::Print(std::ostream& out) {
+    for (int row = 0; row < RowCount(); ++row) PrintRow(out, row);
+    if (!m_headingPrinted && !Headings().empty()) PrintLine(out, Headings());
+    m_headingPrinted = true;
+}
+
+void CConsoleList::PrintLine(std::ostream& out, const std::vector<std::string>& cells) const {
+    for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << cells[i];
+    out << '\n' << std::flush;
+}
+
+void CConsoleList::PrintRow(std::ostream& out, int row) {
+    if (m_printed[row]) return;
+    if (!m_headingPrinted && !Headings().empty()) PrintLine(out, Headings());
+    m_headingPrinted = true;
+    PrintLine(out, Row(row));
+    m_printed[row] = true;
 }
 
 void CConsoleMessageBox::Show(std::string_view text, EMessageIcon) {
@@ -46,7 +70,7 @@ CConsoleOutputs::CConsoleOutputs(std::ostream& out) : m_out(out) {}
 
 void CConsoleOutputs::Attach(CTarnwickDlg& dlg) {
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
-        m_lists.push_back(std::make_unique<CConsoleList>());
+        m_lists.push_back(std::make_unique<CConsoleList>(m_out));
         m_panes.push_back(std::make_unique<CConsoleTextPane>(m_out));
         m_statistics.push_back(std::make_unique<CMemoryTextLine>());
         dlg.SetOutputs(index,
@@ -59,7 +83,7 @@ void CConsoleOutputs::PrintAtEnd() const {
         if (list->RowCount() > 0) list->Print(m_out);
     }
     for (const auto& statistics : m_statistics) {
-        if (!statistics->History().empty()) m_out << ToTerminalText(statistics->Text()) << '\n';
+        if (!statistics->Text().empty()) m_out << ToTerminalText(statistics->Text()) << '\n';
     }
     m_out << std::flush;
 }

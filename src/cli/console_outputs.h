@@ -36,10 +36,26 @@ private:
     bool m_pendingCr = false;  // a CR at the end of the last piece, its LF may follow
 };
 
-// Keeps the rows, which an engine may still change, and prints them at the end.
+// Keeps the rows, which an engine may still change. A row the engine tells
+// complete is printed at once, the heading line before the first; Print prints
+// what is left.
 class CConsoleList : public CMemoryList {
 public:
-    void Print(std::ostream& out) const;
+    CConsoleList() = default;
+    explicit CConsoleList(std::ostream& out) : m_out(&out) {}
+    int InsertRow(int index, std::string_view itemText) override;
+    void DeleteAllRows() override;
+    void RowComplete(int row) override;
+    // The heading line, unless printed already, and every row not printed yet.
+    void Print(std::ostream& out);
+
+private:
+    void PrintLine(std::ostream& out, const std::vector<std::string>& cells) const;
+    void PrintRow(std::ostream& out, int row);
+
+    std::ostream* m_out = nullptr;
+    std::vector<bool> m_printed;  // per row
+    bool m_headingPrinted = false;
 };
 
 // The outputs of all nine functions, given to the main window.
@@ -47,8 +63,8 @@ class CConsoleOutputs {
 public:
     explicit CConsoleOutputs(std::ostream& out);
     void Attach(CTarnwickDlg& dlg);
-    // At the end of a run: the lists that have rows, then the last text of
-    // each statistics line that was set.
+    // At the end of a run: the rows of the lists not printed yet, then the last
+    // text of each statistics line, unless it is empty.
     void PrintAtEnd() const;
 
 private:

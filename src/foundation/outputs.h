@@ -26,6 +26,8 @@ public:
     virtual std::string GetCell(int row, std::string_view heading) const = 0;
     virtual int RowCount() const = 0;
     virtual void DeleteAllRows() = 0;
+    // The engine has written the row's last cell (a front end may print it now).
+    virtual void RowComplete(int row) { (void)row; }
 
 protected:
     ~IListOutput() = default;

@@ -1,10 +1,13 @@
 #include "platform/socket_layer.h"
 
+#include <netinet/in.h>
 #include <sys/epoll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
+#include "platform/icmp_transport.h"
 #include "platform/socket_errors.h"
 
 namespace platform {
@@ -27,12 +30,16 @@ CSocketLayer::Entry* CSocketLayer::Find(SOCKET socket) {
 }
 
 SOCKET CSocketLayer::Socket(int family, int type, int protocol) {
-    SOCKET s = ::socket(family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
+    const bool icmp = family == AF_INET && type == SOCK_RAW && protocol == IPPROTO_ICMP;
+    bool icmpDatagram = false;
+    SOCKET s = icmp ? OpenIcmpSocket(icmpDatagram)
+                    : ::socket(family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
     if (s < 0) {
         Fail(ErrorFromErrno(errno));
         return INVALID_SOCKET;
     }
     Entry entry;
+    entry.icmpDatagram = icmpDatagram;
     entry.type = type;
     entry.generation = m_nextGeneration++;
     entry.established = type != SOCK_STREAM;
@@ -87,6 +94,9 @@ int CSocketLayer::SendTo(SOCKET socket, const void* data, std::size_t length, in
     Entry* entry = Find(socket);
     if (!entry) return Fail(WSAENOTSOCK);
     ssize_t sent = ::sendto(socket, data, length, flags | MSG_NOSIGNAL, to, toLength);
+    if (sent >= 0 && entry->icmpDatagram && length >= 6) {
+        std::memcpy(&entry->icmpIdentifier, static_cast<const char*>(data) + 4, 2);
+    }
     if (sent >= 0) return static_cast<int>(sent);
     int error = ErrorFromErrno(errno);
     if (error == WSAEWOULDBLOCK) {
@@ -105,7 +115,11 @@ int CSocketLayer::RecvFrom(SOCKET socket, void* buffer, std::size_t length, int 
                            sockaddr* from, socklen_t* fromLength) {
     Entry* entry = Find(socket);
     if (!entry) return Fail(WSAENOTSOCK);
-    ssize_t received = ::recvfrom(socket, buffer, length, flags, from, fromLength);
+    ssize_t received =
+        entry->icmpDatagram
+            ? ReceiveIcmpDatagram(socket, {static_cast<std::uint8_t*>(buffer), length},
+                                  entry->icmpIdentifier, from, fromLength)
+            : ::recvfrom(socket, buffer, length, flags, from, fromLength);
     int error = received < 0 ? ErrorFromErrno(errno) : 0;
     // Every receive, whatever it returns, lets the next FD_READ be told.
     entry->readArmed = true;

@@ -8,6 +8,10 @@
 //
 // Every call returns SOCKET_ERROR (or INVALID_SOCKET) on failure and leaves the
 // code in WSAGetLastError (10035 for a call that would have to wait).
+//
+// Socket(AF_INET, SOCK_RAW, IPPROTO_ICMP) gives the platform's ICMP socket: raw
+// where allowed, else the datagram ICMP socket, whose receives still hand over
+// the raw layout (icmp_transport.h).
 #pragma once
 
 #include <sys/socket.h>
@@ -60,7 +64,9 @@ private:
         bool writeArmed = true;    // FD_WRITE owed when writable
         bool readArmed = true;     // FD_READ may be sent
         bool closeSent = false;
-        bool suspended = false;  // error or hang-up seen that cannot be told yet
+        bool suspended = false;            // error or hang-up seen that cannot be told yet
+        bool icmpDatagram = false;         // the datagram kind of the ICMP socket
+        std::uint16_t icmpIdentifier = 0;  // identifier field of its last request
     };
 
     void OnFdReady(int fd, std::uint32_t events) override;

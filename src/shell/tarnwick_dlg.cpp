@@ -23,6 +23,10 @@ bool IsFunction(int index) {
     return index >= 0 && index < CTarnwickDlg::kFunctionCount;
 }
 
+bool NeedsIcmp(int index) {
+    return index == CTarnwickDlg::kPing || index == CTarnwickDlg::kTraceRoute;
+}
+
 }  // namespace
 
 std::string_view CTarnwickDlg::ClientName(int index) {
@@ -59,6 +63,7 @@ void CTarnwickDlg::OnInitDialog() {
         if (Page(index)) Page(index)->Enable(index == m_selected);
     }
     OnTabChanged(m_selected);
+    for (const auto& group : m_groups) group->OnInitDialog();
 }
 
 bool CTarnwickDlg::HasLauncher(int index) const {
@@ -66,6 +71,7 @@ bool CTarnwickDlg::HasLauncher(int index) const {
 }
 
 void CTarnwickDlg::Go() {
+    if (NeedsIcmp(m_selected) && !m_rawIcmpAvailable) return;
     if (HasLauncher(m_selected)) m_functions[m_selected].launch();
 }
 
@@ -98,8 +104,9 @@ void CTarnwickDlg::FinishFunction(int index) {
 }
 
 void CTarnwickDlg::EnablePages(bool enabled) {
-    for (const CFunction& function : m_functions) {
-        if (function.page) function.page->Enable(enabled);
+    for (int index = 0; index < kFunctionCount; ++index) {
+        const bool pageEnabled = enabled && (m_rawIcmpAvailable || !NeedsIcmp(index));
+        if (Page(index)) Page(index)->Enable(pageEnabled);
     }
 }
 

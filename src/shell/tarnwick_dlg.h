@@ -28,6 +28,8 @@
 class CFunctionGroup {
 public:
     virtual ~CFunctionGroup() = default;
+    // Start-up, once the pages exist and the remembered tab is shown.
+    virtual void OnInitDialog() {}
 };
 
 class CTarnwickDlg : public platform::CWindow {
@@ -54,6 +56,8 @@ public:
         std::function<void()> stop{};
         std::function<std::string()> report{};
         std::function<int()> lastError{};
+        // A double-click on a row of the function's list (the row, -1 for none).
+        std::function<void(int row)> doubleClick{};
     };
     // Where a function's results go; given by the front end.
     struct COutputs {
@@ -129,6 +133,10 @@ public:
     bool LogFiles() const { return m_logFiles; }
     void SetTraceFiles(bool on) { m_traceFiles = on; }
     void SetLogFiles(bool on) { m_logFiles = on; }
+    // Without an ICMP socket Ping and TraceRoute cannot run: Go does nothing on
+    // their tabs and their pages stay disabled after every run.
+    bool RawIcmpAvailable() const { return m_rawIcmpAvailable; }
+    void SetRawIcmpAvailable(bool available) { m_rawIcmpAvailable = available; }
     bool SmartAddressSplitting() const { return m_smartAddressSplitting; }
     bool DeObfuscateAddresses() const { return m_deObfuscateAddresses; }
 
@@ -157,6 +165,7 @@ private:
     std::int32_t m_quitAfterRun = 0;
     bool m_traceFiles = false;
     bool m_logFiles = true;
+    bool m_rawIcmpAvailable = true;
     bool m_smartAddressSplitting = true;
     bool m_deObfuscateAddresses = true;
     std::string m_localHostName;

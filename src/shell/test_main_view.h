@@ -1,12 +1,10 @@
-// Test aids for tests that run a function through the main window: a main view that shows
-// nothing and counts its closing, and a message box that records its texts.
+// Test aid: a main window view that shows nothing and counts its closing, for
+// tests of pages and function groups that need a CTarnwickDlg.
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "foundation/message_box.h"
+#include "foundation/test_message_box.h"
 #include "shell/main_view.h"
 
 class CQuietView : public IMainView {
@@ -19,10 +17,4 @@ public:
     bool IsHiddenInTray() const override { return false; }
     void DestroyWindow() override { ++destroyed; }
     int destroyed = 0;
-};
-
-class CRecordingBox : public IMessageBox {
-public:
-    void Show(std::string_view text, EMessageIcon) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
 };

@@ -1,4 +1,4 @@
-#include "netscan/hosts_file.h"
+#include "foundation/hosts_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// CHostsFile: the hosts file a "Ping Addresses" or "Resolve Addresses" scan can generate:
+// CHostsFile: the hosts file a NetScanner ping or resolve scan can generate:
 // five header lines, then one line per address whose host name the scan found, in the
 // layout of /etc/hosts. Lines end with "\n", the line end of this platform's text files.
 #pragma once

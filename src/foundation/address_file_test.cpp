@@ -1,0 +1,63 @@
+#include "foundation/address_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/test_support.h"
+
+namespace {
+
+TEST(AddressFile, AddressOfLine) {
+    struct Case {
+        const char* line;
+        const char* address;  // nullptr: the line has none
+    };
+    const Case cases[] = {
+        {"192.168.1.7 pc7 # office", "192.168.1.7"},
+        {"  \t10.0.0.1\tname", "10.0.0.1"},
+        {"10.0.0.2\r", "10.0.0.2"},
+        {"name 10.0.0.3 10.0.0.4", "10.0.0.3"},
+        {"10.0.0.5#comment", "10.0.0.5"},
+        {"10.1", "10.0.0.1"},
+        {"localhost", nullptr},
+        {"", nullptr},
+        {"   ", nullptr},
+        {"# 10.0.0.6", nullptr},
+        {"  #10.0.0.7", nullptr},
+        {"name # 10.0.0.8", nullptr},
+        {"10.0.0.9x other", nullptr},
+        {"0x0A000001 name", nullptr},
+        {"10.0.0.256", nullptr},
+        {"...", nullptr},
+        {"255.255.255.255", nullptr},
+        {"1.2.3.4.5 6.7.8.9", "6.7.8.9"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<CIPAddress> address = CAddressFile::AddressOfLine(c.line);
+        if (c.address == nullptr) {
+            EXPECT_FALSE(address) << c.line;
+        } else {
+            ASSERT_TRUE(address) << c.line;
+            EXPECT_EQ(address->Format(), c.address) << c.line;
+        }
+    }
+}
+
+TEST(AddressFile, WalksTheLinesThatHaveAnAddress) {
+    platform::CTempFolder folder("tarnwick-address-");
+    const std::string path = folder.Path() + "/hosts";
+    std::ofstream(path) << "# addresses\n\n192.168.1.7 pc7 # office\nlocalhost\n10.0.0.1";
+    CAddressFile file;
+    ASSERT_TRUE(file.Open(path));
+    EXPECT_EQ(file.NextAddress()->Format(), "192.168.1.7");
+    EXPECT_EQ(file.NextAddress()->Format(), "10.0.0.1");
+    EXPECT_FALSE(file.NextAddress());
+    EXPECT_FALSE(file.NextAddress());
+    file.Close();
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(file.NextAddress());
+    EXPECT_FALSE(file.Open(folder.Path() + "/missing"));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "icmp/icmp_group.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/memory_outputs.h"
+#include "foundation/test_message_box.h"
+#include "platform/event_loop.h"
+#include "platform/settings_store.h"
+#include "platform/test_recorder.h"
+#include "platform/test_support.h"
+#include "shell/test_main_view.h"
+
+namespace {
+
+class IcmpGroupTest : public ::testing::Test {
+protected:
+    IcmpGroupTest() {
+        SetMessageBox(&box);
+        for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute}) {
+            dlg.SetOutputs(index, {&lists[index], nullptr, &statistics[index]});
+        }
+        dlg.SetStatusLine(&status);
+        CIcmpGroup::Install(dlg);
+        dlg.OnInitDialog();
+        box.texts.clear();  // the start-up probe may have spoken (no ICMP socket here)
+        box.icons.clear();
+    }
+    ~IcmpGroupTest() override { SetMessageBox(nullptr); }
+
+    CPingPage& PingPage() { return *static_cast<CPingPage*>(dlg.Page(CTarnwickDlg::kPing)); }
+
+    platform::CTempFolder folder{"tarnwick-icmp-group-"};
+    platform::CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
+    CSettings settings{store};
+    CQuietView view;
+    CRecordingBox box;
+    platform::CEventLoop loop;
+    CMemoryList lists[2];
+    CMemoryTextLine statistics[2];
+    CMemoryTextLine status;
+    CTarnwickDlg dlg{loop, view, settings};
+};
+
+TEST_F(IcmpGroupTest, ListsGetTheirColumns) {
+    const std::vector<std::string> headings = {"#",        "Address", "Host Name",
+                                               "Msg Type", "TTL",     "Time"};
+    EXPECT_EQ(lists[0].Headings(), headings);
+    EXPECT_EQ(lists[1].Headings(), headings);
+}
+
+TEST_F(IcmpGroupTest, GoWithoutAHostAsksForOne) {
+    for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute}) {
+        box.texts.clear();
+        dlg.SelectFunction(index);
+        dlg.Page(index)->OnShow();
+        dlg.Go();
+        ASSERT_EQ(box.texts.size(), 1u) << index;
+        EXPECT_EQ(box.texts[0], "Please, enter a host name or address");
+        EXPECT_EQ(box.icons[0], EMessageIcon::Exclamation);
+        EXPECT_FALSE(dlg.IsBusy());
+        EXPECT_EQ(dlg.CurrentFunction(), index);
+    }
+}
+
+TEST_F(IcmpGroupTest, GoDoesNothingWithoutAnIcmpSocket) {
+    dlg.SetRawIcmpAvailable(false);
+    PingPage().Controls().host = "127.0.0.1";
+    dlg.Go();
+    EXPECT_FALSE(dlg.IsBusy());
+    EXPECT_TRUE(box.texts.empty());
+    EXPECT_EQ(dlg.CurrentFunction(), CTarnwickDlg::kNoFunction);
+    // The end of another function's run leaves both pages disabled.
+    dlg.BeginFunction();
+    dlg.EndFunction();
+    EXPECT_FALSE(PingPage().Enabled());
+    EXPECT_FALSE(static_cast<CIcmpPage*>(dlg.Page(CTarnwickDlg::kTraceRoute))->Enabled());
+    dlg.SetRawIcmpAvailable(true);
+    dlg.BeginFunction();
+    dlg.EndFunction();
+    EXPECT_TRUE(PingPage().Enabled());
+}
+
+TEST_F(IcmpGroupTest, DoubleClickOnARowWithoutAddressCannotResolve) {
+    const auto& doubleClick = dlg.Function(CTarnwickDlg::kPing).doubleClick;
+    lists[0].InsertRow(0, "1");
+    lists[0].SetCell(0, "Host Name", "No response");
+    lists[0].InsertRow(1, "2");
+    lists[0].SetCell(1, "Address", "not an address");
+    for (int row : {0, 1}) {
+        box.texts.clear();
+        doubleClick(row);
+        ASSERT_EQ(box.texts.size(), 1u);
+        EXPECT_EQ(box.texts[0], "Sorry, cannot resolve this host");
+        EXPECT_FALSE(dlg.IsBusy());
+    }
+    box.texts.clear();
+    doubleClick(-1);  // nothing selected
+    doubleClick(2);
+    EXPECT_TRUE(box.texts.empty());
+}
+
+TEST_F(IcmpGroupTest, DoubleClickLooksUpTheRowsAddress) {
+    // The loopback address is named in the machine's own hosts file.
+    lists[1].InsertRow(0, "1");
+    lists[1].SetCell(0, "Address", "127.0.0.1");
+    dlg.Function(CTarnwickDlg::kTraceRoute).doubleClick(0);
+    EXPECT_TRUE(dlg.IsBusy());
+    EXPECT_EQ(status.Text(), "Resolving 127.0.0.1");
+    ASSERT_TRUE(platform::RunUntil(loop, [&] { return !dlg.IsBusy(); }));
+    EXPECT_EQ(lists[1].GetCell(0, "Host Name"), "localhost");
+    EXPECT_EQ(status.Text(), "Ready");
+    EXPECT_TRUE(box.texts.empty());
+    EXPECT_EQ(dlg.CurrentFunction(), CTarnwickDlg::kNoFunction);  // not changed by it
+}
+
+}  // namespace

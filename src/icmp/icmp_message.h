@@ -1,0 +1,54 @@
+// The messages of the ICMP echo engine: the echo request it sends, and what it
+// reads of a received datagram in the layout of a raw socket (IPv4 header at 0,
+// ICMP message at 20, the quoted IPv4 header of an error at 28 and the quoted
+// request at 48). Every read checks the datagram's length: a short or lying
+// datagram answers nothing and is never read past its end.
+//
+// Identifier, sequence and send stamp are stored little-endian, as the host
+// holds them; the checksum is the Internet checksum, high byte first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+// Send and receive buffers: 8220 bytes, so at most 8212 data bytes.
+constexpr std::size_t kIcmpBufferSize = 8220;
+constexpr int kIcmpMaxPacketSize = 8212;
+
+// Writes an echo request of 8 + packetSize bytes into out (packetSize taken
+// into 0..8212): type 8, code 0, checksum, identifier, sequence, the send stamp
+// (only its first packetSize bytes when packetSize is below 4) and fill bytes
+// 0xAA. Returns its length, 0 when out is too small.
+std::size_t BuildEchoRequest(std::span<std::uint8_t> out, std::uint16_t identifier,
+                             std::uint16_t sequence, std::uint32_t stamp, int packetSize);
+
+// True when the datagram answers the request with this identifier and
+// sequence: an IPv4 header without options (0x45) and either the ICMP header's
+// own identifier and sequence, or, in a datagram of at least 56 bytes whose
+// quoted header is 0x45 as well, those of the quoted request. The ICMP type is
+// not looked at. Nothing shorter than 28 bytes answers.
+bool MatchReply(std::span<const std::uint8_t> datagram, std::uint16_t identifier,
+                std::uint16_t sequence);
+
+// The round-trip time in milliseconds (unsigned 32-bit arithmetic): from the
+// echoed stamp of a reply (types 0 and 8, at least 32 bytes) or the quoted
+// stamp of an error (types 3, 4, 5, 11 and 12, at least 60 bytes), else from
+// the send time; a stamp that gives a time more than 500 ms above the send
+// time's (damaged, or from the future) gives way to the send time.
+std::uint32_t RoundTripTime(std::span<const std::uint8_t> datagram, std::uint32_t now,
+                            std::uint32_t sendTime);
+
+// "Echo Reply", "TTL Exceeded", ... or "Undefined Message (Type=%d, Code=%d)".
+std::string MessageTypeText(int type, int code);
+
+// What a row shows of an answering datagram; none for one shorter than 28 bytes.
+struct CIcmpReplyFields {
+    int ttl = 0;
+    std::uint32_t source = 0;  // network order
+    int type = 0;
+    int code = 0;
+};
+std::optional<CIcmpReplyFields> ReadReplyFields(std::span<const std::uint8_t> datagram);

@@ -1,0 +1,112 @@
+#include "icmp/icmp_page.h"
+
+#include "foundation/host_input.h"
+#include "shell/tarnwick_dlg.h"
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos) return {};
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+}  // namespace
+
+CIcmpPage::CIcmpPage(CTarnwickDlg& dlg, const char* section, std::span<const CNumberField> fields)
+    : m_dlg(dlg), m_section(section), m_table(fields) {
+    const CSettings& settings = m_dlg.Settings();
+    m_recent = CRecentList::FromText(settings.GetText(m_section, "Recent List"));
+    for (const CNumberField& field : m_table) {
+        m_fields.numbers.push_back(
+            settings.GetNumber(m_section, field.registryName, field.defaultValue));
+    }
+    m_fields.resolveAddresses = settings.GetNumber(m_section, "Resolve IP Addresses", 1) != 0;
+    m_fields.dontFragment = settings.GetNumber(m_section, "Don't Fragment", 0) != 0;
+    for (int field = 0; field < static_cast<int>(m_table.size()); ++field) {
+        if (m_table[field].clampedAtStart) ClampField(field, true);
+    }
+    ShowFields();
+    FocusHost();
+}
+
+CIcmpPage::~CIcmpPage() {
+    m_fields = m_controls;
+    CSettings& settings = m_dlg.Settings();
+    for (int field = 0; field < static_cast<int>(m_table.size()); ++field) {
+        settings.SetNumber(m_section, m_table[field].registryName, m_fields.numbers[field]);
+    }
+    settings.SetNumber(m_section, "Resolve IP Addresses", m_fields.resolveAddresses ? 1 : 0);
+    settings.SetNumber(m_section, "Don't Fragment", m_fields.dontFragment ? 1 : 0);
+    settings.SetText(m_section, "Recent List", m_recent.ToText());
+}
+
+void CIcmpPage::OnStore() {
+    m_fields = m_controls;
+    m_fields.host = Trimmed(m_fields.host);
+    ClampAll();
+}
+
+void CIcmpPage::OnShow() {
+    ClampAll();
+    ShowFields();
+}
+
+void CIcmpPage::OnAfterRun() {
+    m_fields = m_controls;
+    if (m_fields.host.empty() && !m_recent.Items().empty()) {
+        m_fields.host = m_controls.host = m_recent.Items().front();
+        if (onControlsShown) onControlsShown();
+    }
+    FocusHost();
+}
+
+void CIcmpPage::ReadCommandLine(const std::string& parameters) {
+    CTarnwickDlg::FilterCommandLine(parameters, "Address", m_fields.host);
+    for (int field = 0; field < static_cast<int>(m_table.size()); ++field) {
+        CTarnwickDlg::FilterCommandLine(parameters, m_table[field].commandLineKey,
+                                        m_fields.numbers[field]);
+    }
+}
+
+void CIcmpPage::OnKillFocusNumber(int field) {
+    m_fields = m_controls;
+    ClampField(field, false);
+    ShowFields();
+}
+
+void CIcmpPage::OnHostEditChange() {
+    m_fields = m_controls;
+    if (m_dlg.SmartAddressSplitting() &&
+        SplitHostAddress(m_fields.host, m_fields.host, m_dlg.DeObfuscateAddresses())) {
+        ShowFields();
+    }
+}
+
+// asStored: the clamp of the store and show requests, which compares the
+// packet size as an unsigned number; otherwise the plain signed clamp.
+void CIcmpPage::ClampField(int field, bool asStored) {
+    const CNumberField& range = m_table[field];
+    std::int32_t& value = m_fields.numbers[field];
+    if (asStored && range.unsignedCompare) {
+        const auto unsignedValue = static_cast<std::uint32_t>(value);
+        if (unsignedValue > static_cast<std::uint32_t>(range.high)) value = range.high;
+        if (unsignedValue < static_cast<std::uint32_t>(range.low)) value = range.low;
+        return;
+    }
+    if (value > range.high) value = range.high;
+    if (value < range.low) value = range.low;
+}
+
+void CIcmpPage::ClampAll() {
+    for (int field = 0; field < static_cast<int>(m_table.size()); ++field) ClampField(field, true);
+}
+
+void CIcmpPage::ShowFields() {
+    m_controls = m_fields;
+    if (onControlsShown) onControlsShown();
+}
+
+void CIcmpPage::FocusHost() {
+    if (onFocusHost) onFocusHost();
+}

@@ -1,0 +1,86 @@
+// CIcmpPage: the model that the Ping and TraceRoute pages share: a host combo
+// with its recent list, numeric edit fields with their ranges, and the check
+// boxes "Resolve IP Addresses" and "Don't Fragment". The page reads its settings
+// section when it is made and writes it back when it goes.
+//
+// The controls are what the page's widgets hold (the view binds to them); the
+// fields are the values a run uses. The store request copies the controls into
+// the fields and clamps them, the show request clamps the fields and copies them
+// into the controls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foundation/recent_list.h"
+#include "shell/function_page.h"
+
+class CTarnwickDlg;
+
+class CIcmpPage : public CFunctionPage {
+public:
+    // One numeric edit field with its spin range.
+    struct CNumberField {
+        const char* registryName;
+        const char* commandLineKey;
+        std::int32_t low;
+        std::int32_t high;
+        std::int32_t defaultValue;
+        bool clampedAtStart;   // the first hop is taken as stored
+        bool unsignedCompare;  // the packet size: a negative value counts as above the range
+    };
+    struct CValues {
+        std::string host;
+        std::vector<std::int32_t> numbers;  // in the order of the page's field table
+        bool resolveAddresses = true;
+        bool dontFragment = false;
+    };
+
+    ~CIcmpPage() override;
+
+    void OnStore() override;
+    void OnShow() override;
+    void OnAfterRun() override;
+    void Enable(bool enabled) override { m_enabled = enabled; }
+    void ReadCommandLine(const std::string& parameters) override;
+
+    // Leaving a numeric edit field: that field is clamped (as a signed number).
+    void OnKillFocusNumber(int field);
+    // Typing in the host combo: a web or mail address is cut down to its host
+    // when "Smart Address Splitting" is on.
+    void OnHostEditChange();
+    // The launcher puts the host, trimmed, at the top of the recent list.
+    void AddRecentHost() { m_recent.Add(m_fields.host); }
+
+    CValues& Controls() { return m_controls; }
+    const CValues& Fields() const { return m_fields; }
+    CValues& Fields() { return m_fields; }
+    const CRecentList& RecentList() const { return m_recent; }
+    bool Enabled() const { return m_enabled; }
+
+    // The view's hooks: the controls were set from the fields; the keyboard
+    // focus goes to the host combo.
+    std::function<void()> onControlsShown;
+    std::function<void()> onFocusHost;
+
+protected:
+    CIcmpPage(CTarnwickDlg& dlg, const char* section, std::span<const CNumberField> fields);
+    std::int32_t Number(int field) const { return m_fields.numbers.at(field); }
+
+private:
+    void ClampField(int field, bool asStored);
+    void ClampAll();
+    void ShowFields();
+    void FocusHost();
+
+    CTarnwickDlg& m_dlg;
+    const char* m_section;
+    std::span<const CNumberField> m_table;
+    CValues m_controls;
+    CValues m_fields;
+    CRecentList m_recent;
+    bool m_enabled = true;
+};

@@ -1,0 +1,407 @@
+#include "icmp/icmp_socket.h"
+
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "foundation/file_header.h"
+#include "foundation/socket_error_text.h"
+#include "icmp/icmp_message.h"
+#include "platform/socket_errors.h"
+#include "platform/tick.h"
+
+using namespace platform;
+
+namespace {
+
+std::string Format(const char* format, auto... values) {
+    std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, values...)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, values...);
+    return text;
+}
+
+const char* YesNo(bool on) {
+    return on ? "Yes" : "No";
+}
+
+std::string LowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+}  // namespace
+
+CICMPSocket::CICMPSocket(CEventLoop& loop)
+    : CEngineFrame(loop, "ICMP Window"), m_identifier(static_cast<std::uint16_t>(getpid())) {}
+
+void CICMPSocket::SetHost(const std::string& first, const std::string& last) {
+    CIPAddress firstAddress;
+    if (!firstAddress.SetFromText(first)) {
+        m_hostText = first;
+        m_displayText = first;
+        return;
+    }
+    m_rangeFirst = firstAddress;
+    m_hostText = firstAddress.Format();
+    m_rangeLast.SetFromText(last);
+    m_displayText = first + " - " + last;
+}
+
+int CICMPSocket::SetAddressFile(const std::string& path) {
+    if (!m_addressFile.Open(path)) return 1;
+    m_displayText = path;
+    return 0;
+}
+
+int CICMPSocket::SetHostsFile(const std::string& path) {
+    return m_hostsFile.Create(path) ? 0 : 1;
+}
+
+void CICMPSocket::OpenLogFile(bool enabled, std::string_view title, std::string_view fileName) {
+    CEngineFrame::OpenLogFile(enabled, title, fileName);
+    WriteLog(ParameterBlock());
+}
+
+void CICMPSocket::Reset() {
+    m_sequence = -1;
+    m_figures = {};
+    if (m_statistics) m_statistics->SetText("");
+    if (m_list) m_list->DeleteAllRows();
+}
+
+void CICMPSocket::Go() {
+    if (!BeginRun()) return;
+    m_currentTtl = m_firstHop;
+    if (m_mode == kPingRangeMode) {
+        if (m_addressFile.IsOpen()) {
+            if (!NextAddress()) {
+                Cancel();
+                return;
+            }
+        } else {
+            m_currentAddress = m_rangeFirst;
+        }
+    }
+    m_socket = Sockets().Socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
+    if (m_socket == INVALID_SOCKET) {
+        FailCall(10, "socket", WSAGetLastError());
+        return;
+    }
+    PrepareTarget(11, 12);
+}
+
+void CICMPSocket::Cancel() {
+    m_lookUpRow = 0;
+    m_singleLookUp = false;
+    m_addressFile.Close();
+    m_hostsFile.Close();
+    EndRun();
+}
+
+void CICMPSocket::CloseLog() {
+    WriteLog("\r\nStatistics: " + m_figures.Text(m_sequence + 1) + " ms\r\n");
+}
+
+void CICMPSocket::PrepareTarget(int lookUpFailure, int selectFailure) {
+    std::string target = LowerCase(m_hostText);
+    if (target == "me" || target == "myself") target = "127.0.0.1";
+    CIPAddress address;
+    if (address.SetFromText(target)) {
+        StartWithPeer(address.NetworkOrder(), selectFailure);
+        return;
+    }
+    ShowStatus("Resolving " + m_hostText);
+    if (!StartGetHostByName(m_hostText)) {
+        FailCall(lookUpFailure, "WSAAsyncGetHostByName", WSAGetLastError());
+    }
+}
+
+void CICMPSocket::OnGetHostByName(int error) {
+    if (error == 0 && m_hostEntry.addresses.empty()) error = WSANO_DATA;
+    if (error != 0) {
+        FailCall(15, "WSAAsyncGetHostByName", error);
+        return;
+    }
+    StartWithPeer(m_hostEntry.addresses.front(), 16);
+}
+
+void CICMPSocket::StartWithPeer(std::uint32_t address, int selectFailure) {
+    m_peer = {};
+    m_peer.sin_family = AF_INET;
+    m_peer.sin_addr.s_addr = address;
+    if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, FD_READ | FD_WRITE) ==
+        SOCKET_ERROR) {
+        FailCall(selectFailure, "WSAAsyncSelect", WSAGetLastError());
+        return;
+    }
+    SendEcho();
+}
+
+bool CICMPSocket::SetIpOption(int option, int value) {
+    return Sockets().SetSockOpt(m_socket, IPPROTO_IP, option, &value, sizeof value) != SOCKET_ERROR;
+}
+
+void CICMPSocket::SendEcho() {
+    if (!IsRunning()) return;
+    if (m_mode == kTraceRouteMode && !SetIpOption(IP_TTL, m_currentTtl)) {
+        FailCall(1, "setsockopt(IP_TTL)", WSAGetLastError());
+        return;
+    }
+    if (m_dontFragment && !SetIpOption(IP_MTU_DISCOVER, IP_PMTUDISC_DO)) {
+        FailCall(2, "setsockopt(IP_DONTFRAGMENT)", WSAGetLastError());
+        return;
+    }
+    ++m_sequence;
+    std::array<std::uint8_t, kIcmpBufferSize> request;
+    m_sendTime = GetTickCount();
+    const std::size_t length = BuildEchoRequest(
+        request, m_identifier, static_cast<std::uint16_t>(m_sequence), m_sendTime, m_packetSize);
+    const int sent = Sockets().SendTo(m_socket, request.data(), length, 0,
+                                      reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer);
+    if (sent == SOCKET_ERROR || static_cast<std::size_t>(sent) != length) {
+        FailCall(3, "sendto", WSAGetLastError());
+        return;
+    }
+    TraceBytes("ICMP Message out", {request.data(), length});
+    ShowStatus("Sent ICMP message to " + m_hostText + ": Waiting for response");
+    const UINT timeout = static_cast<UINT>(std::clamp(m_timeout, 0, 0x7FFFFFFF / 1000)) * 1000;
+    if (!StartTimer(kReplyTimer, timeout)) {
+        FailText(5, "Cannot start a timeout timer for ICMP Echo Request");
+    }
+}
+
+void CICMPSocket::OnSelect(long event, int error) {
+    if (error != 0) {
+        FailCall(13, "WSAAsyncSelect", error);
+        return;
+    }
+    if (event != FD_READ) return;
+    std::array<std::uint8_t, kIcmpBufferSize> datagram;
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    const int received = Sockets().RecvFrom(m_socket, datagram.data(), datagram.size(), 0,
+                                            reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (received == SOCKET_ERROR) {
+        // Nothing to read after all (the datagram socket dropped a local error).
+        if (WSAGetLastError() == WSAEWOULDBLOCK) return;
+        FailCall(14, "recvfrom", WSAGetLastError());
+        return;
+    }
+    ProcessReply({datagram.data(), static_cast<std::size_t>(received)});
+}
+
+void CICMPSocket::ProcessReply(std::span<const std::uint8_t> datagram) {
+    TraceBytes("ICMP Message in", datagram);
+    const std::optional<CIcmpReplyFields> answer = ReadReplyFields(datagram);
+    if (!answer || !MatchReply(datagram, m_identifier, static_cast<std::uint16_t>(m_sequence))) {
+        return;
+    }
+    StopTimer(kReplyTimer);
+    const CIcmpReplyFields& fields = *answer;
+    if (m_mode == kPingRangeMode && fields.type != 0) {
+        --m_sequence;
+        NextRequest();
+        return;
+    }
+    const int row = InsertRow();
+    m_addressText = CIPAddress::FromNetworkOrder(fields.source).Format();
+    m_messageText = MessageTypeText(fields.type, fields.code);
+    m_lastTtl = fields.ttl;
+    m_lastTime = static_cast<int>(RoundTripTime(datagram, GetTickCount(), m_sendTime));
+    SetCell(row, "Address", m_addressText);
+    SetCell(row, "Msg Type", m_messageText);
+    SetCell(row, "TTL", std::to_string(m_lastTtl));
+    SetCell(row, "Time", std::to_string(m_lastTime));
+    m_figures.Add(m_lastTime);
+    ShowStatistics();
+    if (m_mode == kTraceRouteMode && fields.type == 0) m_currentTtl = m_lastHop;
+    if (m_resolveAddresses) {
+        ShowStatus("Resolving " + m_addressText);
+        if (StartGetHostByAddr(fields.source)) return;
+        m_hostNameText = "Unavailable";
+        SetCell(row, "Host Name", m_hostNameText);
+    }
+    FinishRow();
+    NextRequest();
+}
+
+void CICMPSocket::OnGetHostByAddr(int error) {
+    const std::string name = error == 0 ? m_hostEntry.name : "Unavailable";
+    if (m_singleLookUp) {
+        SetCell(m_lookUpRow, "Host Name", name);
+        Cancel();
+        return;
+    }
+    m_hostNameText = name;
+    SetCell(m_currentRow, "Host Name", m_hostNameText);
+    if (error == 0 && m_hostsFile.IsOpen()) m_hostsFile.AddHost(m_addressText, m_hostNameText);
+    FinishRow();
+    NextRequest();
+}
+
+void CICMPSocket::OnTimer(UINT id) {
+    if (id == kReplyTimer) {
+        OnReplyTimeout();
+    } else if (id == kPauseTimer) {
+        // A range moves to another address after its pause.
+        if (m_mode == kPingRangeMode) {
+            PrepareTarget(7, 8);
+        } else {
+            SendEcho();
+        }
+    }
+}
+
+void CICMPSocket::OnReplyTimeout() {
+    if (m_mode == kPingRangeMode) {
+        --m_sequence;
+        NextRequest();
+        return;
+    }
+    const int row = InsertRow();
+    m_addressText.clear();
+    m_hostNameText = "No response";
+    m_messageText.clear();
+    SetCell(row, "Address", m_addressText);
+    SetCell(row, "Host Name", m_hostNameText);
+    SetCell(row, "Msg Type", m_messageText);
+    m_lastTtl = m_lastTime = 0;
+    ShowStatistics();
+    FinishRow();
+    NextRequest();
+}
+
+void CICMPSocket::NextRequest() {
+    if (!IsRunning()) return;
+    if (m_mode == kPingMode && m_sequence + 1 >= m_packetCount) {
+        Cancel();
+        return;
+    }
+    if (m_mode == kTraceRouteMode) {
+        if (m_currentTtl >= m_lastHop) {
+            Cancel();
+            return;
+        }
+        ++m_currentTtl;
+    }
+    if (m_mode == kPingRangeMode && !NextAddress()) {
+        Cancel();
+        return;
+    }
+    if (m_delay > 0) {
+        ShowStatus(Format("Waiting for %d ms", m_delay));
+        if (!StartTimer(kPauseTimer, static_cast<UINT>(m_delay))) {
+            FailText(6, "Cannot start a delay timer for ICMP");
+        }
+        return;
+    }
+    if (m_mode == kPingRangeMode) {
+        PrepareTarget(7, 8);
+    } else {
+        SendEcho();
+    }
+}
+
+bool CICMPSocket::NextAddress() {
+    if (m_addressFile.IsOpen()) {
+        std::optional<CIPAddress> next = m_addressFile.NextAddress();
+        if (!next) return false;
+        m_currentAddress = *next;
+    } else {
+        if (m_currentAddress == m_rangeLast) return false;
+        m_currentAddress.Increment();
+    }
+    m_hostText = m_currentAddress.Format();
+    return true;
+}
+
+void CICMPSocket::ReverseLookUp(int row, const std::string& addressText) {
+    CIPAddress address;
+    if (addressText.empty() || !address.SetFromText(addressText)) {
+        Cancel();
+        return;
+    }
+    const int lastError = m_lastError;  // a look-up is no run: the last run's code stays
+    if (!BeginRun()) return;
+    m_lastError = lastError;
+    m_singleLookUp = true;
+    m_lookUpRow = row;
+    ShowStatus("Resolving " + addressText);
+    if (!StartGetHostByAddr(address.NetworkOrder())) {
+        FailCall(9, "WSAAsyncGetHostByAddr", WSAGetLastError());
+    }
+}
+
+void CICMPSocket::FinishRow() {
+    if (LogOpen()) {
+        if (!m_addressText.empty()) {
+            WriteLog(Format("#%d %s (%s): %s, ttl=%d, %d ms\r\n", m_sequence + 1,
+                            m_hostNameText.c_str(), m_addressText.c_str(), m_messageText.c_str(),
+                            m_lastTtl, m_lastTime));
+        } else {
+            WriteLog(Format("#%d %s\r\n", m_sequence + 1, m_hostNameText.c_str()));
+        }
+    }
+    if (m_list) m_list->RowComplete(m_currentRow);
+    m_addressText.clear();
+    m_hostNameText.clear();
+    m_messageText.clear();
+    m_lastTtl = m_lastTime = 0;
+}
+
+int CICMPSocket::InsertRow() {
+    m_currentRow =
+        m_list ? m_list->InsertRow(m_sequence, std::to_string(m_sequence + 1)) : m_sequence;
+    return m_currentRow;
+}
+
+void CICMPSocket::SetCell(int row, std::string_view heading, std::string_view text) {
+    if (m_list) m_list->SetCell(row, heading, text);
+}
+
+void CICMPSocket::ShowStatistics() {
+    if (m_statistics) m_statistics->SetText(m_figures.Text(m_sequence + 1));
+}
+
+std::string CICMPSocket::ParameterBlock() const {
+    std::string block =
+        (m_mode == kPingRangeMode ? "Address Range: " : "Address: ") + m_displayText + "\r\n";
+    block += Format("Number of Packets: %d\r\n", m_packetCount);
+    block += Format("Packet size: %d\r\n", m_packetSize);
+    if (m_mode == kTraceRouteMode) {
+        block += Format("Trace Hop %d through %d\r\n", m_firstHop, m_lastHop);
+    }
+    block += Format("Timeout: %d\r\n", m_timeout);
+    if (m_mode == kPingMode) block += Format("Delay: %d\r\n", m_delay);
+    block += Format("Resolve Addresses: %s\r\n", YesNo(m_resolveAddresses));
+    block += Format("Don't Fragment: %s\r\n", YesNo(m_dontFragment));
+    return block + "\r\n";
+}
+
+std::string CICMPSocket::GetReportText() const {
+    const char* title = m_mode == kTraceRouteMode  ? "TraceRoute"
+                        : m_mode == kPingRangeMode ? "NetScanner - Ping Range"
+                                                   : "Ping";
+    std::string text = MakeReportHeader(title) + ParameterBlock();
+    for (int row = 0; m_list && row < m_list->RowCount(); ++row) {
+        auto cell = [&](const char* heading) { return m_list->GetCell(row, heading); };
+        text += "#" + cell("#") + " " + cell("Host Name") + " (" + cell("Address") +
+                "): " + cell("Msg Type") + ", ttl=" + cell("TTL") + ", " + cell("Time") + " ms\r\n";
+    }
+    return text + "\r\nStatistics: " + m_figures.Text(m_sequence + 1) + " ms\r\n";
+}
+
+void CICMPSocket::FailCall(int failure, const char* call, int error) {
+    ReportError(failure, FormatSocketError(call, error));
+    Cancel();
+}
+
+void CICMPSocket::FailText(int failure, const char* text) {
+    ReportError(failure, text);
+    Cancel();
+}

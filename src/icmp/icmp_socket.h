@@ -1,0 +1,145 @@
+// CICMPSocket: the ICMP echo engine. It sends one echo request at a time over
+// the platform's ICMP socket, waits for the message that answers it (an echo
+// reply, a router's time-exceeded or unreachable message, ...) or for its
+// time-out, fills one list row per request, keeps the statistics and moves on.
+// Three modes:
+//   ping (1)        the set number of requests to one host, with a pause between;
+//   trace route (2) one request per time to live from the first to the last hop,
+//                   ending early at the target's echo reply;
+//   ping range (3)  one request to every address of a range or an address file;
+//                   only echo replies get rows (numbered without gaps), and the
+//                   named hosts can go to a generated hosts file.
+// It also performs the single reverse look-up of a double-clicked row, which is
+// no run of its own but ends with OnFinished like one.
+//
+// A run: set up, OpenTraceFile/OpenLogFile (the log then gets the parameter
+// block), Reset, Go; it ends in Cancel, which writes the statistics block to the
+// log, releases the socket, timers, look-up and files and calls OnFinished.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "foundation/address_file.h"
+#include "foundation/engine_frame.h"
+#include "foundation/hosts_file.h"
+#include "foundation/ip_address.h"
+#include "foundation/outputs.h"
+#include "icmp/echo_statistics.h"
+
+class CICMPSocket : public CEngineFrame {
+public:
+    enum EMode { kPingMode = 1, kTraceRouteMode = 2, kPingRangeMode = 3 };
+
+    explicit CICMPSocket(platform::CEventLoop& loop);
+
+    void SetMode(int mode) { m_mode = mode; }
+    void SetListControl(IListOutput* list) { m_list = list; }
+    void SetStatisticsWindow(ITextLine* statistics) { m_statistics = statistics; }
+    void SetTimeout(int seconds) { m_timeout = seconds; }
+    void SetDelay(int milliseconds) { m_delay = milliseconds; }
+    void SetPacketCount(int count) { m_packetCount = count; }
+    void SetPacketSize(int bytes) { m_packetSize = bytes; }
+    void SetHopRange(int first, int last) {
+        m_firstHop = first;
+        m_lastHop = last;
+    }
+    void SetDontFragment(bool on) { m_dontFragment = on; }
+    void SetResolveAddresses(bool on) { m_resolveAddresses = on; }
+    void SetQuiet(bool quiet) { SetQuietFlag(quiet); }
+
+    // A host name (first text only), or an address range from the first to the
+    // last address (a dotted address alone is given twice).
+    void SetHost(const std::string& first, const std::string& last);
+    // Ping range from an address file: 0, or 1 when it cannot be read. The file
+    // is used by the next run only (Cancel closes it).
+    int SetAddressFile(const std::string& path);
+    // Ping range writes the named hosts to this file: 0, or 1 when it cannot be
+    // created. The next run only (Cancel closes it).
+    int SetHostsFile(const std::string& path);
+
+    // The function's log file, followed by the run's parameter block.
+    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName);
+
+    void Reset();
+    void Go();
+    void Cancel() override;
+
+    // Looks up the host name of a row's address and writes it (or
+    // "Unavailable") to the row's "Host Name" cell, then ends with OnFinished.
+    void ReverseLookUp(int row, const std::string& addressText);
+
+    // The report of the last run: header, parameter block, a line per row and
+    // the statistics block.
+    std::string GetReportText() const;
+
+protected:
+    void OnSelect(long event, int error) override;
+    void OnGetHostByName(int error) override;
+    void OnGetHostByAddr(int error) override;
+    void OnTimer(platform::UINT id) override;
+    void CloseLog() override;
+
+private:
+    static constexpr platform::UINT kPauseTimer = 1;
+    static constexpr platform::UINT kReplyTimer = 2;
+
+    // The host text as a target: its address at once, or a look-up first.
+    void PrepareTarget(int lookUpFailure, int selectFailure);
+    void StartWithPeer(std::uint32_t address, int selectFailure);
+    void SendEcho();
+    bool SetIpOption(int option, int value);
+    void ProcessReply(std::span<const std::uint8_t> datagram);
+    void OnReplyTimeout();
+    void NextRequest();
+    bool NextAddress();
+    // The end of a row: its log line, the row told complete, the texts emptied.
+    void FinishRow();
+    int InsertRow();
+    void SetCell(int row, std::string_view heading, std::string_view text);
+    void ShowStatistics();
+    std::string ParameterBlock() const;
+    // Reports a failed socket call and ends the run.
+    void FailCall(int failure, const char* call, int error);
+    void FailText(int failure, const char* text);
+
+    // Settings
+    int m_mode = kPingMode;
+    std::string m_hostText;
+    std::string m_displayText;
+    CIPAddress m_rangeFirst;
+    CIPAddress m_rangeLast;
+    CIPAddress m_currentAddress;
+    int m_timeout = 0;
+    int m_delay = 0;
+    int m_packetCount = 0;
+    int m_packetSize = 0;
+    int m_firstHop = 0;
+    int m_lastHop = 0;
+    bool m_dontFragment = false;
+    bool m_resolveAddresses = false;
+    IListOutput* m_list = nullptr;
+    ITextLine* m_statistics = nullptr;
+    CAddressFile m_addressFile;
+    CHostsFile m_hostsFile;
+
+    // Run state
+    bool m_singleLookUp = false;
+    int m_lookUpRow = 0;
+    std::int32_t m_sequence = -1;
+    CEchoStatistics m_figures;
+    int m_currentTtl = 0;
+    int m_lastTtl = 0;
+    int m_lastTime = 0;
+    int m_currentRow = 0;
+    std::string m_addressText;
+    std::string m_hostNameText;
+    std::string m_messageText;
+    sockaddr_in m_peer{};
+    std::uint32_t m_sendTime = 0;
+    const std::uint16_t m_identifier;
+};

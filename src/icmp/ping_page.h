@@ -1,0 +1,18 @@
+// CPingPage: the Ping page's model, settings section "Ping": host and recent
+// list, time-out 1-999 s (15), delay 100-10000 ms (1000), packets 1-999 (3),
+// packet size 8-8192 bytes (64), resolve addresses (on), don't fragment (off).
+#pragma once
+
+#include "icmp/icmp_page.h"
+
+class CPingPage : public CIcmpPage {
+public:
+    enum EField { kTimeout, kDelay, kPackets, kPacketSize };
+
+    explicit CPingPage(CTarnwickDlg& dlg);
+
+    int Timeout() const { return Number(kTimeout); }
+    int Delay() const { return Number(kDelay); }
+    int Packets() const { return Number(kPackets); }
+    int PacketSize() const { return Number(kPacketSize); }
+};

@@ -1,0 +1,200 @@
+#include "platform/icmp_transport.h"
+
+#include <linux/errqueue.h>
+#include <linux/icmp.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t kIcmpProtocol = 1;
+constexpr std::size_t kIpHeaderSize = 20;
+constexpr std::size_t kIdentifierOffset = 4;  // of an echo message
+constexpr std::size_t kChecksumOffset = 2;    // of an ICMP message
+
+void PutWord(std::uint8_t* at, std::uint16_t value) {
+    at[0] = static_cast<std::uint8_t>(value >> 8);
+    at[1] = static_cast<std::uint8_t>(value);
+}
+
+std::uint16_t GetWord(const std::uint8_t* at) {
+    return static_cast<std::uint16_t>(at[0] << 8 | at[1]);
+}
+
+std::uint16_t Fold(std::uint32_t sum) {
+    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+    return static_cast<std::uint16_t>(sum);
+}
+
+// An IPv4 header without options for an ICMP datagram of totalLength bytes.
+void WriteIpHeader(std::uint8_t* at, std::size_t totalLength, std::uint8_t ttl,
+                   std::uint32_t source, std::uint32_t destination) {
+    std::memset(at, 0, kIpHeaderSize);
+    at[0] = 0x45;
+    PutWord(at + 2, static_cast<std::uint16_t>(std::min<std::size_t>(totalLength, 0xFFFF)));
+    at[8] = ttl;
+    at[9] = kIcmpProtocol;
+    std::memcpy(at + 12, &source, 4);
+    std::memcpy(at + 16, &destination, 4);
+    PutWord(at + 10, InternetChecksum({at, kIpHeaderSize}));
+}
+
+// Puts the caller's identifier into an echo message of `length` bytes and
+// mends its checksum for the changed word (RFC 1624), which stays right even
+// when the message was cut short.
+void RestoreIdentifier(std::uint8_t* message, std::size_t length, std::uint16_t identifier) {
+    if (length < kIdentifierOffset + 2) return;
+    std::uint8_t* field = message + kIdentifierOffset;
+    const std::uint16_t before = GetWord(field);
+    std::memcpy(field, &identifier, 2);
+    const std::uint16_t after = GetWord(field);
+    const std::uint16_t checksum = GetWord(message + kChecksumOffset);
+    const std::uint32_t sum = static_cast<std::uint16_t>(~checksum) +
+                              static_cast<std::uint16_t>(~before) + std::uint32_t{after};
+    PutWord(message + kChecksumOffset, static_cast<std::uint16_t>(~Fold(sum)));
+}
+
+// Reads the control messages of one receive into info.
+void ReadControl(msghdr& message, CIcmpMessageInfo& info) {
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level != IPPROTO_IP) continue;
+        if (c->cmsg_type == IP_TTL && c->cmsg_len >= CMSG_LEN(sizeof(int))) {
+            int ttl = 0;
+            std::memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
+            info.ttl = static_cast<std::uint8_t>(ttl);
+        }
+        const std::size_t errorSize = sizeof(sock_extended_err) + sizeof(sockaddr_in);
+        if (c->cmsg_type == IP_RECVERR && c->cmsg_len >= CMSG_LEN(errorSize)) {
+            sock_extended_err error;
+            std::memcpy(&error, CMSG_DATA(c), sizeof error);
+            if (error.ee_origin != SO_EE_ORIGIN_ICMP) continue;
+            sockaddr_in offender;
+            std::memcpy(&offender, CMSG_DATA(c) + sizeof error, sizeof offender);
+            info.error = true;
+            info.type = error.ee_type;
+            info.code = error.ee_code;
+            info.info = error.ee_info;
+            info.source = offender.sin_addr.s_addr;
+        }
+    }
+}
+
+// One receive into `into`; the name is the sender (a reply) or where the
+// request went (an error).
+ssize_t ReceiveMessage(int fd, std::span<std::uint8_t> into, int flags, CIcmpMessageInfo& info,
+                       sockaddr_in& name) {
+    iovec vector{into.data(), into.size()};
+    alignas(cmsghdr) char control[512];
+    msghdr message{};
+    message.msg_name = &name;
+    message.msg_namelen = sizeof name;
+    message.msg_iov = &vector;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t received = recvmsg(fd, &message, flags | MSG_DONTWAIT);
+    if (received >= 0) ReadControl(message, info);
+    return received;
+}
+
+}  // namespace
+
+std::uint16_t InternetChecksum(std::span<const std::uint8_t> bytes) {
+    std::uint32_t sum = 0;
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) sum += GetWord(&bytes[i]);
+    if (i < bytes.size()) sum += std::uint32_t{bytes[i]} << 8;
+    return static_cast<std::uint16_t>(~Fold(sum));
+}
+
+int OpenIcmpSocket(bool& datagram) {
+    int fd = socket(AF_INET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (fd >= 0) {
+        // A raw socket also sees the echo requests that loop back to this host.
+        icmp_filter filter{1u << ICMP_ECHO};
+        setsockopt(fd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
+        datagram = false;
+        return fd;
+    }
+    const int rawError = errno;
+    fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
+    const int on = 1;
+    if (fd >= 0 && (setsockopt(fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on) != 0 ||
+                    setsockopt(fd, IPPROTO_IP, IP_RECVTTL, &on, sizeof on) != 0)) {
+        close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        errno = rawError;
+        return -1;
+    }
+    datagram = true;
+    return fd;
+}
+
+ssize_t ReceiveIcmpDatagram(int fd, std::span<std::uint8_t> buffer, std::uint16_t identifier,
+                            sockaddr* from, socklen_t* fromLength) {
+    if (buffer.size() < kIcmpErrorHeaderRoom) {
+        errno = EINVAL;
+        return -1;
+    }
+    // A few rounds: errors that did not come by ICMP are dropped, and a reply
+    // read that fails tells of an ICMP error that came in meanwhile.
+    for (int round = 0; round < 8; ++round) {
+        CIcmpMessageInfo info;
+        sockaddr_in name{};
+        ssize_t received =
+            ReceiveMessage(fd, buffer.subspan(kIcmpErrorHeaderRoom), MSG_ERRQUEUE, info, name);
+        if (received >= 0 && !info.error) continue;
+        if (received >= 0) {
+            info.requestTo = name.sin_addr.s_addr;
+        } else {
+            if (errno != EAGAIN) return -1;
+            received = ReceiveMessage(fd, buffer.subspan(kIcmpReplyHeaderRoom), 0, info, name);
+            if (received < 0 && errno != EAGAIN) continue;
+            if (received < 0) return -1;
+            info.source = name.sin_addr.s_addr;
+        }
+        if (from != nullptr && fromLength != nullptr) {
+            sockaddr_in sender{};
+            sender.sin_family = AF_INET;
+            sender.sin_addr.s_addr = info.source;
+            *fromLength = std::min<socklen_t>(*fromLength, sizeof sender);
+            std::memcpy(from, &sender, *fromLength);
+        }
+        return static_cast<ssize_t>(
+            CompleteIcmpDatagram(info, buffer, static_cast<std::size_t>(received), identifier));
+    }
+    errno = EAGAIN;  // nothing to hand over; what is left is told by the next notification
+    return -1;
+}
+
+std::size_t CompleteIcmpDatagram(const CIcmpMessageInfo& info, std::span<std::uint8_t> buffer,
+                                 std::size_t messageLength, std::uint16_t identifier) {
+    const std::size_t room = info.error ? kIcmpErrorHeaderRoom : kIcmpReplyHeaderRoom;
+    if (buffer.size() < room || messageLength > buffer.size() - room) return 0;
+    const std::size_t total = room + messageLength;
+    std::uint8_t* datagram = buffer.data();
+    RestoreIdentifier(datagram + room, messageLength, identifier);
+    WriteIpHeader(datagram, total, info.ttl, info.source, 0);
+    if (info.error) {
+        std::uint8_t* icmp = datagram + kIpHeaderSize;
+        std::memset(icmp, 0, 8);
+        icmp[0] = info.type;
+        icmp[1] = info.code;
+        if (info.type == ICMP_DEST_UNREACH && info.code == ICMP_FRAG_NEEDED) {
+            PutWord(icmp + 6, static_cast<std::uint16_t>(info.info));
+        }
+        WriteIpHeader(icmp + 8, kIpHeaderSize + messageLength, 0, 0, info.requestTo);
+        PutWord(icmp + kChecksumOffset, InternetChecksum({icmp, total - kIpHeaderSize}));
+    }
+    return total;
+}
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// The ICMP socket of this platform: a raw ICMP socket where the process may open
+// one, otherwise the unprivileged ICMP datagram socket ("ping socket", allowed by
+// net.ipv4.ping_group_range). Whatever the kind, a receive hands over the layout
+// a raw socket gives: the IPv4 header, the ICMP message and, for an error
+// message, the quoted IPv4 header and request, so that the echo engine matches
+// and times its answers the same way on either kind.
+//
+// The datagram socket differs from a raw one in three ways that are hidden here:
+// the kernel gives the request an identifier of its own, so the identifier of a
+// received message is put back to the one the caller sent; errors (time exceeded,
+// unreachable) come from the error queue (IP_RECVERR) and are laid out as the
+// router sent them; the reply's time to live comes as a control message
+// (IP_RECVTTL). The made-up IPv4 headers carry no destination address (0.0.0.0)
+// except the quoted header of an error, which names where the request went.
+#pragma once
+
+#include <sys/socket.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+// What a datagram socket tells about one message beside its bytes.
+struct CIcmpMessageInfo {
+    bool error = false;           // from the error queue: an ICMP error about our request
+    std::uint32_t source = 0;     // network order: who answered (the router of an error)
+    std::uint32_t requestTo = 0;  // network order, errors only: where the request went
+    std::uint8_t ttl = 0;         // time to live of the received datagram
+    std::uint8_t type = 0;        // errors only: type and code of the ICMP error
+    std::uint8_t code = 0;
+    std::uint32_t info = 0;  // errors only: the next-hop MTU of "fragmentation needed"
+};
+
+// Room left in front of the received message for the made-up headers.
+constexpr std::size_t kIcmpReplyHeaderRoom = 20;  // IPv4 header
+constexpr std::size_t kIcmpErrorHeaderRoom = 48;  // IPv4 and ICMP headers, quoted IPv4 header
+
+// Opens a non-blocking ICMP socket: raw where allowed (echo requests of our own
+// filtered out, as they are no answer), else the datagram socket. Sets datagram
+// to tell which. -1 with the raw socket's errno when neither can be opened.
+int OpenIcmpSocket(bool& datagram);
+
+// Receives one message of a datagram ICMP socket in the raw layout: an error
+// from the error queue first (errors that did not come by ICMP are dropped),
+// else an echo reply. `identifier` is the identifier field as the caller's
+// request carried it (its two bytes, not converted). Returns the bytes stored,
+// or -1 with errno (EAGAIN when nothing is waiting; EINVAL for a buffer that
+// cannot hold the made-up headers).
+ssize_t ReceiveIcmpDatagram(int fd, std::span<std::uint8_t> buffer, std::uint16_t identifier,
+                            sockaddr* from, socklen_t* fromLength);
+
+// Writes the made-up headers in front of a message of messageLength bytes that
+// stands in the buffer after kIcmpReplyHeaderRoom (a reply) or
+// kIcmpErrorHeaderRoom (an error) bytes, and puts the identifier back. Returns
+// the length of the whole datagram; 0 when the buffer is too small for it.
+std::size_t CompleteIcmpDatagram(const CIcmpMessageInfo& info, std::span<std::uint8_t> buffer,
+                                 std::size_t messageLength, std::uint16_t identifier);
+
+// The Internet checksum (RFC 1071) of the bytes, an odd last byte summed as if a
+// zero byte followed; to be stored high byte first.
+std::uint16_t InternetChecksum(std::span<const std::uint8_t> bytes);
+
+}  // namespace platform
