@@ -1,7 +1,8 @@
 #include "shell/function_groups.h"
 
+#include "dns/ns_lookup_group.h"
 #include "shell/tarnwick_dlg.h"
 
 void InstallFunctionGroups(CTarnwickDlg& dlg) {
-    (void)dlg;
+    InstallNSLookUp(dlg);
 }
