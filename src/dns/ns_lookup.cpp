@@ -259,7 +259,7 @@ int CNSLookUp::QueryServer(std::uint32_t address) {
     if (!IsTcp()) ShowStatus("Querying " + m_nameServerDisplay + " for " + m_query);
     m_server = {};
     m_server.sin_family = AF_INET;
-    m_server.sin_port = htons(53);
+    m_server.sin_port = htons(m_serverPort);
     m_server.sin_addr.s_addr = address;
     if (IsTcp()) return OpenStream();
     if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, FD_READ | FD_WRITE) ==
@@ -418,31 +418,19 @@ void CNSLookUp::ReceiveStream() {
 }
 
 bool CNSLookUp::ProcessZoneTransfer() {
-    while (m_receive.Used() >= 2) {
-        const std::uint8_t* bytes = m_receive.Data();
-        const std::size_t length = bytes[0] << 8 | bytes[1];
-        if (m_receive.Used() < length + 2) return false;
-        const std::span<const std::uint8_t> message(bytes + 2, length);
-        if (length >= 4 && (message[3] & 0x0F) != 0) {
-            Write(ZoneTransferErrorText(message[3] & 0x0F));
-            NextLookUp();
-            return true;
-        }
-        const CDisplayResult result = DisplayMessage(message);
-        if (result.end == EDisplayEnd::Complete) Write(ZoneTransferTotalText(m_zone.records));
-        if (result.end != EDisplayEnd::Continue) {
-            NextLookUp();
-            return true;
-        }
-        m_receive.Consume(length + 2);
-    }
-    return false;
+    std::string text;
+    std::size_t consumed = 0;
+    const bool ended =
+        m_zone.Process({m_receive.Data(), m_receive.Used()}, m_verbose, text, consumed);
+    m_receive.Consume(consumed);
+    Write(text);
+    if (ended) NextLookUp();
+    return ended;
 }
 
 CDisplayResult CNSLookUp::DisplayMessage(std::span<const std::uint8_t> message) {
     std::string text;
-    CZoneTransfer* zone = IsZoneTransfer(m_searchType) ? &m_zone : nullptr;
-    const CDisplayResult result = ::DisplayMessage(message, m_verbose, zone, text);
+    const CDisplayResult result = ::DisplayMessage(message, m_verbose, nullptr, text);
     Write(text);
     return result;
 }

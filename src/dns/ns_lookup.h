@@ -22,6 +22,7 @@
 #include "dns/address_file.h"
 #include "dns/dns_display.h"
 #include "dns/hosts_file.h"
+#include "dns/zone_transfer.h"
 #include "foundation/engine_frame.h"
 #include "foundation/ip_address.h"
 #include "foundation/outputs.h"
@@ -46,6 +47,8 @@ public:
     void SetRecursionDesired(bool on) { m_recursionDesired = on; }
     void SetLocalInfoMode(bool on) { m_localInfoMode = on; }
     void SetTimeout(int seconds) { m_timeout = seconds; }  // reply time-out of address ranges
+    // Name servers listen on port 53; tests put their scripted servers elsewhere.
+    void SetServerPort(std::uint16_t port) { m_serverPort = port; }
 
     // The range walk. A range runs from start to end upwards, both included; a file gives its
     // addresses in order (0: opened, 1: it cannot be read). Both set address-range mode.
@@ -68,8 +71,7 @@ public:
     const std::string& LocalNames() const { return m_localNames; }
     const std::string& LocalAddresses() const { return m_localAddresses; }
 
-    // A reply rendered into the text pane and the log file; a zone transfer's messages count
-    // toward the transfer in progress.
+    // A reply (not of a zone transfer) rendered into the text pane and the log file.
     CDisplayResult DisplayMessage(std::span<const std::uint8_t> message);
     // A reply of the range walk: a row when it names the address. 0: a row, 1: none.
     int ProcessRangeReply(std::span<const std::uint8_t> message);
@@ -147,11 +149,12 @@ private:
     CAddressFile m_addressFile;
     CHostsFile m_hostsFile;
 
+    std::uint16_t m_serverPort = 53;
     sockaddr_in m_server{};
     std::uint8_t m_message[kMessageBufferSize] = {};
     CReceiveBuffer m_receive;
     std::size_t m_bytesReceived = 0;
-    CZoneTransfer m_zone;
+    CZoneTransferStream m_zone;
     int m_row = -1;
     std::string m_addressesFound, m_namesFound;
     std::string m_localHostName, m_localNames, m_localAddresses;
