@@ -196,9 +196,9 @@ std::uint16_t PrintRecord(CDNSReader& reader, std::size_t& position, bool verbos
         return 0;
     const std::size_t start = position;
     if (!reader.Skip(position, rdlength)) return 0;
-    reader.SetLimit(position);
+    reader.SetRecordLimit(position);
     CRData data = RenderRData(reader, type, start, rdlength);
-    reader.SetLimit(reader.Size());
+    reader.ClearRecordLimit();
     if (!reader.Ok()) return 0;
     if (verbose) {
         out = "- Name=" + owner + "\r\n" + "    Type=" + TypeName(type) +
@@ -310,7 +310,7 @@ CDisplayResult DisplayMessage(std::span<const std::uint8_t> message, bool verbos
             text += block;
             blockWritten = true;
         }
-        text += DecodeErrorText(reader.Ok() ? EDecodeError::ShortHeader : reader.Error());
+        text += DecodeErrorText(message.size() < 12 ? EDecodeError::ShortHeader : reader.Error());
         if (blockWritten) text += "---\r\n";
         return CDisplayResult{result.lastType, EDisplayEnd::Malformed};
     };

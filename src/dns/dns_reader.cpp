@@ -31,8 +31,14 @@ std::string_view DecodeErrorText(EDecodeError error) {
 CDNSReader::CDNSReader(std::span<const std::uint8_t> message)
     : m_message(message), m_limit(message.size()) {}
 
-void CDNSReader::SetLimit(std::size_t end) {
+void CDNSReader::SetRecordLimit(std::size_t end) {
     m_limit = std::min(end, m_message.size());
+    m_recordLimit = true;
+}
+
+void CDNSReader::ClearRecordLimit() {
+    m_limit = m_message.size();
+    m_recordLimit = false;
 }
 
 bool CDNSReader::Fail(EDecodeError error) {
@@ -45,8 +51,7 @@ bool CDNSReader::Has(std::size_t position, std::size_t count) const {
 }
 
 EDecodeError CDNSReader::PastLimit() const {
-    return m_limit < m_message.size() ? EDecodeError::FieldPastRecord
-                                      : EDecodeError::FieldPastMessage;
+    return m_recordLimit ? EDecodeError::FieldPastRecord : EDecodeError::FieldPastMessage;
 }
 
 bool CDNSReader::U8(std::size_t& position, std::uint8_t& value) {

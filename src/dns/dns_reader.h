@@ -32,10 +32,10 @@ public:
     EDecodeError Error() const { return m_error; }
     bool Ok() const { return m_error == EDecodeError::None; }
 
-    // Reads from here on stay before end (at most the message end); a read past it fails with
-    // FieldPastRecord when end is before the message end, otherwise with FieldPastMessage.
-    void SetLimit(std::size_t end);
-    std::size_t Limit() const { return m_limit; }
+    // Reads from here on stay inside the RDATA that end at end (at most the message end); a
+    // read past them fails with FieldPastRecord. Clearing goes back to the message end.
+    void SetRecordLimit(std::size_t end);
+    void ClearRecordLimit();
 
     // Each reads at the position and moves it past what was read; false when it failed.
     bool U8(std::size_t& position, std::uint8_t& value);
@@ -55,5 +55,6 @@ private:
 
     std::span<const std::uint8_t> m_message;
     std::size_t m_limit;
+    bool m_recordLimit = false;
     EDecodeError m_error = EDecodeError::None;
 };
