@@ -1,0 +1,84 @@
+// Fuzz target for the decoding of name-server replies. The first byte chooses what the rest is:
+// even, one reply (rendered in both forms, and read as a range reply); odd, the byte stream of a
+// zone transfer (length-prefixed messages), fed whole and in chunks whose size the second byte
+// gives. Checks, besides reading nothing past the end: a reply ends with a fault line exactly
+// when it is malformed; rendering is the same every time; the framing gives the same text and
+// the same end however the stream is cut; a complete transfer ends with its count of records.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dns/dns_display.h"
+#include "dns/range_reply.h"
+#include "dns/zone_transfer.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void OneReply(std::span<const std::uint8_t> message) {
+    for (bool verbose : {true, false}) {
+        std::string text, again;
+        const CDisplayResult result = DisplayMessage(message, verbose, nullptr, text);
+        DisplayMessage(message, verbose, nullptr, again);
+        Check(text == again);
+        Check(text.empty() || text.ends_with("\r\n"));
+        const bool faultLine = text.find("- Malformed reply: ") != std::string::npos;
+        Check(faultLine == (result.end == EDisplayEnd::Malformed));
+        Check(result.end == EDisplayEnd::Continue || result.end == EDisplayEnd::Malformed);
+    }
+    const CRangeAnswer answer = ParseRangeReply(message);
+    Check(answer.address.find_first_not_of("0123456789.") == std::string::npos);
+}
+
+struct CFed {
+    std::string text;
+    bool ended = false;
+    int records = 0;
+};
+
+CFed Feed(std::span<const std::uint8_t> stream, std::size_t chunk) {
+    CZoneTransferStream transfer;
+    CFed fed;
+    std::vector<std::uint8_t> buffered;
+    for (std::size_t at = 0; at < stream.size() && !fed.ended; at += chunk) {
+        const std::size_t end = std::min(at + chunk, stream.size());
+        buffered.insert(buffered.end(), stream.begin() + static_cast<std::ptrdiff_t>(at),
+                        stream.begin() + static_cast<std::ptrdiff_t>(end));
+        std::size_t consumed = 0;
+        fed.ended = transfer.Process(buffered, false, fed.text, consumed);
+        Check(consumed <= buffered.size());
+        buffered.erase(buffered.begin(), buffered.begin() + static_cast<std::ptrdiff_t>(consumed));
+    }
+    fed.records = transfer.Records();
+    return fed;
+}
+
+void ZoneStream(std::span<const std::uint8_t> stream, std::size_t chunk) {
+    const CFed whole = Feed(stream, stream.size() + 1);
+    const CFed cut = Feed(stream, chunk);
+    Check(whole.text == cut.text && whole.ended == cut.ended && whole.records == cut.records);
+    // The smallest record: a root owner and ten bytes of fields.
+    Check(static_cast<std::size_t>(whole.records) * 11 <= stream.size());
+    const std::string total = ZoneTransferTotalText(whole.records);
+    if (whole.text.ends_with(total) && whole.records > 0) Check(whole.ended);
+    if (!whole.ended) Check(whole.text.find("Received") == std::string::npos);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::span<const std::uint8_t> rest(data + 1, size - 1);
+    if ((data[0] & 1) == 0) {
+        OneReply(rest);
+    } else {
+        ZoneStream(rest, 1 + (size > 1 ? data[1] % 64 : 0));
+    }
+    return 0;
+}
