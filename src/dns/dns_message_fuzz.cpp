@@ -39,6 +39,7 @@ void OneReply(std::span<const std::uint8_t> message) {
 struct CFed {
     std::string text;
     bool ended = false;
+    bool complete = false;
     int records = 0;
 };
 
@@ -56,6 +57,7 @@ CFed Feed(std::span<const std::uint8_t> stream, std::size_t chunk) {
         buffered.erase(buffered.begin(), buffered.begin() + static_cast<std::ptrdiff_t>(consumed));
     }
     fed.records = transfer.Records();
+    fed.complete = transfer.Complete();
     return fed;
 }
 
@@ -65,9 +67,10 @@ void ZoneStream(std::span<const std::uint8_t> stream, std::size_t chunk) {
     Check(whole.text == cut.text && whole.ended == cut.ended && whole.records == cut.records);
     // The smallest record: a root owner and ten bytes of fields.
     Check(static_cast<std::size_t>(whole.records) * 11 <= stream.size());
-    const std::string total = ZoneTransferTotalText(whole.records);
-    if (whole.text.ends_with(total) && whole.records > 0) Check(whole.ended);
-    if (!whole.ended) Check(whole.text.find("Received") == std::string::npos);
+    Check(cut.complete == whole.complete);
+    if (whole.complete)
+        Check(whole.ended && whole.text.ends_with(ZoneTransferTotalText(whole.records)));
+    if (whole.complete) Check(whole.records >= 2);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ public:
     bool Process(std::span<const std::uint8_t> buffered, bool verbose, std::string& text,
                  std::size_t& consumed);
     int Records() const { return m_zone.records; }
+    // The closing SOA has been shown.
+    bool Complete() const { return m_zone.soaRecords >= 2; }
 
 private:
     CZoneTransfer m_zone;
