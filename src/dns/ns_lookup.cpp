@@ -523,18 +523,24 @@ void CNSLookUp::OnGetHostByAddr(int error) {
     NextLookUp();
 }
 
-void CNSLookUp::ShowHostEntry() {
-    Write("Hostname: " + m_hostEntry.name + "\r\n");
-    m_namesFound += m_hostEntry.name + ";";
+void CNSLookUp::WriteHostEntry(std::string_view prefix, std::string& names,
+                               std::string& addresses) {
+    const std::string lead(prefix);
+    Write(lead + "Hostname: " + m_hostEntry.name + "\r\n");
+    names += m_hostEntry.name + ";";
     for (std::uint32_t address : m_hostEntry.addresses) {
         const std::string text = DottedAddress(address);
-        m_addressesFound += text + ";";
-        Write("IP Address: " + text + "\r\n");
+        addresses += text + ";";
+        Write(lead + "IP Address: " + text + "\r\n");
     }
     for (const std::string& alias : m_hostEntry.aliases) {
-        m_namesFound += alias + ";";
-        Write("Alias: " + alias + "\r\n");
+        names += alias + ";";
+        Write(lead + "Alias: " + alias + "\r\n");
     }
+}
+
+void CNSLookUp::ShowHostEntry() {
+    WriteHostEntry("", m_namesFound, m_addressesFound);
     AddRow(FirstItem(m_addressesFound), FirstItem(m_namesFound));
     TraceHostEntry();
 }
@@ -564,17 +570,7 @@ void CNSLookUp::StartLocalInfo() {
 }
 
 void CNSLookUp::ShowLocalInfo() {
-    m_localNames += m_hostEntry.name + ";";
-    Write("Local Hostname: " + m_hostEntry.name + "\r\n");
-    for (std::uint32_t address : m_hostEntry.addresses) {
-        const std::string text = DottedAddress(address);
-        m_localAddresses += text + ";";
-        Write("Local IP Address: " + text + "\r\n");
-    }
-    for (const std::string& alias : m_hostEntry.aliases) {
-        m_localNames += alias + ";";
-        Write("Local Alias: " + alias + "\r\n");
-    }
+    WriteHostEntry("Local ", m_localNames, m_localAddresses);
     Write("\r\n");
     TraceHostEntry();
     Cancel();

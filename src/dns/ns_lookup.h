@@ -126,6 +126,9 @@ private:
 
     void StartLocalInfo();
     void ShowLocalInfo();
+    // The host entry's lines ("Hostname: ", "IP Address: ", "Alias: " after the prefix); the
+    // names and addresses are added to the lists given.
+    void WriteHostEntry(std::string_view prefix, std::string& names, std::string& addresses);
     void ShowHostEntry();
     void AddRow(const std::string& address, const std::string& hostName);
     void TraceHostEntry();

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "dns/recording_box.h"
 #include "dns/search_types.h"
 #include "foundation/memory_outputs.h"
-#include "foundation/message_box.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
@@ -31,14 +31,6 @@ public:
     bool busy = false;
     bool destroyed = false;
     std::string title;
-};
-
-class CRecordingBox : public IMessageBox {
-public:
-    CRecordingBox() { SetMessageBox(this); }
-    ~CRecordingBox() { SetMessageBox(nullptr); }
-    void Show(std::string_view text, EMessageIcon) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
 };
 
 class NSLookUpGroupTest : public ::testing::Test {

@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "dns/dns_test_message.h"
+#include "dns/recording_box.h"
 #include "foundation/memory_outputs.h"
-#include "foundation/message_box.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/test_recorder.h"
@@ -30,14 +30,6 @@ using namespace platform;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-class CRecordingBox : public IMessageBox {
-public:
-    CRecordingBox() { SetMessageBox(this); }
-    ~CRecordingBox() { SetMessageBox(nullptr); }
-    void Show(std::string_view text, EMessageIcon) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
-};
 
 sockaddr_in Loopback(std::uint16_t port) {
     sockaddr_in address{};
