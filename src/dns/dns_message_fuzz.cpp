@@ -1,9 +1,10 @@
 // Fuzz target for the decoding of name-server replies. The first byte chooses what the rest is:
 // even, one reply (rendered in both forms, and read as a range reply); odd, the byte stream of a
 // zone transfer (length-prefixed messages), fed whole and in chunks whose size the second byte
-// gives. Checks, besides reading nothing past the end: a reply ends with a fault line exactly
-// when it is malformed; rendering is the same every time; the framing gives the same text and
-// the same end however the stream is cut; a complete transfer ends with its count of records.
+// gives. Checks, besides reading nothing past the end: a malformed reply ends with the line of
+// its fault, any other with "---"; rendering is the same every time; the framing gives the same
+// text and the same end however the stream is cut; a complete transfer ends with its count of
+// records.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -21,6 +22,17 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
+// A malformed reply ends with the line that names its fault, then "---" when its header was shown.
+bool EndsWithFaultLine(std::string_view text) {
+    if (text.ends_with("---\r\n")) text.remove_suffix(5);
+    for (EDecodeError error : {EDecodeError::ShortHeader, EDecodeError::PointerOutside,
+                               EDecodeError::PointerLoop, EDecodeError::NameTooLong,
+                               EDecodeError::FieldPastMessage, EDecodeError::FieldPastRecord}) {
+        if (text.ends_with(DecodeErrorText(error))) return true;
+    }
+    return false;
+}
+
 void OneReply(std::span<const std::uint8_t> message) {
     for (bool verbose : {true, false}) {
         std::string text, again;
@@ -28,9 +40,12 @@ void OneReply(std::span<const std::uint8_t> message) {
         DisplayMessage(message, verbose, nullptr, again);
         Check(text == again);
         Check(text.empty() || text.ends_with("\r\n"));
-        const bool faultLine = text.find("- Malformed reply: ") != std::string::npos;
-        Check(faultLine == (result.end == EDisplayEnd::Malformed));
-        Check(result.end == EDisplayEnd::Continue || result.end == EDisplayEnd::Malformed);
+        if (result.end == EDisplayEnd::Malformed) {
+            Check(EndsWithFaultLine(text));
+        } else {
+            Check(result.end == EDisplayEnd::Continue);
+            Check(text.empty() || text.ends_with("---\r\n"));
+        }
     }
     const CRangeAnswer answer = ParseRangeReply(message);
     Check(answer.address.find_first_not_of("0123456789.") == std::string::npos);
