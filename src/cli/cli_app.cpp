@@ -72,7 +72,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CConsoleMessageBox messageBox(m_err);
     SetMessageBox(&messageBox);
     platform::CEventLoop loop;
-    CConsoleView view(loop);
+    CConsoleView view(loop, options->verbose ? &m_err : nullptr);
     CConsoleTextLine status(m_err, options->verbose);
     CTarnwickDlg dlg(loop, view, app.Settings());
     dlg.SetStatusLine(&status);
@@ -95,6 +95,12 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         return 2;
     }
 
+    if (options->localInfo) {
+        dlg.LocalInfo();
+        // A completion runs at the start of an iteration, which may then wait: poll.
+        while (dlg.LocalInfoRunning() && loop.RunOnce(10)) {
+        }
+    }
     std::int32_t activate = 0;
     FilterCommandLineNumber(parameters, "Activate", activate);
     dlg.ProcessCommandLine(parameters);

@@ -12,7 +12,9 @@ const char kCliUsage[] =
     "  --log-files yes|no   write the function's log file (default: the setting)\n"
     "  --trace-files [yes|no]  write the function's packet trace file\n"
     "  --report FILE        save the function's report text to FILE\n"
-    "  --verbose            show the status texts on standard error\n"
+    "  --verbose            show the status texts (and titles) on standard error\n"
+    "  --local-info         first find the local host's name and addresses, as the\n"
+    "                       window does at start-up (LocalInfo.log, the title)\n"
     "  --help               show this text\n"
     "  --version            show the version\n"
     "\n"
@@ -44,6 +46,8 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
             options.version = true;
         } else if (argument == "--verbose") {
             options.verbose = true;
+        } else if (argument == "--local-info") {
+            options.localInfo = true;
         } else if (argument == "--trace-files") {
             options.traceFiles = true;
             if (hasNext && YesNo(arguments[i + 1])) options.traceFiles = YesNo(arguments[++i]);

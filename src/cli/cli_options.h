@@ -12,6 +12,7 @@ struct CCliOptions {
     std::optional<bool> traceFiles;  // --trace-files [yes|no], else the setting
     std::string reportFile;          // --report FILE
     bool verbose = false;
+    bool localInfo = false;  // --local-info: run Local Info before the function
     bool help = false;
     bool version = false;
     std::string parameters;  // the remaining words joined by blanks

@@ -1,21 +1,29 @@
 // CConsoleView: the main window of the headless front end. It has no tabs to
-// draw; when the window is closed at the end of a run it ends the loop.
+// draw; when the window is closed at the end of a run it ends the loop. Titles go to the
+// status stream when one is given.
 #pragma once
 
+#include <ostream>
+
+#include "cli/console_outputs.h"
 #include "platform/event_loop.h"
 #include "shell/main_view.h"
 
 class CConsoleView : public IMainView {
 public:
-    explicit CConsoleView(platform::CEventLoop& loop) : m_loop(loop) {}
+    explicit CConsoleView(platform::CEventLoop& loop, std::ostream* titles = nullptr)
+        : m_loop(loop), m_titles(titles) {}
     void ShowBusy(bool) override {}
     void ShowOutput(int) override {}
     void ShowExpanded(bool) override {}
     void SelectTab(int) override {}
-    void SetTitle(std::string_view) override {}
+    void SetTitle(std::string_view title) override {
+        if (m_titles) *m_titles << "Title: " << ToTerminalText(title) << '\n' << std::flush;
+    }
     bool IsHiddenInTray() const override { return false; }
     void DestroyWindow() override { m_loop.Quit(); }
 
 private:
     platform::CEventLoop& m_loop;
+    std::ostream* m_titles;
 };

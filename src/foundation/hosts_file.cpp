@@ -22,11 +22,14 @@ bool CHostsFile::Create(const std::string& path) {
     return true;
 }
 
-void CHostsFile::AddHost(std::string_view address, std::string_view hostName) {
-    if (!m_file.IsOpen()) return;
+std::string CHostsFile::Line(std::string_view address, std::string_view hostName) {
     std::string line(address);
     if (line.size() < 25) line.resize(25, ' ');
     line += hostName;
     line += '\n';
-    m_file.Write(line);
+    return line;
+}
+
+void CHostsFile::AddHost(std::string_view address, std::string_view hostName) {
+    if (m_file.IsOpen()) m_file.Write(Line(address, hostName));
 }

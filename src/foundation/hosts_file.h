@@ -19,6 +19,8 @@ public:
     void Close() { m_file.Close(); }
     bool IsOpen() const { return m_file.IsOpen(); }
 
+    // One host's line: "%-25s%s" and the line end.
+    static std::string Line(std::string_view address, std::string_view hostName);
     // The header lines for the path and the local time of when.
     static std::string Header(std::string_view path, std::time_t when);
 

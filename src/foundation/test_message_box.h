@@ -1,4 +1,5 @@
-// Test aid: a message box that keeps what it was asked to show.
+// Test aid: a message box that keeps what it was asked to show. It is the
+// program's message box while it lives.
 #pragma once
 
 #include <string>
@@ -9,6 +10,10 @@
 
 class CRecordingBox : public IMessageBox {
 public:
+    CRecordingBox() { SetMessageBox(this); }
+    ~CRecordingBox() { SetMessageBox(nullptr); }
+    CRecordingBox(const CRecordingBox&) = delete;
+    CRecordingBox& operator=(const CRecordingBox&) = delete;
     void Show(std::string_view text, EMessageIcon icon) override {
         texts.emplace_back(text);
         icons.push_back(icon);

@@ -129,6 +129,14 @@ void CTarnwickDlg::OnTabChanged(int index) {
     m_view.ShowOutput(index);
 }
 
+void CTarnwickDlg::LocalInfo() {
+    if (m_localInfoRun.launch) m_localInfoRun.launch();
+}
+
+bool CTarnwickDlg::LocalInfoRunning() const {
+    return m_localInfoRun.running && m_localInfoRun.running();
+}
+
 void CTarnwickDlg::SetLocalInfo(std::string hostName, std::string addresses) {
     m_localHostName = std::move(hostName);
     m_localAddresses = std::move(addresses);

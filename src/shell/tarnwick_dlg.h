@@ -140,6 +140,16 @@ public:
     bool SmartAddressSplitting() const { return m_smartAddressSplitting; }
     bool DeObfuscateAddresses() const { return m_deObfuscateAddresses; }
 
+    // Local Info, given by the group that owns its engine; the front end starts it at the end
+    // of start-up. It runs beside the functions and does not use the busy state.
+    struct CLocalInfoRun {
+        std::function<void()> launch{};
+        std::function<bool()> running{};
+    };
+    void SetLocalInfoRun(CLocalInfoRun run) { m_localInfoRun = std::move(run); }
+    void LocalInfo();
+    bool LocalInfoRunning() const;
+
     // The local host's name and addresses, shown in the title once known.
     void SetLocalInfo(std::string hostName, std::string addresses);
     std::string TitleSuffix() const;
@@ -170,4 +180,5 @@ private:
     bool m_deObfuscateAddresses = true;
     std::string m_localHostName;
     std::string m_localAddresses;
+    CLocalInfoRun m_localInfoRun;
 };

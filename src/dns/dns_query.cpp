@@ -1,0 +1,86 @@
+#include "dns/dns_query.h"
+
+#include "foundation/ip_address.h"
+
+namespace {
+
+// Calls visit(label) for each label up to the first empty one.
+template <typename Visit>
+void ForEachLabel(std::string_view name, Visit visit) {
+    while (!name.empty()) {
+        std::size_t dot = name.find('.');
+        std::string_view label = name.substr(0, dot);
+        if (label.empty()) return;
+        visit(label);
+        if (dot == std::string_view::npos) return;
+        name.remove_prefix(dot + 1);
+    }
+}
+
+void PutU16(std::uint8_t* at, std::uint16_t value) {
+    at[0] = static_cast<std::uint8_t>(value >> 8);
+    at[1] = static_cast<std::uint8_t>(value);
+}
+
+}  // namespace
+
+std::string QueryName(std::string_view query) {
+    CIPAddress address;
+    if (!address.SetFromText(query)) return std::string(query);
+    std::string reverse;
+    ForEachLabel(query,
+                 [&](std::string_view piece) { reverse.insert(0, std::string(piece) + "."); });
+    return reverse + "IN-ADDR.ARPA";
+}
+
+EQueryError CheckQueryName(std::string_view name) {
+    EQueryError error = EQueryError::None;
+    std::size_t wire = 1;
+    ForEachLabel(name, [&](std::string_view label) {
+        if (label.size() > 63) error = EQueryError::LabelTooLong;
+        wire += 1 + label.size();
+    });
+    if (error == EQueryError::None && wire > 255) error = EQueryError::NameTooLong;
+    return error;
+}
+
+std::string_view QueryErrorText(EQueryError error) {
+    switch (error) {
+        case EQueryError::LabelTooLong:
+            return "The query cannot be sent: a label of the name is longer than 63 bytes";
+        case EQueryError::NameTooLong:
+            return "The query cannot be sent: the name is longer than 255 bytes";
+        case EQueryError::NoQueryType:
+            return "Internal Error: Undefined record type in NSLookUp";
+        case EQueryError::None:
+            break;
+    }
+    return {};
+}
+
+std::size_t BuildQuery(const CQuerySpec& spec, std::span<std::uint8_t> buffer, EQueryError& error) {
+    const std::string name = QueryName(spec.query);
+    error = spec.type == 0 ? EQueryError::NoQueryType : CheckQueryName(name);
+    if (error != EQueryError::None || buffer.size() < kMaxQueryLength) return 0;
+    std::uint8_t* start = buffer.data();
+    std::uint8_t* at = start + (spec.tcp ? 2 : 0);
+    PutU16(at, spec.id);
+    at[2] = spec.recursionDesired ? 0x01 : 0x00;
+    at[3] = 0x00;
+    PutU16(at + 4, 1);
+    PutU16(at + 6, 0);
+    PutU16(at + 8, 0);
+    PutU16(at + 10, 0);
+    at += 12;
+    ForEachLabel(name, [&](std::string_view label) {
+        *at++ = static_cast<std::uint8_t>(label.size());
+        for (char c : label) *at++ = static_cast<std::uint8_t>(c);
+    });
+    *at++ = 0;
+    PutU16(at, spec.type);
+    PutU16(at + 2, 1);
+    at += 4;
+    const std::size_t total = static_cast<std::size_t>(at - start);
+    if (spec.tcp) PutU16(start, static_cast<std::uint16_t>(total - 2));
+    return total;
+}

@@ -1,0 +1,39 @@
+// The query message of the name-service engine: one question, built into a byte buffer, with the
+// 2-byte length prefix in front when it goes over TCP. A query that is a dotted address asks for
+// its reverse name (10.1.2.3 asks for 3.2.1.10.IN-ADDR.ARPA), whatever the type.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+enum class EQueryError {
+    None,
+    NoQueryType,   // the search type asks the platform resolver, or is no type at all
+    LabelTooLong,  // a label of more than 63 bytes
+    NameTooLong,   // more than 255 bytes on the wire
+};
+
+struct CQuerySpec {
+    std::string_view query;  // as the user typed it
+    std::uint16_t type = 0;
+    bool tcp = false;
+    bool recursionDesired = false;
+    std::uint16_t id = 0;
+};
+
+// The largest query: prefix, header, a name of 255 bytes, type and class.
+inline constexpr std::size_t kMaxQueryLength = 2 + 12 + 255 + 4;
+
+// The name asked for: the query, or its reverse name when it is a dotted address.
+std::string QueryName(std::string_view query);
+// Whether the name fits the wire's limits (labels up to the first empty one count).
+EQueryError CheckQueryName(std::string_view name);
+// The text shown when a query is refused for its name.
+std::string_view QueryErrorText(EQueryError error);
+
+// Builds the message into the buffer (at least kMaxQueryLength bytes) and returns its length
+// with the TCP prefix; 0 with the error when it cannot be built.
+std::size_t BuildQuery(const CQuerySpec& spec, std::span<std::uint8_t> buffer, EQueryError& error);

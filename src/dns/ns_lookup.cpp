@@ -1,0 +1,580 @@
+#include "dns/ns_lookup.h"
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "dns/dns_query.h"
+#include "dns/range_reply.h"
+#include "dns/search_types.h"
+#include "foundation/file_header.h"
+#include "foundation/message_box.h"
+#include "foundation/program_trace.h"
+#include "foundation/socket_error_text.h"
+#include "platform/socket_errors.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::size_t kChunk = 512;
+constexpr std::size_t kBufferStep = 1000;
+constexpr std::size_t kHostEntrySize = 1024;
+
+const char* YesNo(bool on) {
+    return on ? "Yes" : "No";
+}
+
+// The first item of a list whose items each end with ";".
+std::string FirstItem(const std::string& items) {
+    return items.substr(0, items.find(';'));
+}
+
+std::string DottedAddress(std::uint32_t networkOrder) {
+    return CIPAddress::FromNetworkOrder(networkOrder).Format();
+}
+
+// What the trace shows of a platform look-up: the official name, the aliases and an empty
+// text, each ending in a zero byte, then the addresses of four bytes each, in 1024 bytes.
+std::array<std::uint8_t, kHostEntrySize> HostEntryRecord(const CHostEntry& entry) {
+    std::array<std::uint8_t, kHostEntrySize> record{};
+    std::size_t at = 0;
+    auto put = [&](const void* data, std::size_t count) {
+        count = std::min(count, record.size() - at);
+        std::memcpy(record.data() + at, data, count);
+        at += count;
+    };
+    const char zero = 0;
+    put(entry.name.data(), entry.name.size());
+    put(&zero, 1);
+    for (const std::string& alias : entry.aliases) {
+        put(alias.data(), alias.size());
+        put(&zero, 1);
+    }
+    put(&zero, 1);
+    for (std::uint32_t address : entry.addresses) put(&address, sizeof address);
+    return record;
+}
+
+}  // namespace
+
+CNSLookUp::CReceiveBuffer::~CReceiveBuffer() {
+    std::free(m_data);
+}
+
+bool CNSLookUp::CReceiveBuffer::Allocate() {
+    std::free(m_data);
+    m_data = static_cast<std::uint8_t*>(std::malloc(kBufferStep));
+    m_capacity = m_data ? kBufferStep : 0;
+    m_used = 0;
+    return m_data != nullptr;
+}
+
+bool CNSLookUp::CReceiveBuffer::Append(const std::uint8_t* data, std::size_t count) {
+    if (m_used + count > m_capacity) {
+        void* grown = std::realloc(m_data, m_capacity + kBufferStep);
+        if (!grown) return false;
+        m_data = static_cast<std::uint8_t*>(grown);
+        m_capacity += kBufferStep;
+    }
+    std::memcpy(m_data + m_used, data, count);
+    m_used += count;
+    return true;
+}
+
+void CNSLookUp::CReceiveBuffer::Consume(std::size_t count) {
+    std::memmove(m_data, m_data + count, m_used - count);
+    m_used -= count;
+}
+
+CNSLookUp::CNSLookUp(CEventLoop& loop) : CEngineFrame(loop, "NSLookUp Window") {}
+
+void CNSLookUp::SetNameServer(std::string_view text) {
+    m_nameServerDisplay = text;
+    m_nameServerAddress = text;
+}
+
+int CNSLookUp::SetSearchType(std::string_view part) {
+    const int index = FindSearchType(part);
+    if (index < 0) return 1;
+    m_searchType = kSearchTypes[static_cast<std::size_t>(index)].text;
+    return 0;
+}
+
+void CNSLookUp::SetAddressRange(std::string_view start, std::string_view end) {
+    m_rangeStart.SetFromText(start);
+    m_rangeEnd.SetFromText(end);
+    m_current = m_rangeStart;
+    m_query = m_rangeStart.Format();
+    m_rangeMode = true;
+    m_fromFile = false;  // a range replaces the file of an earlier run
+    m_addressFile.Close();
+    m_rangeText = std::string(start) + " - " + std::string(end);
+}
+
+int CNSLookUp::SetAddressFile(const std::string& path) {
+    if (!m_addressFile.Open(path)) return 1;
+    m_rangeMode = true;
+    m_fromFile = true;
+    m_rangeText = path;
+    return 0;
+}
+
+bool CNSLookUp::SetHostsFile(const std::string& path) {
+    return m_hostsFile.Create(path);
+}
+
+void CNSLookUp::OpenLogFile(bool enabled, std::string_view title, std::string_view fileName) {
+    CEngineFrame::OpenLogFile(enabled, title, fileName);
+    WriteLog(ParameterLines());
+}
+
+bool CNSLookUp::IsGetHostByX() const {
+    return m_searchType == kGetHostByX;
+}
+
+std::string CNSLookUp::ParameterLines() const {
+    std::string lines;
+    if (!IsGetHostByX()) lines += "Name Server: " + m_nameServerDisplay + "\r\n";
+    lines += m_rangeMode ? "Address Range: " + m_rangeText + "\r\n" : "Query: " + m_query + "\r\n";
+    lines += "Type of Search: " + m_searchType + "\r\n";
+    lines += std::string("Protocol: ") + (IsTcp() ? "TCP" : "UDP") + "\r\n";
+    lines += std::string("Verbose: ") + YesNo(m_verbose) + "\r\n";
+    lines += std::string("Recursion Desired: ") + YesNo(m_recursionDesired) + "\r\n";
+    if (m_rangeMode) lines += "Timeout: " + std::to_string(m_timeout) + "\r\n";
+    return lines + "\r\n";
+}
+
+std::string CNSLookUp::GetReportText(std::string_view title) const {
+    std::string text = MakeReportHeader(title) + ParameterLines();
+    if (m_pane) return text + m_pane->Text();
+    for (int row = 0; m_list && row < m_list->RowCount(); ++row) {
+        text += "#" + m_list->GetCell(row, "#") + " " + m_list->GetCell(row, "Host Name") + " (" +
+                m_list->GetCell(row, "Address") + ")\r\n";
+    }
+    return text;
+}
+
+void CNSLookUp::Reset() {
+    m_row = -1;
+    if (m_list) m_list->DeleteAllRows();
+}
+
+void CNSLookUp::Write(std::string_view text) {
+    if (text.empty()) return;
+    if (m_pane) RichEditOut(m_pane, text);
+    WriteLog(text);
+}
+
+void CNSLookUp::Report(std::string_view call, int error) {
+    if (!m_rangeMode) ShowMessageBox(FormatSocketError(call, error), EMessageIcon::Exclamation);
+}
+
+void CNSLookUp::ClearTargetTexts() {
+    m_addressesFound.clear();
+    m_namesFound.clear();
+}
+
+void CNSLookUp::Go() {
+    WriteTrace("CNSLookUp::Go()");
+    if (!BeginRun()) return;
+    m_zone = {};
+    ClearTargetTexts();
+    m_localNames.clear();
+    m_localAddresses.clear();
+    if (m_fromFile && NextTarget() != 0) {
+        Cancel();
+        return;
+    }
+    if (m_localInfoMode) {
+        StartLocalInfo();
+        return;
+    }
+    if (StartLookUp() != 0) NextLookUp();
+}
+
+void CNSLookUp::Cancel() {
+    WriteTrace("CNSLookUp::Cancel()");
+    m_addressFile.Close();
+    m_hostsFile.Close();
+    EndRun();
+}
+
+void CNSLookUp::NextLookUp() {
+    for (;;) {
+        if (NextTarget() != 0) {
+            Cancel();
+            return;
+        }
+        if (StartLookUp() == 0) return;
+    }
+}
+
+int CNSLookUp::NextTarget() {
+    if (!m_rangeMode) return 1;
+    ClearTargetTexts();
+    if (m_fromFile) {
+        if (!m_addressFile.IsOpen()) return 1;
+        std::optional<CIPAddress> next = m_addressFile.NextAddress();
+        if (!next) return 1;
+        m_current = *next;
+    } else {
+        if (m_current == m_rangeEnd) return 1;
+        m_current.Increment();
+    }
+    m_query = m_current.Format();
+    return 0;
+}
+
+int CNSLookUp::StartLookUp() {
+    if (IsGetHostByX()) return StartPlatformLookUp();
+    // A name the wire cannot carry is refused before anything is sent.
+    const EQueryError nameError = CheckQueryName(QueryName(m_query));
+    if (nameError != EQueryError::None) {
+        if (!m_rangeMode) ShowMessageBox(QueryErrorText(nameError), EMessageIcon::Exclamation);
+        return 1;
+    }
+    CloseSocket();
+    m_socket = Sockets().Socket(AF_INET, IsTcp() ? SOCK_STREAM : SOCK_DGRAM, 0);
+    if (m_socket == INVALID_SOCKET) {
+        Report("socket", WSAGetLastError());
+        return 1;
+    }
+    CIPAddress server;
+    if (server.SetFromText(m_nameServerAddress)) return QueryServer(server.NetworkOrder());
+    ShowStatus("Resolving Name Server " + m_nameServerDisplay);
+    if (!StartGetHostByName(m_nameServerDisplay)) {
+        Report("WSAAsyncGetHostByName", WSAGetLastError());
+        return 1;
+    }
+    return 0;
+}
+
+int CNSLookUp::QueryServer(std::uint32_t address) {
+    if (!IsTcp()) ShowStatus("Querying " + m_nameServerDisplay + " for " + m_query);
+    m_server = {};
+    m_server.sin_family = AF_INET;
+    m_server.sin_port = htons(m_serverPort);
+    m_server.sin_addr.s_addr = address;
+    if (IsTcp()) return OpenStream();
+    if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, FD_READ | FD_WRITE) ==
+        SOCKET_ERROR) {
+        Report("WSAAsyncSelect", WSAGetLastError());
+        return 1;
+    }
+    return 0;
+}
+
+int CNSLookUp::OpenStream() {
+    if (!m_receive.Allocate()) {
+        Write("Unsufficient memory available for receive buffer\r\n");
+        return 1;
+    }
+    m_bytesReceived = 0;
+    ShowStatus("Start assynchronous select");
+    if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT,
+                              FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR) {
+        Write(FormatSocketError("WSAAsyncSelect", WSAGetLastError()) + "\r\n");
+        return 1;
+    }
+    ShowStatus("Connecting to " + m_nameServerDisplay);
+    if (Sockets().Connect(m_socket, reinterpret_cast<const sockaddr*>(&m_server),
+                          sizeof m_server) == SOCKET_ERROR &&
+        WSAGetLastError() != WSAEWOULDBLOCK) {
+        Write(FormatSocketError("connect", WSAGetLastError()) + "\r\n");
+        return 1;
+    }
+    return 0;
+}
+
+void CNSLookUp::OnSelect(long event, int error) {
+    if (error != 0) {
+        Report(IsTcp() ? "connect" : "WSAAsyncSelect", error);
+        NextLookUp();
+        return;
+    }
+    switch (event) {
+        case FD_CONNECT:
+            ShowStatus("Connected to " + m_nameServerDisplay);
+            break;
+        case FD_WRITE:
+            SendQuery();
+            break;
+        case FD_READ:
+            if (IsTcp()) {
+                ReceiveStream();
+            } else {
+                ReceiveDatagram();
+            }
+            break;
+        case FD_CLOSE:
+            NextLookUp();
+            break;
+        default:
+            break;
+    }
+}
+
+void CNSLookUp::SendQuery() {
+    EQueryError error = EQueryError::None;
+    const CQuerySpec spec{m_query, SearchTypeCode(m_searchType), IsTcp(), m_recursionDesired,
+                          static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF)};
+    const std::size_t length = BuildQuery(spec, m_message, error);
+    if (length == 0) {
+        ShowMessageBox(QueryErrorText(error), error == EQueryError::NoQueryType
+                                                  ? EMessageIcon::None
+                                                  : EMessageIcon::Exclamation);
+        Cancel();
+        return;
+    }
+    if (IsTcp()) {
+        if (Sockets().Send(m_socket, m_message, length) == SOCKET_ERROR &&
+            WSAGetLastError() != WSAEWOULDBLOCK) {
+            Report("send", WSAGetLastError());
+            NextLookUp();
+            return;
+        }
+    } else {
+        if (Sockets().SendTo(m_socket, m_message, length, 0,
+                             reinterpret_cast<const sockaddr*>(&m_server),
+                             sizeof m_server) == SOCKET_ERROR) {
+            Report("sendto", WSAGetLastError());
+            NextLookUp();
+            return;
+        }
+        if (m_rangeMode) StartTimer(kReplyTimer, static_cast<UINT>(m_timeout) * 1000u);
+    }
+    TraceBytes("NSLookUp Message out", {m_message, length});
+}
+
+void CNSLookUp::ReceiveDatagram() {
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    const int received = Sockets().RecvFrom(m_socket, m_message, sizeof m_message, 0,
+                                            reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (received == SOCKET_ERROR) {
+        if (WSAGetLastError() == WSAEWOULDBLOCK) return;
+        ShowMessageBox(FormatSocketError("recvfrom", WSAGetLastError()), EMessageIcon::Exclamation);
+        NextLookUp();
+        return;
+    }
+    // Only the name server that was asked answers; a datagram from anyone else is dropped.
+    if (from.sin_addr.s_addr != m_server.sin_addr.s_addr || from.sin_port != m_server.sin_port)
+        return;
+    if (received == 0) {
+        NextLookUp();
+        return;
+    }
+    const std::span<const std::uint8_t> datagram(m_message, static_cast<std::size_t>(received));
+    TraceBytes("NSLookUp Message in", datagram);
+    StopTimer(kReplyTimer);
+    if (m_rangeMode) {
+        ProcessRangeReply(datagram);
+    } else {
+        DisplayMessage(datagram);
+    }
+    NextLookUp();
+}
+
+void CNSLookUp::ReceiveStream() {
+    std::uint8_t chunk[kChunk];
+    for (;;) {
+        const int received = Sockets().Recv(m_socket, chunk, sizeof chunk);
+        if (received == SOCKET_ERROR) {
+            if (WSAGetLastError() == WSAEWOULDBLOCK) return;
+            Report("recv", WSAGetLastError());
+            NextLookUp();
+            return;
+        }
+        if (received == 0) return;  // the close notification ends the run
+        const auto count = static_cast<std::size_t>(received);
+        TraceBytes("NSLookUp Message in", {chunk, count});
+        if (!m_receive.Append(chunk, count)) {
+            if (!m_rangeMode)
+                ShowMessageBox("Unsufficient memory available to expand receive buffer",
+                               EMessageIcon::Exclamation);
+            NextLookUp();
+            return;
+        }
+        m_bytesReceived += count;
+        ShowStatus("Receiving data ... " + std::to_string(m_bytesReceived) + " bytes");
+        if (IsZoneTransfer(m_searchType)) {
+            if (ProcessZoneTransfer()) return;
+            continue;
+        }
+        const std::uint8_t* bytes = m_receive.Data();
+        const std::size_t length = m_receive.Used() >= 2 ? (bytes[0] << 8 | bytes[1]) : 0;
+        if (m_receive.Used() >= 2 && m_receive.Used() >= length + 2) {
+            DisplayMessage({bytes + 2, length});
+            NextLookUp();
+            return;
+        }
+    }
+}
+
+bool CNSLookUp::ProcessZoneTransfer() {
+    std::string text;
+    std::size_t consumed = 0;
+    const bool ended =
+        m_zone.Process({m_receive.Data(), m_receive.Used()}, m_verbose, text, consumed);
+    m_receive.Consume(consumed);
+    Write(text);
+    if (ended) NextLookUp();
+    return ended;
+}
+
+CDisplayResult CNSLookUp::DisplayMessage(std::span<const std::uint8_t> message) {
+    std::string text;
+    const CDisplayResult result = ::DisplayMessage(message, m_verbose, nullptr, text);
+    Write(text);
+    return result;
+}
+
+int CNSLookUp::ProcessRangeReply(std::span<const std::uint8_t> message) {
+    const CRangeAnswer answer = ParseRangeReply(message);
+    if (!answer.address.empty()) m_addressesFound += answer.address + ";";
+    if (!answer.hostName.empty()) m_namesFound += answer.hostName + ";";
+    const std::string address = FirstItem(m_addressesFound);
+    const std::string hostName = FirstItem(m_namesFound);
+    if (address.empty() || hostName.empty()) return 1;
+    AddRow(address, hostName);
+    WriteLog(CHostsFile::Line(address, hostName));
+    return 0;
+}
+
+void CNSLookUp::AddRow(const std::string& address, const std::string& hostName) {
+    ++m_row;
+    if (m_list) {
+        const int row = m_list->InsertRow(m_row, std::to_string(m_row + 1));
+        m_list->SetCell(row, "Address", address);
+        m_list->SetCell(row, "Host Name", hostName);
+    }
+    if (m_hostsFile.IsOpen()) m_hostsFile.AddHost(address, hostName);
+}
+
+void CNSLookUp::OnTimer(UINT id) {
+    // An address whose reply does not come in time is passed over.
+    if (id == kReplyTimer && m_rangeMode) NextLookUp();
+}
+
+int CNSLookUp::StartPlatformLookUp() {
+    std::string lower = m_query;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "me" || lower == "myself") lower = "127.0.0.1";
+    ShowStatus("Resolving " + m_query);
+    CIPAddress address;
+    if (!address.SetFromText(lower)) {
+        if (StartGetHostByName(m_query)) return 0;
+        Report("WSAAsyncGetHostByName", WSAGetLastError());
+        return 1;
+    }
+    if (StartGetHostByAddr(address.NetworkOrder())) return 0;
+    Report("WSAAsyncGetHostByAddr", WSAGetLastError());
+    return 1;
+}
+
+void CNSLookUp::OnGetHostByName(int error) {
+    if (m_localInfoMode) {
+        if (error != 0) {
+            ShowMessageBox(FormatSocketError("WSAAsyncGetHostByName", error),
+                           EMessageIcon::Exclamation);
+            Cancel();
+            return;
+        }
+        ShowLocalInfo();
+        return;
+    }
+    if (IsGetHostByX()) {
+        if (error == 0) {
+            ShowHostEntry();
+        } else if (!m_rangeMode) {
+            ShowMessageBox(FormatSocketError("WSAAsyncGetHostByName", error),
+                           EMessageIcon::Exclamation);
+            Cancel();
+            return;
+        }
+        NextLookUp();
+        return;
+    }
+    // The name server, given by name: resolved once, later targets use its address.
+    if (error == 0 && m_hostEntry.addresses.empty()) error = WSANO_DATA;
+    if (error != 0) {
+        ShowMessageBox(FormatSocketError("WSAAsyncGetHostByName", error),
+                       EMessageIcon::Exclamation);
+        Cancel();
+        return;
+    }
+    m_nameServerAddress = DottedAddress(m_hostEntry.addresses.front());
+    if (QueryServer(m_hostEntry.addresses.front()) != 0) NextLookUp();
+}
+
+void CNSLookUp::OnGetHostByAddr(int error) {
+    if (error == 0) {
+        ShowHostEntry();
+    } else {
+        Report("WSAAsyncGetHostByAddr", error);
+    }
+    NextLookUp();
+}
+
+void CNSLookUp::WriteHostEntry(std::string_view prefix, std::string& names,
+                               std::string& addresses) {
+    const std::string lead(prefix);
+    Write(lead + "Hostname: " + m_hostEntry.name + "\r\n");
+    names += m_hostEntry.name + ";";
+    for (std::uint32_t address : m_hostEntry.addresses) {
+        const std::string text = DottedAddress(address);
+        addresses += text + ";";
+        Write(lead + "IP Address: " + text + "\r\n");
+    }
+    for (const std::string& alias : m_hostEntry.aliases) {
+        names += alias + ";";
+        Write(lead + "Alias: " + alias + "\r\n");
+    }
+}
+
+void CNSLookUp::ShowHostEntry() {
+    WriteHostEntry("", m_namesFound, m_addressesFound);
+    AddRow(FirstItem(m_addressesFound), FirstItem(m_namesFound));
+    TraceHostEntry();
+}
+
+void CNSLookUp::TraceHostEntry() {
+    const auto record = HostEntryRecord(m_hostEntry);
+    TraceBytes("m_lpszHostEntryBuf", record);
+}
+
+void CNSLookUp::StartLocalInfo() {
+    m_localHostName.clear();
+    ShowStatus("Resolving local hostname");
+    char name[100] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        ShowMessageBox(FormatSocketError("gethostname", ErrorFromErrno(errno)),
+                       EMessageIcon::Exclamation);
+        Cancel();
+        return;
+    }
+    m_localHostName = name;
+    ShowStatus("Resolving " + m_localHostName);
+    if (!StartGetHostByName(m_localHostName)) {
+        ShowMessageBox(FormatSocketError("WSAAsyncGetHostByName", WSAGetLastError()),
+                       EMessageIcon::Exclamation);
+        Cancel();
+    }
+}
+
+void CNSLookUp::ShowLocalInfo() {
+    WriteHostEntry("Local ", m_localNames, m_localAddresses);
+    Write("\r\n");
+    TraceHostEntry();
+    Cancel();
+}

@@ -1,0 +1,164 @@
+// CNSLookUp: the name-service engine. It speaks DNS itself: one query to a name server on port 53
+// over UDP or TCP, the reply (or the stream of zone-transfer messages) shown in verbose or short
+// form. With the search type "Use Winsock Function GetHostByX" it asks the platform resolver
+// instead, in Local Info mode it finds the local host's names and addresses, and in address-range
+// mode (NetScanner's resolve scan) it walks a range or an address file with one reverse look-up
+// per address, writing a list row (and a hosts-file line) for every address with a name.
+//
+// The engine is driven by the messages of its hidden window only (socket notifications, look-up
+// completions, the reply timer) and never blocks. Each run ends in Cancel, which calls OnFinished
+// once. Failures are shown in message boxes, except in address-range mode, where most of them
+// are passed over and the walk goes on with the next address.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "foundation/address_file.h"
+#include "dns/dns_display.h"
+#include "foundation/hosts_file.h"
+#include "dns/zone_transfer.h"
+#include "foundation/engine_frame.h"
+#include "foundation/ip_address.h"
+#include "foundation/outputs.h"
+
+class CNSLookUp : public CEngineFrame {
+public:
+    static constexpr platform::UINT kReplyTimer = 1;
+    static constexpr std::size_t kMessageBufferSize = 1000;
+
+    explicit CNSLookUp(platform::CEventLoop& loop);
+
+    void SetListControl(IListOutput* list) { m_list = list; }
+    void SetOutputPane(ITextPane* pane) { m_pane = pane; }
+    // Both the name server shown and the one asked; the latter becomes the dotted address once a
+    // name server given by name has been resolved.
+    void SetNameServer(std::string_view text);
+    void SetQuery(std::string_view text) { m_query = text; }
+    // Takes the first type of the table whose text contains the part: 0; none: 1, unchanged.
+    int SetSearchType(std::string_view part);
+    void SetProtocol(int protocol) { m_protocol = protocol; }  // 0 UDP, 1 TCP
+    void SetVerbose(bool verbose) { m_verbose = verbose; }
+    void SetRecursionDesired(bool on) { m_recursionDesired = on; }
+    void SetLocalInfoMode(bool on) { m_localInfoMode = on; }
+    void SetTimeout(int seconds) { m_timeout = seconds; }  // reply time-out of address ranges
+    // Name servers listen on port 53; tests put their scripted servers elsewhere.
+    void SetServerPort(std::uint16_t port) { m_serverPort = port; }
+
+    // The range walk. A range runs from start to end upwards, both included; a file gives its
+    // addresses in order (0: opened, 1: it cannot be read). Both set address-range mode.
+    void SetAddressRange(std::string_view start, std::string_view end);
+    int SetAddressFile(const std::string& path);
+    // Creates the generated hosts file at once; false when it cannot (the run goes on without).
+    bool SetHostsFile(const std::string& path);
+
+    // The frame's log file, followed by the parameter lines.
+    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName);
+
+    void Reset();
+    void Go();
+    void Cancel() override;
+    std::string GetReportText(std::string_view title) const;
+
+    const std::string& Query() const { return m_query; }
+    const std::string& SearchType() const { return m_searchType; }
+    // Local Info: the official name and the aliases, the addresses; each item followed by ";".
+    const std::string& LocalNames() const { return m_localNames; }
+    const std::string& LocalAddresses() const { return m_localAddresses; }
+
+    // A reply (not of a zone transfer) rendered into the text pane and the log file.
+    CDisplayResult DisplayMessage(std::span<const std::uint8_t> message);
+    // A reply of the range walk: a row when it names the address. 0: a row, 1: none.
+    int ProcessRangeReply(std::span<const std::uint8_t> message);
+
+protected:
+    void OnSelect(long event, int error) override;
+    void OnGetHostByName(int error) override;
+    void OnGetHostByAddr(int error) override;
+    void OnTimer(platform::UINT id) override;
+
+private:
+    // TCP bytes held until their messages are complete; grows in steps of 1000 bytes.
+    class CReceiveBuffer {
+    public:
+        CReceiveBuffer() = default;
+        ~CReceiveBuffer();
+        CReceiveBuffer(const CReceiveBuffer&) = delete;
+        CReceiveBuffer& operator=(const CReceiveBuffer&) = delete;
+        // A new block of 1000 bytes in place of the old one; false when there is no memory.
+        bool Allocate();
+        bool Append(const std::uint8_t* data, std::size_t count);
+        // Drops the first bytes and moves the rest to the front.
+        void Consume(std::size_t count);
+        const std::uint8_t* Data() const { return m_data; }
+        std::size_t Used() const { return m_used; }
+
+    private:
+        std::uint8_t* m_data = nullptr;
+        std::size_t m_capacity = 0;
+        std::size_t m_used = 0;
+    };
+
+    bool IsGetHostByX() const;
+    bool IsTcp() const { return m_protocol == 1; }
+    std::string ParameterLines() const;
+    void Write(std::string_view text);
+    void Report(std::string_view call, int error);
+
+    int StartLookUp();
+    int StartPlatformLookUp();
+    int QueryServer(std::uint32_t address);
+    int OpenStream();
+    void NextLookUp();
+    int NextTarget();
+    void ClearTargetTexts();
+
+    void SendQuery();
+    void ReceiveDatagram();
+    void ReceiveStream();
+    // Consumes the complete messages of a zone transfer; true when the run has moved on.
+    bool ProcessZoneTransfer();
+
+    void StartLocalInfo();
+    void ShowLocalInfo();
+    // The host entry's lines ("Hostname: ", "IP Address: ", "Alias: " after the prefix); the
+    // names and addresses are added to the lists given.
+    void WriteHostEntry(std::string_view prefix, std::string& names, std::string& addresses);
+    void ShowHostEntry();
+    void AddRow(const std::string& address, const std::string& hostName);
+    void TraceHostEntry();
+
+    IListOutput* m_list = nullptr;
+    ITextPane* m_pane = nullptr;
+    std::string m_nameServerDisplay;
+    std::string m_nameServerAddress;
+    std::string m_query;
+    std::string m_searchType;
+    int m_protocol = 0;
+    bool m_verbose = false;
+    bool m_recursionDesired = false;
+    bool m_localInfoMode = false;
+    int m_timeout = 0;
+
+    bool m_rangeMode = false;
+    bool m_fromFile = false;
+    CIPAddress m_rangeStart, m_rangeEnd, m_current;
+    std::string m_rangeText;
+    CAddressFile m_addressFile;
+    CHostsFile m_hostsFile;
+
+    std::uint16_t m_serverPort = 53;
+    sockaddr_in m_server{};
+    std::uint8_t m_message[kMessageBufferSize] = {};
+    CReceiveBuffer m_receive;
+    std::size_t m_bytesReceived = 0;
+    CZoneTransferStream m_zone;
+    int m_row = -1;
+    std::string m_addressesFound, m_namesFound;
+    std::string m_localHostName, m_localNames, m_localAddresses;
+};

@@ -1,0 +1,112 @@
+#include "dns/ns_lookup_group.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "foundation/test_message_box.h"
+#include "dns/search_types.h"
+#include "foundation/memory_outputs.h"
+#include "platform/event_loop.h"
+#include "platform/program_folder.h"
+#include "platform/settings_store.h"
+#include "platform/test_recorder.h"
+#include "platform/test_support.h"
+
+using namespace platform;
+
+namespace {
+
+class CRecordingView : public IMainView {
+public:
+    void ShowBusy(bool busy) override { this->busy = busy; }
+    void ShowOutput(int) override {}
+    void ShowExpanded(bool) override {}
+    void SelectTab(int) override {}
+    void SetTitle(std::string_view text) override { title = text; }
+    bool IsHiddenInTray() const override { return false; }
+    void DestroyWindow() override { destroyed = true; }
+    bool busy = false;
+    bool destroyed = false;
+    std::string title;
+};
+
+class NSLookUpGroupTest : public ::testing::Test {
+protected:
+    NSLookUpGroupTest() {
+        SetProgramFolder(folder.Path() + "/");
+        dlg.SetStatusLine(&status);
+        dlg.SetOutputs(CTarnwickDlg::kNSLookUp, {nullptr, &pane, nullptr});
+        InstallNSLookUp(dlg);
+        dlg.OnInitDialog();
+    }
+    ~NSLookUpGroupTest() override { SetProgramFolder(""); }
+
+    CTempFolder folder{"tarnwick-nsgroup-"};
+    CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
+    CSettings settings{store};
+    CEventLoop loop;
+    CRecordingView view;
+    CRecordingBox box;
+    CTarnwickDlg dlg{loop, view, settings};
+    CMemoryTextLine status;
+    CMemoryTextPane pane;
+};
+
+TEST_F(NSLookUpGroupTest, TheLauncherRefusesAnEmptyQueryOrNameServer) {
+    dlg.ProcessCommandLine("NSLookUp://?Type Of Search=MX?Activate");
+    dlg.ProcessCommandLine("NSLookUp://?Query=x?Type Of Search=MX?Activate");
+    EXPECT_EQ(box.texts, (std::vector<std::string>{"Please, enter a host name or address",
+                                                   "A name server is required for this action!"}));
+    EXPECT_FALSE(dlg.IsBusy());
+    EXPECT_EQ(dlg.CurrentFunction(), CTarnwickDlg::kNSLookUp);
+}
+
+TEST_F(NSLookUpGroupTest, GetHostByXRunsWithoutANameServerAndEndsIdle) {
+    pane.Append("old text");
+    dlg.ProcessCommandLine("NSLookUp://?Query=localhost?Type Of Search=GetHostByX?Activate");
+    EXPECT_TRUE(dlg.IsBusy());
+    ASSERT_TRUE(RunUntil(loop, [&] { return !dlg.IsBusy(); }));
+    EXPECT_TRUE(pane.Text().starts_with("Hostname: localhost\r\nIP Address: 127.0.0.1\r\n"))
+        << pane.Text();
+    EXPECT_TRUE(box.texts.empty());
+    EXPECT_EQ(status.Text(), "Ready");
+    auto* page = static_cast<CNSLookUpPage*>(dlg.Page(CTarnwickDlg::kNSLookUp));
+    EXPECT_EQ(page->QueryRecent().Items().front(), "localhost");
+    const std::string report = dlg.Function(CTarnwickDlg::kNSLookUp).report();
+    EXPECT_TRUE(report.starts_with("NSLookUp - ")) << report;
+    EXPECT_NE(
+        report.find("\r\n\r\nQuery: localhost\r\nType of Search: " + std::string(kGetHostByX) +
+                    "\r\nProtocol: UDP\r\nVerbose: Yes\r\nRecursion Desired: Yes\r\n\r\n"
+                    "Hostname: localhost\r\n"),
+        std::string::npos)
+        << report;
+}
+
+TEST_F(NSLookUpGroupTest, LocalInfoPutsTheLocalHostIntoTheTitle) {
+    // The local host name may not be in /etc/hosts here, and tests send no name to the machine's
+    // resolver: the run is only started when the name is known locally (the net tests give it
+    // a hosts file of their own).
+    char name[100] = {};
+    gethostname(name, sizeof name - 1);
+    const std::string hosts = [] {
+        std::ifstream file("/etc/hosts");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }();
+    if (hosts.find(std::string(" ") + name) == std::string::npos &&
+        hosts.find(std::string("\t") + name) == std::string::npos)
+        GTEST_SKIP() << "the local host name is not in /etc/hosts";
+    settings.SetSwitch("Options", "Generate Log Files", true);
+    dlg.LocalInfo();
+    ASSERT_TRUE(RunUntil(loop, [&] { return !dlg.LocalInfoRunning(); }));
+    EXPECT_TRUE(box.texts.empty());
+    EXPECT_TRUE(view.title.starts_with(std::string("Ping (") + name + " - ")) << view.title;
+    EXPECT_EQ(dlg.TitleSuffix().back(), ')');
+    EXPECT_FALSE(dlg.IsBusy());
+}
+
+}  // namespace
