@@ -8,36 +8,29 @@
 #include <string>
 
 #include "foundation/recent_list.h"
-#include "shell/function_page.h"
-#include "shell/settings.h"
+#include "shell/page_model.h"
 
-class CTarnwickDlg;
+struct CFingerValues {
+    std::string host;
+    std::string query;
+    bool clearOutput = true;
+    bool verbose = false;
+    bool operator==(const CFingerValues&) const = default;
+};
 
-class CFingerPage : public CFunctionPage {
+class CFingerPage : public CPageModel<CFingerValues> {
 public:
-    struct CValues {
-        std::string host;
-        std::string query;
-        bool clearOutput = true;
-        bool verbose = false;
-        bool operator==(const CValues&) const = default;
-    };
-    enum class EFocus { kNone, kHost, kQuery };
+    using CValues = CFingerValues;
 
     CFingerPage(CSettings& settings, const CTarnwickDlg& dlg);
     ~CFingerPage() override;
 
-    CValues& Fields() { return m_fields; }
-    const CValues& Controls() const { return m_controls; }
     // The items of the host combo box.
     CRecentList& RecentList() { return m_recent; }
-    bool IsEnabled() const { return m_enabled; }
-    EFocus Focus() const { return m_focus; }
 
     void OnStore() override;
     void OnShow() override;
     void OnAfterRun() override;
-    void Enable(bool enabled) override { m_enabled = enabled; }
     void ReadCommandLine(const std::string& parameters) override;
 
     // What the user does on the page.
@@ -51,11 +44,5 @@ private:
     // With smart splitting on and "@" in the text: host and query fields from it, shown again.
     bool ApplySplitting(std::string_view text);
 
-    CSettings& m_settings;
-    const CTarnwickDlg& m_dlg;
-    CValues m_fields;
-    CValues m_controls;
     CRecentList m_recent;
-    bool m_enabled = true;
-    EFocus m_focus = EFocus::kNone;
 };

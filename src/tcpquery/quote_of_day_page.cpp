@@ -11,7 +11,7 @@ constexpr char kSection[] = "Quote Of The Day";
 }  // namespace
 
 CQuoteOfDayPage::CQuoteOfDayPage(CSettings& settings, const CTarnwickDlg& dlg)
-    : m_settings(settings), m_dlg(dlg) {
+    : CPageModel(settings, dlg) {
     m_recent = CRecentList::FromText(settings.GetText(kSection, "Recent List"));
     m_fields.clearOutput = settings.GetNumber(kSection, "Clear Output", 1) != 0;
     m_controls = m_fields;
@@ -32,7 +32,7 @@ void CQuoteOfDayPage::OnAfterRun() {
     if (m_fields.host.empty() && !m_recent.Items().empty()) {
         m_controls.host = m_recent.Items().front();
     }
-    m_hostFocus = true;
+    m_focus = EFocus::kHost;
 }
 
 void CQuoteOfDayPage::ReadCommandLine(const std::string& parameters) {

@@ -6,43 +6,31 @@
 #include <string>
 
 #include "foundation/recent_list.h"
-#include "shell/function_page.h"
-#include "shell/settings.h"
+#include "shell/page_model.h"
 
-class CTarnwickDlg;
+struct CQuoteOfDayValues {
+    std::string host;
+    bool clearOutput = true;
+    bool operator==(const CQuoteOfDayValues&) const = default;
+};
 
-class CQuoteOfDayPage : public CFunctionPage {
+class CQuoteOfDayPage : public CPageModel<CQuoteOfDayValues> {
 public:
-    struct CValues {
-        std::string host;
-        bool clearOutput = true;
-        bool operator==(const CValues&) const = default;
-    };
+    using CValues = CQuoteOfDayValues;
 
     CQuoteOfDayPage(CSettings& settings, const CTarnwickDlg& dlg);
     ~CQuoteOfDayPage() override;
 
-    CValues& Fields() { return m_fields; }
-    const CValues& Controls() const { return m_controls; }
     CRecentList& RecentList() { return m_recent; }
-    bool IsEnabled() const { return m_enabled; }
-    bool HostHasFocus() const { return m_hostFocus; }
 
     void OnStore() override;
     void OnShow() override { m_controls = m_fields; }
     void OnAfterRun() override;
-    void Enable(bool enabled) override { m_enabled = enabled; }
     void ReadCommandLine(const std::string& parameters) override;
 
     void OnHostEdited(std::string text);
     void OnClearOutputClicked(bool checked) { m_controls.clearOutput = checked; }
 
 private:
-    CSettings& m_settings;
-    const CTarnwickDlg& m_dlg;
-    CValues m_fields;
-    CValues m_controls;
     CRecentList m_recent;
-    bool m_enabled = true;
-    bool m_hostFocus = false;
 };

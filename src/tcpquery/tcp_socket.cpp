@@ -2,8 +2,6 @@
 
 #include <arpa/inet.h>
 
-#include "foundation/display_text.h"
-#include "foundation/file_header.h"
 #include "foundation/format_text.h"
 #include "foundation/program_trace.h"
 #include "foundation/socket_error_text.h"
@@ -17,13 +15,8 @@ constexpr std::size_t kChunkSize = 512;
 
 }  // namespace
 
-CTCPSocket::CTCPSocket(CEventLoop& loop) : CEngineFrame(loop, "TCP Socket Window") {
+CTCPSocket::CTCPSocket(CEventLoop& loop) : CTextEngine(loop, "TCP Socket Window") {
     Reset();
-}
-
-void CTCPSocket::OpenLogFile(bool enabled, std::string_view title, std::string_view fileName) {
-    CEngineFrame::OpenLogFile(enabled, title, fileName);
-    WriteLog(ParameterLines());
 }
 
 std::string CTCPSocket::ParameterLines() const {
@@ -34,47 +27,26 @@ std::string CTCPSocket::ParameterLines() const {
     return lines + "\r\n";
 }
 
-std::string CTCPSocket::GetReportText() const {
-    return MakeReportHeader(m_title) + ParameterLines() + (m_pane ? m_pane->Text() : "");
-}
-
 const std::string& CTCPSocket::ConnectHost() const {
     return m_firewall.empty() ? m_hostName : m_firewall;
 }
 
 void CTCPSocket::Reset() {
     WriteTrace("CTCPSocket::Reset()");
-    if (m_pane && m_clearOutput) m_pane->Clear();
+    if (Pane() && m_clearOutput) Pane()->Clear();
 }
 
 void CTCPSocket::Go() {
     WriteTrace("CTCPSocket::Go()");
-    if (!BeginRun()) return;
+    if (!BeginTextRun()) return;
     m_connected = false;
     m_outgoing.clear();
-    m_paneLength = m_pane ? m_pane->Text().size() : 0;
-    const std::string& host = ConnectHost();
-    ShowStatus("Resolving " + host);
-    const in_addr_t address = inet_addr(host.c_str());
-    if (address != INADDR_NONE) {
-        m_peer.sin_addr.s_addr = address;
-        OpenSocket();
-        return;
-    }
-    if (!StartGetHostByName(host)) {
-        Fail(m_firewall.empty() ? 6 : 5, "WSAAsyncGetHostByName", WSAGetLastError());
-    }
+    if (StartResolving(ConnectHost(), m_peer, m_firewall.empty() ? 6 : 5)) OpenSocket();
 }
 
 void CTCPSocket::OnGetHostByName(int error) {
     WriteTrace("CTCPSocket::OnGetHostByName()");
-    if (error == 0 && m_hostEntry.addresses.empty()) error = WSANO_DATA;
-    if (error != 0) {
-        Fail(8, "WSAAsyncGetHostByName", error);
-        return;
-    }
-    m_peer.sin_addr.s_addr = m_hostEntry.addresses.front();
-    OpenSocket();
+    if (TakeHostAddress(error, m_peer, 8)) OpenSocket();
 }
 
 void CTCPSocket::OpenSocket() {
@@ -82,7 +54,7 @@ void CTCPSocket::OpenSocket() {
     ShowStatus("Creating stream socket");
     m_socket = Sockets().Socket(AF_INET, SOCK_STREAM, 0);
     if (m_socket == INVALID_SOCKET) {
-        Fail(1, "socket", WSAGetLastError());
+        FailSocketCall(1, "socket", WSAGetLastError());
         return;
     }
     ShowStatus("Start assynchronous select");
@@ -90,14 +62,14 @@ void CTCPSocket::OpenSocket() {
     m_peer.sin_port = htons(static_cast<std::uint16_t>(m_port));
     if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT,
                               FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR) {
-        Fail(2, "WSAAsyncSelect", WSAGetLastError());
+        FailSocketCall(2, "WSAAsyncSelect", WSAGetLastError());
         return;
     }
     ShowStatus(FormatText("Connecting to %s: %d", ConnectHost().c_str(), m_port));
     if (Sockets().Connect(m_socket, reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer) ==
             SOCKET_ERROR &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
-        Fail(3, "connect", WSAGetLastError());
+        FailSocketCall(3, "connect", WSAGetLastError());
     }
 }
 
@@ -105,7 +77,7 @@ void CTCPSocket::OnSelect(long event, int error) {
     WriteTrace("CTCPSocket::OnSelect()");
     if (error != 0) {
         if (!m_connected) {
-            Fail(7, "connect", error);
+            FailSocketCall(7, "connect", error);
             return;
         }
         WriteLog("\r\n" + FormatSocketError("OnSelect", error) + "\r\n");
@@ -147,7 +119,7 @@ void CTCPSocket::SendInquiry() {
     while (!m_outgoing.empty()) {
         const int sent = Sockets().Send(m_socket, m_outgoing.data(), m_outgoing.size());
         if (sent == SOCKET_ERROR) {
-            if (WSAGetLastError() != WSAEWOULDBLOCK) Fail(4, "send", WSAGetLastError());
+            if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(4, "send", WSAGetLastError());
             return;
         }
         TraceBytes("Message out",
@@ -175,20 +147,7 @@ void CTCPSocket::ReceiveChunks(bool untilDrained) {
 
 void CTCPSocket::ProcessStreamSocketReply(std::span<const std::uint8_t> bytes) {
     WriteTrace("CTCPSocket::ProcessStreamSocketReply()");
-    if (bytes.empty()) return;
-    TraceBytes("Message in", bytes);
-    const std::string text = DisplayText(bytes);
-    if (!text.empty()) {
-        RichEditOut(m_pane, text);
-        WriteLog(text);
-        if (m_pane) m_paneLength += text.size();
-    }
-    ShowStatus(FormatText("Receiving data ... %d bytes", static_cast<int>(m_paneLength)));
-}
-
-void CTCPSocket::Fail(int code, const char* call, int error) {
-    ReportError(code, FormatSocketError(call, error));
-    Cancel();
+    if (!bytes.empty()) ShowReceivedText(bytes);
 }
 
 void CTCPSocket::Cancel() {

@@ -15,15 +15,13 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
-#include "foundation/engine_frame.h"
+#include "foundation/text_engine.h"
 
-class CTCPSocket : public CEngineFrame {
+class CTCPSocket : public CTextEngine {
 public:
     explicit CTCPSocket(platform::CEventLoop& loop);
 
-    void SetOutputPane(ITextPane* pane) { m_pane = pane; }
     void SetTitle(std::string title) { m_title = std::move(title); }
     void SetHostName(std::string host) { m_hostName = std::move(host); }
     void SetQuery(std::string query) { m_query = std::move(query); }
@@ -32,25 +30,20 @@ public:
     void SetClearOutput(bool clear) { m_clearOutput = clear; }
     void SetQuiet(bool quiet) { SetQuietFlag(quiet); }
 
-    // As the frame's, and the parameter lines follow the header.
-    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName);
-
     // Empties the pane when "clear output" is set.
     void Reset();
     // Starts a run; nothing while one is in progress.
     void Go();
     void Cancel() override;
 
-    // The report header, the parameter lines and the whole text of the pane.
-    std::string GetReportText() const;
-
 protected:
+    std::string ReportTitle() const override { return m_title; }
+    // "Hostname: ...", "Query: ...", "Port: ...", "Firewall: ..." and an empty line.
+    std::string ParameterLines() const override;
     void OnSelect(long event, int error) override;
     void OnGetHostByName(int error) override;
 
 private:
-    // "Hostname: ...", "Query: ...", "Port: ...", "Firewall: ..." and an empty line.
-    std::string ParameterLines() const;
     // The host the connection goes to: the relay when one is set.
     const std::string& ConnectHost() const;
     void OpenSocket();
@@ -59,9 +52,7 @@ private:
     // One receive on a read notification; at the close, every chunk still waiting.
     void ReceiveChunks(bool untilDrained);
     void ProcessStreamSocketReply(std::span<const std::uint8_t> bytes);
-    void Fail(int code, const char* call, int error);
 
-    ITextPane* m_pane = nullptr;
     std::string m_title;
     std::string m_hostName;
     std::string m_query;
@@ -72,5 +63,4 @@ private:
     bool m_connected = false;
     sockaddr_in m_peer{};
     std::string m_outgoing;
-    std::size_t m_paneLength = 0;  // characters in the pane, for the status text
 };

@@ -7,35 +7,28 @@
 #include <string>
 
 #include "foundation/recent_list.h"
-#include "shell/function_page.h"
-#include "shell/settings.h"
+#include "shell/page_model.h"
 
-class CTarnwickDlg;
+struct CWhoIsValues {
+    std::string host;
+    std::string query;
+    bool clearOutput = true;
+    bool operator==(const CWhoIsValues&) const = default;
+};
 
-class CWhoIsPage : public CFunctionPage {
+class CWhoIsPage : public CPageModel<CWhoIsValues> {
 public:
-    struct CValues {
-        std::string host;
-        std::string query;
-        bool clearOutput = true;
-        bool operator==(const CValues&) const = default;
-    };
-    enum class EFocus { kNone, kHost, kQuery };
+    using CValues = CWhoIsValues;
 
     CWhoIsPage(CSettings& settings, const CTarnwickDlg& dlg);
     ~CWhoIsPage() override;
 
-    CValues& Fields() { return m_fields; }
-    const CValues& Controls() const { return m_controls; }
     CRecentList& RecentHosts() { return m_recentHosts; }
     CRecentList& RecentQueries() { return m_recentQueries; }
-    bool IsEnabled() const { return m_enabled; }
-    EFocus Focus() const { return m_focus; }
 
     void OnStore() override;
     void OnShow() override;
     void OnAfterRun() override;
-    void Enable(bool enabled) override { m_enabled = enabled; }
     void ReadCommandLine(const std::string& parameters) override;
 
     void OnHostEdited(std::string text);
@@ -45,12 +38,6 @@ public:
 private:
     bool ApplySplitting(std::string_view text);
 
-    CSettings& m_settings;
-    const CTarnwickDlg& m_dlg;
-    CValues m_fields;
-    CValues m_controls;
     CRecentList m_recentHosts;
     CRecentList m_recentQueries;
-    bool m_enabled = true;
-    EFocus m_focus = EFocus::kNone;
 };

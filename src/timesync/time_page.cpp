@@ -10,14 +10,13 @@ constexpr char kSection[] = "Time";
 
 }  // namespace
 
-CTimePage::CTimePage(CSettings& settings, const CTarnwickDlg& dlg)
-    : m_settings(settings), m_dlg(dlg) {
+CTimePage::CTimePage(CSettings& settings, const CTarnwickDlg& dlg) : CPageModel(settings, dlg) {
     m_recent = CRecentList::FromText(settings.GetText(kSection, "Recent List"));
     m_fields.synchronize = settings.GetNumber(kSection, "Synchronize PC Clock", 0) != 0;
     m_fields.service = settings.GetNumber(kSection, "Protocol", kTime);
     Enable(true);
     ShowFields();
-    m_serverFocus = true;
+    m_focus = EFocus::kHost;
 }
 
 CTimePage::~CTimePage() {
@@ -46,7 +45,7 @@ void CTimePage::OnAfterRun() {
     if (m_fields.server.empty() && !m_recent.Items().empty()) {
         m_controls.server = m_recent.Items().front();
     }
-    m_serverFocus = true;
+    m_focus = EFocus::kHost;
 }
 
 void CTimePage::Enable(bool enabled) {

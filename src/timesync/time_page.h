@@ -9,30 +9,25 @@
 #include <string_view>
 
 #include "foundation/recent_list.h"
-#include "shell/function_page.h"
-#include "shell/settings.h"
+#include "shell/page_model.h"
 
-class CTarnwickDlg;
+struct CTimeValues {
+    std::string server;
+    int service = 0;  // 0 Time, 1 Daytime, 2 SNTP
+    bool synchronize = false;
+    bool operator==(const CTimeValues&) const = default;
+};
 
-class CTimePage : public CFunctionPage {
+class CTimePage : public CPageModel<CTimeValues> {
 public:
+    using CValues = CTimeValues;
     enum EService { kTime = 0, kDaytime = 1, kSntp = 2 };
-    struct CValues {
-        std::string server;
-        int service = kTime;
-        bool synchronize = false;
-        bool operator==(const CValues&) const = default;
-    };
 
     CTimePage(CSettings& settings, const CTarnwickDlg& dlg);
     ~CTimePage() override;
 
-    CValues& Fields() { return m_fields; }
-    const CValues& Controls() const { return m_controls; }
     CRecentList& RecentList() { return m_recent; }
-    bool IsEnabled() const { return m_enabled; }
     bool SynchronizeEnabled() const { return m_synchronizeEnabled; }
-    bool ServerHasFocus() const { return m_serverFocus; }
     const std::string& ClockText() const { return m_clock; }
 
     void OnStore() override;
@@ -50,13 +45,7 @@ private:
     // The fields into the controls, a service out of range taken as Time.
     void ShowFields();
 
-    CSettings& m_settings;
-    const CTarnwickDlg& m_dlg;
-    CValues m_fields;
-    CValues m_controls;
     CRecentList m_recent;
-    bool m_enabled = true;
     bool m_synchronizeEnabled = true;
-    bool m_serverFocus = false;
     std::string m_clock = "23:59:59";
 };

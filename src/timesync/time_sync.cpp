@@ -2,11 +2,8 @@
 
 #include <arpa/inet.h>
 
-#include "foundation/display_text.h"
-#include "foundation/file_header.h"
 #include "foundation/format_text.h"
 #include "foundation/program_trace.h"
-#include "foundation/socket_error_text.h"
 #include "platform/socket_errors.h"
 #include "platform/tick.h"
 #include "timesync/time_text.h"
@@ -46,7 +43,7 @@ const char* ProtocolName(CTimeSync::EProtocol protocol) {
 }  // namespace
 
 CTimeSync::CTimeSync(CEventLoop& loop, IClock& clock)
-    : CEngineFrame(loop, "Time Window"), m_clock(clock) {
+    : CTextEngine(loop, "Time Window"), m_clock(clock) {
     Reset();
 }
 
@@ -54,56 +51,27 @@ void CTimeSync::SetTimeProtocol(int protocol) {
     m_protocol = protocol == kDaytime ? kDaytime : protocol == kSntp ? kSntp : kTime;
 }
 
-void CTimeSync::OpenLogFile(bool enabled, std::string_view title, std::string_view fileName) {
-    CEngineFrame::OpenLogFile(enabled, title, fileName);
-    WriteLog(ParameterLines());
-}
-
 std::string CTimeSync::ParameterLines() const {
     return "Time Server: " + m_server + "\r\nProtocol: " + ProtocolName(m_protocol) +
            " Protocol\r\nSynchronize Local Clock: " + (m_synchronize ? "Yes" : "No") + "\r\n\r\n";
 }
 
-std::string CTimeSync::GetReportText() const {
-    return MakeReportHeader("Time") + ParameterLines() + (m_pane ? m_pane->Text() : "");
-}
-
-void CTimeSync::Write(std::string_view text) {
-    RichEditOut(m_pane, text);
-    WriteLog(text);
-    if (m_pane) m_paneLength += text.size();
-}
-
 void CTimeSync::Reset() {
     WriteTrace("CTimeSync::Reset()");
-    if (m_pane) m_pane->Clear();
+    if (Pane()) Pane()->Clear();
 }
 
 void CTimeSync::Go() {
     WriteTrace("CTimeSync::Go()");
-    if (!BeginRun()) return;
+    if (!BeginTextRun()) return;
     m_timeBytes.clear();
     m_timeShown = false;
-    m_paneLength = m_pane ? m_pane->Text().size() : 0;
-    ShowStatus("Resolving " + m_server);
-    const in_addr_t address = inet_addr(m_server.c_str());
-    if (address != INADDR_NONE) {
-        m_serverAddress.sin_addr.s_addr = address;
-        OpenSocket();
-        return;
-    }
-    if (!StartGetHostByName(m_server)) Fail(6, "WSAAsyncGetHostByName", WSAGetLastError());
+    if (StartResolving(m_server, m_serverAddress, 6)) OpenSocket();
 }
 
 void CTimeSync::OnGetHostByName(int error) {
     WriteTrace("CTimeSync::OnGetHostByName()");
-    if (error == 0 && m_hostEntry.addresses.empty()) error = WSANO_DATA;
-    if (error != 0) {
-        Fail(14, "WSAAsyncGetHostByName", error);
-        return;
-    }
-    m_serverAddress.sin_addr.s_addr = m_hostEntry.addresses.front();
-    OpenSocket();
+    if (TakeHostAddress(error, m_serverAddress, 14)) OpenSocket();
 }
 
 void CTimeSync::OpenSocket() {
@@ -112,7 +80,7 @@ void CTimeSync::OpenSocket() {
     ShowStatus(sntp ? "Creating datagram socket" : "Creating stream socket");
     m_socket = Sockets().Socket(AF_INET, sntp ? SOCK_DGRAM : SOCK_STREAM, 0);
     if (m_socket == INVALID_SOCKET) {
-        Fail(sntp ? 2 : 1, "socket", WSAGetLastError());
+        FailSocketCall(sntp ? 2 : 1, "socket", WSAGetLastError());
         return;
     }
     ShowStatus("Start assynchronous select");
@@ -120,7 +88,7 @@ void CTimeSync::OpenSocket() {
     m_serverAddress.sin_port = htons(ServerPort(m_protocol));
     const long events = sntp ? FD_READ | FD_WRITE : FD_READ | FD_CONNECT | FD_CLOSE;
     if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, events) == SOCKET_ERROR) {
-        Fail(sntp ? 4 : 3, "WSAAsyncSelect", WSAGetLastError());
+        FailSocketCall(sntp ? 4 : 3, "WSAAsyncSelect", WSAGetLastError());
         return;
     }
     if (sntp) return;  // the write notification follows
@@ -128,14 +96,14 @@ void CTimeSync::OpenSocket() {
     if (Sockets().Connect(m_socket, reinterpret_cast<const sockaddr*>(&m_serverAddress),
                           sizeof m_serverAddress) == SOCKET_ERROR &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
-        Fail(5, "connect", WSAGetLastError());
+        FailSocketCall(5, "connect", WSAGetLastError());
     }
 }
 
 void CTimeSync::OnSelect(long event, int error) {
     WriteTrace("CTimeSync::OnSelect()");
     if (error != 0) {
-        Fail(7, "connect", error);
+        FailSocketCall(7, "connect", error);
         return;
     }
     const bool sntp = m_protocol == kSntp;
@@ -172,7 +140,7 @@ void CTimeSync::SendSntpRequest() {
                          reinterpret_cast<const sockaddr*>(&m_serverAddress),
                          sizeof m_serverAddress) == SOCKET_ERROR) {
         // A send that would block goes again with the next write notification.
-        if (WSAGetLastError() != WSAEWOULDBLOCK) Fail(8, "sendto", WSAGetLastError());
+        if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(8, "sendto", WSAGetLastError());
         return;
     }
     TraceBytes("Message out", m_request);
@@ -196,7 +164,7 @@ void CTimeSync::ReceiveSntp() {
     const int received = Sockets().RecvFrom(m_socket, buffer, sizeof buffer, 0,
                                             reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received == SOCKET_ERROR) {
-        if (WSAGetLastError() != WSAEWOULDBLOCK) Fail(11, "recvfrom", WSAGetLastError());
+        if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(11, "recvfrom", WSAGetLastError());
         return;
     }
     const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(received));
@@ -242,7 +210,7 @@ void CTimeSync::ReceiveStream() {
     std::uint8_t buffer[kReceiveSize];
     const int received = Sockets().Recv(m_socket, buffer, sizeof buffer);
     if (received == SOCKET_ERROR) {
-        if (WSAGetLastError() != WSAEWOULDBLOCK) Fail(10, "recv", WSAGetLastError());
+        if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(10, "recv", WSAGetLastError());
         return;
     }
     const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(received));
@@ -289,15 +257,7 @@ void CTimeSync::SetLocalClock(const CClockTime& time, int failureCode) {
 
 void CTimeSync::ProcessStreamSocketReply(std::span<const std::uint8_t> bytes) {
     WriteTrace("CTimeSync::ProcessStreamSocketReply()");
-    TraceBytes("Message in", bytes);
-    const std::string text = DisplayText(bytes);
-    if (!text.empty()) Write(text);
-    ShowStatus(FormatText("Receiving data ... %d bytes", static_cast<int>(m_paneLength)));
-}
-
-void CTimeSync::Fail(int code, const char* call, int error) {
-    ReportError(code, FormatSocketError(call, error));
-    Cancel();
+    ShowReceivedText(bytes);
 }
 
 void CTimeSync::Cancel() {

@@ -18,29 +18,24 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "foundation/engine_frame.h"
+#include "foundation/text_engine.h"
 #include "platform/clock.h"
 #include "timesync/sntp_packet.h"
 
-class CTimeSync : public CEngineFrame {
+class CTimeSync : public CTextEngine {
 public:
     enum EProtocol { kTime = 0, kDaytime = 1, kSntp = 2 };
 
     explicit CTimeSync(platform::CEventLoop& loop,
                        platform::IClock& clock = platform::SystemClock());
 
-    void SetOutputPane(ITextPane* pane) { m_pane = pane; }
     void SetTimeServer(std::string server) { m_server = std::move(server); }
     // 0 Time, 1 Daytime, 2 SNTP; any other number asks by the Time protocol.
     void SetTimeProtocol(int protocol);
     void SetSynchronize(bool synchronize) { m_synchronize = synchronize; }
     void SetQuiet(bool quiet) { SetQuietFlag(quiet); }
-
-    // As the frame's, and the parameter lines follow the header.
-    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName);
 
     // Empties the pane.
     void Reset();
@@ -48,18 +43,16 @@ public:
     void Go();
     void Cancel() override;
 
-    // The report header ("Time"), the parameter lines and the whole text of the pane.
-    std::string GetReportText() const;
-
 protected:
+    std::string ReportTitle() const override { return "Time"; }
+    // "Time Server: ...", "Protocol: ... Protocol", "Synchronize Local Clock: ..." and an empty
+    // line.
+    std::string ParameterLines() const override;
     void OnSelect(long event, int error) override;
     void OnGetHostByName(int error) override;
     void OnTimer(platform::UINT id) override;
 
 private:
-    std::string ParameterLines() const;
-    // The pane and the log.
-    void Write(std::string_view text);
     void OpenSocket();
     void SendSntpRequest();
     void ReceiveStream();
@@ -69,10 +62,8 @@ private:
     void EvaluateSntp(std::span<const std::uint8_t> bytes);
     void SetLocalClock(const platform::CClockTime& time, int failureCode);
     void ProcessStreamSocketReply(std::span<const std::uint8_t> bytes);
-    void Fail(int code, const char* call, int error);
 
     platform::IClock& m_clock;
-    ITextPane* m_pane = nullptr;
     std::string m_server;
     EProtocol m_protocol = kTime;
     bool m_synchronize = false;
@@ -82,5 +73,4 @@ private:
     CSntpMessage m_request{};
     std::vector<std::uint8_t> m_timeBytes;  // the Time answer, gathered across chunks
     bool m_timeShown = false;
-    std::size_t m_paneLength = 0;  // characters in the pane, for the status text
 };
