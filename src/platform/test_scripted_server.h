@@ -102,25 +102,24 @@ inline void SetResetOnClose(int fd) {
 
 class CScriptedServer {
 public:
-    // A TCP server whose script gets the accepted connection (closed after the script).
-    using TcpScript = std::function<void(int connection)>;
-    // A UDP server whose script gets the bound socket.
-    using UdpScript = std::function<void(int socket)>;
+    // For SOCK_STREAM the script gets the first accepted connection (closed after the script);
+    // for SOCK_DGRAM it gets the bound socket.
+    using Script = std::function<void(int fd)>;
 
-    CScriptedServer(const std::string& address, std::uint16_t port, TcpScript script)
-        : m_fd(Bind(address, port, SOCK_STREAM)) {
-        if (m_fd < 0 || ::listen(m_fd, 4) != 0) return;
-        m_thread = std::thread([this, script = std::move(script)] {
+    CScriptedServer(int type, const std::string& address, std::uint16_t port, Script script)
+        : m_fd(Bind(address, port, type)) {
+        if (m_fd < 0 || (type == SOCK_STREAM && ::listen(m_fd, 4) != 0)) return;
+        m_thread = std::thread([this, type, script = std::move(script)] {
+            if (type != SOCK_STREAM) {
+                script(m_fd);
+                return;
+            }
             if (!WaitReadable(m_fd)) return;
             const int connection = ::accept(m_fd, nullptr, nullptr);
             if (connection < 0) return;
             script(connection);
             ::close(connection);
         });
-    }
-    CScriptedServer(const std::string& address, std::uint16_t port, UdpScript script)
-        : m_fd(Bind(address, port, SOCK_DGRAM)) {
-        if (m_fd >= 0) m_thread = std::thread([this, script = std::move(script)] { script(m_fd); });
     }
     ~CScriptedServer() {
         if (m_thread.joinable()) m_thread.join();
@@ -140,13 +139,12 @@ public:
 private:
     static int Bind(const std::string& address, std::uint16_t port, int type) {
         const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
         const int on = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         const sockaddr_in at = MakeAddress(address, port);
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0) {
-            return fd;
-        }
-        if (fd >= 0) ::close(fd);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0) return fd;
+        ::close(fd);
         return -1;
     }
 
