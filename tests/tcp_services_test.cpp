@@ -48,14 +48,12 @@ void WriteSettings(const CCliFolders& folders, const std::string& text) {
             std::filesystem::perms::others_read | std::filesystem::perms::others_write);
 }
 
-class TcpServicesTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (!IsRoot()) return;
-        s_host = new CServiceHost("tcp", {kRelay, kTarget},
-                                  "127.0.17.2 fingerhost\n127.0.17.1 relayhost\n");
-        CServiceHost& host = *s_host;
-        const std::string dir = host.Folder();
+class TcpServicesTest : public CServiceHostSuite<TcpServicesTest> {
+public:
+    static std::unique_ptr<CServiceHost> MakeHost() {
+        auto host = std::make_unique<CServiceHost>("tcp", std::vector<std::string>{kRelay, kTarget},
+                                                   "127.0.17.2 fingerhost\n127.0.17.1 relayhost\n");
+        const std::string dir = host->Folder();
         // Lines end with LF alone: a CR LF that falls between two chunks shows as two line
         // ends, so with those the text shown would depend on where the chunks fall.
         s_whoisAnswer.clear();
@@ -64,27 +62,27 @@ protected:
                              std::string(i % 61, '.') + "\n";
         }
         const bool ready =
-            host.Ok() && std::filesystem::create_directory(dir + "/alice") &&
-            host.WriteFile("alice/.plan", "Down the rabbit hole.\n") &&
-            host.AddUsers("alice:x:4242:4242:Alice Liddell,Room 7,555-0100,:" + dir +
-                          "/alice:/bin/sh\n") &&
-            host.WriteFile("whois-answer", s_whoisAnswer) &&
+            host->Ok() && std::filesystem::create_directory(dir + "/alice") &&
+            host->WriteFile("alice/.plan", "Down the rabbit hole.\n") &&
+            host->AddUsers("alice:x:4242:4242:Alice Liddell,Room 7,555-0100,:" + dir +
+                           "/alice:/bin/sh\n") &&
+            host->WriteFile("whois-answer", s_whoisAnswer) &&
             // A whois service: the query line, then the answer from the file.
-            host.WriteFile("whois.sh",
-                           "IFS= read -r query\nprintf 'Query: %s\\r\\n' \"$(printf '%s' "
-                           "\"$query\" | tr -d '\\r')\"\ncat " +
-                               dir + "/whois-answer\n") &&
+            host->WriteFile("whois.sh",
+                            "IFS= read -r query\nprintf 'Query: %s\\r\\n' \"$(printf '%s' "
+                            "\"$query\" | tr -d '\\r')\"\ncat " +
+                                dir + "/whois-answer\n") &&
             // One that answers in two parts, the second once the test lets it go.
-            host.WriteFile("whois-slow.sh",
-                           "IFS= read -r query\nprintf 'part one\\r\\n'\n"
-                           "i=0; while [ ! -e " +
-                               dir +
-                               "/release ] && [ $i -lt 200 ]; do sleep 0.05; "
-                               "i=$((i+1)); done\nprintf 'part two\\r\\n'\n") &&
+            host->WriteFile("whois-slow.sh",
+                            "IFS= read -r query\nprintf 'part one\\r\\n'\n"
+                            "i=0; while [ ! -e " +
+                                dir +
+                                "/release ] && [ $i -lt 200 ]; do sleep 0.05; "
+                                "i=$((i+1)); done\nprintf 'part two\\r\\n'\n") &&
             // And one that never closes: it waits for the client to go.
-            host.WriteFile("whois-open.sh",
-                           "IFS= read -r query\nprintf 'hello\\r\\n'\nexec cat >/dev/null\n") &&
-            host.StartInetd(
+            host->WriteFile("whois-open.sh",
+                            "IFS= read -r query\nprintf 'hello\\r\\n'\nexec cat >/dev/null\n") &&
+            host->StartInetd(
                 std::string(kRelay) +
                     ":finger stream tcp nowait nobody /usr/sbin/tcpd "
                     "/usr/sbin/in.fingerd -f\n" +
@@ -97,27 +95,12 @@ protected:
                     "/whois-slow.sh\n" + kRelay + ":4345 stream tcp nowait nobody /bin/sh sh " +
                     dir + "/whois-open.sh\n",
                 std::string(kRelay) + ":4345");
-        if (!ready) TearDownTestSuite();
-    }
-    static void TearDownTestSuite() {
-        delete s_host;
-        s_host = nullptr;
-    }
-    void SetUp() override {
-        if (!IsRoot()) GTEST_SKIP() << "namespaces need root";
-        ASSERT_NE(s_host, nullptr) << "the servers did not start";
-    }
-    CRunResult Run(const std::vector<std::string>& arguments) {
-        return s_host->RunCli(folders, arguments);
+        return ready ? std::move(host) : nullptr;
     }
 
-    static CServiceHost* s_host;
-    static std::string s_whoisAnswer;
-    CCliFolders folders;
+protected:
+    static inline std::string s_whoisAnswer;
 };
-
-CServiceHost* TcpServicesTest::s_host = nullptr;
-std::string TcpServicesTest::s_whoisAnswer;
 
 constexpr char kAliceEntry[] = "Login: alice          \t\t\tName: Alice Liddell\n";
 constexpr char kAlicePlan[] = "Plan:\nDown the rabbit hole.\n";
@@ -203,43 +186,25 @@ TEST_F(TcpServicesTest, WhoIsLongAnswerIsShownWhole) {
 }
 
 TEST_F(TcpServicesTest, WhoIsAnswerIsShownAsItArrives) {
-    const std::string output = s_host->Folder() + "/slow-output";
-    CRunOptions options = s_host->Netns().Options();
-    options.asNobody = true;
-    CBackground cli({TARNWICK_CLI, "--config-dir", folders.Config(), "--data-dir", folders.Data(),
-                     "WhoIs://127.0.17.1:4344?Query=x"},
-                    options, output);
-    auto shown = [&] {
-        std::ifstream file(output, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    };
+    const auto cli = s_host->StartCli(folders, {"WhoIs://127.0.17.1:4344?Query=x"}, "slow-output");
+    auto shown = [&] { return s_host->ReadFile("slow-output"); };
     ASSERT_TRUE(WaitFor([&] { return shown() == "part one\n"; })) << shown();
-    EXPECT_TRUE(cli.Running());
+    EXPECT_TRUE(cli->Running());
     ASSERT_TRUE(s_host->WriteFile("release", ""));
-    EXPECT_TRUE(WaitFor([&] { return !cli.Running(); }));
+    EXPECT_TRUE(WaitFor([&] { return !cli->Running(); }));
     EXPECT_EQ(shown(), "part one\npart two\n");
     std::filesystem::remove(s_host->Folder() + "/release");
 }
 
 TEST_F(TcpServicesTest, AServerThatNeverClosesRunsUntilStop) {
-    const std::string output = s_host->Folder() + "/open-output";
-    CRunOptions options = s_host->Netns().Options();
-    options.asNobody = true;
-    CBackground cli({TARNWICK_CLI, "--config-dir", folders.Config(), "--data-dir", folders.Data(),
-                     "WhoIs://127.0.17.1:4345?Query=x"},
-                    options, output);
-    auto shown = [&] {
-        std::ifstream file(output, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    };
+    const auto cli = s_host->StartCli(folders, {"WhoIs://127.0.17.1:4345?Query=x"}, "open-output");
+    auto shown = [&] { return s_host->ReadFile("open-output"); };
     ASSERT_TRUE(WaitFor([&] { return shown() == "hello\n"; })) << shown();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(cli.Running());
+    EXPECT_TRUE(cli->Running());
     // Ctrl+C is the Stop button: the run ends at once.
-    ASSERT_EQ(kill(cli.Pid(), SIGINT), 0);
-    EXPECT_TRUE(WaitFor([&] { return !cli.Running(); }, std::chrono::seconds(2)));
+    ASSERT_EQ(kill(cli->Pid(), SIGINT), 0);
+    EXPECT_TRUE(WaitFor([&] { return !cli->Running(); }, std::chrono::seconds(2)));
     EXPECT_EQ(shown(), "hello\n");
 }
 

@@ -25,43 +25,27 @@ bool Matches(const std::string& text, const std::string& pattern) {
     return std::regex_match(text, std::regex(pattern));
 }
 
-class TimeServicesTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (!IsRoot()) return;
-        s_host = new CServiceHost("time", {kInetd, kChrony}, "127.0.17.1 timehost\n");
-        CServiceHost& host = *s_host;
+class TimeServicesTest : public CServiceHostSuite<TimeServicesTest> {
+public:
+    static std::unique_ptr<CServiceHost> MakeHost() {
+        auto host = std::make_unique<CServiceHost>(
+            "time", std::vector<std::string>{kInetd, kChrony}, "127.0.17.1 timehost\n");
         // chrony answers as a stratum 2 server of its own clock and never touches the clock.
         const bool ready =
-            host.Ok() &&
-            host.StartInetd(std::string(kInetd) + ":daytime stream tcp nowait root internal\n" +
-                                kInetd + ":time stream tcp nowait root internal\n",
-                            std::string(kInetd) + ":37") &&
-            host.WriteFile("chrony.conf", std::string("bindaddress ") + kChrony +
-                                              "\nport 123\ncmdport 0\nlocal stratum 2\n"
-                                              "allow 127.0.0.0/8\npidfile " +
-                                              host.Folder() + "/chronyd.pid\n") &&
-            host.Start({"chronyd", "-x", "-d", "-u", "root", "-f", host.Folder() + "/chrony.conf"},
-                       "chronyd.log", std::string(kChrony) + ":123", true);
-        if (!ready) TearDownTestSuite();
+            host->Ok() &&
+            host->StartInetd(std::string(kInetd) + ":daytime stream tcp nowait root internal\n" +
+                                 kInetd + ":time stream tcp nowait root internal\n",
+                             std::string(kInetd) + ":37") &&
+            host->WriteFile("chrony.conf", std::string("bindaddress ") + kChrony +
+                                               "\nport 123\ncmdport 0\nlocal stratum 2\n"
+                                               "allow 127.0.0.0/8\npidfile " +
+                                               host->Folder() + "/chronyd.pid\n") &&
+            host->Start(
+                {"chronyd", "-x", "-d", "-u", "root", "-f", host->Folder() + "/chrony.conf"},
+                "chronyd.log", std::string(kChrony) + ":123", true);
+        return ready ? std::move(host) : nullptr;
     }
-    static void TearDownTestSuite() {
-        delete s_host;
-        s_host = nullptr;
-    }
-    void SetUp() override {
-        if (!IsRoot()) GTEST_SKIP() << "namespaces need root";
-        ASSERT_NE(s_host, nullptr) << "the servers did not start";
-    }
-    CRunResult Run(const std::vector<std::string>& arguments) {
-        return s_host->RunCli(folders, arguments);
-    }
-
-    static CServiceHost* s_host;
-    CCliFolders folders;
 };
-
-CServiceHost* TimeServicesTest::s_host = nullptr;
 
 TEST_F(TimeServicesTest, DaytimeLine) {
     const CRunResult run = Run({"Time://timehost?Service=Daytime"});

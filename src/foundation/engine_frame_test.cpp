@@ -11,6 +11,7 @@
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
 #include "foundation/socket_error_text.h"
+#include "foundation/test_engine_scope.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/socket_errors.h"
@@ -21,16 +22,6 @@
 using namespace platform;
 
 namespace {
-
-class CRecordingBox : public IMessageBox {
-public:
-    void Show(std::string_view text, EMessageIcon icon) override {
-        texts.emplace_back(text);
-        icons.push_back(icon);
-    }
-    std::vector<std::string> texts;
-    std::vector<EMessageIcon> icons;
-};
 
 // A small engine on the frame: resolves a host when it is not dotted, connects
 // to a port and ends the run on the outcome.

@@ -152,6 +152,55 @@ private:
     std::thread m_thread;
 };
 
+// A TCP server that keeps the request line it gets and answers with the text given.
+class CRequestServer {
+public:
+    CRequestServer(const std::string& address, std::string answer)
+        : m_server(SOCK_STREAM, address, 0, [this, answer = std::move(answer)](int fd) {
+              std::string line = ReadLine(fd);
+              {
+                  std::lock_guard lock(m_mutex);
+                  m_request = std::move(line);
+              }
+              SendAll(fd, answer);
+          }) {}
+    std::uint16_t Port() const { return m_server.Port(); }
+    std::string Request() {
+        std::lock_guard lock(m_mutex);
+        return m_request;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::string m_request;
+    CScriptedServer m_server;
+};
+
+// A port on which every connect is refused: a bound socket that does not listen.
+class CRefusingPort {
+public:
+    explicit CRefusingPort(const std::string& address) {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at = MakeAddress(address, 0);
+        socklen_t length = sizeof at;
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&at), &length) == 0) {
+            m_port = ntohs(at.sin_port);
+        }
+    }
+    ~CRefusingPort() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    CRefusingPort(const CRefusingPort&) = delete;
+    CRefusingPort& operator=(const CRefusingPort&) = delete;
+    // 0 when no port could be had.
+    std::uint16_t Port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    std::uint16_t m_port = 0;
+};
+
 // Runs body on a thread of its own inside a new network namespace whose loopback is up, so that
 // its servers can take the fixed ports of a protocol on 127.0.0.1 without meeting anything of
 // the machine. Sockets and threads made in body stay in that namespace. False (body not run)

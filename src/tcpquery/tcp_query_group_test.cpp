@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "foundation/memory_outputs.h"
 #include "foundation/test_engine_scope.h"
 #include "platform/test_recorder.h"
@@ -15,30 +13,6 @@ using namespace platform;
 namespace {
 
 constexpr char kServer[] = "127.0.17.21";
-
-// Keeps the request line it got and answers "answer".
-class CRequestServer {
-public:
-    CRequestServer()
-        : m_server(SOCK_STREAM, kServer, 0, [this](int fd) {
-              std::string line = ReadLine(fd);
-              {
-                  std::lock_guard lock(m_mutex);
-                  m_request = std::move(line);
-              }
-              SendAll(fd, "answer\n");
-          }) {}
-    std::string Port() const { return std::to_string(m_server.Port()); }
-    std::string Request() {
-        std::lock_guard lock(m_mutex);
-        return m_request;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::string m_request;
-    CScriptedServer m_server;
-};
 
 class TCPQueryGroupTest : public ::testing::Test {
 protected:
@@ -77,10 +51,11 @@ TEST_F(TCPQueryGroupTest, AnEmptyHostIsRefused) {
 }
 
 TEST_F(TCPQueryGroupTest, FingerVerboseThroughTheRelayEndsTheProgramWhenAsked) {
-    CRequestServer relay;
+    CRequestServer relay(kServer, "answer\n");
+    const std::string port = std::to_string(relay.Port());
     scope.settings.SetText("Finger", "FireWall", kServer);
     CFingerPage& page = m_group->FingerPage();
-    page.OnHostEdited("target.example:" + relay.Port());
+    page.OnHostEdited("target.example:" + port);
     page.OnQueryEdited("alice");
     page.OnVerboseClicked(true);
     scope.dlg.SetQuitAfterRun(true);
@@ -94,35 +69,36 @@ TEST_F(TCPQueryGroupTest, FingerVerboseThroughTheRelayEndsTheProgramWhenAsked) {
     EXPECT_EQ(panes[CTarnwickDlg::kFinger].Text(), "answer\r\n");
     EXPECT_FALSE(scope.dlg.IsBusy());
     EXPECT_TRUE(page.IsEnabled());
-    EXPECT_EQ(page.RecentList().Items(),
-              std::vector<std::string>{"alice@target.example:" + relay.Port()});
+    EXPECT_EQ(page.RecentList().Items(), std::vector<std::string>{"alice@target.example:" + port});
     EXPECT_EQ(scope.dlg.Function(CTarnwickDlg::kFinger).lastError(), 0);
     const std::string log = files.ReadFile("Finger.log");
-    EXPECT_NE(log.find("Hostname: target.example\r\nQuery: /W alice\r\nPort: " + relay.Port() +
+    EXPECT_NE(log.find("Hostname: target.example\r\nQuery: /W alice\r\nPort: " + port +
                        "\r\nFirewall: 127.0.17.21\r\n\r\nanswer\r\n"),
               std::string::npos)
         << log;
 }
 
 TEST_F(TCPQueryGroupTest, WhoIsTakesThePortFromTheHostText) {
-    CRequestServer server;
+    CRequestServer server(kServer, "answer\n");
+    const std::string port = std::to_string(server.Port());
     CWhoIsPage& page = m_group->WhoIsPage();
-    page.OnHostEdited(std::string(kServer) + ":" + server.Port());
+    page.OnHostEdited(std::string(kServer) + ":" + port);
     page.OnQueryEdited(" example.test ");
     ASSERT_TRUE(GoAndWait(CTarnwickDlg::kWhoIs));
     EXPECT_EQ(server.Request(), "example.test\r\n");
     EXPECT_EQ(page.RecentHosts().Items(),
-              std::vector<std::string>{std::string(kServer) + ":" + server.Port()});
+              std::vector<std::string>{std::string(kServer) + ":" + port});
     EXPECT_EQ(page.RecentQueries().Items(), std::vector<std::string>{"example.test"});
-    EXPECT_NE(scope.dlg.Function(CTarnwickDlg::kWhoIs).report().find("\r\nPort: " + server.Port()),
+    EXPECT_NE(scope.dlg.Function(CTarnwickDlg::kWhoIs).report().find("\r\nPort: " + port),
               std::string::npos);
 }
 
 TEST_F(TCPQueryGroupTest, QuoteOfTheDayIgnoresTheFingerRelayAndSendsAnEmptyLine) {
-    CRequestServer server;
+    CRequestServer server(kServer, "answer\n");
+    const std::string port = std::to_string(server.Port());
     scope.settings.SetText("Finger", "FireWall", "127.0.17.99");
     panes[CTarnwickDlg::kQuoteOfDay].Append("earlier\r\n");
-    m_group->QuoteOfDayPage().OnHostEdited(std::string(kServer) + ":" + server.Port());
+    m_group->QuoteOfDayPage().OnHostEdited(std::string(kServer) + ":" + port);
     ASSERT_TRUE(GoAndWait(CTarnwickDlg::kQuoteOfDay));
     EXPECT_EQ(server.Request(), "\r\n");
     EXPECT_EQ(panes[CTarnwickDlg::kQuoteOfDay].Text(), "answer\r\n");  // "Clear Output" is on

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 
 #include "foundation/dump_bytes.h"
 #include "foundation/file_header.h"
@@ -26,30 +25,6 @@ public:
     using CTCPSocket::CTCPSocket;
     void OnFinished() override { ++finished; }
     int finished = 0;
-};
-
-// A server that reads the request line, keeps it and answers with the text given.
-class CAnsweringServer {
-public:
-    explicit CAnsweringServer(std::string answer)
-        : m_server(SOCK_STREAM, kServer, 0, [this, answer](int fd) {
-              std::string line = ReadLine(fd);
-              {
-                  std::lock_guard lock(m_mutex);
-                  m_request = std::move(line);
-              }
-              SendAll(fd, answer);
-          }) {}
-    std::uint16_t Port() const { return m_server.Port(); }
-    std::string Request() {
-        std::lock_guard lock(m_mutex);
-        return m_request;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::string m_request;
-    CScriptedServer m_server;
 };
 
 class TCPSocketTest : public ::testing::Test {
@@ -90,7 +65,7 @@ TEST_F(TCPSocketTest, RequestLineDirectAndThroughTheRelay) {
         {"/W alice", true, "/W alice@target.example\r\n"},
     };
     for (const SCase& c : cases) {
-        CAnsweringServer server("answer\r\n");
+        CRequestServer server(kServer, "answer\r\n");
         engine.finished = 0;
         engine.SetQuery(c.query);
         engine.SetFirewall(c.relay ? kServer : "");
@@ -104,7 +79,7 @@ TEST_F(TCPSocketTest, RequestLineDirectAndThroughTheRelay) {
 }
 
 TEST_F(TCPSocketTest, StatusTextsOfARun) {
-    CAnsweringServer server("line1\nline2\r\n");
+    CRequestServer server(kServer, "line1\nline2\r\n");
     engine.SetQuery("q");
     Run(kServer, server.Port());
     ASSERT_TRUE(RunToEnd());
@@ -161,7 +136,7 @@ TEST_F(TCPSocketTest, MegabytesAndVeryLongLinesAreShownWhole) {
     const std::string longLine(300'000, 'y');
     answer += longLine;
     shown += longLine;
-    CAnsweringServer server(answer);
+    CRequestServer server(kServer, answer);
     Run(kServer, server.Port());
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(pane.Text().size(), shown.size());
@@ -170,15 +145,10 @@ TEST_F(TCPSocketTest, MegabytesAndVeryLongLinesAreShownWhole) {
 }
 
 TEST_F(TCPSocketTest, RefusedConnectShowsTheConnectTextOnce) {
-    // A bound socket that does not listen refuses every connect.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at = MakeAddress(kServer, 0);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    socklen_t length = sizeof at;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length);
-    Run(kServer, ntohs(at.sin_port));
+    CRefusingPort refusing(kServer);
+    ASSERT_NE(refusing.Port(), 0);
+    Run(kServer, refusing.Port());
     ASSERT_TRUE(RunToEnd());
-    ::close(fd);
     ASSERT_EQ(scope.box.texts.size(), 1u);
     EXPECT_EQ(scope.box.texts[0], FormatSocketError("connect", 10061));
     EXPECT_EQ(scope.box.icons[0], EMessageIcon::Exclamation);
@@ -186,31 +156,26 @@ TEST_F(TCPSocketTest, RefusedConnectShowsTheConnectTextOnce) {
     EXPECT_EQ(engine.finished, 1);
 
     // A failed run followed by a good one: the last error code is 0 again.
-    CAnsweringServer server("ok\r\n");
+    CRequestServer server(kServer, "ok\r\n");
     Run(kServer, server.Port());
     ASSERT_TRUE(RunUntil(loop, [&] { return engine.finished == 2; }));
     EXPECT_EQ(engine.GetLastErrorCode(), 0);
 }
 
 TEST_F(TCPSocketTest, QuietFailureGoesToTheLog) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in at = MakeAddress(kServer, 0);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-    socklen_t length = sizeof at;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length);
+    CRefusingPort refusing(kServer);
+    ASSERT_NE(refusing.Port(), 0);
     engine.SetQuiet(true);
     engine.SetHostName(kServer);
-    engine.SetPort(ntohs(at.sin_port));
+    engine.SetPort(refusing.Port());
     engine.OpenLogFile(true, "Finger", "Finger.log");
     engine.Go();
     ASSERT_TRUE(RunToEnd());
-    ::close(fd);
     EXPECT_TRUE(scope.box.texts.empty());
     EXPECT_EQ(engine.GetLastErrorCode(), 7);
     const std::string log = scope.ReadFile("Finger.log");
-    const std::string tail =
-        "Hostname: 127.0.17.20\r\nPort: " + std::to_string(ntohs(at.sin_port)) + "\r\n\r\n" +
-        FormatSocketError("connect", 10061) + "\r\n";
+    const std::string tail = "Hostname: 127.0.17.20\r\nPort: " + std::to_string(refusing.Port()) +
+                             "\r\n\r\n" + FormatSocketError("connect", 10061) + "\r\n";
     ASSERT_GE(log.size(), tail.size());
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
 }
@@ -258,7 +223,7 @@ TEST_F(TCPSocketTest, AResetAfterTheAnswerIsLoggedOnly) {
 }
 
 TEST_F(TCPSocketTest, ReportLogAndTraceOfARunThroughTheRelay) {
-    CAnsweringServer server("text\n");
+    CRequestServer server(kServer, "text\n");
     engine.SetQuery("alice");
     engine.SetFirewall(kServer);
     engine.SetHostName("target.example");
@@ -290,7 +255,7 @@ TEST_F(TCPSocketTest, ResetClearsThePaneOnlyWithClearOutput) {
     engine.SetClearOutput(false);
     engine.Reset();
     EXPECT_EQ(pane.Text(), "old\r\n");
-    CAnsweringServer server("new\r\n");
+    CRequestServer server(kServer, "new\r\n");
     Run(kServer, server.Port());
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(pane.Text(), "old\r\nnew\r\n");

@@ -74,4 +74,20 @@ CRunResult CServiceHost::RunCli(const CCliFolders& folders,
     return testsupport::RunCli(folders, arguments, options);
 }
 
+std::unique_ptr<CBackground> CServiceHost::StartCli(const CCliFolders& folders,
+                                                    const std::vector<std::string>& arguments,
+                                                    const std::string& outputName) const {
+    CRunOptions options = m_netns.Options();
+    options.asNobody = true;
+    std::vector<std::string> argv = {TARNWICK_CLI, "--config-dir", folders.Config(), "--data-dir",
+                                     folders.Data()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return std::make_unique<CBackground>(argv, options, m_folder + "/" + outputName);
+}
+
+std::string CServiceHost::ReadFile(const std::string& name) const {
+    std::ifstream file(m_folder + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace testsupport

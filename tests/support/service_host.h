@@ -4,6 +4,8 @@
 // data. Servers run in the foreground and are ended by their id when the host goes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,12 @@ public:
 
     // tarnwick-cli inside the namespace as the user nobody (who may not set the clock).
     CRunResult RunCli(const CCliFolders& folders, const std::vector<std::string>& arguments) const;
+    // The same in the background, its output (standard output and error) to a file of Folder().
+    std::unique_ptr<CBackground> StartCli(const CCliFolders& folders,
+                                          const std::vector<std::string>& arguments,
+                                          const std::string& outputName) const;
+    // A file of Folder(); "" when there is none.
+    std::string ReadFile(const std::string& name) const;
 
 private:
     bool Listening(const std::string& listening, bool udp) const;
@@ -47,6 +55,27 @@ private:
     std::string m_folder;
     bool m_ok = false;
     std::vector<std::unique_ptr<CBackground>> m_servers;
+};
+
+// A suite whose tests share one service host, made once by TSuite::MakeHost() (nothing when
+// its servers could not be started). Without root every test is skipped.
+template <typename TSuite>
+class CServiceHostSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (IsRoot()) s_host = TSuite::MakeHost();
+    }
+    static void TearDownTestSuite() { s_host.reset(); }
+    void SetUp() override {
+        if (!IsRoot()) GTEST_SKIP() << "namespaces need root";
+        ASSERT_NE(s_host, nullptr) << "the servers did not start";
+    }
+    CRunResult Run(const std::vector<std::string>& arguments) {
+        return s_host->RunCli(folders, arguments);
+    }
+
+    static inline std::unique_ptr<CServiceHost> s_host;
+    CCliFolders folders;
 };
 
 }  // namespace testsupport
