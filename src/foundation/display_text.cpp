@@ -1,5 +1,7 @@
 #include "foundation/display_text.h"
 
+#include <cstring>
+
 namespace {
 
 bool IsLineEnd(std::uint8_t byte) {
@@ -15,11 +17,14 @@ std::string DisplayText(std::span<const std::uint8_t> chunk) {
     while (at < chunk.size()) {
         if (!IsLineEnd(chunk[at])) {
             // A text run; a zero byte ends what is shown of it.
-            bool cut = false;
-            for (; at < chunk.size() && !IsLineEnd(chunk[at]); ++at) {
-                cut = cut || chunk[at] == 0;
-                if (!cut) text += static_cast<char>(chunk[at]);
-            }
+            std::size_t end = at;
+            while (end < chunk.size() && !IsLineEnd(chunk[end])) ++end;
+            const std::uint8_t* run = chunk.data() + at;
+            const void* zero = std::memchr(run, 0, end - at);
+            const std::size_t shown =
+                zero ? static_cast<const std::uint8_t*>(zero) - run : end - at;
+            text.append(reinterpret_cast<const char*>(run), shown);
+            at = end;
             continue;
         }
         // A line end: CR LF or LF CR as a pair, any other CR or LF alone.
