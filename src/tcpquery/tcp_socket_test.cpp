@@ -78,11 +78,19 @@ TEST_F(TCPSocketTest, RequestLineDirectAndThroughTheRelay) {
     }
 }
 
-TEST_F(TCPSocketTest, StatusTextsOfARun) {
+TEST_F(TCPSocketTest, StatusTextsAndProgramTraceOfARun) {
     CRequestServer server(kServer, "line1\nline2\r\n");
     engine.SetQuery("q");
+    scope.StartProgramTrace();
     Run(kServer, server.Port());
     ASSERT_TRUE(RunToEnd());
+    // The traced operations, each in the order of its first call.
+    EXPECT_EQ(
+        scope.ProgramTraceLines(),
+        (std::vector<std::string>{
+            "CTCPSocket::Reset()", "CTCPSocket::Go()", "CTCPSocket::OpenSocket()",
+            "CTCPSocket::OnSelect()", "CTCPSocket::SendInquiry()",
+            "CTCPSocket::ProcessStreamSocketReply()", "RichEditOut()", "CTCPSocket::Cancel()"}));
     const std::string port = std::to_string(server.Port());
     const std::vector<std::string> expected = {
         "Resolving 127.0.17.20",

@@ -260,8 +260,14 @@ TEST_F(TimeSyncTest, DaytimeTextIsShownAndNeverSetsTheClock) {
                                [](int fd) { SendAll(fd, "Sat Oct 30 14:05:09 1999\n\r"); });
         CTestTimeSync& engine = Engine(CTimeSync::kDaytime, true);
         engine.OpenLogFile(true, "Time", "Time.log");
+        scope.StartProgramTrace();
         engine.Go();
         ASSERT_TRUE(RunToEnd(engine));
+        EXPECT_EQ(
+            scope.ProgramTraceLines(),
+            (std::vector<std::string>{
+                "CTimeSync::Go()", "CTimeSync::OpenSocket()", "CTimeSync::OnSelect()",
+                "CTimeSync::ProcessStreamSocketReply()", "RichEditOut()", "CTimeSync::Cancel()"}));
         EXPECT_EQ(pane.Text(), "Sat Oct 30 14:05:09 1999\r\n");
         EXPECT_EQ(status.Text(), "Receiving data ... 26 bytes");
         EXPECT_TRUE(clock.set.empty());
