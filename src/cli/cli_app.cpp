@@ -27,6 +27,21 @@ struct CRunScope {
     }
 };
 
+// The start-up's notices (no ICMP socket for Ping and TraceRoute) concern single
+// functions: they are kept and shown only when the run then does not start.
+class CStartupNotices : public IMessageBox {
+public:
+    void Show(std::string_view text, EMessageIcon icon) override {
+        m_notices.emplace_back(std::string(text), icon);
+    }
+    void ShowIn(IMessageBox& box) const {
+        for (const auto& [text, icon] : m_notices) box.Show(text, icon);
+    }
+
+private:
+    std::vector<std::pair<std::string, EMessageIcon>> m_notices;
+};
+
 // The report text of the function's last run, as Save writes it.
 bool WriteReport(const CTarnwickDlg& dlg, int index, const std::string& path) {
     const auto& report = dlg.Function(index).report;
@@ -70,7 +85,8 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CProgramTrace::Instance().SetEnabled(app.ProgramTrace());
 
     CConsoleMessageBox messageBox(m_err);
-    SetMessageBox(&messageBox);
+    CStartupNotices notices;
+    SetMessageBox(&notices);
     platform::CEventLoop loop;
     CConsoleView view(loop, options->verbose ? &m_err : nullptr);
     CConsoleTextLine status(m_err, options->verbose);
@@ -80,6 +96,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     outputs.Attach(dlg);
     m_install(dlg);
     dlg.OnInitDialog();
+    SetMessageBox(&messageBox);
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
 
@@ -106,9 +123,12 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     dlg.ProcessCommandLine(parameters);
     dlg.SetQuitAfterRun(true);  // the headless program always ends with its run
     if (activate == 0 && !dlg.IsBusy()) dlg.Go();
-    if (dlg.IsBusy()) {
+    const bool started = dlg.IsBusy();
+    if (started) {
         CStopOnInterrupt interrupt(loop, dlg);
         loop.Run();
+    } else {
+        notices.ShowIn(messageBox);  // they may tell why it did not start
     }
     outputs.PrintAtEnd();
     if (!options->reportFile.empty() && !WriteReport(dlg, index, options->reportFile)) {
@@ -116,5 +136,5 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         return 1;
     }
     const auto& lastError = dlg.Function(index).lastError;
-    return messageBox.Count() == 0 && (!lastError || lastError() == 0) ? 0 : 1;
+    return started && messageBox.Count() == 0 && (!lastError || lastError() == 0) ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
 #include "foundation/socket_error_text.h"
+#include "foundation/test_engine_scope.h"
 #include "foundation/test_message_box.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"

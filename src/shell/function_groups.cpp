@@ -7,10 +7,14 @@
 #include "icmp/icmp_group.h"
 #include "netscan/net_scanner_group.h"
 #include "shell/tarnwick_dlg.h"
+#include "tcpquery/tcp_query_group.h"
+#include "timesync/time_group.h"
 
 void InstallFunctionGroups(CTarnwickDlg& dlg) {
     CIcmpGroup::Install(dlg);
+    dlg.AddGroup(std::make_unique<CTCPQueryGroup>(dlg));
     InstallNSLookUp(dlg);
+    dlg.AddGroup(std::make_unique<CTimeGroup>(dlg));
     dlg.AddGroup(std::make_unique<CNetScannerGroup>(dlg));
     dlg.AddGroup(std::make_unique<CDBScanner>(dlg));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class CFunctionPage {
 public:
@@ -17,4 +18,7 @@ public:
     // Reads the function's keys of a parameter string into the fields; an
     // absent key leaves its field as it was.
     virtual void ReadCommandLine(const std::string& parameters) = 0;
+    // The clock of the Time page, which the main window keeps current while that tab is shown;
+    // the other pages have none.
+    virtual void SetClockText(std::string_view text) { (void)text; }
 };

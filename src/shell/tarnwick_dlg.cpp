@@ -2,6 +2,7 @@
 
 #include "foundation/program_trace.h"
 #include "platform/event_loop.h"
+#include "platform/local_time.h"
 #include "shell/command_line.h"
 
 using namespace platform;
@@ -19,6 +20,9 @@ constexpr CFunctionNames kFunctions[CTarnwickDlg::kFunctionCount] = {
     {"Time", "Time"},   {"NetScanner", "NetScanner"}, {"DBScanner", "DBScanner"},
 };
 
+constexpr UINT kClockTimer = 5;
+constexpr UINT kClockIntervalMs = 200;
+
 bool IsFunction(int index) {
     return index >= 0 && index < CTarnwickDlg::kFunctionCount;
 }
@@ -35,6 +39,10 @@ std::string_view CTarnwickDlg::ClientName(int index) {
 
 std::string_view CTarnwickDlg::TabText(int index) {
     return IsFunction(index) ? kFunctions[index].tab : std::string_view();
+}
+
+std::string CTarnwickDlg::ClockText(std::time_t when) {
+    return FormatLocalTime("%-H:%M:%S", when);
 }
 
 int CTarnwickDlg::FunctionIndex(std::string_view clientName) {
@@ -126,6 +134,12 @@ void CTarnwickDlg::OnTabChanged(int index) {
     if (Page(index)) Page(index)->Enable(true);
     m_view.SetTitle(std::string(TabText(index)) + TitleSuffix());
     if (Page(index)) Page(index)->OnAfterRun();
+    if (index == kTime) {
+        ShowClock();
+        Loop().SetTimer(Handle(), kClockTimer, kClockIntervalMs);
+    } else {
+        Loop().KillTimer(Handle(), kClockTimer);
+    }
     m_view.ShowOutput(index);
 }
 
@@ -135,6 +149,10 @@ void CTarnwickDlg::LocalInfo() {
 
 bool CTarnwickDlg::LocalInfoRunning() const {
     return m_localInfoRun.running && m_localInfoRun.running();
+}
+
+void CTarnwickDlg::ShowClock() {
+    if (Page(kTime)) Page(kTime)->SetClockText(ClockText(std::time(nullptr)));
 }
 
 void CTarnwickDlg::SetLocalInfo(std::string hostName, std::string addresses) {
@@ -183,6 +201,7 @@ void CTarnwickDlg::ProcessCommandLine(const std::string& parameters) {
 void CTarnwickDlg::OnCancel() {
     WriteTrace("CTarnwickDlg::OnCancel()");
     Stop();
+    Loop().KillTimer(Handle(), kClockTimer);
     m_view.DestroyWindow();
 }
 
@@ -192,7 +211,8 @@ void CTarnwickDlg::OnClose() {
     OnCancel();
 }
 
-LRESULT CTarnwickDlg::WindowProc(UINT message, WPARAM, LPARAM) {
+LRESULT CTarnwickDlg::WindowProc(UINT message, WPARAM wParam, LPARAM) {
     if (message == WM_CLOSE) OnClose();
+    if (message == WM_TIMER && wParam == kClockTimer) ShowClock();
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,8 @@ public:
     static std::string_view ClientName(int index);
     static std::string_view TabText(int index);
     static int FunctionIndex(std::string_view clientName);
+    // The Time page's clock text for a moment: local time, hours without a leading zero.
+    static std::string ClockText(std::time_t when);
 
     CTarnwickDlg(platform::CEventLoop& loop, IMainView& view, CSettings& settings);
 
@@ -160,6 +163,8 @@ private:
     void ShowStatus(std::string_view text);
     void EnablePages(bool enabled);
     void OnTabChanged(int index);
+    // Timer 5 runs while the Time tab is shown and keeps its clock current.
+    void ShowClock();
 
     IMainView& m_view;
     CSettings& m_settings;

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Fetches a long WhoIs answer from a whois service behind inetd in a namespace of its own, with
+# tarnwick-cli and with the whois client side by side, and prints the median times and their
+# ratio. Needs root (namespaces), openbsd-inetd and whois; run from the work tree after a build:
+#   bench/whois_answer_bench.sh [MEGABYTES] [RUNS]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cli="$top/build/tarnwick-cli"
+megabytes=${1:-20}
+runs=${2:-5}
+for tool in "$cli" /usr/sbin/inetd /usr/bin/whois; do
+    [ -x "$tool" ] || { echo "missing $tool" >&2; exit 2; }
+done
+
+ns="twbench$$"
+dir=$(mktemp -d /tmp/tarnwick-bench-XXXXXX)
+chmod 755 "$dir"
+inetd_pid=""
+cleanup() {
+    [ -n "$inetd_pid" ] && kill "$inetd_pid" 2>/dev/null && wait "$inetd_pid" 2>/dev/null
+    ip netns del "$ns" 2>/dev/null || true
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+
+ip netns add "$ns"
+ip netns exec "$ns" ip link set lo up
+ip netns exec "$ns" ip addr add 127.0.17.1/32 dev lo
+# The answer: lines of about 60 characters ending with LF.
+awk -v size=$((megabytes * 1024 * 1024)) 'BEGIN {
+    for (i = 0; n < size; i++) { line = sprintf("domain-%08d.example registered on the example registry", i);
+    print line; n += length(line) + 1 } }' > "$dir/answer"
+printf 'IFS= read -r query\ncat %s/answer\n' "$dir" > "$dir/whois.sh"
+echo "127.0.17.1:4343 stream tcp nowait nobody /bin/sh sh $dir/whois.sh" > "$dir/inetd.conf"
+ip netns exec "$ns" /usr/sbin/inetd -d "$dir/inetd.conf" > "$dir/inetd.log" 2>&1 &
+inetd_pid=$!
+for _ in $(seq 100); do
+    ip netns exec "$ns" ss -H -ltn | grep -q ' 127.0.17.1:4343 ' && break
+    sleep 0.05
+done
+
+# Median wall time in milliseconds of a command run $runs times; checks the size of its output.
+median_ms() {
+    local times=()
+    for _ in $(seq "$runs"); do
+        local start end bytes
+        start=$(date +%s%N)
+        bytes=$(ip netns exec "$ns" "$@" | wc -c)
+        end=$(date +%s%N)
+        [ "$bytes" -ge $((megabytes * 1024 * 1024)) ] || { echo "short answer: $bytes" >&2; exit 1; }
+        times+=($(((end - start) / 1000000)))
+    done
+    printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
+
+tarnwick=$(median_ms "$cli" --config-dir "$dir/config" --data-dir "$dir/data" --log-files no \
+    'WhoIs://127.0.17.1:4343?Query=x')
+whois=$(median_ms whois -h 127.0.17.1 -p 4343 x)
+echo "WhoIs answer of $megabytes MiB, median of $runs runs:"
+echo "  tarnwick-cli  $tarnwick ms"
+echo "  whois         $whois ms"
+awk -v a="$tarnwick" -v b="$whois" 'BEGIN { printf "  ratio tarnwick-cli / whois: %.2f\n", a / (b > 0 ? b : 1) }'

@@ -1,0 +1,51 @@
+#include "foundation/display_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Show(std::string_view bytes) {
+    return DisplayText(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+TEST(DisplayTextTest, RunsOfCrAndLfBecomeCrLfLineEnds) {
+    struct SCase {
+        std::string_view bytes;
+        std::string_view shown;
+    };
+    using namespace std::string_view_literals;
+    const SCase cases[] = {
+        {"line1\nline2\r\n", "line1\r\nline2\r\n"},
+        {"a\n\rb", "a\r\nb"},  // LF CR is one line end
+        {"a\r\nb", "a\r\nb"},
+        {"a\rb", "a\r\nb"},  // a bare CR
+        {"a\nb", "a\r\nb"},
+        {"a\r\rb", "a\r\n\r\nb"},
+        {"a\n\nb", "a\r\n\r\nb"},
+        {"a\r\n\r\nb", "a\r\n\r\nb"},
+        {"a\r\n\rb", "a\r\n\r\nb"},
+        {"a\n\r\nb", "a\r\n\r\nb"},
+        {"\r\n", "\r\n"},
+        {"\n", "\r\n"},
+        {"\r", "\r\n"},
+        {"plain", "plain"},
+        {"", ""},
+        {"ab\0cd\r\nef"sv, "ab\r\nef"},  // a zero byte cuts off the rest of its run
+        {"\0abc\nd"sv, "\r\nd"},
+        {"ab\0\r\0cd"sv, "ab\r\n"},
+        {"\x01\x7f\xff\n"sv, "\x01\x7f\xff\r\n"},  // other bytes are text
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(Show(c.bytes), c.shown) << testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+TEST(DisplayTextTest, ChunksAreTakenOneByOne) {
+    // A CR at the end of one chunk and an LF at the start of the next give two line ends.
+    EXPECT_EQ(Show("a\r") + Show("\nb"), "a\r\n\r\nb");
+}
+
+}  // namespace

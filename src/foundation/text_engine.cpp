@@ -1,0 +1,66 @@
+#include "foundation/text_engine.h"
+
+#include <arpa/inet.h>
+
+#include "foundation/display_text.h"
+#include "foundation/file_header.h"
+#include "foundation/format_text.h"
+#include "foundation/socket_error_text.h"
+#include "platform/socket_errors.h"
+
+void CTextEngine::OpenLogFile(bool enabled, std::string_view title, std::string_view fileName) {
+    CEngineFrame::OpenLogFile(enabled, title, fileName);
+    WriteLog(ParameterLines());
+}
+
+std::string CTextEngine::GetReportText() const {
+    return MakeReportHeader(ReportTitle()) + ParameterLines() + (m_pane ? m_pane->Text() : "");
+}
+
+void CTextEngine::Write(std::string_view text) {
+    RichEditOut(m_pane, text);
+    WriteLog(text);
+    if (m_pane) m_paneLength += text.size();
+}
+
+void CTextEngine::ShowReceivedText(std::span<const std::uint8_t> bytes) {
+    TraceBytes("Message in", bytes);
+    const std::string text = DisplayText(bytes);
+    if (!text.empty()) Write(text);
+    ShowStatus(FormatText("Receiving data ... %d bytes", static_cast<int>(m_paneLength)));
+}
+
+bool CTextEngine::BeginTextRun() {
+    if (!BeginRun()) return false;
+    // The pane is measured once a run; its length then grows with what the run writes.
+    m_paneLength = m_pane ? m_pane->Text().size() : 0;
+    return true;
+}
+
+bool CTextEngine::StartResolving(const std::string& host, sockaddr_in& address, int failureCode) {
+    ShowStatus("Resolving " + host);
+    const in_addr_t dotted = inet_addr(host.c_str());
+    if (dotted != INADDR_NONE) {
+        address.sin_addr.s_addr = dotted;
+        return true;
+    }
+    if (!StartGetHostByName(host)) {
+        FailSocketCall(failureCode, "WSAAsyncGetHostByName", platform::WSAGetLastError());
+    }
+    return false;
+}
+
+bool CTextEngine::TakeHostAddress(int error, sockaddr_in& address, int failureCode) {
+    if (error == 0 && m_hostEntry.addresses.empty()) error = platform::WSANO_DATA;
+    if (error != 0) {
+        FailSocketCall(failureCode, "WSAAsyncGetHostByName", error);
+        return false;
+    }
+    address.sin_addr.s_addr = m_hostEntry.addresses.front();
+    return true;
+}
+
+void CTextEngine::FailSocketCall(int code, const char* call, int error) {
+    ReportError(code, FormatSocketError(call, error));
+    Cancel();
+}

@@ -1,0 +1,49 @@
+#include "tcpquery/quote_of_day_page.h"
+
+#include "foundation/host_input.h"
+#include "foundation/text_trim.h"
+#include "shell/tarnwick_dlg.h"
+
+namespace {
+
+constexpr char kSection[] = "Quote Of The Day";
+
+}  // namespace
+
+CQuoteOfDayPage::CQuoteOfDayPage(CSettings& settings, const CTarnwickDlg& dlg)
+    : CPageModel(settings, dlg) {
+    m_recent = CRecentList::FromText(settings.GetText(kSection, "Recent List"));
+    m_fields.clearOutput = settings.GetNumber(kSection, "Clear Output", 1) != 0;
+    m_controls = m_fields;
+}
+
+CQuoteOfDayPage::~CQuoteOfDayPage() {
+    m_settings.SetText(kSection, "Recent List", m_recent.ToText());
+    m_settings.SetNumber(kSection, "Clear Output", m_fields.clearOutput ? 1 : 0);
+}
+
+void CQuoteOfDayPage::OnStore() {
+    m_fields = m_controls;
+    m_fields.host = TrimmedText(m_fields.host);
+}
+
+void CQuoteOfDayPage::OnAfterRun() {
+    OnStore();
+    if (m_fields.host.empty() && !m_recent.Items().empty()) {
+        m_controls.host = m_recent.Items().front();
+    }
+    m_focus = EFocus::kHost;
+}
+
+void CQuoteOfDayPage::ReadCommandLine(const std::string& parameters) {
+    CTarnwickDlg::FilterCommandLine(parameters, "Address", m_fields.host);
+}
+
+void CQuoteOfDayPage::OnHostEdited(std::string text) {
+    m_controls.host = std::move(text);
+    OnStore();
+    if (m_dlg.SmartAddressSplitting() &&
+        SplitHostAddress(m_controls.host, m_fields.host, m_dlg.DeObfuscateAddresses())) {
+        m_controls = m_fields;
+    }
+}

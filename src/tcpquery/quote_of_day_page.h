@@ -1,0 +1,36 @@
+// CQuoteOfDayPage: the model of the Quote Of The Day page: a host combo with its recent list and
+// "Clear Output". With smart address splitting on, a text with "@" in the host combo is replaced
+// by its host part. Reads section "Quote Of The Day" when it is made and writes it when it goes.
+#pragma once
+
+#include <string>
+
+#include "foundation/recent_list.h"
+#include "shell/page_model.h"
+
+struct CQuoteOfDayValues {
+    std::string host;
+    bool clearOutput = true;
+    bool operator==(const CQuoteOfDayValues&) const = default;
+};
+
+class CQuoteOfDayPage : public CPageModel<CQuoteOfDayValues> {
+public:
+    using CValues = CQuoteOfDayValues;
+
+    CQuoteOfDayPage(CSettings& settings, const CTarnwickDlg& dlg);
+    ~CQuoteOfDayPage() override;
+
+    CRecentList& RecentList() { return m_recent; }
+
+    void OnStore() override;
+    void OnShow() override { m_controls = m_fields; }
+    void OnAfterRun() override;
+    void ReadCommandLine(const std::string& parameters) override;
+
+    void OnHostEdited(std::string text);
+    void OnClearOutputClicked(bool checked) { m_controls.clearOutput = checked; }
+
+private:
+    CRecentList m_recent;
+};

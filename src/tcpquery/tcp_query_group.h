@@ -1,0 +1,73 @@
+// CTCPQueryGroup: the functions Finger, WhoIs and Quote Of The Day of the main window: their
+// pages, their engines (the completions CTarnwickDlg::CFinger, CWhoIs and CQuoteOfDay on
+// CTCPSocket) and their launchers, which run when Go is pressed on their tabs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "shell/tarnwick_dlg.h"
+#include "tcpquery/finger_page.h"
+#include "tcpquery/host_port.h"
+#include "tcpquery/quote_of_day_page.h"
+#include "tcpquery/tcp_socket.h"
+#include "tcpquery/whois_page.h"
+
+// A TCP query engine whose completion returns the main window to idle for one function.
+class CTCPQueryCompletion : public CTCPSocket {
+public:
+    CTCPQueryCompletion(CTarnwickDlg& dlg, int function, const char* traceName);
+    void OnFinished() override;
+
+private:
+    CTarnwickDlg& m_dlg;
+    int m_function;
+    const char* m_traceName;
+};
+
+class CTarnwickDlg::CFinger : public CTCPQueryCompletion {
+public:
+    explicit CFinger(CTarnwickDlg& dlg)
+        : CTCPQueryCompletion(dlg, kFinger, "CTarnwickDlg::CFinger::OnFinished()") {}
+};
+
+class CTarnwickDlg::CWhoIs : public CTCPQueryCompletion {
+public:
+    explicit CWhoIs(CTarnwickDlg& dlg)
+        : CTCPQueryCompletion(dlg, kWhoIs, "CTarnwickDlg::CWhoIs::OnFinished()") {}
+};
+
+class CTarnwickDlg::CQuoteOfDay : public CTCPQueryCompletion {
+public:
+    explicit CQuoteOfDay(CTarnwickDlg& dlg)
+        : CTCPQueryCompletion(dlg, kQuoteOfDay, "CTarnwickDlg::CQuoteOfDay::OnFinished()") {}
+};
+
+class CTCPQueryGroup : public CFunctionGroup {
+public:
+    explicit CTCPQueryGroup(CTarnwickDlg& dlg);
+
+    CFingerPage& FingerPage() { return m_fingerPage; }
+    CWhoIsPage& WhoIsPage() { return m_whoIsPage; }
+    CQuoteOfDayPage& QuoteOfDayPage() { return m_quoteOfDayPage; }
+
+    // The launchers.
+    void Finger();
+    void WhoIs();
+    void QuoteOfDay();
+
+private:
+    // The input check of every launcher: false (after the message and Stop) for an empty host.
+    bool CheckHost(const std::string& host);
+    // Hands the engine its outputs and parameters, opens its files, then Reset and Go.
+    void Start(CTCPSocket& engine, int function, const char* title, const CHostPort& target,
+               std::string request, std::string firewall, bool clearOutput);
+
+    CTarnwickDlg& m_dlg;
+    CFingerPage m_fingerPage;
+    CWhoIsPage m_whoIsPage;
+    CQuoteOfDayPage m_quoteOfDayPage;
+    CTarnwickDlg::CFinger m_finger;
+    CTarnwickDlg::CWhoIs m_whoIs;
+    CTarnwickDlg::CQuoteOfDay m_quoteOfDay;
+};

@@ -1,0 +1,157 @@
+#include "tcpquery/tcp_socket.h"
+
+#include <arpa/inet.h>
+
+#include "foundation/format_text.h"
+#include "foundation/program_trace.h"
+#include "foundation/socket_error_text.h"
+#include "platform/socket_errors.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::size_t kChunkSize = 512;
+
+}  // namespace
+
+CTCPSocket::CTCPSocket(CEventLoop& loop) : CTextEngine(loop, "TCP Socket Window") {
+    Reset();
+}
+
+std::string CTCPSocket::ParameterLines() const {
+    std::string lines = "Hostname: " + m_hostName + "\r\n";
+    if (!m_query.empty()) lines += "Query: " + m_query + "\r\n";
+    lines += FormatText("Port: %d\r\n", m_port);
+    if (!m_firewall.empty()) lines += "Firewall: " + m_firewall + "\r\n";
+    return lines + "\r\n";
+}
+
+const std::string& CTCPSocket::ConnectHost() const {
+    return m_firewall.empty() ? m_hostName : m_firewall;
+}
+
+void CTCPSocket::Reset() {
+    WriteTrace("CTCPSocket::Reset()");
+    if (Pane() && m_clearOutput) Pane()->Clear();
+}
+
+void CTCPSocket::Go() {
+    WriteTrace("CTCPSocket::Go()");
+    if (!BeginTextRun()) return;
+    m_connected = false;
+    m_outgoing.clear();
+    if (StartResolving(ConnectHost(), m_peer, m_firewall.empty() ? 6 : 5)) OpenSocket();
+}
+
+void CTCPSocket::OnGetHostByName(int error) {
+    WriteTrace("CTCPSocket::OnGetHostByName()");
+    if (TakeHostAddress(error, m_peer, 8)) OpenSocket();
+}
+
+void CTCPSocket::OpenSocket() {
+    WriteTrace("CTCPSocket::OpenSocket()");
+    ShowStatus("Creating stream socket");
+    m_socket = Sockets().Socket(AF_INET, SOCK_STREAM, 0);
+    if (m_socket == INVALID_SOCKET) {
+        FailSocketCall(1, "socket", WSAGetLastError());
+        return;
+    }
+    ShowStatus("Start assynchronous select");
+    m_peer.sin_family = AF_INET;
+    m_peer.sin_port = htons(static_cast<std::uint16_t>(m_port));
+    if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT,
+                              FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR) {
+        FailSocketCall(2, "WSAAsyncSelect", WSAGetLastError());
+        return;
+    }
+    ShowStatus(FormatText("Connecting to %s: %d", ConnectHost().c_str(), m_port));
+    if (Sockets().Connect(m_socket, reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer) ==
+            SOCKET_ERROR &&
+        WSAGetLastError() != WSAEWOULDBLOCK) {
+        FailSocketCall(3, "connect", WSAGetLastError());
+    }
+}
+
+void CTCPSocket::OnSelect(long event, int error) {
+    WriteTrace("CTCPSocket::OnSelect()");
+    if (error != 0) {
+        if (!m_connected) {
+            FailSocketCall(7, "connect", error);
+            return;
+        }
+        WriteLog("\r\n" + FormatSocketError("OnSelect", error) + "\r\n");
+        Cancel();
+        return;
+    }
+    switch (event) {
+        case FD_CONNECT:
+            OnConnected();
+            break;
+        case FD_WRITE:
+            SendInquiry();
+            break;
+        case FD_READ:
+            ReceiveChunks(false);
+            break;
+        case FD_CLOSE:
+            // The server closing the connection is the normal end of a run.
+            ReceiveChunks(true);
+            if (IsRunning()) Cancel();
+            break;
+        default:
+            break;
+    }
+}
+
+void CTCPSocket::OnConnected() {
+    m_connected = true;
+    ShowStatus(FormatText("Connected to %s: %d", ConnectHost().c_str(), m_port));
+    m_outgoing = m_query;
+    if (!m_firewall.empty()) m_outgoing += "@" + m_hostName;
+    m_outgoing += "\r\n";
+}
+
+void CTCPSocket::SendInquiry() {
+    WriteTrace("CTCPSocket::SendInquiry()");
+    // What the socket does not take now goes with the next write notification, which comes
+    // after a send that would block.
+    while (!m_outgoing.empty()) {
+        const int sent = Sockets().Send(m_socket, m_outgoing.data(), m_outgoing.size());
+        if (sent == SOCKET_ERROR) {
+            if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(4, "send", WSAGetLastError());
+            return;
+        }
+        TraceBytes("Message out",
+                   std::span(reinterpret_cast<const std::uint8_t*>(m_outgoing.data()),
+                             static_cast<std::size_t>(sent)));
+        m_outgoing.erase(0, static_cast<std::size_t>(sent));
+    }
+}
+
+void CTCPSocket::ReceiveChunks(bool untilDrained) {
+    std::uint8_t buffer[kChunkSize];
+    do {
+        const int received = Sockets().Recv(m_socket, buffer, sizeof buffer);
+        if (received == 0) return;
+        if (received == SOCKET_ERROR) {
+            const int error = WSAGetLastError();
+            if (error == WSAEWOULDBLOCK) return;
+            WriteLog("\r\n" + FormatSocketError("recv", error) + "\r\n");
+            Cancel();
+            return;
+        }
+        ProcessStreamSocketReply(std::span(buffer, static_cast<std::size_t>(received)));
+    } while (untilDrained && IsRunning());
+}
+
+void CTCPSocket::ProcessStreamSocketReply(std::span<const std::uint8_t> bytes) {
+    WriteTrace("CTCPSocket::ProcessStreamSocketReply()");
+    if (!bytes.empty()) ShowReceivedText(bytes);
+}
+
+void CTCPSocket::Cancel() {
+    WriteTrace("CTCPSocket::Cancel()");
+    m_connected = false;
+    EndRun();
+}

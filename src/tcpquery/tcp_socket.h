@@ -1,0 +1,66 @@
+// CTCPSocket: the one-shot client of the line-oriented text services (Finger, WhoIs, Quote Of
+// The Day). A run connects to the host and port, or to the relay ("firewall") host on the same
+// port, sends one request line (with "@" and the target host appended when it goes through the
+// relay), shows everything the server sends in the text pane as it arrives, and ends when the
+// server closes the connection, on a failure, or on Cancel. It sets no timers: a server that
+// never closes keeps the run open until Cancel.
+//
+// Failures 1 to 8 go through ReportError (message box, or the log with the quiet flag) and stay
+// as the last error code; a socket error after the connection was made and a failed receive
+// are written to the log only. Every run ends with one call of OnFinished.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "foundation/text_engine.h"
+
+class CTCPSocket : public CTextEngine {
+public:
+    explicit CTCPSocket(platform::CEventLoop& loop);
+
+    void SetTitle(std::string title) { m_title = std::move(title); }
+    void SetHostName(std::string host) { m_hostName = std::move(host); }
+    void SetQuery(std::string query) { m_query = std::move(query); }
+    void SetPort(int port) { m_port = port; }
+    void SetFirewall(std::string host) { m_firewall = std::move(host); }
+    void SetClearOutput(bool clear) { m_clearOutput = clear; }
+    void SetQuiet(bool quiet) { SetQuietFlag(quiet); }
+
+    // Empties the pane when "clear output" is set.
+    void Reset();
+    // Starts a run; nothing while one is in progress.
+    void Go();
+    void Cancel() override;
+
+protected:
+    std::string ReportTitle() const override { return m_title; }
+    // "Hostname: ...", "Query: ...", "Port: ...", "Firewall: ..." and an empty line.
+    std::string ParameterLines() const override;
+    void OnSelect(long event, int error) override;
+    void OnGetHostByName(int error) override;
+
+private:
+    // The host the connection goes to: the relay when one is set.
+    const std::string& ConnectHost() const;
+    void OpenSocket();
+    void OnConnected();
+    void SendInquiry();
+    // One receive on a read notification; at the close, every chunk still waiting.
+    void ReceiveChunks(bool untilDrained);
+    void ProcessStreamSocketReply(std::span<const std::uint8_t> bytes);
+
+    std::string m_title;
+    std::string m_hostName;
+    std::string m_query;
+    int m_port = 0;
+    std::string m_firewall;
+    bool m_clearOutput = false;
+
+    bool m_connected = false;
+    sockaddr_in m_peer{};
+    std::string m_outgoing;
+};

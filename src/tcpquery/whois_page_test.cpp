@@ -1,0 +1,72 @@
+#include "tcpquery/whois_page.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/test_dlg_scope.h"
+#include "tcpquery/quote_of_day_page.h"
+
+namespace {
+
+class WhoIsPageTest : public ::testing::Test {
+protected:
+    CDlgTestScope scope;
+};
+
+TEST_F(WhoIsPageTest, TwoRecentListsInTheirOwnValues) {
+    scope.settings.SetText("WhoIs", "Recent Host List", "whois.example:4343;whois.example;");
+    scope.settings.SetText("WhoIs", "Recent Query List", "example.test;");
+    {
+        CWhoIsPage page(scope.settings, scope.dlg);
+        EXPECT_EQ(page.RecentHosts().Items(),
+                  (std::vector<std::string>{"whois.example:4343", "whois.example"}));
+        EXPECT_EQ(page.RecentQueries().Items(), std::vector<std::string>{"example.test"});
+        // After a run an empty box gets the first item of its own list.
+        page.OnHostEdited("");
+        page.OnQueryEdited("typed");
+        page.OnAfterRun();
+        EXPECT_EQ(page.Controls().host, "whois.example:4343");
+        EXPECT_EQ(page.Controls().query, "typed");
+        EXPECT_EQ(page.Focus(), CWhoIsPage::EFocus::kHost);
+        page.OnQueryEdited("");
+        page.OnAfterRun();
+        EXPECT_EQ(page.Controls().query, "example.test");
+        std::string query = "other.test";
+        page.RecentQueries().Add(query);
+        page.OnClearOutputClicked(false);
+        page.OnStore();
+    }
+    EXPECT_EQ(scope.settings.GetText("WhoIs", "Recent Query List"), "other.test;example.test;");
+    EXPECT_EQ(scope.settings.GetText("WhoIs", "Recent Host List"),
+              "whois.example:4343;whois.example;");
+    EXPECT_EQ(scope.settings.GetNumber("WhoIs", "Clear Output", 1), 0);
+}
+
+TEST_F(WhoIsPageTest, QueryAtHostIsTakenApartInEitherCombo) {
+    scope.dlg.OnInitDialog();
+    CWhoIsPage page(scope.settings, scope.dlg);
+    page.OnHostEdited("example.test@whois.example");
+    EXPECT_EQ(page.Fields(), (CWhoIsPage::CValues{"whois.example", "example.test", true}));
+    page.OnQueryEdited("other.test@whois.other");
+    EXPECT_EQ(page.Controls(), (CWhoIsPage::CValues{"whois.other", "other.test", true}));
+    EXPECT_EQ(page.Focus(), CWhoIsPage::EFocus::kHost);
+    page.ReadCommandLine("WhoIs://whois.example:4343?Query=x");
+    page.OnShow();
+    EXPECT_EQ(page.Controls(), (CWhoIsPage::CValues{"whois.example:4343", "x", true}));
+}
+
+TEST_F(WhoIsPageTest, QuoteOfDayKeepsOnlyTheHostPart) {
+    scope.settings.SetText("Quote Of The Day", "Recent List", "qotd.example;");
+    scope.dlg.OnInitDialog();
+    CQuoteOfDayPage page(scope.settings, scope.dlg);
+    page.OnHostEdited("http://joe@qotd.other/path");
+    EXPECT_EQ(page.Controls().host, "qotd.other");
+    page.OnHostEdited("");
+    page.OnAfterRun();
+    EXPECT_EQ(page.Controls().host, "qotd.example");
+    EXPECT_EQ(page.Fields().host, "");  // the next store takes it
+    page.ReadCommandLine("Quote Of The Day://q.example");
+    page.OnShow();
+    EXPECT_EQ(page.Controls().host, "q.example");
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "timesync/time_page.h"
+
+#include "foundation/host_input.h"
+#include "foundation/text_trim.h"
+#include "shell/tarnwick_dlg.h"
+
+namespace {
+
+constexpr char kSection[] = "Time";
+
+}  // namespace
+
+CTimePage::CTimePage(CSettings& settings, const CTarnwickDlg& dlg) : CPageModel(settings, dlg) {
+    m_recent = CRecentList::FromText(settings.GetText(kSection, "Recent List"));
+    m_fields.synchronize = settings.GetNumber(kSection, "Synchronize PC Clock", 0) != 0;
+    m_fields.service = settings.GetNumber(kSection, "Protocol", kTime);
+    Enable(true);
+    ShowFields();
+    m_focus = EFocus::kHost;
+}
+
+CTimePage::~CTimePage() {
+    m_settings.SetNumber(kSection, "Synchronize PC Clock", m_fields.synchronize ? 1 : 0);
+    m_settings.SetNumber(kSection, "Protocol", m_fields.service);
+    m_settings.SetText(kSection, "Recent List", m_recent.ToText());
+}
+
+void CTimePage::OnStore() {
+    m_fields = m_controls;
+    m_fields.server = TrimmedText(m_fields.server);
+}
+
+void CTimePage::OnShow() {
+    Enable(true);
+    ShowFields();
+}
+
+void CTimePage::ShowFields() {
+    if (m_fields.service < kTime || m_fields.service > kSntp) m_fields.service = kTime;
+    m_controls = m_fields;
+}
+
+void CTimePage::OnAfterRun() {
+    OnStore();
+    if (m_fields.server.empty() && !m_recent.Items().empty()) {
+        m_controls.server = m_recent.Items().front();
+    }
+    m_focus = EFocus::kHost;
+}
+
+void CTimePage::Enable(bool enabled) {
+    m_enabled = enabled;
+    m_synchronizeEnabled = enabled;
+    if (m_fields.service == kDaytime) {
+        m_fields.synchronize = false;
+        ShowFields();
+        m_synchronizeEnabled = false;
+    }
+}
+
+void CTimePage::ReadCommandLine(const std::string& parameters) {
+    CTarnwickDlg::FilterCommandLine(parameters, "Address", m_fields.server);
+    std::string service;
+    CTarnwickDlg::FilterCommandLine(parameters, "Service", service);
+    if (service == "Time") m_fields.service = kTime;
+    if (service == "Daytime") m_fields.service = kDaytime;
+    if (service == "SNTP") m_fields.service = kSntp;
+    std::int32_t synchronize = m_fields.synchronize ? 1 : 0;
+    CTarnwickDlg::FilterCommandLine(parameters, "Synchronize Local Clock", synchronize);
+    m_fields.synchronize = synchronize != 0;
+}
+
+void CTimePage::OnServerEdited(std::string text) {
+    m_controls.server = std::move(text);
+    OnStore();
+    if (m_dlg.SmartAddressSplitting() &&
+        SplitHostAddress(m_controls.server, m_fields.server, m_dlg.DeObfuscateAddresses())) {
+        ShowFields();
+    }
+}
+
+void CTimePage::OnServiceClicked(int service) {
+    m_controls.service = service;
+    OnStore();
+    m_synchronizeEnabled = service != kDaytime;
+}

@@ -1,0 +1,51 @@
+// CTimePage: the model of the Time page: the time server combo with its recent list, the
+// service (Time, Daytime, SNTP), "Synchronize local clock" and the clock text that the main
+// window keeps current while the tab is shown. Daytime answers are text and never set the clock:
+// choosing it disables the check box, and the next enable operation clears it. Reads section
+// "Time" when it is made and writes it when it goes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "foundation/recent_list.h"
+#include "shell/page_model.h"
+
+struct CTimeValues {
+    std::string server;
+    int service = 0;  // 0 Time, 1 Daytime, 2 SNTP
+    bool synchronize = false;
+    bool operator==(const CTimeValues&) const = default;
+};
+
+class CTimePage : public CPageModel<CTimeValues> {
+public:
+    using CValues = CTimeValues;
+    enum EService { kTime = 0, kDaytime = 1, kSntp = 2 };
+
+    CTimePage(CSettings& settings, const CTarnwickDlg& dlg);
+    ~CTimePage() override;
+
+    CRecentList& RecentList() { return m_recent; }
+    bool SynchronizeEnabled() const { return m_synchronizeEnabled; }
+    const std::string& ClockText() const { return m_clock; }
+
+    void OnStore() override;
+    void OnShow() override;
+    void OnAfterRun() override;
+    void Enable(bool enabled) override;
+    void ReadCommandLine(const std::string& parameters) override;
+    void SetClockText(std::string_view text) override { m_clock = text; }
+
+    void OnServerEdited(std::string text);
+    void OnServiceClicked(int service);
+    void OnSynchronizeClicked(bool checked) { m_controls.synchronize = checked; }
+
+private:
+    // The fields into the controls, a service out of range taken as Time.
+    void ShowFields();
+
+    CRecentList m_recent;
+    bool m_synchronizeEnabled = true;
+    std::string m_clock = "23:59:59";
+};

@@ -1,0 +1,266 @@
+#include "timesync/time_sync.h"
+
+#include <arpa/inet.h>
+
+#include "foundation/format_text.h"
+#include "foundation/program_trace.h"
+#include "platform/socket_errors.h"
+#include "platform/tick.h"
+#include "timesync/time_text.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::size_t kReceiveSize = 512;
+constexpr UINT kReplyTimer = 1;
+constexpr UINT kReplyTimeoutMs = 5000;
+constexpr std::uint32_t kSeconds1900To1970 = 2208988800u;
+constexpr char kCorruptedResponse[] = "Received a corrupted response from time server\r\n";
+
+std::uint16_t ServerPort(CTimeSync::EProtocol protocol) {
+    switch (protocol) {
+        case CTimeSync::kDaytime:
+            return 13;
+        case CTimeSync::kSntp:
+            return 123;
+        default:
+            return 37;
+    }
+}
+
+const char* ProtocolName(CTimeSync::EProtocol protocol) {
+    switch (protocol) {
+        case CTimeSync::kDaytime:
+            return "Daytime";
+        case CTimeSync::kSntp:
+            return "SNTP";
+        default:
+            return "Time";
+    }
+}
+
+}  // namespace
+
+CTimeSync::CTimeSync(CEventLoop& loop, IClock& clock)
+    : CTextEngine(loop, "Time Window"), m_clock(clock) {
+    Reset();
+}
+
+void CTimeSync::SetTimeProtocol(int protocol) {
+    m_protocol = protocol == kDaytime ? kDaytime : protocol == kSntp ? kSntp : kTime;
+}
+
+std::string CTimeSync::ParameterLines() const {
+    return "Time Server: " + m_server + "\r\nProtocol: " + ProtocolName(m_protocol) +
+           " Protocol\r\nSynchronize Local Clock: " + (m_synchronize ? "Yes" : "No") + "\r\n\r\n";
+}
+
+void CTimeSync::Reset() {
+    WriteTrace("CTimeSync::Reset()");
+    if (Pane()) Pane()->Clear();
+}
+
+void CTimeSync::Go() {
+    WriteTrace("CTimeSync::Go()");
+    if (!BeginTextRun()) return;
+    m_timeBytes.clear();
+    m_timeShown = false;
+    if (StartResolving(m_server, m_serverAddress, 6)) OpenSocket();
+}
+
+void CTimeSync::OnGetHostByName(int error) {
+    WriteTrace("CTimeSync::OnGetHostByName()");
+    if (TakeHostAddress(error, m_serverAddress, 14)) OpenSocket();
+}
+
+void CTimeSync::OpenSocket() {
+    WriteTrace("CTimeSync::OpenSocket()");
+    const bool sntp = m_protocol == kSntp;
+    ShowStatus(sntp ? "Creating datagram socket" : "Creating stream socket");
+    m_socket = Sockets().Socket(AF_INET, sntp ? SOCK_DGRAM : SOCK_STREAM, 0);
+    if (m_socket == INVALID_SOCKET) {
+        FailSocketCall(sntp ? 2 : 1, "socket", WSAGetLastError());
+        return;
+    }
+    ShowStatus("Start assynchronous select");
+    m_serverAddress.sin_family = AF_INET;
+    m_serverAddress.sin_port = htons(ServerPort(m_protocol));
+    const long events = sntp ? FD_READ | FD_WRITE : FD_READ | FD_CONNECT | FD_CLOSE;
+    if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, events) == SOCKET_ERROR) {
+        FailSocketCall(sntp ? 4 : 3, "WSAAsyncSelect", WSAGetLastError());
+        return;
+    }
+    if (sntp) return;  // the write notification follows
+    ShowStatus("Connecting to " + m_server);
+    if (Sockets().Connect(m_socket, reinterpret_cast<const sockaddr*>(&m_serverAddress),
+                          sizeof m_serverAddress) == SOCKET_ERROR &&
+        WSAGetLastError() != WSAEWOULDBLOCK) {
+        FailSocketCall(5, "connect", WSAGetLastError());
+    }
+}
+
+void CTimeSync::OnSelect(long event, int error) {
+    WriteTrace("CTimeSync::OnSelect()");
+    if (error != 0) {
+        FailSocketCall(7, "connect", error);
+        return;
+    }
+    const bool sntp = m_protocol == kSntp;
+    switch (event) {
+        case FD_CONNECT:
+            ShowStatus("Connected to " + m_server);
+            m_connectTick = GetTickCount();
+            break;
+        case FD_WRITE:
+            if (sntp) SendSntpRequest();
+            break;
+        case FD_READ:
+            if (sntp) {
+                ReceiveSntp();
+            } else {
+                ReceiveStream();
+            }
+            break;
+        case FD_CLOSE:
+            if (sntp) break;
+            // A Time answer must have its four bytes; a shorter one shows nothing of a time.
+            if (m_protocol == kTime && !m_timeShown) Write(kCorruptedResponse);
+            Cancel();
+            break;
+        default:
+            break;
+    }
+}
+
+void CTimeSync::SendSntpRequest() {
+    ShowStatus("Requesting local time from time server");
+    m_request = MakeSntpRequest(m_clock.Now());
+    if (Sockets().SendTo(m_socket, m_request.data(), m_request.size(), 0,
+                         reinterpret_cast<const sockaddr*>(&m_serverAddress),
+                         sizeof m_serverAddress) == SOCKET_ERROR) {
+        // A send that would block goes again with the next write notification.
+        if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(8, "sendto", WSAGetLastError());
+        return;
+    }
+    TraceBytes("Message out", m_request);
+    if (!m_quiet) return;
+    if (!StartTimer(kReplyTimer, kReplyTimeoutMs)) {
+        ReportError(9, "Cannot start a timeout timer for SNTP");
+        Cancel();
+    }
+}
+
+void CTimeSync::OnTimer(UINT id) {
+    if (id != kReplyTimer) return;
+    WriteLog("Timeout while waiting for response from time server");
+    Cancel();
+}
+
+void CTimeSync::ReceiveSntp() {
+    std::uint8_t buffer[kReceiveSize];
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    const int received = Sockets().RecvFrom(m_socket, buffer, sizeof buffer, 0,
+                                            reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (received == SOCKET_ERROR) {
+        if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(11, "recvfrom", WSAGetLastError());
+        return;
+    }
+    const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(received));
+    if (from.sin_addr.s_addr != m_serverAddress.sin_addr.s_addr ||
+        from.sin_port != m_serverAddress.sin_port) {
+        return;  // not from the server
+    }
+    const std::optional<CSntpReply> reply = ParseSntpReply(bytes);
+    if (reply && reply->originate != RequestTimestamp(m_request)) return;  // not our answer
+    StopTimer(kReplyTimer);
+    TraceBytes("Message in", bytes);
+    EvaluateSntp(bytes);
+}
+
+void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes) {
+    const std::optional<CSntpReply> reply = ParseSntpReply(bytes);
+    if (!reply) {
+        Write(kCorruptedResponse);
+        Cancel();
+        return;
+    }
+    Write(DescribeSntpReply(*reply));
+    if (reply->leapIndicator == 3) {
+        Write(
+            FormatText("LI=%d, This server is not properly synchronized\r\n"
+                       "Synchronize procedure aborted!\r\n",
+                       reply->leapIndicator));
+        Cancel();
+        return;
+    }
+    const CClockTime now = m_clock.Now();
+    const double t4 = static_cast<double>(now.seconds) + now.milliseconds / 1000.0;
+    const CSntpOffset result = ComputeSntpOffset(*reply, t4);
+    Write("Server Date & Time: " +
+          FormatLongDateTime(static_cast<std::int64_t>(reply->transmit.Since1970())) + "\r\n");
+    Write(FormatSntpDelta(result.offset));
+    Write(FormatRoundTrip(static_cast<std::int64_t>(result.roundTrip * 1000.0)));
+    if (m_synchronize) SetLocalClock(ClockTimeOf(t4 + result.offset), 13);
+    if (IsRunning()) Cancel();
+}
+
+void CTimeSync::ReceiveStream() {
+    std::uint8_t buffer[kReceiveSize];
+    const int received = Sockets().Recv(m_socket, buffer, sizeof buffer);
+    if (received == SOCKET_ERROR) {
+        if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(10, "recv", WSAGetLastError());
+        return;
+    }
+    const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(received));
+    if (bytes.empty()) return;  // the close notification follows
+    if (m_protocol == kDaytime) {
+        ProcessStreamSocketReply(bytes);
+        return;
+    }
+    TraceBytes("Message in", bytes);
+    CollectTimeBytes(bytes);
+}
+
+void CTimeSync::CollectTimeBytes(std::span<const std::uint8_t> bytes) {
+    if (m_timeShown) return;
+    for (std::uint8_t byte : bytes) {
+        if (m_timeBytes.size() < 4) m_timeBytes.push_back(byte);
+    }
+    if (m_timeBytes.size() < 4) return;  // the rest comes in a later chunk
+    m_timeShown = true;
+    EvaluateTime();
+}
+
+void CTimeSync::EvaluateTime() {
+    const std::uint32_t since1900 = static_cast<std::uint32_t>(m_timeBytes[0]) << 24 |
+                                    static_cast<std::uint32_t>(m_timeBytes[1]) << 16 |
+                                    static_cast<std::uint32_t>(m_timeBytes[2]) << 8 |
+                                    m_timeBytes[3];
+    const std::int64_t serverTime = static_cast<std::uint32_t>(since1900 - kSeconds1900To1970);
+    Write("Server Date & Time: " + FormatLongDateTime(serverTime) + "\r\n");
+    Write(FormatTimeDelta(m_clock.Now().seconds - serverTime));
+    Write(FormatRoundTrip(static_cast<std::int64_t>(GetTickCount() - m_connectTick)));
+    // The server's whole seconds with the local clock's current millisecond.
+    if (m_synchronize) SetLocalClock({serverTime, m_clock.Now().milliseconds}, 12);
+}
+
+void CTimeSync::SetLocalClock(const CClockTime& time, int failureCode) {
+    const int error = m_clock.SetTime(time);
+    if (error != 0) {
+        ReportError(failureCode, FormatText("Call to SetSystemTime Failed (%d)", error));
+        return;
+    }
+    Write("\r\nLocal clock synchronized with time server\r\n");
+}
+
+void CTimeSync::ProcessStreamSocketReply(std::span<const std::uint8_t> bytes) {
+    WriteTrace("CTimeSync::ProcessStreamSocketReply()");
+    ShowReceivedText(bytes);
+}
+
+void CTimeSync::Cancel() {
+    WriteTrace("CTimeSync::Cancel()");
+    EndRun();
+}

@@ -1,0 +1,76 @@
+// CTimeSync: the time client. A run asks one time server for the time by the Time protocol
+// (TCP port 37: four bytes, seconds since 1900), the Daytime protocol (TCP port 13: a line of
+// text) or SNTP (UDP port 123: one 48-byte request and reply), writes what the server says with
+// the difference to the local clock and the round trip, and with "synchronize" set sets the
+// local clock from the answer (Time and SNTP).
+//
+// The clock is read and set through a platform::IClock: the machine's clock, or the one a test
+// gives. With the quiet flag set (the keep-alive duty) failures go to the log instead of a
+// message box, and an SNTP reply that does not come within 5 seconds ends the run (timer 1)
+// without an error code; without it such a run stays open until Cancel.
+//
+// Only datagrams from the server's address and port whose originate timestamp echoes the
+// request count as the SNTP reply; anything else is dropped and the run waits on.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foundation/text_engine.h"
+#include "platform/clock.h"
+#include "timesync/sntp_packet.h"
+
+class CTimeSync : public CTextEngine {
+public:
+    enum EProtocol { kTime = 0, kDaytime = 1, kSntp = 2 };
+
+    explicit CTimeSync(platform::CEventLoop& loop,
+                       platform::IClock& clock = platform::SystemClock());
+
+    void SetTimeServer(std::string server) { m_server = std::move(server); }
+    // 0 Time, 1 Daytime, 2 SNTP; any other number asks by the Time protocol.
+    void SetTimeProtocol(int protocol);
+    void SetSynchronize(bool synchronize) { m_synchronize = synchronize; }
+    void SetQuiet(bool quiet) { SetQuietFlag(quiet); }
+
+    // Empties the pane.
+    void Reset();
+    // Starts a run; nothing while one is in progress.
+    void Go();
+    void Cancel() override;
+
+protected:
+    std::string ReportTitle() const override { return "Time"; }
+    // "Time Server: ...", "Protocol: ... Protocol", "Synchronize Local Clock: ..." and an empty
+    // line.
+    std::string ParameterLines() const override;
+    void OnSelect(long event, int error) override;
+    void OnGetHostByName(int error) override;
+    void OnTimer(platform::UINT id) override;
+
+private:
+    void OpenSocket();
+    void SendSntpRequest();
+    void ReceiveStream();
+    void ReceiveSntp();
+    void CollectTimeBytes(std::span<const std::uint8_t> bytes);
+    void EvaluateTime();
+    void EvaluateSntp(std::span<const std::uint8_t> bytes);
+    void SetLocalClock(const platform::CClockTime& time, int failureCode);
+    void ProcessStreamSocketReply(std::span<const std::uint8_t> bytes);
+
+    platform::IClock& m_clock;
+    std::string m_server;
+    EProtocol m_protocol = kTime;
+    bool m_synchronize = false;
+
+    sockaddr_in m_serverAddress{};
+    std::uint32_t m_connectTick = 0;
+    CSntpMessage m_request{};
+    std::vector<std::uint8_t> m_timeBytes;  // the Time answer, gathered across chunks
+    bool m_timeShown = false;
+};

@@ -1,0 +1,93 @@
+#include "support/service_host.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace testsupport {
+
+namespace {
+
+constexpr char kNsswitch[] =
+    "passwd: files\ngroup: files\nshadow: files\nhosts: files\nnetworks: files\n"
+    "protocols: files\nservices: files\n";
+constexpr char kPasswd[] =
+    "root:x:0:0:root:/root:/bin/sh\nnobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n";
+
+}  // namespace
+
+CServiceHost::CServiceHost(const std::string& role, const std::vector<std::string>& addresses,
+                           const std::string& hosts)
+    : m_netns(role) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tarnwick-host-XXXXXX").string();
+    if (!m_netns.Ok() || !mkdtemp(pattern.data())) return;
+    m_folder = pattern;
+    chmod(m_folder.c_str(), 0755);
+    m_ok = m_netns.WriteEtcFile("nsswitch.conf", kNsswitch) &&
+           m_netns.WriteEtcFile("hosts", "127.0.0.1 localhost\n" + hosts) && AddUsers("");
+    for (const std::string& address : addresses) {
+        m_ok = m_ok && m_netns.Exec("ip addr add " + address + "/32 dev lo");
+    }
+}
+
+CServiceHost::~CServiceHost() {
+    m_servers.clear();  // ends them before their namespace goes
+    std::error_code ignored;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+}
+
+bool CServiceHost::WriteFile(const std::string& name, const std::string& text, int mode) const {
+    const std::string path = m_folder + "/" + name;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    return file.flush() && chmod(path.c_str(), static_cast<mode_t>(mode)) == 0;
+}
+
+bool CServiceHost::AddUsers(const std::string& passwdLines) {
+    return m_netns.WriteEtcFile("passwd", kPasswd + passwdLines);
+}
+
+bool CServiceHost::Listening(const std::string& listening, bool udp) const {
+    return m_netns.Exec(std::string("ss -H -n ") + (udp ? "-lu" : "-lt") + " | grep -q ' " +
+                        listening + " '");
+}
+
+bool CServiceHost::Start(const std::vector<std::string>& argv, const std::string& logName,
+                         const std::string& listening, bool udp) {
+    m_servers.push_back(
+        std::make_unique<CBackground>(argv, m_netns.Options(), m_folder + "/" + logName));
+    return WaitFor([&] { return Listening(listening, udp); }, std::chrono::seconds(10));
+}
+
+bool CServiceHost::StartInetd(const std::string& config, const std::string& listening) {
+    return WriteFile("inetd.conf", config) &&
+           Start({"/usr/sbin/inetd", "-d", m_folder + "/inetd.conf"}, "inetd.log", listening);
+}
+
+CRunResult CServiceHost::RunCli(const CCliFolders& folders,
+                                const std::vector<std::string>& arguments) const {
+    CRunOptions options = m_netns.Options();
+    options.asNobody = true;
+    options.timeout = std::chrono::seconds(30);
+    return testsupport::RunCli(folders, arguments, options);
+}
+
+std::unique_ptr<CBackground> CServiceHost::StartCli(const CCliFolders& folders,
+                                                    const std::vector<std::string>& arguments,
+                                                    const std::string& outputName) const {
+    CRunOptions options = m_netns.Options();
+    options.asNobody = true;
+    std::vector<std::string> argv = {TARNWICK_CLI, "--config-dir", folders.Config(), "--data-dir",
+                                     folders.Data()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return std::make_unique<CBackground>(argv, options, m_folder + "/" + outputName);
+}
+
+std::string CServiceHost::ReadFile(const std::string& name) const {
+    std::ifstream file(m_folder + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace testsupport

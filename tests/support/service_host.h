@@ -1,0 +1,81 @@
+// A host for real servers: a network namespace of its own with addresses on its private
+// loopback, its own /etc/hosts, /etc/passwd and name-service switch (names resolve from files
+// only, so no look-up ever leaves the namespace), and a folder for the servers' configs and
+// data. Servers run in the foreground and are ended by their id when the host goes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/cli.h"
+#include "support/netns.h"
+#include "support/process.h"
+
+namespace testsupport {
+
+class CServiceHost {
+public:
+    // hosts: lines for /etc/hosts besides localhost.
+    CServiceHost(const std::string& role, const std::vector<std::string>& addresses,
+                 const std::string& hosts);
+    ~CServiceHost();
+    CServiceHost(const CServiceHost&) = delete;
+    CServiceHost& operator=(const CServiceHost&) = delete;
+
+    bool Ok() const { return m_ok; }
+    CNetns& Netns() { return m_netns; }
+    // The folder for configs and data, readable by every user; removed at the end.
+    const std::string& Folder() const { return m_folder; }
+    bool WriteFile(const std::string& name, const std::string& text, int mode = 0644) const;
+    // Users besides root and nobody: lines of /etc/passwd.
+    bool AddUsers(const std::string& passwdLines);
+
+    // Starts a server; true once something listens on the TCP or UDP address:port given.
+    bool Start(const std::vector<std::string>& argv, const std::string& logName,
+               const std::string& listening, bool udp = false);
+    // inetd with the config lines given.
+    bool StartInetd(const std::string& config, const std::string& listening);
+
+    // tarnwick-cli inside the namespace as the user nobody (who may not set the clock).
+    CRunResult RunCli(const CCliFolders& folders, const std::vector<std::string>& arguments) const;
+    // The same in the background, its output (standard output and error) to a file of Folder().
+    std::unique_ptr<CBackground> StartCli(const CCliFolders& folders,
+                                          const std::vector<std::string>& arguments,
+                                          const std::string& outputName) const;
+    // A file of Folder(); "" when there is none.
+    std::string ReadFile(const std::string& name) const;
+
+private:
+    bool Listening(const std::string& listening, bool udp) const;
+
+    CNetns m_netns;
+    std::string m_folder;
+    bool m_ok = false;
+    std::vector<std::unique_ptr<CBackground>> m_servers;
+};
+
+// A suite whose tests share one service host, made once by TSuite::MakeHost() (nothing when
+// its servers could not be started). Without root every test is skipped.
+template <typename TSuite>
+class CServiceHostSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (IsRoot()) s_host = TSuite::MakeHost();
+    }
+    static void TearDownTestSuite() { s_host.reset(); }
+    void SetUp() override {
+        if (!IsRoot()) GTEST_SKIP() << "namespaces need root";
+        ASSERT_NE(s_host, nullptr) << "the servers did not start";
+    }
+    CRunResult Run(const std::vector<std::string>& arguments) {
+        return s_host->RunCli(folders, arguments);
+    }
+
+    static inline std::unique_ptr<CServiceHost> s_host;
+    CCliFolders folders;
+};
+
+}  // namespace testsupport
