@@ -14,6 +14,10 @@
 namespace platform {
 
 namespace {
+// Timer deadlines are kept in nanoseconds, so that no interval is cut short by
+// rounding to whole milliseconds.
+constexpr std::uint64_t kNsPerMs = 1000000;
+constexpr std::uint64_t kNsPerSecond = 1000000000;
 constexpr std::uint64_t kWakeKey = ~std::uint64_t{0};
 constexpr std::uint64_t kTimerKey = ~std::uint64_t{0} - 1;
 
@@ -32,7 +36,7 @@ CEventLoop::CEventLoop() {
     epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &wake);
     epoll_event timer{EPOLLIN, {.u64 = kTimerKey}};
     epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_timerFd, &timer);
-    m_now = NowMs();
+    m_now = NowNs();
 }
 
 CEventLoop::~CEventLoop() {
@@ -43,11 +47,11 @@ CEventLoop::~CEventLoop() {
     close(m_epoll);
 }
 
-std::uint64_t CEventLoop::NowMs() {
+std::uint64_t CEventLoop::NowNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<std::uint64_t>(ts.tv_sec) * 1000 +
-           static_cast<std::uint64_t>(ts.tv_nsec) / 1000000;
+    return static_cast<std::uint64_t>(ts.tv_sec) * kNsPerSecond +
+           static_cast<std::uint64_t>(ts.tv_nsec);
 }
 
 HWND CEventLoop::AddWindow(CWindow* window) {
@@ -91,7 +95,7 @@ LRESULT CEventLoop::SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM
 UINT CEventLoop::SetTimer(HWND window, UINT id, UINT milliseconds) {
     if (!IsWindow(window) || id == 0) return 0;
     KillTimer(window, id);
-    TimerKey key{NowMs() + milliseconds, m_nextSequence++, window, id};
+    TimerKey key{NowNs() + milliseconds * kNsPerMs, m_nextSequence++, window, id};
     m_timers[{window, id}] = Timer{milliseconds, key};
     m_timerQueue.insert(key);
     ArmTimerFd();
@@ -119,8 +123,8 @@ void CEventLoop::ArmTimerFd() {
     m_armedDeadline = deadline;
     // An absolute time of 0 would disarm the timer; a deadline is never 0 itself.
     itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(deadline / 1000);
-    spec.it_value.tv_nsec = static_cast<long>(deadline % 1000) * 1000000;
+    spec.it_value.tv_sec = static_cast<time_t>(deadline / kNsPerSecond);
+    spec.it_value.tv_nsec = static_cast<long>(deadline % kNsPerSecond);
     timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
 }
 
@@ -172,7 +176,7 @@ void CEventLoop::Quit() {
 
 bool CEventLoop::RunOnce(int timeoutMs) {
     if (m_quit) return false;
-    m_now = NowMs();
+    m_now = NowNs();
     RunTasks();
     DeliverPosted();
     bool pending = !m_posted.empty();
@@ -181,7 +185,7 @@ bool CEventLoop::RunOnce(int timeoutMs) {
         pending = !m_tasks.empty();
     }
     DispatchFds(pending || m_quit ? 0 : timeoutMs);
-    m_now = NowMs();
+    m_now = NowNs();
     FireTimers();
     return !m_quit;
 }
@@ -234,7 +238,7 @@ void CEventLoop::FireTimers() {
         auto it = m_timers.find({key.window, key.id});
         m_timerQueue.erase(m_timerQueue.begin());
         it->second.key =
-            TimerKey{m_now + it->second.interval, m_nextSequence++, key.window, key.id};
+            TimerKey{m_now + it->second.interval * kNsPerMs, m_nextSequence++, key.window, key.id};
         m_timerQueue.insert(it->second.key);
         SendMessage(key.window, WM_TIMER, key.id, 0);
     }

@@ -95,7 +95,7 @@ private:
         LPARAM lParam;
     };
     struct TimerKey {
-        std::uint64_t deadline;
+        std::uint64_t deadline;  // CLOCK_MONOTONIC, nanoseconds
         std::uint64_t sequence;
         HWND window;
         UINT id;
@@ -117,7 +117,7 @@ private:
     void FireTimers();
     void ArmTimerFd();
     void Wake();
-    static std::uint64_t NowMs();
+    static std::uint64_t NowNs();
 
     int m_epoll = -1;
     int m_wake = -1;     // eventfd: posted messages and tasks from other threads
