@@ -90,16 +90,19 @@ int CDBCompactor::CopyTable(std::uint32_t position, std::uint32_t previous, bool
 int CDBCompactor::CopyChain(std::uint32_t first, std::uint32_t length, std::uint32_t table,
                             bool records, std::uint32_t& newFirst, std::uint32_t& newLast,
                             std::uint32_t& count) {
-    // A chain longer than the file can hold distinct entries of this length loops.
+    // A field chain longer than the file can hold field definitions loops; a
+    // record chain always leads further into the file (records are appended).
     const std::uint64_t most = m_sourceLength / length;
     std::vector<std::uint8_t> bytes(length);
     newFirst = newLast = count = 0;
+    std::uint32_t from = 0;
     for (std::uint32_t position = first; position != 0;) {
-        if (count == most) return DBERROR_DBCORRUPTED;
+        if (records ? position <= from : count == most) return DBERROR_DBCORRUPTED;
         if (int result = ReadSource(position, bytes); result != DBOK) return result;
         if (records && (GetU32(bytes, kRecordOwn) != position || (bytes[0] & kDBDeletedBit))) {
             return DBERROR_DBCORRUPTED;
         }
+        from = position;
         position = GetU32(bytes, kRecordNext);
         const auto copy = static_cast<std::uint32_t>(m_end);
         if (int result = Append(bytes, table, newLast, position == 0); result != DBOK) {

@@ -172,12 +172,12 @@ bool CDBTable::Matches() const {
     return true;
 }
 
-int CDBTable::Search(std::uint32_t position) {
-    // A chain longer than the file can hold distinct records loops.
-    const std::uint64_t most = m_database->FileLength() / m_table.recordLength;
+int CDBTable::Search(std::uint32_t position, std::uint32_t from) {
     while (position != 0) {
+        // Records are only appended, so each link leads further into the file; one
+        // that leads back is a loop or damage.
         int result =
-            ++m_steps > most ? DBERROR_DBCORRUPTED : m_database->ReadRecord(position, m_record);
+            position <= from ? DBERROR_DBCORRUPTED : m_database->ReadRecord(position, m_record);
         if (result == DBOK && (m_record[0] & kDBDeletedBit)) result = DBERROR_DBCORRUPTED;
         if (result != DBOK) {
             MakeBlank();
@@ -185,6 +185,7 @@ int CDBTable::Search(std::uint32_t position) {
             return Result(result);
         }
         if (Matches()) return Result(DBOK);
+        from = position;
         position = GetU32(m_record, kRecordNext);
     }
     m_eof = true;
@@ -194,19 +195,18 @@ int CDBTable::Search(std::uint32_t position) {
 int CDBTable::FindFirst() {
     if (int result = CheckOpen(); result != DBOK) return Result(result);
     m_eof = false;
-    m_steps = 0;
     if (int result = Refresh(); result != DBOK) {
         m_eof = true;
         return Result(result);
     }
-    return Search(m_table.firstRecord);
+    return Search(m_table.firstRecord, 0);
 }
 
 int CDBTable::FindNext() {
     if (int result = CheckOpen(); result != DBOK) return Result(result);
     const bool hadRecord = !m_eof;
     m_eof = false;
-    return Search(hadRecord ? GetU32(m_record, kRecordNext) : 0);
+    return Search(hadRecord ? GetU32(m_record, kRecordNext) : 0, GetU32(m_record, kRecordOwn));
 }
 
 int CDBTable::AddNew() {

@@ -7,8 +7,10 @@
 //
 // The cursor reads its table definition again before each search, AddNew and
 // Delete, so that several cursors on one table see each other's appends and
-// deletes. A chain that loops, or reaches a record marked deleted, ends the
-// search with DBERROR_DBCORRUPTED.
+// deletes. Records are only ever appended at the end of the file, so every link
+// of a record chain leads further into the file: a link that leads back (a loop)
+// or a record marked deleted in the chain ends the search with
+// DBERROR_DBCORRUPTED.
 #pragma once
 
 #include <cstdint>
@@ -72,8 +74,9 @@ private:
             std::span<const std::uint8_t> value);
     int Get(std::string_view field, std::vector<std::uint8_t>& value);
     bool Matches() const;
-    // Reads records from position on until one matches.
-    int Search(std::uint32_t position);
+    // Reads records from position on until one matches; `from` is the position
+    // of the record whose link led there (0 at the start of the chain).
+    int Search(std::uint32_t position, std::uint32_t from);
 
     CDBFile* m_database = nullptr;
     CDBTableDef m_table;
@@ -81,5 +84,4 @@ private:
     std::vector<std::uint8_t> m_record;
     std::vector<std::uint8_t> m_filter;
     bool m_eof = true;
-    std::uint64_t m_steps = 0;  // records read since the search began
 };

@@ -14,6 +14,7 @@
 #include "recorddb/db_creator.h"
 #include "recorddb/db_file.h"
 #include "recorddb/db_table.h"
+#include "recorddb/memory_db_file_system.h"
 
 namespace dbtest {
 
@@ -79,22 +80,35 @@ struct CTableWalk {
     int endResult = DBOK;
 };
 
-// The table names along the header's chain, read directly from the bytes and
-// bounded by the count, as the engine's look-up goes.
-inline std::vector<std::string> TableNames(const Bytes& file) {
-    std::vector<std::string> names;
-    if (file.size() < kDBHeaderSize) return names;
+// The table definitions along the header's chain, read directly from the bytes
+// and bounded by the count, as the engine's look-up goes.
+inline std::vector<CDBTableDef> TableDefs(const Bytes& file) {
+    std::vector<CDBTableDef> tables;
+    if (file.size() < kDBHeaderSize) return tables;
     const CDBHeader header =
         CDBHeader::Decode(std::span<const std::uint8_t, kDBHeaderSize>(file.data(), kDBHeaderSize));
     std::uint64_t position = header.firstTable;
     for (int i = 0; i < header.tableCount && position >= kDBHeaderSize &&
                     position + kDBTableDefSize <= file.size();
          ++i) {
-        const CDBTableDef table =
-            CDBTableDef::Decode(std::span<const std::uint8_t, kDBTableDefSize>(
-                file.data() + position, kDBTableDefSize));
-        names.push_back(NameText(table.name));
-        position = table.next;
+        tables.push_back(CDBTableDef::Decode(std::span<const std::uint8_t, kDBTableDefSize>(
+            file.data() + position, kDBTableDefSize)));
+        position = tables.back().next;
+    }
+    return tables;
+}
+
+// The field names of a table definition, bounded as the engine bounds them.
+inline std::vector<std::string> FieldNames(const Bytes& file, const CDBTableDef& table) {
+    std::vector<std::string> names;
+    std::uint64_t position = table.firstField;
+    while (position >= kDBHeaderSize && position + kDBFieldDefSize <= file.size() &&
+           names.size() < file.size() / kDBFieldDefSize) {
+        const CDBFieldDef field =
+            CDBFieldDef::Decode(std::span<const std::uint8_t, kDBFieldDefSize>(
+                file.data() + position, kDBFieldDefSize));
+        names.push_back(NameText(field.name));
+        position = field.next;
     }
     return names;
 }
@@ -125,6 +139,64 @@ inline CTableWalk WalkTable(CDBFile& database, const std::string& name,
         walk.records.push_back(line);
     }
     return walk;
+}
+
+}  // namespace dbtest
+
+namespace dbtest {
+
+inline bool IsErrorCode(int code) {
+    return code >= DBOK && code <= DBERROR_FATAL && code != DBERROR_FIELDNOTFOUND &&
+           code != DBERROR_INVALIDFIELDTYPE && code != DBERROR_INVALIDFIELDLENGTH;
+}
+
+// Opens, walks, changes and compacts a database file of any content and checks
+// what must hold for every file: each operation ends with an error code of the
+// engine; a walk never returns a record twice (so never more records than fit
+// in the file); a compaction either refuses or gives a file whose tables walk to
+// their end with the same records as the source's tables that walked cleanly.
+// Returns what went wrong, or "".
+inline std::string CheckDatabaseFile(const Bytes& image) {
+    CMessageLog quiet;
+    CMemoryDBFileSystem files;
+    files.SetContents("f.db", image);
+    files.SetContents("g.db", image);
+    CDBFile database(files);
+    const int opened = database.Open("f.db", 0);
+    if (!IsErrorCode(opened)) return "open gave " + std::to_string(opened);
+    if (opened != DBOK) return "";
+    std::vector<CTableWalk> walks;
+    std::vector<std::vector<std::string>> fields;
+    for (const CDBTableDef& def : TableDefs(image)) {
+        fields.push_back(FieldNames(image, def));
+        walks.push_back(WalkTable(database, NameText(def.name), fields.back(), image.size()));
+        const CTableWalk& walk = walks.back();
+        if (!IsErrorCode(walk.openResult) || !IsErrorCode(walk.endResult)) return "walk code";
+        if (walk.records.size() > image.size() / kDBRecordHeaderSize) return "walk repeats";
+        CDBTable table;
+        if (table.Open(database, walk.name) != DBOK || fields.back().empty()) continue;
+        const int codes[] = {table.AddNew(),    table.SetField(fields.back()[0], "x"),
+                             table.Update(),    table.ClearFilter(),
+                             table.FindFirst(), table.Delete(),
+                             table.FindNext()};
+        for (int code : codes) {
+            if (!IsErrorCode(code)) return "change code " + std::to_string(code);
+        }
+    }
+    database.Close();
+    const int compacted = database.Compact("g.db", "c.db");
+    if (!IsErrorCode(compacted)) return "compact gave " + std::to_string(compacted);
+    if (compacted != DBOK) return "";
+    if (database.Open("c.db", 0) != DBOK) return "compacted file does not open";
+    for (std::size_t t = 0; t < walks.size(); ++t) {
+        const CTableWalk& before = walks[t];
+        if (before.openResult != DBOK || before.endResult != DBERROR_RECORDNOTFOUND) continue;
+        const CTableWalk after = WalkTable(database, before.name, fields[t], image.size());
+        if (after.endResult != DBERROR_RECORDNOTFOUND || after.records != before.records) {
+            return "compacted table " + before.name + " differs";
+        }
+    }
+    return "";
 }
 
 }  // namespace dbtest
