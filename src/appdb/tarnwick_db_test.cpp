@@ -161,9 +161,7 @@ TEST_F(TarnwickDBTest, LoadingPlacesItemsWhateverTheRecordOrder) {
     };
     for (const CCase& test : cases) {
         SCOPED_TRACE(test.what);
-        db.CloseDatabase();
-        files.SetContents(Path(), BuildDatabaseImage(TarnwickTables()));
-        db.OpenDatabase();
+        Reset();
         for (auto [index, parent, type, label] : test.records)
             AddRecord(index, parent, type, label);
         messages.texts.clear();

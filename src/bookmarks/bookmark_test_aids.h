@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "appdb/initial_database.h"
 #include "appdb/tarnwick_db.h"
 #include "bookmarks/bookmark_tree.h"
 #include "recorddb/db_test_image.h"
@@ -38,6 +39,13 @@ struct CMemoryDatabase {
     dbtest::CMessageLog messages;
 
     std::string Path() const { return std::string(kFolder) + CTarnwickDB::kFileName; }
+
+    // Starts again with a new, empty database file, open.
+    void Reset() {
+        db.CloseDatabase();
+        files.SetContents(Path(), BuildDatabaseImage(TarnwickTables()));
+        db.OpenDatabase();
+    }
 
     // Appends a "Bookmark" record as it is given, in file order.
     void AddRecord(std::int32_t index, std::int32_t parent, std::int32_t type,
