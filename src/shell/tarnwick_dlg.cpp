@@ -2,6 +2,7 @@
 
 #include "foundation/program_trace.h"
 #include "platform/event_loop.h"
+#include "platform/program_folder.h"
 #include "shell/command_line.h"
 
 using namespace platform;
@@ -41,7 +42,10 @@ int CTarnwickDlg::FunctionIndex(std::string_view clientName) {
 }
 
 CTarnwickDlg::CTarnwickDlg(CEventLoop& loop, IMainView& view, CSettings& settings)
-    : CWindow(loop, "Tarnwick"), m_view(view), m_settings(settings) {
+    : CWindow(loop, "Tarnwick"),
+      m_view(view),
+      m_settings(settings),
+      m_database(PosixDBFileSystem(), platform::ProgramFolder()) {
     WriteTrace("CTarnwickDlg::CTarnwickDlg()");
 }
 
@@ -59,6 +63,12 @@ void CTarnwickDlg::OnInitDialog() {
         if (Page(index)) Page(index)->Enable(index == m_selected);
     }
     OnTabChanged(m_selected);
+}
+
+void CTarnwickDlg::ApplyStartupKeys(const CStartupKeys& keys) {
+    m_startupKeys = keys;
+    if (!keys.dontOpenDatabase) m_database.OpenDatabase();
+    if (keys.minimizeToTray) m_view.StartMinimized();
 }
 
 bool CTarnwickDlg::HasLauncher(int index) const {
@@ -168,6 +178,7 @@ void CTarnwickDlg::ProcessCommandLine(const std::string& parameters) {
 void CTarnwickDlg::OnCancel() {
     WriteTrace("CTarnwickDlg::OnCancel()");
     Stop();
+    m_database.CloseDatabase();
     m_view.DestroyWindow();
 }
 
