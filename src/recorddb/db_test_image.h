@@ -173,9 +173,12 @@ inline std::string CheckDatabaseFile(const Bytes& image) {
         const CTableWalk& walk = walks.back();
         if (!IsErrorCode(walk.openResult) || !IsErrorCode(walk.endResult)) return "walk code";
         if (walk.records.size() > image.size() / kDBRecordHeaderSize) return "walk repeats";
+    }
+    // Changes come after every walk: two tables may carry one name.
+    for (std::size_t t = 0; t < walks.size(); ++t) {
         CDBTable table;
-        if (table.Open(database, walk.name) != DBOK || fields.back().empty()) continue;
-        const int codes[] = {table.AddNew(),    table.SetField(fields.back()[0], "x"),
+        if (table.Open(database, walks[t].name) != DBOK || fields[t].empty()) continue;
+        const int codes[] = {table.AddNew(),    table.SetField(fields[t][0], "x"),
                              table.Update(),    table.ClearFilter(),
                              table.FindFirst(), table.Delete(),
                              table.FindNext()};
