@@ -1,5 +1,6 @@
 #include "recorddb/db_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <limits>
@@ -56,6 +57,7 @@ int CDBFile::Open(const std::string& path, int mode) {
 
 void CDBFile::Close() {
     m_stream.reset();
+    m_window.clear();
     m_mode = 0;
 }
 
@@ -81,6 +83,7 @@ int CDBFile::Read(std::uint64_t position, std::span<std::uint8_t> bytes, int onF
 }
 
 int CDBFile::Write(std::uint64_t position, std::span<const std::uint8_t> bytes) {
+    m_window.clear();
     const int cause = m_stream->WriteAt(position, bytes);
     if (cause == kFileCauseNone) return DBOK;
     ShowFatalDatabaseError(cause);
@@ -115,9 +118,39 @@ int CDBFile::ReadFieldDef(std::uint32_t position, CDBFieldDef& field) {
     return DBOK;
 }
 
-int CDBFile::ReadRecord(std::uint32_t position, std::span<std::uint8_t> record) {
-    if (int result = Read(position, record, DBERROR_NOTFOUND); result != DBOK) return result;
+int CDBFile::ViewRecord(std::uint32_t position, std::uint32_t length,
+                        std::span<const std::uint8_t>& record) {
+    if (position < kDBHeaderSize) return DBERROR_DBCORRUPTED;
+    if (position < m_windowStart ||
+        position + std::uint64_t(length) > m_windowStart + m_window.size()) {
+        if (int result = FillWindow(position, length); result != DBOK) return result;
+    }
+    record = std::span<const std::uint8_t>(m_window).subspan(position - m_windowStart, length);
     return GetU32(record, kRecordOwn) == position ? DBOK : DBERROR_DBCORRUPTED;
+}
+
+int CDBFile::FillWindow(std::uint64_t position, std::uint32_t length) {
+    constexpr std::uint64_t kChunk = 128 * 1024;
+    constexpr std::uint64_t kMostWindow = 64 * 1024 * 1024;
+    const std::uint64_t end = m_windowStart + m_window.size();
+    const bool extend = !m_window.empty() && position >= m_windowStart && position <= end &&
+                        position + length - m_windowStart <= kMostWindow;
+    if (!extend) {
+        m_window.clear();
+        m_windowStart = position;
+    }
+    const std::uint64_t from = m_windowStart + m_window.size();
+    const std::size_t kept = m_window.size();
+    m_window.resize(kept + std::max(kChunk, position + length - from));
+    std::size_t got = 0;
+    const int cause = m_stream->ReadAt(from, std::span(m_window).subspan(kept), got);
+    if (cause != kFileCauseNone) {
+        m_window.clear();
+        ShowFatalDatabaseError(cause);
+        return DBERROR_NOTFOUND;
+    }
+    m_window.resize(kept + got);
+    return position + length <= m_windowStart + m_window.size() ? DBOK : DBERROR_DBCORRUPTED;
 }
 
 int CDBFile::WriteTableDef(const CDBTableDef& table) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "recorddb/db_errors.h"
 #include "recorddb/db_file_system.h"
@@ -52,8 +53,12 @@ private:
     int FindTable(CDBTableDef& wanted);
     int ReadTableDef(std::uint32_t position, CDBTableDef& table);
     int ReadFieldDef(std::uint32_t position, CDBFieldDef& field);
-    // Reads record.size() bytes at position.
-    int ReadRecord(std::uint32_t position, std::span<std::uint8_t> record);
+    // The length bytes of the record at position, as a view that stays valid
+    // until the next call of this file. Records are read through a window of
+    // the file, so that walking a table costs one system call per window
+    // instead of one per record.
+    int ViewRecord(std::uint32_t position, std::uint32_t length,
+                   std::span<const std::uint8_t>& record);
     int AppendRecord(CDBTableDef& table, std::span<std::uint8_t> record);
     int UpdateRecord(std::span<const std::uint8_t> record);
     int DeleteRecord(CDBTableDef& table, std::span<std::uint8_t> record);
@@ -74,6 +79,15 @@ private:
     int m_error = DBOK;
     CDBHeader m_header;
     std::uint64_t m_length = 0;
+    // Makes the window hold the bytes at [position, position + length): a read
+    // that goes on where the window ends extends it (to at most 64 MiB, so that a
+    // table walked once stays in memory for the next search); any other starts
+    // it again there.
+    int FillWindow(std::uint64_t position, std::uint32_t length);
+
+    // Bytes of the file from m_windowStart on, as last read; every write drops them.
+    std::vector<std::uint8_t> m_window;
+    std::uint64_t m_windowStart = 0;
 };
 
 // Shows "Fatal Database Error (%d)" with the cause code.

@@ -69,8 +69,8 @@ int CDBTable::Refresh() {
     return DBOK;
 }
 
-const CDBTable::CField* CDBTable::FindField(std::string_view name) const {
-    for (const CField& field : m_fields) {
+CDBTable::CField* CDBTable::FindField(std::string_view name) {
+    for (CField& field : m_fields) {
         if (field.name == name) return &field;
     }
     return nullptr;
@@ -87,12 +87,16 @@ void CDBTable::MakeBlank() {
 int CDBTable::Put(std::vector<std::uint8_t>& record, std::string_view name,
                   std::span<const std::uint8_t> value) {
     if (int result = CheckOpen(); result != DBOK) return Result(result);
-    const CField* field = FindField(name);
+    CField* field = FindField(name);
     if (!field) return Result(DBERROR_NOTFOUND);
     std::span<std::uint8_t> bytes(record.data() + field->offset, field->length);
     std::fill(bytes.begin(), bytes.end(), 0);
     std::copy_n(value.begin(), std::min<std::size_t>(value.size(), bytes.size()), bytes.begin());
     if (field->scrambled) ScrambleField(bytes, field->length);
+    if (&record == &m_filter) {
+        field->filtered = !std::all_of(bytes.begin(), bytes.end(),
+                                       [](std::uint8_t byte) { return byte == 0xFF; });
+    }
     return Result(DBOK);
 }
 
@@ -113,6 +117,7 @@ std::array<std::uint8_t, 4> Bytes(std::int32_t value) {
 int CDBTable::ClearFilter() {
     if (int result = CheckOpen(); result != DBOK) return Result(result);
     std::fill(m_filter.begin(), m_filter.end(), 0xFF);
+    for (CField& field : m_fields) field.filtered = false;
     m_eof = false;
     return Result(DBOK);
 }
@@ -162,32 +167,40 @@ int CDBTable::GetField(std::string_view field, std::int32_t& value) {
     return result;
 }
 
-bool CDBTable::Matches() const {
+bool CDBTable::Matches(std::span<const std::uint8_t> record) const {
     for (const CField& field : m_fields) {
         const auto filter = m_filter.begin() + field.offset;
-        const auto end = filter + field.length;
-        if (std::all_of(filter, end, [](std::uint8_t byte) { return byte == 0xFF; })) continue;
-        if (!std::equal(filter, end, m_record.begin() + field.offset)) return false;
+        if (field.filtered &&
+            !std::equal(filter, filter + field.length, record.begin() + field.offset)) {
+            return false;
+        }
     }
     return true;
 }
 
 int CDBTable::Search(std::uint32_t position, std::uint32_t from) {
+    std::span<const std::uint8_t> record;
     while (position != 0) {
         // Records are only appended, so each link leads further into the file; one
         // that leads back is a loop or damage.
-        int result =
-            position <= from ? DBERROR_DBCORRUPTED : m_database->ReadRecord(position, m_record);
-        if (result == DBOK && (m_record[0] & kDBDeletedBit)) result = DBERROR_DBCORRUPTED;
+        int result = position <= from
+                         ? DBERROR_DBCORRUPTED
+                         : m_database->ViewRecord(position, m_table.recordLength, record);
+        if (result == DBOK && (record[0] & kDBDeletedBit)) result = DBERROR_DBCORRUPTED;
         if (result != DBOK) {
             MakeBlank();
             m_eof = true;
             return Result(result);
         }
-        if (Matches()) return Result(DBOK);
+        if (Matches(record)) {
+            std::copy(record.begin(), record.end(), m_record.begin());
+            return Result(DBOK);
+        }
         from = position;
-        position = GetU32(m_record, kRecordNext);
+        position = GetU32(record, kRecordNext);
     }
+    // The current buffer holds the last record read, as when each is read into it.
+    if (!record.empty()) std::copy(record.begin(), record.end(), m_record.begin());
     m_eof = true;
     return Result(DBERROR_RECORDNOTFOUND);
 }

@@ -60,6 +60,7 @@ private:
         std::uint32_t offset = 0;  // from the start of the record
         std::uint32_t length = 0;
         bool scrambled = false;
+        bool filtered = false;  // the filter's bytes of this field are not all 0xFF
     };
 
     // DBERROR_NOTOPEN when the cursor or its database is not open.
@@ -67,13 +68,14 @@ private:
     int Result(int code) { return m_database ? m_database->SetError(code) : code; }
     int ReadFields();
     int Refresh();
-    const CField* FindField(std::string_view name) const;
+    CField* FindField(std::string_view name);
     void MakeBlank();
     // Writes a value into a record buffer as SetField does.
     int Put(std::vector<std::uint8_t>& record, std::string_view field,
             std::span<const std::uint8_t> value);
+
     int Get(std::string_view field, std::vector<std::uint8_t>& value);
-    bool Matches() const;
+    bool Matches(std::span<const std::uint8_t> record) const;
     // Reads records from position on until one matches; `from` is the position
     // of the record whose link led there (0 at the start of the chain).
     int Search(std::uint32_t position, std::uint32_t from);

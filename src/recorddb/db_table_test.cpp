@@ -232,6 +232,7 @@ TEST_F(DBTableTest, FileFailuresShowTheFatalMessage) {
         SCOPED_TRACE(test.what);
         table.ClearFilter();
         ASSERT_EQ(table.FindFirst(), DBOK);
+        ASSERT_EQ(table.Update(), DBOK);  // a write: the next search reads the file again
         CMessageLog messages;
         test.arm();
         EXPECT_EQ(test.operation(), test.result);

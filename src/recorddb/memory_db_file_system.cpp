@@ -132,7 +132,7 @@ int CMemoryDBFileSystem::ReadAt(CFile& file, std::uint64_t position, std::span<s
     if (Strikes(m_failReadAfter)) return m_readCause;
     const std::size_t size = file.bytes.size();
     if (position < size) got = std::min<std::uint64_t>(buffer.size(), size - position);
-    if (Strikes(m_shortReadAfter)) got /= 2;
+    if (Strikes(m_shortReadAfter)) got = std::min<std::size_t>(got, 1);
     std::copy_n(file.bytes.begin() + static_cast<std::ptrdiff_t>(position < size ? position : 0),
                 got, buffer.begin());
     return kFileCauseNone;

@@ -27,7 +27,7 @@ public:
     bool IsOpen(const std::string& path) const;
 
     // Counted from now: after `reads` reads that succeed, the next one comes back
-    // with half the bytes asked for (short) or fails with the cause.
+    // with a single byte (short) or fails with the cause.
     void ShortReadAfter(int reads) { m_shortReadAfter = reads; }
     void FailReadAfter(int reads, int cause = kFileCauseHardIO);
     // After `writes` writes that succeed, every further write fails with the cause.
