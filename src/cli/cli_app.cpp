@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "cli/cli_bookmarks.h"
 #include "cli/cli_options.h"
 #include "cli/console_outputs.h"
 #include "cli/console_view.h"
@@ -70,8 +71,8 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         m_out << kTarnwickVersion << "\n";
         return 0;
     }
-    const std::string parameters = CTarnwickApp::UnwrapCommandLine(options->parameters);
-    if (parameters.empty()) {
+    std::string parameters = CTarnwickApp::UnwrapCommandLine(options->parameters);
+    if (parameters.empty() && options->bookmark.empty() && !IsDatabaseCommand(*options)) {
         m_err << "tarnwick-cli: no parameter string given\n" << kCliUsage;
         return 2;
     }
@@ -99,6 +100,14 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     SetMessageBox(&messageBox);
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
+    if (IsDatabaseCommand(*options)) {
+        RunDatabaseCommand(dlg.Database(), *options);
+        return messageBox.Count() == 0 ? 0 : 1;
+    }
+    if (!options->bookmark.empty() && !UseBookmark(dlg.Database(), *options, parameters, error)) {
+        m_err << "tarnwick-cli: " << error << "\n";
+        return messageBox.Count() == 0 ? 2 : 1;
+    }
 
     std::string client;
     FilterCommandLineText(parameters, "Client", client);

@@ -1,7 +1,14 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
+
+#include "bookmarks/parameter_string.h"
+
 const char kCliUsage[] =
     "Usage: tarnwick-cli [options] PARAMETER-STRING\n"
+    "       tarnwick-cli [options] --bookmark PATH/LABEL\n"
+    "       tarnwick-cli [options] --export-bookmarks FILE | --import-bookmarks FILE\n"
+    "       tarnwick-cli [options] --compact-database\n"
     "Runs one Tarnwick function headless, for example\n"
     "  tarnwick-cli 'Ping://me?Packets=3'\n"
     "  tarnwick-cli 'NSLookUp://127.0.0.53?Query=example.test?Type Of Search=MX'\n"
@@ -15,6 +22,14 @@ const char kCliUsage[] =
     "  --verbose            show the status texts (and titles) on standard error\n"
     "  --local-info         first find the local host's name and addresses, as the\n"
     "                       window does at start-up (LocalInfo.log, the title)\n"
+    "  --bookmark PATH/LABEL  run a stored bookmark instead of a string, for example\n"
+    "                       'Ping/local host' (folder labels from the root, then its own)\n"
+    "  --use-in FUNCTION    with --bookmark: use it in another function\n"
+    "  --dont-copy-parameters  with --bookmark: apply only its function and host\n"
+    "  --export-bookmarks FILE  write every bookmark to a bookmarks file (.cbm)\n"
+    "  --import-bookmarks FILE  add a bookmarks file (.cbm) or an old address book\n"
+    "                       (.pbk) under \"Imported Bookmarks\"\n"
+    "  --compact-database   compact Tarnwick.db, keeping the previous file as Tarnwick.db1\n"
     "  --help               show this text\n"
     "  --version            show the version\n"
     "\n"
@@ -27,6 +42,37 @@ std::optional<bool> YesNo(const std::string& word) {
     if (word == "yes") return true;
     if (word == "no") return false;
     return std::nullopt;
+}
+
+// The option that takes a value, or none.
+std::string* ValueOf(CCliOptions& options, const std::string& argument) {
+    if (argument == "--config-dir") return &options.configDir;
+    if (argument == "--data-dir") return &options.dataDir;
+    if (argument == "--report") return &options.reportFile;
+    if (argument == "--bookmark") return &options.bookmark;
+    if (argument == "--use-in") return &options.useIn;
+    if (argument == "--export-bookmarks") return &options.exportBookmarks;
+    if (argument == "--import-bookmarks") return &options.importBookmarks;
+    return nullptr;
+}
+
+bool CheckBookmarkOptions(const CCliOptions& options, std::string& error) {
+    const int commands = !options.parameters.empty() + !options.bookmark.empty() +
+                         !options.exportBookmarks.empty() + !options.importBookmarks.empty() +
+                         options.compactDatabase;
+    if (commands > 1) {
+        error =
+            "give only one of a parameter string, --bookmark, --export-bookmarks, "
+            "--import-bookmarks and --compact-database";
+    } else if ((!options.useIn.empty() || options.dontCopyParameters) && options.bookmark.empty()) {
+        error = "--use-in and --dont-copy-parameters go with --bookmark";
+    } else if (!options.useIn.empty() && std::find(kBookmarkTypes.begin(), kBookmarkTypes.end(),
+                                                   options.useIn) == kBookmarkTypes.end()) {
+        error =
+            "--use-in needs one of Ping, TraceRoute, Finger, WhoIs, NSLookUp, "
+            "Quote Of The Day, Time, NetScanner";
+    }
+    return error.empty();
 }
 
 }  // namespace
@@ -58,16 +104,16 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
                 return std::nullopt;
             }
             ++i;
-        } else if (argument == "--config-dir" || argument == "--data-dir" ||
-                   argument == "--report") {
+        } else if (argument == "--dont-copy-parameters") {
+            options.dontCopyParameters = true;
+        } else if (argument == "--compact-database") {
+            options.compactDatabase = true;
+        } else if (std::string* target = ValueOf(options, argument)) {
             if (!hasNext || arguments[i + 1].empty()) {
                 error = argument + " needs a value";
                 return std::nullopt;
             }
-            std::string& target = argument == "--config-dir" ? options.configDir
-                                  : argument == "--data-dir" ? options.dataDir
-                                                             : options.reportFile;
-            target = arguments[++i];
+            *target = arguments[++i];
         } else if (argument == "--") {
             words.push_back("");  // everything after it is the string
         } else {
@@ -80,5 +126,6 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
         if (!options.parameters.empty()) options.parameters += ' ';
         options.parameters += word;
     }
+    if (!CheckBookmarkOptions(options, error)) return std::nullopt;
     return options;
 }

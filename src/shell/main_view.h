@@ -15,6 +15,8 @@ public:
     virtual void SelectTab(int index) = 0;
     virtual void SetTitle(std::string_view title) = 0;
     virtual bool IsHiddenInTray() const = 0;
+    // The command line asked for a minimized start, whatever the saved placement says.
+    virtual void StartMinimized() {}
     // The window is going away: the front end closes it and ends its loop.
     virtual void DestroyWindow() = 0;
 

@@ -3,6 +3,7 @@
 #include "foundation/program_trace.h"
 #include "platform/event_loop.h"
 #include "platform/local_time.h"
+#include "platform/program_folder.h"
 #include "shell/command_line.h"
 
 using namespace platform;
@@ -53,7 +54,10 @@ int CTarnwickDlg::FunctionIndex(std::string_view clientName) {
 }
 
 CTarnwickDlg::CTarnwickDlg(CEventLoop& loop, IMainView& view, CSettings& settings)
-    : CWindow(loop, "Tarnwick"), m_view(view), m_settings(settings) {
+    : CWindow(loop, "Tarnwick"),
+      m_view(view),
+      m_settings(settings),
+      m_database(PosixDBFileSystem(), platform::ProgramFolder()) {
     WriteTrace("CTarnwickDlg::CTarnwickDlg()");
 }
 
@@ -72,6 +76,12 @@ void CTarnwickDlg::OnInitDialog() {
     }
     OnTabChanged(m_selected);
     for (const auto& group : m_groups) group->OnInitDialog();
+}
+
+void CTarnwickDlg::ApplyStartupKeys(const CStartupKeys& keys) {
+    m_startupKeys = keys;
+    if (!keys.dontOpenDatabase) m_database.OpenDatabase();
+    if (keys.minimizeToTray) m_view.StartMinimized();
 }
 
 bool CTarnwickDlg::HasLauncher(int index) const {
@@ -202,6 +212,7 @@ void CTarnwickDlg::OnCancel() {
     WriteTrace("CTarnwickDlg::OnCancel()");
     Stop();
     Loop().KillTimer(Handle(), kClockTimer);
+    m_database.CloseDatabase();
     m_view.DestroyWindow();
 }
 

@@ -19,11 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "appdb/tarnwick_db.h"
 #include "foundation/outputs.h"
 #include "platform/window.h"
 #include "shell/function_page.h"
 #include "shell/main_view.h"
 #include "shell/settings.h"
+#include "shell/startup_keys.h"
 
 // A group of functions, owned by the main window for its whole life.
 class CFunctionGroup {
@@ -93,6 +95,12 @@ public:
 
     // Start-up: reads the window and option switches, shows the remembered tab.
     void OnInitDialog();
+    // The start-up keys of the command line: opens the application database
+    // unless told not to, starts minimized when asked. The front end then
+    // applies the whole command line with ProcessCommandLine.
+    void ApplyStartupKeys(const CStartupKeys& keys);
+    const CStartupKeys& StartupKeys() const { return m_startupKeys; }
+    CTarnwickDB& Database() { return m_database; }
 
     void AddGroup(std::unique_ptr<CFunctionGroup> group) { m_groups.push_back(std::move(group)); }
     void SetFunction(int index, CFunction function) { m_functions.at(index) = std::move(function); }
@@ -168,6 +176,8 @@ private:
 
     IMainView& m_view;
     CSettings& m_settings;
+    CTarnwickDB m_database;
+    CStartupKeys m_startupKeys;
     ITextLine* m_statusLine = nullptr;
     std::array<CFunction, kFunctionCount> m_functions;
     std::array<COutputs, kFunctionCount> m_outputs;

@@ -1,0 +1,248 @@
+// Benchmark: 10,000 bookmarks in 200 folders, stored in Tarnwick.db and in an
+// SQLite file with an index on the bookmark index, in the same run. Measured:
+// loading the bookmark tree model from each, and 1,000 look-ups of a bookmark's
+// parameters and notes by "Index" (what selecting a tree item does). Prints the
+// median of several rounds and the ratio Tarnwick / SQLite; the load is also
+// timed at a quarter and at half the size to show how it grows.
+//
+//   bookmarks_bench [BOOKMARKS] [ROUNDS]     defaults 10000 and 5
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "appdb/initial_database.h"
+#include "appdb/tarnwick_db.h"
+#include "bookmarks/bookmark_tree.h"
+#include "recorddb/memory_db_file_system.h"
+
+namespace {
+
+constexpr int kFolders = 200;
+constexpr int kLookUps = 1000;
+
+struct CBookmark {
+    std::int32_t index, parent, type;
+    std::string label, parameters, notes;
+};
+
+// The folders first, then the bookmarks, spread over the folders.
+std::vector<CBookmark> MakeBookmarks(int count) {
+    std::vector<CBookmark> all;
+    for (int f = 1; f <= kFolders; ++f)
+        all.push_back({f, 0, 1, "Folder " + std::to_string(f), "", ""});
+    for (int b = 0; b < count; ++b) {
+        const std::int32_t index = kFolders + 1 + b;
+        all.push_back(
+            {index, 1 + b % kFolders, 2, "host-" + std::to_string(b) + ".example",
+             "Ping://10.0." + std::to_string(b % 256) + ".1?Timeout=5?Delay=1000?Packets=4",
+             "notes of bookmark " + std::to_string(b)});
+    }
+    return all;
+}
+
+// Tarnwick.db written in memory (no flush per record), then put in the folder.
+void WriteTarnwickDb(const std::vector<CBookmark>& all, const std::string& folder) {
+    CMemoryDBFileSystem files;
+    CTarnwickDB db(files, "/");
+    db.OpenDatabase();
+    CDBTable table;
+    table.Open(db, "Bookmark");
+    for (const CBookmark& b : all) {
+        table.AddNew();
+        table.SetField("Index", b.index);
+        table.SetField("Parent", b.parent);
+        table.SetField("Type", b.type);
+        table.SetField("Label", b.label);
+        table.SetField("Parameters", b.parameters);
+        table.SetField("Notes", b.notes);
+        table.Update();
+    }
+    table.Close();
+    db.CloseDatabase();
+    const CMemoryDBFileSystem::Bytes bytes = files.Contents("/Tarnwick.db");
+    std::ofstream(folder + "/Tarnwick.db", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+void Exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s\n", error);
+        std::exit(1);
+    }
+}
+
+void WriteSqlite(const std::vector<CBookmark>& all, const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    Exec(db,
+         "CREATE TABLE bookmark (idx INTEGER, parent INTEGER, type INTEGER, label TEXT, "
+         "parameters TEXT, notes TEXT); CREATE INDEX bookmark_idx ON bookmark (idx); BEGIN");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO bookmark VALUES (?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
+    for (const CBookmark& b : all) {
+        sqlite3_bind_int(insert, 1, b.index);
+        sqlite3_bind_int(insert, 2, b.parent);
+        sqlite3_bind_int(insert, 3, b.type);
+        sqlite3_bind_text(insert, 4, b.label.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 5, b.parameters.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 6, b.notes.c_str(), -1, SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// The same tree the program builds: the root, then every row under its parent.
+std::size_t LoadSqliteTree(const std::string& path, CBookmarkTree& tree) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT idx, parent, type, label FROM bookmark ORDER BY rowid", -1,
+                       &select, nullptr);
+    tree.InsertItem(nullptr, "Tarnwick Bookmarks", CBookmarkTree::kClosedFolder, 0, true);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        const std::int32_t index = sqlite3_column_int(select, 0);
+        CBookmarkItem* parent = tree.FindItem(sqlite3_column_int(select, 1));
+        const int image = sqlite3_column_int(select, 2) == 1 ? CBookmarkTree::kClosedFolder
+                                                             : CBookmarkTree::kBookmark;
+        if (parent && !tree.FindItem(index)) {
+            tree.InsertItem(parent, reinterpret_cast<const char*>(sqlite3_column_text(select, 3)),
+                            image, index);
+        }
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return tree.Count();
+}
+
+double Seconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct CTimes {
+    double tarnwick, sqlite;
+};
+
+CTimes TimeLoads(const std::string& folder, std::size_t expected, int rounds) {
+    std::vector<double> ours, theirs;
+    for (int r = 0; r < rounds; ++r) {
+        ours.push_back(Seconds([&] {
+            CTarnwickDB db(PosixDBFileSystem(), folder + "/");
+            db.OpenDatabase();
+            CBookmarkTree tree;
+            std::int32_t maxIndex = 0;
+            db.LoadBookmarks(tree, maxIndex);
+            if (tree.Count() != expected) std::exit(2);
+        }));
+        theirs.push_back(Seconds([&] {
+            CBookmarkTree tree;
+            if (LoadSqliteTree(folder + "/bookmarks.sqlite", tree) != expected) std::exit(2);
+        }));
+    }
+    return {Median(ours), Median(theirs)};
+}
+
+CTimes TimeLookUps(const std::string& folder, const std::vector<std::int32_t>& indexes,
+                   int rounds) {
+    std::vector<double> ours, theirs;
+    CTarnwickDB db(PosixDBFileSystem(), folder + "/");
+    db.OpenDatabase();
+    sqlite3* lite = nullptr;
+    sqlite3_open_v2((folder + "/bookmarks.sqlite").c_str(), &lite, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(lite, "SELECT parameters, notes FROM bookmark WHERE idx = ?", -1, &select,
+                       nullptr);
+    std::size_t ourBytes = 0, theirBytes = 0;
+    for (int r = 0; r < rounds; ++r) {
+        ours.push_back(Seconds([&] {
+            for (std::int32_t index : indexes) {
+                std::string parameters, notes;
+                db.GetBookmarkDetails(index, parameters, notes);
+                ourBytes += parameters.size() + notes.size();
+            }
+        }));
+        theirs.push_back(Seconds([&] {
+            for (std::int32_t index : indexes) {
+                sqlite3_bind_int(select, 1, index);
+                if (sqlite3_step(select) == SQLITE_ROW) {
+                    theirBytes +=
+                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)))
+                            .size();
+                    theirBytes +=
+                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)))
+                            .size();
+                }
+                sqlite3_reset(select);
+            }
+        }));
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(lite);
+    if (ourBytes != theirBytes) {
+        std::fprintf(stderr, "the look-ups found different bookmarks\n");
+        std::exit(2);
+    }
+    return {Median(ours), Median(theirs)};
+}
+
+std::string MakeFolder(int count) {
+    char pattern[] = "/tmp/tarnwick-bookmarks-bench-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::vector<CBookmark> all = MakeBookmarks(count);
+    WriteTarnwickDb(all, folder);
+    WriteSqlite(all, folder + "/bookmarks.sqlite");
+    return folder;
+}
+
+void RemoveFolder(const std::string& folder) {
+    std::remove((folder + "/Tarnwick.db").c_str());
+    std::remove((folder + "/bookmarks.sqlite").c_str());
+    rmdir(folder.c_str());
+}
+
+void PrintRow(const char* what, const CTimes& times) {
+    std::printf("%-34s tarnwick %9.3f ms   sqlite %9.3f ms   ratio %6.2f\n", what,
+                times.tarnwick * 1000, times.sqlite * 1000, times.tarnwick / times.sqlite);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    for (int size : {count / 4, count / 2}) {
+        const std::string folder = MakeFolder(size);
+        const std::string what = "load " + std::to_string(size) + " bookmarks";
+        PrintRow(what.c_str(), TimeLoads(folder, size + kFolders + 1, rounds));
+        RemoveFolder(folder);
+    }
+    const std::string folder = MakeFolder(count);
+    const std::string what = "load " + std::to_string(count) + " bookmarks";
+    PrintRow(what.c_str(), TimeLoads(folder, count + kFolders + 1, rounds));
+    std::mt19937 random(7);
+    std::vector<std::int32_t> indexes;
+    for (int i = 0; i < kLookUps; ++i) indexes.push_back(1 + random() % (count + kFolders));
+    PrintRow("1000 look-ups by Index", TimeLookUps(folder, indexes, rounds));
+    RemoveFolder(folder);
+    return 0;
+}

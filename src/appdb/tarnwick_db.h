@@ -1,0 +1,151 @@
+// CTarnwickDB: the program's one database, "Tarnwick.db" in the program
+// folder, with the bookmark tree ("Bookmark"), the POP3 mail accounts and their
+// mailbox counters ("MailAccount") and the dial-up connections an account needs
+// ("RAS"). It is itself the open database file and keeps two standing cursors
+// for the mail checker's iteration. Every other operation opens a cursor of its
+// own and closes it before it returns.
+//
+// Failure rule: an operation that cannot open its table, or whose search or
+// change of the file fails, shows the database's error text and closes the
+// database; it stays closed (every operation then does nothing) until it is
+// opened again.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bookmarks/bookmark_tree.h"
+#include "foundation/outputs.h"
+#include "platform/exclusive_file.h"
+#include "recorddb/db_file.h"
+#include "recorddb/db_table.h"
+
+// The fields of a "MailAccount" record.
+struct CMailAccount {
+    std::string account;
+    std::string host;
+    std::int32_t port = 110;
+    std::string userName;
+    std::string password;
+    std::int32_t messages = 0;
+    std::int32_t size = 0;
+    std::int32_t confirmedMessages = 0;
+    std::int32_t confirmedSize = 0;
+};
+
+class CTarnwickDB : public CDBFile {
+public:
+    static constexpr char kFileName[] = "Tarnwick.db";
+    static constexpr char kCompactedName[] = "Tarnwick.dbc";
+    static constexpr char kBackupName[] = "Tarnwick.db1";
+
+    // folder: the program folder with its trailing "/".
+    CTarnwickDB(IDBFileSystem& files, std::string folder);
+    ~CTarnwickDB() override;
+
+    // Opens "Tarnwick.db", creating it with its three empty tables when there is
+    // none, and the standing cursors. Failures show the database's error text.
+    void OpenDatabase();
+    void CloseDatabase();
+    bool IsDatabaseOpen() const { return m_open; }
+    // "Compact Database": the previous file is kept as "Tarnwick.db1".
+    void CompactDatabase();
+    std::string PathOf(std::string_view fileName) const { return m_folder + std::string(fileName); }
+
+    // Bookmarks. The tree holds the root "Tarnwick Bookmarks" (data 0) and an
+    // item per record; maxIndex is the highest "Index" the caller knows.
+    void LoadBookmarks(CBookmarkTree& tree, std::int32_t& maxIndex);
+    bool IsBookmarkFolder(std::int32_t index);
+    bool MoveBookmark(std::int32_t index, std::int32_t newParent);
+    void NewBookmarkFolder(CBookmarkTree& tree, std::int32_t& maxIndex);
+    void NewBookmark(CBookmarkTree& tree, const std::string& parameters, std::int32_t& maxIndex);
+    void GetBookmarkDetails(std::int32_t index, std::string& parameters, std::string& notes);
+    void GetBookmarkParameters(std::int32_t index, std::string& parameters);
+    void UpdateBookmark(std::int32_t index, const std::string& parameters,
+                        const std::string& notes);
+    void RenameBookmark(std::int32_t index, const std::string& label);
+    void DeleteBookmark(CBookmarkTree& tree);
+    // Bookmark files: ".cbm" export and import, ".pbk" address books (import).
+    void ExportBookmarks(const CBookmarkTree& tree, const std::string& path);
+    void ImportBookmarks(CBookmarkTree& tree, const std::string& path, std::int32_t& maxIndex);
+    void ImportAddressBook(CBookmarkTree& tree, const std::string& path, std::int32_t& maxIndex);
+    // The same imports from an open stream (the file's bytes).
+    void ImportBookmarks(CBookmarkTree& tree, std::istream& file, std::int32_t& maxIndex);
+    void ImportAddressBook(CBookmarkTree& tree, std::istream& file, std::int32_t& maxIndex);
+
+    // Mail accounts, looked up by their exact "Account" name.
+    void ListMailAccounts(std::vector<std::string>& list);
+    // Host, port, user name and password of the first record of that name.
+    void GetMailAccount(const std::string& account, CMailAccount& details);
+    void AddMailAccount(const CMailAccount& details);
+    void UpdateMailAccount(const CMailAccount& details);
+    void DeleteMailAccount(const std::string& account);
+    // The mail checker's iteration: 1 and the next account whose required dial-up
+    // connections allow a check now, 0 at the end.
+    int GetFirstMailAccount(CMailAccount& account);
+    int GetNextMailAccount(CMailAccount& account);
+    void ResetAllMailAccountCounters();
+    void ResetMailAccountCounters(const std::string& account);
+    void UpdateMailAccountCounters(const std::string& account, std::int32_t messages,
+                                   std::int32_t size);
+    // Rows "Mail Account", "# Msgs", "# Bytes" of the accounts with new mail.
+    void FillNewMailList(IListOutput& list);
+    void RefreshNewMailRow(IListOutput& list, const std::string& account);
+
+    // Dial-up connections an account needs.
+    void ListRASConnections(std::vector<std::string>& accountConnections,
+                            std::vector<std::string>& available, const std::string& account);
+    void AddRASConnection(const std::string& account, const std::string& connection);
+    void RemoveRASConnection(const std::string& account, const std::string& connection);
+    int GetFirstRASConnection(const std::string& account, std::string& connection);
+    int GetNextRASConnection(const std::string& account, std::string& connection);
+
+    // What the mail iteration asks of the rest of the program: the mail log of
+    // the current pass (none: no log lines), whether an account's dial-up
+    // connections allow a check now (none: always), and the option "I Leave My
+    // Mail On Server" of the new-mail rule.
+    void SetMailLog(platform::CExclusiveFile* log) { m_mailLog = log; }
+    void SetConnectionCheck(std::function<bool(const std::string& account)> check) {
+        m_connectionCheck = std::move(check);
+    }
+    void SetLeaveMailOnServer(bool leave) { m_leaveMailOnServer = leave; }
+
+private:
+    // Opens a cursor; on failure the failure rule applies and false is returned.
+    bool OpenTable(CDBTable& table, std::string_view name);
+    // Shows the last error and closes the database.
+    void Fail();
+    // A search by key: true when a record was found. A search that fails for
+    // another reason than the end of the table applies the failure rule.
+    bool Found(int result);
+    bool FindBookmark(CDBTable& table, std::int32_t index);
+    bool FindAccount(CDBTable& table, std::string_view tableName, const std::string& account);
+    // Stores a change of the current record; false (failure rule applied) on failure.
+    bool Stored(int result);
+    void ReadMailAccount(CDBTable& table, CMailAccount& account);
+    void WriteMailLog(std::string_view text);
+    bool NewMailOf(const CMailAccount& account, std::uint32_t& messages,
+                   std::uint32_t& bytes) const;
+    void NewItem(CBookmarkTree& tree, bool folder, const std::string& parameters,
+                 std::int32_t& maxIndex);
+    // Appends a "Bookmark" record; false (failure rule applied) when that fails.
+    bool AddBookmarkRecord(CDBTable& table, std::int32_t index, std::int32_t parent,
+                           std::int32_t type, const std::string& label,
+                           const std::string& parameters, const std::string& notes);
+    void ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::istream& file,
+                          std::int32_t& maxIndex);
+    void ReadAddressBook(CBookmarkTree& tree, CDBTable& table, std::istream& file,
+                         std::int32_t& maxIndex);
+
+    std::string m_folder;
+    bool m_open = false;
+    CDBTable m_mailCursor;
+    CDBTable m_connectionCursor;
+    platform::CExclusiveFile* m_mailLog = nullptr;
+    std::function<bool(const std::string&)> m_connectionCheck;
+    bool m_leaveMailOnServer = false;
+};

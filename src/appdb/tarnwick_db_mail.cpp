@@ -1,0 +1,261 @@
+// CTarnwickDB: the mail accounts, their mailbox counters and the dial-up
+// connections they need. The password is stored scrambled (its field carries
+// the scramble flag) and never written to the mail log.
+#include <algorithm>
+
+#include "appdb/new_mail.h"
+#include "appdb/tarnwick_db.h"
+#include "foundation/program_trace.h"
+#include "platform/local_time.h"
+
+namespace {
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+void SetAccountFields(CDBTable& table, const CMailAccount& details) {
+    table.SetField("Account", details.account);
+    table.SetField("Host", details.host);
+    table.SetField("Port", details.port);
+    table.SetField("Username", details.userName);
+    table.SetField("Password", details.password);
+}
+
+// Sets the confirmed counters of the current record to its counters.
+void ConfirmCounters(CDBTable& table) {
+    std::int32_t messages = 0, size = 0;
+    table.GetField("MailBoxMessages", messages);
+    table.GetField("MailBoxSize", size);
+    table.SetField("MailBoxMessagesConfirmed", messages);
+    table.SetField("MailBoxSizeConfirmed", size);
+}
+
+}  // namespace
+
+void CTarnwickDB::ReadMailAccount(CDBTable& table, CMailAccount& account) {
+    table.GetField("Account", account.account);
+    table.GetField("Host", account.host);
+    table.GetField("Port", account.port);
+    table.GetField("Username", account.userName);
+    table.GetField("Password", account.password);
+    table.GetField("MailBoxMessages", account.messages);
+    table.GetField("MailBoxSize", account.size);
+    table.GetField("MailBoxMessagesConfirmed", account.confirmedMessages);
+    table.GetField("MailBoxSizeConfirmed", account.confirmedSize);
+}
+
+void CTarnwickDB::WriteMailLog(std::string_view text) {
+    if (m_mailLog && m_mailLog->IsOpen()) m_mailLog->Write(text);
+}
+
+void CTarnwickDB::ListMailAccounts(std::vector<std::string>& list) {
+    list.clear();
+    CDBTable table;
+    if (!OpenTable(table, "MailAccount")) return;
+    table.ClearFilter();
+    int result = table.FindFirst();
+    for (; result == DBOK; result = table.FindNext()) {
+        std::string account;
+        table.GetField("Account", account);
+        list.push_back(account);
+    }
+    Found(result);
+}
+
+void CTarnwickDB::GetMailAccount(const std::string& account, CMailAccount& details) {
+    CDBTable table;
+    if (account.empty() || !FindAccount(table, "MailAccount", account)) return;
+    table.GetField("Host", details.host);
+    table.GetField("Port", details.port);
+    table.GetField("Username", details.userName);
+    table.GetField("Password", details.password);
+}
+
+void CTarnwickDB::AddMailAccount(const CMailAccount& details) {
+    CDBTable table;
+    if (details.account.empty() || !OpenTable(table, "MailAccount")) return;
+    if (!Stored(table.AddNew())) return;
+    SetAccountFields(table, details);
+    Stored(table.Update());
+}
+
+void CTarnwickDB::UpdateMailAccount(const CMailAccount& details) {
+    CDBTable table;
+    if (details.account.empty() || !FindAccount(table, "MailAccount", details.account)) return;
+    SetAccountFields(table, details);
+    Stored(table.Update());
+}
+
+void CTarnwickDB::DeleteMailAccount(const std::string& account) {
+    CDBTable connections;
+    while (FindAccount(connections, "RAS", account)) {
+        if (!Stored(connections.Delete())) return;
+    }
+    if (!m_open) return;
+    CDBTable table;
+    if (!OpenTable(table, "MailAccount")) return;
+    table.ClearFilter();
+    table.SetFilter("Account", account);
+    if (table.FindFirst() != DBOK || table.Delete() != DBOK) Fail();
+}
+
+int CTarnwickDB::GetFirstMailAccount(CMailAccount& account) {
+    WriteTrace("CTarnwickDB::GetFirstMailAccount()");
+    if (!m_open) return 0;
+    m_mailCursor.ClearFilter();
+    if (!Found(m_mailCursor.FindFirst())) return 0;
+    return GetNextMailAccount(account);
+}
+
+int CTarnwickDB::GetNextMailAccount(CMailAccount& account) {
+    WriteTrace("CTarnwickDB::GetNextMailAccount()");
+    if (!m_open) return 0;
+    account = CMailAccount();  // port 110, counters 0
+    while (m_open && !m_mailCursor.IsEOF()) {
+        ReadMailAccount(m_mailCursor, account);
+        Found(m_mailCursor.FindNext());
+        WriteMailLog("\r\n--- " + platform::FormatLocalTime("%A, %B %d, %Y %H:%M:%S") +
+                     "\r\nChecking Account: " + account.account + "\r\n");
+        if (!m_connectionCheck || m_connectionCheck(account.account)) return 1;
+        WriteMailLog("None of the required RAS connections are active\r\n");
+    }
+    return 0;
+}
+
+void CTarnwickDB::ResetAllMailAccountCounters() {
+    WriteTrace("CTarnwickDB::ResetAllMailAccountCounters()");
+    CDBTable table;
+    if (!OpenTable(table, "MailAccount")) return;
+    table.ClearFilter();
+    int result = table.FindFirst();
+    for (; result == DBOK; result = table.FindNext()) {
+        ConfirmCounters(table);
+        if (!Stored(table.Update())) return;
+    }
+    Found(result);
+}
+
+void CTarnwickDB::ResetMailAccountCounters(const std::string& account) {
+    WriteTrace("CTarnwickDB::ResetMailAccountCounters()");
+    CDBTable table;
+    if (account.empty() || !FindAccount(table, "MailAccount", account)) return;
+    ConfirmCounters(table);
+    Stored(table.Update());
+}
+
+void CTarnwickDB::UpdateMailAccountCounters(const std::string& account, std::int32_t messages,
+                                            std::int32_t size) {
+    WriteTrace("CTarnwickDB::UpdateMailAccountCounters()");
+    CDBTable table;
+    if (account.empty() || !FindAccount(table, "MailAccount", account)) return;
+    table.SetField("MailBoxMessages", messages);
+    table.SetField("MailBoxSize", size);
+    Stored(table.Update());
+}
+
+bool CTarnwickDB::NewMailOf(const CMailAccount& account, std::uint32_t& messages,
+                            std::uint32_t& bytes) const {
+    const CNewMail mail = GetNewMailCounts(
+        static_cast<std::uint32_t>(account.messages), static_cast<std::uint32_t>(account.size),
+        static_cast<std::uint32_t>(account.confirmedMessages),
+        static_cast<std::uint32_t>(account.confirmedSize), m_leaveMailOnServer);
+    messages = mail.messages;
+    bytes = mail.bytes;
+    return mail.messages != 0;
+}
+
+namespace {
+
+void SetNewMailCells(IListOutput& list, int row, std::uint32_t messages, std::uint32_t bytes) {
+    list.SetCell(row, "# Msgs", std::to_string(static_cast<std::int32_t>(messages)));
+    list.SetCell(row, "# Bytes", std::to_string(static_cast<std::int32_t>(bytes)));
+}
+
+}  // namespace
+
+void CTarnwickDB::FillNewMailList(IListOutput& list) {
+    CDBTable table;
+    if (!OpenTable(table, "MailAccount")) return;
+    table.ClearFilter();
+    int result = table.FindFirst();
+    for (; result == DBOK; result = table.FindNext()) {
+        CMailAccount account;
+        ReadMailAccount(table, account);
+        std::uint32_t messages = 0, bytes = 0;
+        if (!NewMailOf(account, messages, bytes)) continue;
+        SetNewMailCells(list, list.InsertRow(list.RowCount(), account.account), messages, bytes);
+    }
+    Found(result);
+}
+
+void CTarnwickDB::RefreshNewMailRow(IListOutput& list, const std::string& account) {
+    CDBTable table;
+    if (account.empty() || !FindAccount(table, "MailAccount", account)) return;
+    CMailAccount details;
+    ReadMailAccount(table, details);
+    std::uint32_t messages = 0, bytes = 0;
+    if (!NewMailOf(details, messages, bytes)) return;
+    int row = 0;
+    while (row < list.RowCount() &&
+           !SameTextIgnoringCase(list.GetCell(row, "Mail Account"), account)) {
+        ++row;
+    }
+    if (row == list.RowCount()) row = list.InsertRow(row, account);
+    SetNewMailCells(list, row, messages, bytes);
+}
+
+void CTarnwickDB::ListRASConnections(std::vector<std::string>& accountConnections,
+                                     std::vector<std::string>& available,
+                                     const std::string& account) {
+    accountConnections.clear();
+    CDBTable table;
+    if (!FindAccount(table, "RAS", account)) return;
+    for (int result = DBOK; result == DBOK; result = table.FindNext()) {
+        std::string connection;
+        table.GetField("Connection", connection);
+        accountConnections.push_back(connection);
+        auto same = std::find_if(available.begin(), available.end(), [&](const std::string& item) {
+            return SameTextIgnoringCase(item, connection);
+        });
+        if (same != available.end()) available.erase(same);
+    }
+}
+
+void CTarnwickDB::AddRASConnection(const std::string& account, const std::string& connection) {
+    CDBTable table;
+    if (account.empty() || !OpenTable(table, "RAS") || !Stored(table.AddNew())) return;
+    table.SetField("Account", account);
+    table.SetField("Connection", connection);
+    Stored(table.Update());
+}
+
+void CTarnwickDB::RemoveRASConnection(const std::string& account, const std::string& connection) {
+    CDBTable table;
+    if (account.empty() || !OpenTable(table, "RAS")) return;
+    table.ClearFilter();
+    table.SetFilter("Account", account);
+    table.SetFilter("Connection", connection);
+    if (Found(table.FindFirst())) Stored(table.Delete());
+}
+
+int CTarnwickDB::GetFirstRASConnection(const std::string& account, std::string& connection) {
+    WriteTrace("CTarnwickDB::GetFirstRASConnection()");
+    if (!m_open || account.empty()) return 0;
+    m_connectionCursor.ClearFilter();
+    m_connectionCursor.SetFilter("Account", account);
+    if (!Found(m_connectionCursor.FindFirst())) return 0;
+    m_connectionCursor.GetField("Connection", connection);
+    return 1;
+}
+
+int CTarnwickDB::GetNextRASConnection(const std::string& account, std::string& connection) {
+    WriteTrace("CTarnwickDB::GetNextRASConnection()");
+    (void)account;  // the filter of GetFirstRASConnection stays
+    if (!m_open || !Found(m_connectionCursor.FindNext())) return 0;
+    m_connectionCursor.GetField("Connection", connection);
+    return 1;
+}

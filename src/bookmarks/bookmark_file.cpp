@@ -1,0 +1,54 @@
+#include "bookmarks/bookmark_file.h"
+
+#include <algorithm>
+
+bool CBookmarkFileReader::ReadText(std::string& text) {
+    text.clear();
+    for (int c = m_in.get(); c != std::char_traits<char>::eof(); c = m_in.get()) {
+        if (c == 0) return true;
+        if (text.size() < kMaxText) text.push_back(static_cast<char>(c));
+    }
+    return false;
+}
+
+bool IsDecimalText(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+void AppendFileText(std::string& file, std::string_view text) {
+    file.append(text.substr(0, kBookmarkFileText));
+    file.push_back('\0');
+}
+
+namespace {
+
+// A field of an entry: its text up to the first zero byte.
+std::string FieldText(const char* field, std::size_t length) {
+    return std::string(field, std::find(field, field + length, '\0'));
+}
+
+}  // namespace
+
+bool ReadAddressBookEntry(std::istream& in, CAddressBookEntry& entry) {
+    char text[kAddressBookEntry];
+    char notes[kAddressBookNotes];
+    if (!in.read(text, sizeof text) || !in.read(notes, sizeof notes)) return false;
+    entry.text = FieldText(text, sizeof text);
+    entry.notes = FieldText(notes, sizeof notes);
+    return true;
+}
+
+void AddressBookBookmark(std::string_view entry, std::string& label, std::string& parameters) {
+    const std::size_t at = entry.find('@');
+    const std::string_view user = entry.substr(0, at);
+    const std::string_view host = at == std::string_view::npos ? "" : entry.substr(at + 1);
+    label = std::string(host.empty() ? user : host);
+    parameters = host.empty() ? "WhoIs://" + std::string(user)
+                              : "WhoIs://" + std::string(host) + "?Query=" + std::string(user);
+}
+
+bool IsAddressBookPath(std::string_view path) {
+    const std::string_view name = path.substr(path.rfind('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && name.substr(dot + 1) == "pbk";
+}

@@ -1,0 +1,134 @@
+// Test aids for the bookmark tree and the application database: a tree as
+// indented text, and a database held in memory with records written directly.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "appdb/initial_database.h"
+#include "appdb/tarnwick_db.h"
+#include "bookmarks/bookmark_tree.h"
+#include "recorddb/db_test_image.h"
+#include "recorddb/memory_db_file_system.h"
+
+namespace bmtest {
+
+// One line per item in pre-order: two blanks per level, the label, then
+// "(data,image)"; "*" marks the selection and "e" the item being edited.
+inline std::string Dump(const CBookmarkTree& tree) {
+    std::string text;
+    tree.ForEach([&](const CBookmarkItem& item) {
+        for (const CBookmarkItem* up = item.parent; up; up = up->parent) text += "  ";
+        text +=
+            item.label + "(" + std::to_string(item.data) + "," + std::to_string(item.image) + ")";
+        if (tree.Selected() == &item) text += "*";
+        if (tree.EditedItem() == &item) text += "e";
+        text += "\n";
+    });
+    return text;
+}
+
+inline constexpr char kFolder[] = "/mem/";
+
+// A CTarnwickDB on an in-memory folder.
+struct CMemoryDatabase {
+    CMemoryDBFileSystem files;
+    CTarnwickDB db{files, kFolder};
+    dbtest::CMessageLog messages;
+
+    std::string Path() const { return std::string(kFolder) + CTarnwickDB::kFileName; }
+
+    // Starts again with a new, empty database file, open.
+    void Reset() {
+        db.CloseDatabase();
+        files.SetContents(Path(), BuildDatabaseImage(TarnwickTables()));
+        db.OpenDatabase();
+    }
+
+    // Appends a "Bookmark" record as it is given, in file order; false when
+    // that failed.
+    bool AddRecord(std::int32_t index, std::int32_t parent, std::int32_t type,
+                   const std::string& label, const std::string& parameters = "",
+                   const std::string& notes = "") {
+        CDBTable table;
+        if (table.Open(db, "Bookmark") != DBOK || table.AddNew() != DBOK) return false;
+        table.SetField("Index", index);
+        table.SetField("Parent", parent);
+        table.SetField("Type", type);
+        table.SetField("Label", label);
+        table.SetField("Parameters", parameters);
+        table.SetField("Notes", notes);
+        return table.Update() == DBOK;
+    }
+
+    // Loads a fresh tree; its max index goes to maxIndex.
+    std::string Load(CBookmarkTree& tree, std::int32_t& maxIndex) {
+        tree.DeleteAllItems();
+        maxIndex = 0;
+        db.LoadBookmarks(tree, maxIndex);
+        return Dump(tree);
+    }
+};
+
+// Imports a file of any content (an address book when addressBook is set) into
+// a database that holds a few bookmarks already, and checks what must hold for
+// every file: at most one message, and only the import's own; every new item
+// lies in "Imported Bookmarks" with an index above the old ones; tree labels fit
+// their 1024-byte buffer; a folder in the tree is a folder in the database
+// (Type is only ever 1 or 2); and loading the database again gives the same
+// items. Returns what went
+// wrong, or "".
+inline std::string CheckImport(const std::string& bytes, bool addressBook) {
+    CMemoryDatabase memory;
+    memory.db.OpenDatabase();
+    memory.AddRecord(1, 0, 1, "Ping");
+    memory.AddRecord(2, 1, 2, "local", "Ping://127.0.0.1");
+    CBookmarkTree tree;
+    std::int32_t maxIndex = 0;
+    memory.Load(tree, maxIndex);
+    std::istringstream in(bytes);
+    if (addressBook) {
+        memory.db.ImportAddressBook(tree, in, maxIndex);
+    } else {
+        memory.db.ImportBookmarks(tree, in, maxIndex);
+    }
+    const std::vector<std::string>& messages = memory.messages.texts;
+    if (messages.size() > 1) return "more than one message";
+    if (!messages.empty() && messages[0] != "This is not a valid Tarnwick Bookmarks file!" &&
+        messages[0] != "This Bookmarks file is corrupted, aborting import!") {
+        return "message " + messages[0];
+    }
+    const CBookmarkItem* imported = tree.FindItem(3);
+    std::set<std::int32_t> shown, stored;
+    std::multiset<std::int32_t> all;
+    tree.ForEach([&](const CBookmarkItem& item) { all.insert(item.data); });
+    std::string failure;
+    tree.ForEach([&](const CBookmarkItem& item) {
+        shown.insert(item.data);
+        if (item.label.size() > 1023) failure = "a label longer than its buffer";
+        if (item.data > maxIndex) failure = "an index above the max index";
+        if (item.data <= 2) return;
+        if (!imported || !CBookmarkTree::IsInBranch(&item, imported))
+            failure = "outside the folder";
+        // A file may give one index twice; the database then answers for the first.
+        if (all.count(item.data) == 1 &&
+            (item.image == CBookmarkTree::kClosedFolder) != memory.db.IsBookmarkFolder(item.data)) {
+            failure = "a folder that is none";
+        }
+    });
+    if (!failure.empty()) return failure;
+    CBookmarkTree reloaded;
+    std::int32_t reloadedMax = 0;
+    memory.db.LoadBookmarks(reloaded, reloadedMax);
+    reloaded.ForEach([&](const CBookmarkItem& item) { stored.insert(item.data); });
+    if (shown != stored || reloadedMax != maxIndex) return "the database holds other items";
+    if (!memory.messages.texts.empty() && memory.messages.texts.size() != messages.size()) {
+        return "loading again complained";
+    }
+    return "";
+}
+
+}  // namespace bmtest

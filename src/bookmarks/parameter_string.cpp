@@ -1,0 +1,175 @@
+#include "bookmarks/parameter_string.h"
+
+#include <algorithm>
+
+#include "shell/tarnwick_dlg.h"
+
+namespace {
+
+void AddNumber(std::string& text, std::string_view key, std::int32_t value) {
+    text += "?" + std::string(key) + "=" + std::to_string(value);
+}
+
+void AddText(std::string& text, std::string_view key, std::string_view value) {
+    text += "?" + std::string(key) + "=" + std::string(value);
+}
+
+std::string Head(std::string_view function, std::string_view host) {
+    return std::string(function) + "://" + std::string(host);
+}
+
+// A choice by the text of its key: the index of the text in choices, or the
+// choice as it was.
+template <std::size_t N>
+void ReadChoice(std::string_view parameters, std::string_view key,
+                const std::array<std::string_view, N>& choices, int& choice) {
+    std::string value;
+    if (!CTarnwickDlg::FilterCommandLine(parameters, key, value)) return;
+    auto found = std::find(choices.begin(), choices.end(), value);
+    if (found != choices.end()) choice = static_cast<int>(found - choices.begin());
+}
+
+constexpr std::array<std::string_view, 2> kProtocols = {"UDP", "TCP"};
+constexpr std::array<std::string_view, 3> kServices = {"Time", "Daytime", "SNTP"};
+constexpr std::array<std::string_view, 3> kScanTypes = {"Scan Ports", "Resolve Addresses",
+                                                        "Ping Addresses"};
+
+template <std::size_t N>
+bool IsChoice(int choice, const std::array<std::string_view, N>&) {
+    return choice >= 0 && choice < static_cast<int>(N);
+}
+
+}  // namespace
+
+std::string BuildPingString(const CPingParameters& fields) {
+    std::string text = Head("Ping", fields.host);
+    AddNumber(text, "Timeout", fields.timeout);
+    AddNumber(text, "Delay", fields.delay);
+    AddNumber(text, "Packets", fields.packets);
+    AddNumber(text, "Packet Size", fields.packetSize);
+    return text;
+}
+
+std::string BuildTraceRouteString(const CTraceRouteParameters& fields) {
+    std::string text = Head("TraceRoute", fields.host);
+    AddNumber(text, "Timeout", fields.timeout);
+    AddNumber(text, "Start From Hop", fields.startHop);
+    AddNumber(text, "End With Hop", fields.endHop);
+    AddNumber(text, "Packet Size", fields.packetSize);
+    return text;
+}
+
+std::string BuildQueryString(std::string_view function, const CQueryParameters& fields) {
+    std::string text = Head(function, fields.host);
+    AddText(text, "Query", fields.query);
+    return text;
+}
+
+std::string BuildNSLookUpString(const CNSLookUpParameters& fields) {
+    std::string text = Head("NSLookUp", fields.server);
+    AddText(text, "Query", fields.query);
+    AddText(text, "Type Of Search", SearchWord(fields.searchType));
+    if (IsChoice(fields.protocol, kProtocols))
+        AddText(text, "Protocol", kProtocols[fields.protocol]);
+    return text;
+}
+
+std::string BuildQuoteOfDayString(const CQuoteOfDayParameters& fields) {
+    return Head("Quote Of The Day", fields.host);
+}
+
+std::string BuildTimeString(const CTimeParameters& fields) {
+    std::string text = Head("Time", fields.server);
+    if (IsChoice(fields.service, kServices)) AddText(text, "Service", kServices[fields.service]);
+    if (fields.synchronize != 0) text += "?Synchronize Local Clock";
+    return text;
+}
+
+std::string BuildNetScannerString(const CNetScannerParameters& fields) {
+    std::string text = Head("NetScanner", fields.addresses);
+    AddText(text, "Port Range", fields.ports);
+    if (IsChoice(fields.scanType, kScanTypes)) {
+        AddText(text, "Type Of Scan", kScanTypes[fields.scanType]);
+    }
+    return text;
+}
+
+std::string SearchWord(std::string_view searchType) {
+    const std::string_view word = searchType.substr(0, searchType.find(' '));
+    return word == "Use" ? "GetHostByX" : std::string(word);
+}
+
+void SelectContaining(std::span<const std::string_view> items, std::string_view value,
+                      std::string& selection) {
+    if (value.empty()) return;
+    auto found = std::find_if(items.begin(), items.end(), [value](std::string_view item) {
+        return item.find(value) != std::string_view::npos;
+    });
+    if (found != items.end()) selection = std::string(*found);
+}
+
+void ReadPingKeys(std::string_view parameters, CPingParameters& fields) {
+    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.host);
+    CTarnwickDlg::FilterCommandLine(parameters, "Timeout", fields.timeout);
+    CTarnwickDlg::FilterCommandLine(parameters, "Delay", fields.delay);
+    CTarnwickDlg::FilterCommandLine(parameters, "Packets", fields.packets);
+    CTarnwickDlg::FilterCommandLine(parameters, "Packet Size", fields.packetSize);
+}
+
+void ReadTraceRouteKeys(std::string_view parameters, CTraceRouteParameters& fields,
+                        EReader reader) {
+    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.host);
+    CTarnwickDlg::FilterCommandLine(parameters, "Timeout", fields.timeout);
+    std::string startHop;
+    const bool withHop = reader == EReader::kCommandLine &&
+                         CTarnwickDlg::FilterCommandLine(parameters, "Start With Hop", startHop);
+    CTarnwickDlg::FilterCommandLine(parameters, withHop ? "Start With Hop" : "Start From Hop",
+                                    fields.startHop);
+    CTarnwickDlg::FilterCommandLine(parameters, "End With Hop", fields.endHop);
+    CTarnwickDlg::FilterCommandLine(parameters, "Packet Size", fields.packetSize);
+}
+
+void ReadQueryKeys(std::string_view parameters, CQueryParameters& fields) {
+    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.host);
+    CTarnwickDlg::FilterCommandLine(parameters, "Query", fields.query);
+}
+
+void ReadNSLookUpKeys(std::string_view parameters, CNSLookUpParameters& fields,
+                      std::span<const std::string_view> searchTypes) {
+    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.server);
+    CTarnwickDlg::FilterCommandLine(parameters, "Query", fields.query);
+    std::string searchWord;
+    CTarnwickDlg::FilterCommandLine(parameters, "Type Of Search", searchWord);
+    SelectContaining(searchTypes, searchWord, fields.searchType);
+    ReadChoice(parameters, "Protocol", kProtocols, fields.protocol);
+}
+
+void ReadQuoteOfDayKeys(std::string_view parameters, CQuoteOfDayParameters& fields) {
+    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.host);
+}
+
+void ReadTimeKeys(std::string_view parameters, CTimeParameters& fields) {
+    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.server);
+    ReadChoice(parameters, "Service", kServices, fields.service);
+    CTarnwickDlg::FilterCommandLine(parameters, "Synchronize Local Clock", fields.synchronize);
+}
+
+void ReadNetScannerKeys(std::string_view parameters, CNetScannerParameters& fields) {
+    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.addresses);
+    CTarnwickDlg::FilterCommandLine(parameters, "Port Range", fields.ports);
+    ReadChoice(parameters, "Type Of Scan", kScanTypes, fields.scanType);
+}
+
+std::string ApplyUseRewrites(std::string parameters, bool dontCopyParameters,
+                             std::string_view useIn) {
+    if (dontCopyParameters) parameters = parameters.substr(0, parameters.find('?'));
+    constexpr std::string_view kPrefix = "Use in ";
+    if (useIn.substr(0, kPrefix.size()) != kPrefix) return parameters;
+    const std::string target = std::string(useIn.substr(kPrefix.size())) + ":";
+    if (parameters.rfind(target, 0) == 0) return parameters;
+    // The text up to the first ":" goes, the rest is cut before its next ":".
+    const std::size_t colon = parameters.find(':');
+    std::string rest = colon == std::string::npos ? parameters : parameters.substr(colon + 1);
+    rest = rest.substr(0, rest.find(':'));
+    return target + rest;
+}

@@ -1,0 +1,67 @@
+#include "recorddb/db_creator.h"
+
+#include "recorddb/db_errors.h"
+#include "recorddb/db_layout.h"
+
+std::vector<std::uint8_t> BuildDatabaseImage(std::span<const CDBTableSchema> tables) {
+    std::vector<std::uint8_t> image(kDBHeaderSize);
+    CDBHeader header;
+    std::uint32_t previousTable = 0;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const CDBTableSchema& schema = tables[t];
+        CDBTableDef table;
+        table.own = static_cast<std::uint32_t>(image.size());
+        table.previous = previousTable;
+        table.name = MakeName(schema.name);
+        table.recordLength = kDBRecordHeaderSize;
+        const std::uint32_t firstField = table.own + kDBTableDefSize;
+        std::vector<CDBFieldDef> fields;
+        for (std::size_t f = 0; f < schema.fields.size(); ++f) {
+            CDBFieldDef field;
+            field.own = firstField + static_cast<std::uint32_t>(f) * kDBFieldDefSize;
+            field.previous = f == 0 ? 0 : field.own - kDBFieldDefSize;
+            field.next = f + 1 == schema.fields.size() ? 0 : field.own + kDBFieldDefSize;
+            field.table = table.own;
+            field.name = MakeName(schema.fields[f].name);
+            field.flags = schema.fields[f].scrambled ? kDBFieldScrambled : 0;
+            field.length = schema.fields[f].length;
+            table.recordLength += field.length;
+            fields.push_back(field);
+        }
+        if (!fields.empty()) {
+            table.firstField = fields.front().own;
+            table.lastField = fields.back().own;
+        }
+        const std::uint32_t end =
+            firstField + static_cast<std::uint32_t>(fields.size()) * kDBFieldDefSize;
+        table.next = t + 1 == tables.size() ? 0 : end;
+        image.resize(end);
+        table.Encode(
+            std::span<std::uint8_t, kDBTableDefSize>(image.data() + table.own, kDBTableDefSize));
+        for (const CDBFieldDef& field : fields) {
+            field.Encode(std::span<std::uint8_t, kDBFieldDefSize>(image.data() + field.own,
+                                                                  kDBFieldDefSize));
+        }
+        if (t == 0) header.firstTable = table.own;
+        header.lastTable = table.own;
+        previousTable = table.own;
+    }
+    header.tableCount = static_cast<std::uint8_t>(tables.size());
+    header.Encode(std::span<std::uint8_t, kDBHeaderSize>(image.data(), kDBHeaderSize));
+    return image;
+}
+
+int CreateDatabase(IDBFileSystem& files, const std::string& path,
+                   std::span<const CDBTableSchema> tables) {
+    int cause = kFileCauseNone;
+    auto stream = files.Open(path, true, cause);
+    if (!stream) return DBERROR_CANNOTOPEN;
+    const std::vector<std::uint8_t> image = BuildDatabaseImage(tables);
+    cause = stream->WriteAt(0, image);
+    if (cause == kFileCauseNone) cause = stream->Flush();
+    stream.reset();
+    if (cause == kFileCauseNone) return DBOK;
+    int ignored = 0;
+    files.Remove(path, ignored);
+    return DBERROR_FATAL;
+}

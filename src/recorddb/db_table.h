@@ -1,0 +1,89 @@
+// CDBTable: a cursor over one table of an open CDBFile. It holds a copy of the
+// table definition, the field list, the current record and a filter record. A
+// search walks the table's chain of live records in insertion order and stops
+// at the first record that matches the filter: every field either equal to the
+// filter's bytes or, in the filter, all 0xFF (a wildcard). Values are compared
+// as stored, so scrambled fields compare scrambled.
+//
+// The cursor reads its table definition again before each search, AddNew and
+// Delete, so that several cursors on one table see each other's appends and
+// deletes. Records are only ever appended at the end of the file, so every link
+// of a record chain leads further into the file: a link that leads back (a loop)
+// or a record marked deleted in the chain ends the search with
+// DBERROR_DBCORRUPTED.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recorddb/db_file.h"
+
+class CDBTable {
+public:
+    // Texts read from a field are at most this long.
+    static constexpr std::size_t kMaxText = 5004;
+
+    CDBTable() = default;
+    CDBTable(const CDBTable&) = delete;
+    CDBTable& operator=(const CDBTable&) = delete;
+
+    int Open(CDBFile& database, std::string_view tableName);
+    void Close();
+
+    int ClearFilter();
+    int SetFilter(std::string_view field, std::string_view text);
+    int SetFilter(std::string_view field, std::int32_t value);
+    int FindFirst();
+    int FindNext();
+    bool IsEOF() const { return m_eof; }
+
+    // The field's bytes up to the first zero byte, at most kMaxText of them.
+    int GetField(std::string_view field, std::string& text);
+    // A number field: its first four bytes, little-endian (a shorter field is zero-extended).
+    int GetField(std::string_view field, std::int32_t& value);
+    int SetField(std::string_view field, std::string_view text);
+    int SetField(std::string_view field, std::int32_t value);
+
+    int AddNew();
+    int Update();
+    int Delete();
+
+    // The definition as the cursor last read it.
+    const CDBTableDef& Definition() const { return m_table; }
+
+private:
+    struct CField {
+        std::string name;
+        std::uint32_t offset = 0;  // from the start of the record
+        std::uint32_t length = 0;
+        bool scrambled = false;
+        bool filtered = false;  // the filter's bytes of this field are not all 0xFF
+    };
+
+    // DBERROR_NOTOPEN when the cursor or its database is not open.
+    int CheckOpen() const;
+    int Result(int code) { return m_database ? m_database->SetError(code) : code; }
+    int ReadFields();
+    int Refresh();
+    CField* FindField(std::string_view name);
+    void MakeBlank();
+    // Writes a value into a record buffer as SetField does.
+    int Put(std::vector<std::uint8_t>& record, std::string_view field,
+            std::span<const std::uint8_t> value);
+
+    int Get(std::string_view field, std::vector<std::uint8_t>& value);
+    bool Matches(std::span<const std::uint8_t> record) const;
+    // Reads records from position on until one matches; `from` is the position
+    // of the record whose link led there (0 at the start of the chain).
+    int Search(std::uint32_t position, std::uint32_t from);
+
+    CDBFile* m_database = nullptr;
+    CDBTableDef m_table;
+    std::vector<CField> m_fields;
+    std::vector<std::uint8_t> m_record;
+    std::vector<std::uint8_t> m_filter;
+    bool m_eof = true;
+};
