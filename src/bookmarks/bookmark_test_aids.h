@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <istream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "appdb/initial_database.h"
 #include "appdb/tarnwick_db.h"
@@ -33,6 +35,32 @@ inline std::string Dump(const CBookmarkTree& tree) {
 
 inline constexpr char kFolder[] = "/mem/";
 
+// Texts each followed by its zero byte, as a bookmarks file holds them.
+inline std::string Texts(std::initializer_list<std::string_view> texts) {
+    std::string bytes;
+    for (std::string_view text : texts) {
+        bytes.append(text);
+        bytes.push_back('\0');
+    }
+    return bytes;
+}
+
+// A bookmarks file as the export writes it, in pre-order of the sorted tree:
+// the bookmark "Finger" (3) and the folder "Ping" (1) holding "local" (2).
+inline const std::string kSampleBookmarks =
+    Texts({"Tarnwick Bookmarks", "1"}) +
+    Texts({"3", "0", "2", "Finger", "Finger://host?Query=x", ""}) +
+    Texts({"1", "0", "1", "Ping", "", ""}) +
+    Texts({"2", "1", "2", "local", "Ping://127.0.0.1?Timeout=5", "note"});
+
+// The export after kSampleBookmarks was imported into an empty database: all of
+// it in "Imported Bookmarks" (1), each index raised by 1.
+inline const std::string kSampleImported =
+    Texts({"Tarnwick Bookmarks", "1"}) + Texts({"1", "0", "1", "Imported Bookmarks", "", ""}) +
+    Texts({"4", "1", "2", "Finger", "Finger://host?Query=x", ""}) +
+    Texts({"2", "1", "1", "Ping", "", ""}) +
+    Texts({"3", "2", "2", "local", "Ping://127.0.0.1?Timeout=5", "note"});
+
 // A CTarnwickDB on an in-memory folder.
 struct CMemoryDatabase {
     CMemoryDBFileSystem files;
@@ -54,14 +82,9 @@ struct CMemoryDatabase {
                    const std::string& label, const std::string& parameters = "",
                    const std::string& notes = "") {
         CDBTable table;
-        if (table.Open(db, "Bookmark") != DBOK || table.AddNew() != DBOK) return false;
-        table.SetField("Index", index);
-        table.SetField("Parent", parent);
-        table.SetField("Type", type);
-        table.SetField("Label", label);
-        table.SetField("Parameters", parameters);
-        table.SetField("Notes", notes);
-        return table.Update() == DBOK;
+        return table.Open(db, "Bookmark") == DBOK &&
+               CTarnwickDB::AppendBookmarkRecord(
+                   table, {index, parent, type, label, parameters, notes}) == DBOK;
     }
 
     // Loads a fresh tree; its max index goes to maxIndex.
