@@ -1,6 +1,7 @@
 // CTarnwickDB: export and import of bookmark files (bookmark_file.h has the
 // formats). Texts of an imported file are cut as the database's fields cut
 // them; its Type is taken as a folder for "1" and as a bookmark otherwise.
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <unordered_map>
@@ -109,8 +110,10 @@ void CTarnwickDB::ImportFile(CBookmarkTree& tree, const std::string& path, std::
                              CFileReader read) {
     CDBTable table;
     if (!OpenTable(table, "Bookmark")) return;
+    // A folder opens for reading here, but it is no file to import.
+    std::error_code error;
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!file || std::filesystem::is_directory(path, error)) {
         Show("Cannot import " + path);
         return;
     }
