@@ -29,14 +29,9 @@ namespace {
 constexpr int kFolders = 200;
 constexpr int kLookUps = 1000;
 
-struct CBookmark {
-    std::int32_t index, parent, type;
-    std::string label, parameters, notes;
-};
-
 // The folders first, then the bookmarks, spread over the folders.
-std::vector<CBookmark> MakeBookmarks(int count) {
-    std::vector<CBookmark> all;
+std::vector<CBookmarkRecord> MakeBookmarks(int count) {
+    std::vector<CBookmarkRecord> all;
     for (int f = 1; f <= kFolders; ++f)
         all.push_back({f, 0, 1, "Folder " + std::to_string(f), "", ""});
     for (int b = 0; b < count; ++b) {
@@ -50,22 +45,13 @@ std::vector<CBookmark> MakeBookmarks(int count) {
 }
 
 // Tarnwick.db written in memory (no flush per record), then put in the folder.
-void WriteTarnwickDb(const std::vector<CBookmark>& all, const std::string& folder) {
+void WriteTarnwickDb(const std::vector<CBookmarkRecord>& all, const std::string& folder) {
     CMemoryDBFileSystem files;
     CTarnwickDB db(files, "/");
     db.OpenDatabase();
     CDBTable table;
     table.Open(db, "Bookmark");
-    for (const CBookmark& b : all) {
-        table.AddNew();
-        table.SetField("Index", b.index);
-        table.SetField("Parent", b.parent);
-        table.SetField("Type", b.type);
-        table.SetField("Label", b.label);
-        table.SetField("Parameters", b.parameters);
-        table.SetField("Notes", b.notes);
-        table.Update();
-    }
+    for (const CBookmarkRecord& b : all) CTarnwickDB::AppendBookmarkRecord(table, b);
     table.Close();
     db.CloseDatabase();
     const CMemoryDBFileSystem::Bytes bytes = files.Contents("/Tarnwick.db");
@@ -82,7 +68,7 @@ void Exec(sqlite3* db, const char* sql) {
     }
 }
 
-void WriteSqlite(const std::vector<CBookmark>& all, const std::string& path) {
+void WriteSqlite(const std::vector<CBookmarkRecord>& all, const std::string& path) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     Exec(db,
@@ -90,7 +76,7 @@ void WriteSqlite(const std::vector<CBookmark>& all, const std::string& path) {
          "parameters TEXT, notes TEXT); CREATE INDEX bookmark_idx ON bookmark (idx); BEGIN");
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO bookmark VALUES (?, ?, ?, ?, ?, ?)", -1, &insert, nullptr);
-    for (const CBookmark& b : all) {
+    for (const CBookmarkRecord& b : all) {
         sqlite3_bind_int(insert, 1, b.index);
         sqlite3_bind_int(insert, 2, b.parent);
         sqlite3_bind_int(insert, 3, b.type);
@@ -208,7 +194,7 @@ CTimes TimeLookUps(const std::string& folder, const std::vector<std::int32_t>& i
 std::string MakeFolder(int count) {
     char pattern[] = "/tmp/tarnwick-bookmarks-bench-XXXXXX";
     const std::string folder = mkdtemp(pattern);
-    const std::vector<CBookmark> all = MakeBookmarks(count);
+    const std::vector<CBookmarkRecord> all = MakeBookmarks(count);
     WriteTarnwickDb(all, folder);
     WriteSqlite(all, folder + "/bookmarks.sqlite");
     return folder;

@@ -37,6 +37,16 @@ struct CMailAccount {
     std::int32_t confirmedSize = 0;
 };
 
+// The fields of a "Bookmark" record.
+struct CBookmarkRecord {
+    std::int32_t index = 0;
+    std::int32_t parent = 0;  // 0: directly under the root
+    std::int32_t type = 0;    // 1 folder, 2 bookmark
+    std::string label;
+    std::string parameters;
+    std::string notes;
+};
+
 class CTarnwickDB : public CDBFile {
 public:
     static constexpr char kFileName[] = "Tarnwick.db";
@@ -104,6 +114,10 @@ public:
     int GetFirstRASConnection(const std::string& account, std::string& connection);
     int GetNextRASConnection(const std::string& account, std::string& connection);
 
+    // Appends a "Bookmark" record as it is given through a cursor on the table;
+    // the error code of the first step that failed, or DBOK.
+    static int AppendBookmarkRecord(CDBTable& table, const CBookmarkRecord& record);
+
     // What the mail iteration asks of the rest of the program: the mail log of
     // the current pass (none: no log lines), whether an account's dial-up
     // connections allow a check now (none: always), and the option "I Leave My
@@ -133,9 +147,15 @@ private:
     void NewItem(CBookmarkTree& tree, bool folder, const std::string& parameters,
                  std::int32_t& maxIndex);
     // Appends a "Bookmark" record; false (failure rule applied) when that fails.
-    bool AddBookmarkRecord(CDBTable& table, std::int32_t index, std::int32_t parent,
-                           std::int32_t type, const std::string& label,
-                           const std::string& parameters, const std::string& notes);
+    bool AddBookmarkRecord(CDBTable& table, const CBookmarkRecord& record) {
+        return Stored(AppendBookmarkRecord(table, record));
+    }
+    using CFileReader = void (CTarnwickDB::*)(CBookmarkTree&, CDBTable&, std::istream&,
+                                              std::int32_t&);
+    void ImportFile(CBookmarkTree& tree, const std::string& path, std::int32_t& maxIndex,
+                    CFileReader read);
+    void ImportStream(CBookmarkTree& tree, std::istream& file, std::int32_t& maxIndex,
+                      CFileReader read);
     void ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::istream& file,
                           std::int32_t& maxIndex);
     void ReadAddressBook(CBookmarkTree& tree, CDBTable& table, std::istream& file,

@@ -12,13 +12,6 @@ constexpr std::int32_t kFolder = 1;
 constexpr std::int32_t kBookmark = 2;
 constexpr std::size_t kLabelBuffer = 1000;  // labels are read into a buffer of this size
 
-struct CBookmarkRecord {
-    std::int32_t index = 0;
-    std::int32_t parent = 0;
-    std::int32_t type = 0;
-    std::string label;
-};
-
 void ShowInternalError(int number) {
     ShowMessageBox("Internal Error (" + std::to_string(number) +
                        ") while loading bookmarks, the Tarnwick database is possibly corrupted!",

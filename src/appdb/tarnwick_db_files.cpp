@@ -1,6 +1,7 @@
 // CTarnwickDB: export and import of bookmark files (bookmark_file.h has the
 // formats). Texts of an imported file are cut as the database's fields cut
 // them; its Type is taken as a folder for "1" and as a bookmark otherwise.
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <unordered_map>
@@ -34,17 +35,15 @@ bool Offset(std::int32_t base, std::string_view digits, std::int32_t& result) {
 
 }  // namespace
 
-bool CTarnwickDB::AddBookmarkRecord(CDBTable& table, std::int32_t index, std::int32_t parent,
-                                    std::int32_t type, const std::string& label,
-                                    const std::string& parameters, const std::string& notes) {
-    if (!Stored(table.AddNew())) return false;
-    table.SetField("Index", index);
-    table.SetField("Parent", parent);
-    table.SetField("Type", type);
-    table.SetField("Label", label);
-    table.SetField("Parameters", parameters);
-    table.SetField("Notes", notes);
-    return Stored(table.Update());
+int CTarnwickDB::AppendBookmarkRecord(CDBTable& table, const CBookmarkRecord& record) {
+    if (int result = table.AddNew(); result != DBOK) return result;
+    table.SetField("Index", record.index);
+    table.SetField("Parent", record.parent);
+    table.SetField("Type", record.type);
+    table.SetField("Label", record.label);
+    table.SetField("Parameters", record.parameters);
+    table.SetField("Notes", record.notes);
+    return table.Update();
 }
 
 void CTarnwickDB::ExportBookmarks(const CBookmarkTree& tree, const std::string& path) {
@@ -90,19 +89,41 @@ void CTarnwickDB::ExportBookmarks(const CBookmarkTree& tree, const std::string& 
 
 void CTarnwickDB::ImportBookmarks(CBookmarkTree& tree, const std::string& path,
                                   std::int32_t& maxIndex) {
-    CDBTable table;
-    if (!OpenTable(table, "Bookmark")) return;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Show("Cannot import " + path);
-        return;
-    }
-    ReadBookmarkFile(tree, table, file, maxIndex);
+    ImportFile(tree, path, maxIndex, &CTarnwickDB::ReadBookmarkFile);
 }
 
 void CTarnwickDB::ImportBookmarks(CBookmarkTree& tree, std::istream& file, std::int32_t& maxIndex) {
+    ImportStream(tree, file, maxIndex, &CTarnwickDB::ReadBookmarkFile);
+}
+
+void CTarnwickDB::ImportAddressBook(CBookmarkTree& tree, const std::string& path,
+                                    std::int32_t& maxIndex) {
+    ImportFile(tree, path, maxIndex, &CTarnwickDB::ReadAddressBook);
+}
+
+void CTarnwickDB::ImportAddressBook(CBookmarkTree& tree, std::istream& file,
+                                    std::int32_t& maxIndex) {
+    ImportStream(tree, file, maxIndex, &CTarnwickDB::ReadAddressBook);
+}
+
+void CTarnwickDB::ImportFile(CBookmarkTree& tree, const std::string& path, std::int32_t& maxIndex,
+                             CFileReader read) {
     CDBTable table;
-    if (OpenTable(table, "Bookmark")) ReadBookmarkFile(tree, table, file, maxIndex);
+    if (!OpenTable(table, "Bookmark")) return;
+    // A folder opens for reading here, but it is no file to import.
+    std::error_code error;
+    std::ifstream file(path, std::ios::binary);
+    if (!file || std::filesystem::is_directory(path, error)) {
+        Show("Cannot import " + path);
+        return;
+    }
+    (this->*read)(tree, table, file, maxIndex);
+}
+
+void CTarnwickDB::ImportStream(CBookmarkTree& tree, std::istream& file, std::int32_t& maxIndex,
+                               CFileReader read) {
+    CDBTable table;
+    if (OpenTable(table, "Bookmark")) (this->*read)(tree, table, file, maxIndex);
 }
 
 void CTarnwickDB::ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::istream& file,
@@ -121,7 +142,7 @@ void CTarnwickDB::ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::is
     }
     const std::int32_t base = maxIndex + 1;
     tree.InsertItem(tree.Root(), kImportedFolder, CBookmarkTree::kClosedFolder, base);
-    if (!AddBookmarkRecord(table, base, 0, kFolder, kImportedFolder, "", "")) return;
+    if (!AddBookmarkRecord(table, {base, 0, kFolder, kImportedFolder, "", ""})) return;
     maxIndex = std::max(maxIndex, base);
     for (;;) {
         std::string index, parent, type, label, parameters, notes;
@@ -148,27 +169,11 @@ void CTarnwickDB::ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::is
         tree.InsertItem(parentItem, label.substr(0, kBookmarkFileText),
                         kind == kFolder ? CBookmarkTree::kClosedFolder : CBookmarkTree::kBookmark,
                         newIndex);
-        if (!AddBookmarkRecord(table, newIndex, newParent, kind, label, parameters, notes)) return;
+        if (!AddBookmarkRecord(table, {newIndex, newParent, kind, label, parameters, notes})) {
+            return;
+        }
         maxIndex = std::max(maxIndex, newIndex);
     }
-}
-
-void CTarnwickDB::ImportAddressBook(CBookmarkTree& tree, const std::string& path,
-                                    std::int32_t& maxIndex) {
-    CDBTable table;
-    if (!OpenTable(table, "Bookmark")) return;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Show("Cannot import " + path);
-        return;
-    }
-    ReadAddressBook(tree, table, file, maxIndex);
-}
-
-void CTarnwickDB::ImportAddressBook(CBookmarkTree& tree, std::istream& file,
-                                    std::int32_t& maxIndex) {
-    CDBTable table;
-    if (OpenTable(table, "Bookmark")) ReadAddressBook(tree, table, file, maxIndex);
 }
 
 void CTarnwickDB::ReadAddressBook(CBookmarkTree& tree, CDBTable& table, std::istream& file,
@@ -178,7 +183,7 @@ void CTarnwickDB::ReadAddressBook(CBookmarkTree& tree, CDBTable& table, std::ist
     const std::int32_t folderIndex = ++maxIndex;
     CBookmarkItem* folder =
         tree.InsertItem(tree.Root(), kImportedFolder, CBookmarkTree::kClosedFolder, folderIndex);
-    if (!AddBookmarkRecord(table, folderIndex, 0, kFolder, kImportedFolder, "", "")) return;
+    if (!AddBookmarkRecord(table, {folderIndex, 0, kFolder, kImportedFolder, "", ""})) return;
     CAddressBookEntry entry;
     for (int n = 0; n < kAddressBookEntries && ReadAddressBookEntry(file, entry); ++n) {
         if (entry.text == "Empty") continue;
@@ -186,8 +191,8 @@ void CTarnwickDB::ReadAddressBook(CBookmarkTree& tree, CDBTable& table, std::ist
         tree.InsertItem(folder, entry.text, CBookmarkTree::kBookmark, index);
         std::string label, parameters;
         AddressBookBookmark(entry.text, label, parameters);
-        if (!AddBookmarkRecord(table, index, folderIndex, kBookmark, label, parameters,
-                               entry.notes)) {
+        if (!AddBookmarkRecord(table,
+                               {index, folderIndex, kBookmark, label, parameters, entry.notes})) {
             return;
         }
     }

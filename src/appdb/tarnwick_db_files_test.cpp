@@ -10,36 +10,11 @@
 #include "platform/test_support.h"
 
 using namespace bmtest;
-using namespace std::string_literals;
 
 namespace {
 
 const std::string kInvalid = "This is not a valid Tarnwick Bookmarks file!";
 const std::string kCorrupted = "This Bookmarks file is corrupted, aborting import!";
-
-// The export of the tree built in the fixture, byte for byte: pre-order over
-// the sorted tree ("Finger" before "Ping"), six zero-terminated texts a record.
-const std::string kExport =
-    "Tarnwick Bookmarks\0"s
-    "1\0"s
-    "3\0"
-    "0\0"
-    "2\0"
-    "Finger\0"
-    "Finger://host?Query=x\0"
-    "\0"s
-    "1\0"
-    "0\0"
-    "1\0"
-    "Ping\0"
-    "\0"
-    "\0"s
-    "2\0"
-    "1\0"
-    "2\0"
-    "local\0"
-    "Ping://127.0.0.1?Timeout=5\0"
-    "note\0"s;
 
 class BookmarkFilesTest : public ::testing::Test, public CMemoryDatabase {
 protected:
@@ -66,6 +41,13 @@ protected:
         std::istringstream in(bytes);
         db.ImportBookmarks(tree, in, maxIndex);
     }
+    // Imports into a new, empty database, with no messages before.
+    void ImportIntoEmpty(const std::string& bytes) {
+        Reset();
+        Load(tree, maxIndex);
+        messages.texts.clear();
+        Import(bytes);
+    }
     // The tree as the database now gives it.
     std::string Reloaded() {
         CBookmarkTree reloaded;
@@ -81,7 +63,7 @@ protected:
 
 TEST_F(BookmarkFilesTest, TheExportIsTheFormatByteForByte) {
     db.AddMailAccount({"home", "pop.home", 110, "joe", "Secret-Word"});
-    EXPECT_EQ(Export(), kExport);
+    EXPECT_EQ(Export(), kSampleBookmarks);
     EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -104,87 +86,38 @@ TEST_F(BookmarkFilesTest, AnExportImportedAgainIsACopyUnderImportedBookmarks) {
 }
 
 TEST_F(BookmarkFilesTest, FilesThatAreRefusedOrEndEarly) {
-    const std::string header =
-        "Tarnwick Bookmarks\0"
-        "1\0"s;
-    const std::string record1 =
-        "1\0"
-        "0\0"
-        "1\0"
-        "F\0"
-        "\0"
-        "\0"s;
-    const std::string record2 =
-        "2\0"
-        "1\0"
-        "2\0"
-        "B\0"
-        "p\0"
-        "n\0"s;
+    const std::string header = Texts({"Tarnwick Bookmarks", "1"});
+    const std::string record1 = Texts({"1", "0", "1", "F", "", ""});
+    const std::string record2 = Texts({"2", "1", "2", "B", "p", "n"});
     struct CCase {
         const char* what;
         std::string file;
         std::vector<std::string> messages;
         std::string imported;  // what "Imported Bookmarks" holds
     };
-    const std::string none;
     const CCase cases[] = {
         {"empty", "", {kInvalid}, "-"},
-        {"version 2",
-         "Tarnwick Bookmarks\0"
-         "2\0"s +
-             record1,
-         {kInvalid},
-         "-"},
-        {"another mark",
-         "Tarnwick bookmarks\0"
-         "1\0"s +
-             record1,
-         {kInvalid},
-         "-"},
+        {"version 2", Texts({"Tarnwick Bookmarks", "2"}) + record1, {kInvalid}, "-"},
+        {"another mark", Texts({"Tarnwick bookmarks", "1"}) + record1, {kInvalid}, "-"},
         {"only the header", header, {}, ""},
         {"ends after a whole record", header + record1 + record2, {}, "F(2,0)B(3,2)"},
         {"ends without the last zero",
          header + record1 + record2.substr(0, record2.size() - 1),
          {},
          "F(2,0)B(3,2)"},
-        {"ends in a Parent text", header + record1 + "2\0"s + "1", {kCorrupted}, "F(2,0)"},
-        {"ends after an Index", header + record1 + "2\0"s, {kCorrupted}, "F(2,0)"},
-        {"a sign in an Index",
-         header + "-1\0"
-                  "0\0"
-                  "1\0"
-                  "x\0"
-                  "\0"
-                  "\0"s,
-         {kCorrupted},
-         ""},
-        {"an empty Type",
-         header + "1\0"
-                  "0\0"
-                  "\0"
-                  "x\0"
-                  "\0"
-                  "\0"s,
-         {kCorrupted},
-         ""},
+        {"ends in a Parent text", header + record1 + Texts({"2"}) + "1", {kCorrupted}, "F(2,0)"},
+        {"ends after an Index", header + record1 + Texts({"2"}), {kCorrupted}, "F(2,0)"},
+        {"a sign in an Index", header + Texts({"-1", "0", "1", "x", "", ""}), {kCorrupted}, ""},
+        {"an empty Type", header + Texts({"1", "0", "", "x", "", ""}), {kCorrupted}, ""},
         {"a parent that comes later", header + record2 + record1, {kCorrupted}, ""},
         {"an Index beyond 32 bits",
-         header + "99999999999\0"
-                  "0\0"
-                  "1\0"
-                  "x\0"
-                  "\0"
-                  "\0"s,
+         header + Texts({"99999999999", "0", "1", "x", "", ""}),
          {kCorrupted},
          ""},
     };
     for (const CCase& test : cases) {
         SCOPED_TRACE(test.what);
-        Reset();
-        Load(tree, maxIndex);
-        messages.texts.clear();
-        Import(test.file);
+        ImportIntoEmpty(test.file);
         EXPECT_EQ(messages.texts, test.messages);
         CBookmarkItem* imported = tree.FindItem(1);
         std::string items = imported ? "" : "-";
@@ -205,10 +138,7 @@ TEST_F(BookmarkFilesTest, EveryCutOfAnExportImportsTheRecordsBeforeTheCut) {
     const std::string whole = Export();
     for (std::size_t length = 0; length <= whole.size(); ++length) {
         SCOPED_TRACE(length);
-        Reset();
-        Load(tree, maxIndex);
-        messages.texts.clear();
-        Import(whole.substr(0, length));
+        ImportIntoEmpty(whole.substr(0, length));
         ASSERT_LE(messages.texts.size(), 1u);
         const std::size_t items = tree.Count();
         if (length < 20) {  // "1" without its zero still counts
@@ -227,19 +157,8 @@ TEST_F(BookmarkFilesTest, EveryCutOfAnExportImportsTheRecordsBeforeTheCut) {
 TEST_F(BookmarkFilesTest, UntrustedTextsAreCutAndTypesLimited) {
     const std::string longLabel(2000, 'L');
     const std::string longText(3000, 'p');
-    Import(
-        "Tarnwick Bookmarks\0"
-        "1\0"s +
-        "1\0"
-        "0\0"
-        "7\0"s +
-        longLabel + "\0"s + longText + "\0"s + longText + "\0"s +
-        "2\0"
-        "0\0"
-        "1\0"
-        "f\0"
-        "\0"
-        "\0"s);
+    Import(Texts({"Tarnwick Bookmarks", "1", "1", "0", "7", longLabel, longText, longText}) +
+           Texts({"2", "0", "1", "f", "", ""}));
     EXPECT_TRUE(messages.texts.empty());
     CBookmarkItem* item = tree.FindItem(5);
     ASSERT_NE(item, nullptr);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <istream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "appdb/initial_database.h"
 #include "appdb/tarnwick_db.h"
@@ -33,6 +35,32 @@ inline std::string Dump(const CBookmarkTree& tree) {
 
 inline constexpr char kFolder[] = "/mem/";
 
+// Texts each followed by its zero byte, as a bookmarks file holds them.
+inline std::string Texts(std::initializer_list<std::string_view> texts) {
+    std::string bytes;
+    for (std::string_view text : texts) {
+        bytes.append(text);
+        bytes.push_back('\0');
+    }
+    return bytes;
+}
+
+// A bookmarks file as the export writes it, in pre-order of the sorted tree:
+// the bookmark "Finger" (3) and the folder "Ping" (1) holding "local" (2).
+inline const std::string kSampleBookmarks =
+    Texts({"Tarnwick Bookmarks", "1"}) +
+    Texts({"3", "0", "2", "Finger", "Finger://host?Query=x", ""}) +
+    Texts({"1", "0", "1", "Ping", "", ""}) +
+    Texts({"2", "1", "2", "local", "Ping://127.0.0.1?Timeout=5", "note"});
+
+// The export after kSampleBookmarks was imported into an empty database: all of
+// it in "Imported Bookmarks" (1), each index raised by 1.
+inline const std::string kSampleImported =
+    Texts({"Tarnwick Bookmarks", "1"}) + Texts({"1", "0", "1", "Imported Bookmarks", "", ""}) +
+    Texts({"4", "1", "2", "Finger", "Finger://host?Query=x", ""}) +
+    Texts({"2", "1", "1", "Ping", "", ""}) +
+    Texts({"3", "2", "2", "local", "Ping://127.0.0.1?Timeout=5", "note"});
+
 // A CTarnwickDB on an in-memory folder.
 struct CMemoryDatabase {
     CMemoryDBFileSystem files;
@@ -54,14 +82,9 @@ struct CMemoryDatabase {
                    const std::string& label, const std::string& parameters = "",
                    const std::string& notes = "") {
         CDBTable table;
-        if (table.Open(db, "Bookmark") != DBOK || table.AddNew() != DBOK) return false;
-        table.SetField("Index", index);
-        table.SetField("Parent", parent);
-        table.SetField("Type", type);
-        table.SetField("Label", label);
-        table.SetField("Parameters", parameters);
-        table.SetField("Notes", notes);
-        return table.Update() == DBOK;
+        return table.Open(db, "Bookmark") == DBOK &&
+               CTarnwickDB::AppendBookmarkRecord(
+                   table, {index, parent, type, label, parameters, notes}) == DBOK;
     }
 
     // Loads a fresh tree; its max index goes to maxIndex.
@@ -82,10 +105,17 @@ struct CMemoryDatabase {
 // items. Returns what went
 // wrong, or "".
 inline std::string CheckImport(const std::string& bytes, bool addressBook) {
+    static const dbtest::Bytes start = [] {
+        CMemoryDatabase made;
+        made.db.OpenDatabase();
+        made.AddRecord(1, 0, 1, "Ping");
+        made.AddRecord(2, 1, 2, "local", "Ping://127.0.0.1");
+        made.db.CloseDatabase();
+        return made.files.Contents(made.Path());
+    }();
     CMemoryDatabase memory;
+    memory.files.SetContents(memory.Path(), start);
     memory.db.OpenDatabase();
-    memory.AddRecord(1, 0, 1, "Ping");
-    memory.AddRecord(2, 1, 2, "local", "Ping://127.0.0.1");
     CBookmarkTree tree;
     std::int32_t maxIndex = 0;
     memory.Load(tree, maxIndex);
@@ -101,32 +131,37 @@ inline std::string CheckImport(const std::string& bytes, bool addressBook) {
         messages[0] != "This Bookmarks file is corrupted, aborting import!") {
         return "message " + messages[0];
     }
+    const std::size_t shownMessages = messages.size();
     const CBookmarkItem* imported = tree.FindItem(3);
-    std::set<std::int32_t> shown, stored;
     std::multiset<std::int32_t> all;
     tree.ForEach([&](const CBookmarkItem& item) { all.insert(item.data); });
     std::string failure;
     tree.ForEach([&](const CBookmarkItem& item) {
-        shown.insert(item.data);
         if (item.label.size() > 1023) failure = "a label longer than its buffer";
         if (item.data > maxIndex) failure = "an index above the max index";
-        if (item.data <= 2) return;
-        if (!imported || !CBookmarkTree::IsInBranch(&item, imported))
+        if (item.data > 2 && (!imported || !CBookmarkTree::IsInBranch(&item, imported))) {
             failure = "outside the folder";
-        // A file may give one index twice; the database then answers for the first.
-        if (all.count(item.data) == 1 &&
-            (item.image == CBookmarkTree::kClosedFolder) != memory.db.IsBookmarkFolder(item.data)) {
+        }
+    });
+    if (!failure.empty()) return failure;
+    // The stored Type shows in the image of the item loaded again; a file may
+    // give one index twice, and the database then answers for the first.
+    CBookmarkTree reloaded;
+    std::int32_t reloadedMax = 0;
+    memory.db.LoadBookmarks(reloaded, reloadedMax);
+    if (messages.size() != shownMessages) return "loading again complained";
+    std::multiset<std::int32_t> stored;
+    reloaded.ForEach([&](const CBookmarkItem& item) {
+        stored.insert(item.data);
+        if (all.count(item.data) == 1 && tree.FindItem(item.data)->image != item.image) {
             failure = "a folder that is none";
         }
     });
     if (!failure.empty()) return failure;
-    CBookmarkTree reloaded;
-    std::int32_t reloadedMax = 0;
-    memory.db.LoadBookmarks(reloaded, reloadedMax);
-    reloaded.ForEach([&](const CBookmarkItem& item) { stored.insert(item.data); });
-    if (shown != stored || reloadedMax != maxIndex) return "the database holds other items";
-    if (!memory.messages.texts.empty() && memory.messages.texts.size() != messages.size()) {
-        return "loading again complained";
+    if (std::set<std::int32_t>(all.begin(), all.end()) !=
+            std::set<std::int32_t>(stored.begin(), stored.end()) ||
+        reloadedMax != maxIndex) {
+        return "the database holds other items";
     }
     return "";
 }

@@ -7,13 +7,12 @@
 #include <iterator>
 #include <sstream>
 
+#include "bookmarks/bookmark_test_aids.h"
 #include "cli/cli_app.h"
 #include "platform/event_loop.h"
 #include "platform/test_support.h"
 #include "recorddb/db_file.h"
 #include "shell/tarnwick_dlg.h"
-
-using namespace std::string_literals;
 
 namespace {
 
@@ -81,68 +80,20 @@ protected:
     CPingKeys keys;
 };
 
-const std::string kFile =
-    "Tarnwick Bookmarks\0"
-    "1\0"s
-    "1\0"
-    "0\0"
-    "1\0"
-    "Ping\0"
-    "\0"
-    "\0"s
-    "2\0"
-    "1\0"
-    "2\0"
-    "local\0"
-    "Ping://127.0.0.1?Timeout=5?Packets=3\0"
-    "n\0"s
-    "3\0"
-    "0\0"
-    "2\0"
-    "finger\0"
-    "Finger://fhost?Query=x\0"
-    "\0"s;
-
 TEST_F(CliBookmarksTest, ImportThenExportThroughTheDatabase) {
-    Write("in.cbm", kFile);
+    Write("in.cbm", bmtest::kSampleBookmarks);
     EXPECT_EQ(Run({"--import-bookmarks", folder + "/in.cbm"}), 0) << err.str();
     struct stat status;
     ASSERT_EQ(stat((folder + "/data/Tarnwick.db").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     EXPECT_EQ(Run({"--export-bookmarks", folder + "/out.cbm"}), 0) << err.str();
-    EXPECT_EQ(Read("out.cbm"),
-              "Tarnwick Bookmarks\0"
-              "1\0"s
-              "1\0"
-              "0\0"
-              "1\0"
-              "Imported Bookmarks\0"
-              "\0"
-              "\0"s
-              "4\0"
-              "1\0"
-              "2\0"
-              "finger\0"
-              "Finger://fhost?Query=x\0"
-              "\0"s
-              "2\0"
-              "1\0"
-              "1\0"
-              "Ping\0"
-              "\0"
-              "\0"s
-              "3\0"
-              "2\0"
-              "2\0"
-              "local\0"
-              "Ping://127.0.0.1?Timeout=5?Packets=3\0"
-              "n\0"s);
+    EXPECT_EQ(Read("out.cbm"), bmtest::kSampleImported);
     EXPECT_EQ(Run({"--compact-database"}), 0) << err.str();
     EXPECT_EQ(stat((folder + "/data/Tarnwick.db1").c_str(), &status), 0);
 }
 
 TEST_F(CliBookmarksTest, AStoredBookmarkRunsWithTheKeysItCarries) {
-    Write("in.cbm", kFile);
+    Write("in.cbm", bmtest::kSampleBookmarks);
     ASSERT_EQ(Run({"--import-bookmarks", folder + "/in.cbm"}), 0);
     struct CCase {
         std::vector<std::string> options;
@@ -150,12 +101,12 @@ TEST_F(CliBookmarksTest, AStoredBookmarkRunsWithTheKeysItCarries) {
         std::int32_t timeout, packets;
     };
     const CCase cases[] = {
-        {{"--bookmark", "Imported Bookmarks/Ping/local"}, "127.0.0.1", 5, 3},
+        {{"--bookmark", "Imported Bookmarks/Ping/local"}, "127.0.0.1", 5, 4},
         {{"--bookmark", "/Imported Bookmarks/Ping/local", "--dont-copy-parameters"},
          "127.0.0.1",
          2,
          4},
-        {{"--bookmark", "Imported Bookmarks/finger", "--use-in", "Ping"}, "fhost", 2, 4},
+        {{"--bookmark", "Imported Bookmarks/Finger", "--use-in", "Ping"}, "host", 2, 4},
     };
     for (const CCase& c : cases) {
         EXPECT_EQ(Run(c.options), 0) << err.str();
@@ -172,7 +123,7 @@ TEST_F(CliBookmarksTest, AStoredBookmarkRunsWithTheKeysItCarries) {
 }
 
 TEST_F(CliBookmarksTest, WhatCannotBeDone) {
-    Write("in.cbm", kFile);
+    Write("in.cbm", bmtest::kSampleBookmarks);
     ASSERT_EQ(Run({"--import-bookmarks", folder + "/in.cbm"}), 0);
     struct CCase {
         std::vector<std::string> arguments;
@@ -182,7 +133,7 @@ TEST_F(CliBookmarksTest, WhatCannotBeDone) {
     const CCase cases[] = {
         {{"--bookmark", "Imported Bookmarks/none"}, 2, "no bookmark Imported Bookmarks/none"},
         {{"--bookmark", "Imported Bookmarks/Ping"}, 2, "is a folder, not a bookmark"},
-        {{"--bookmark", "Imported Bookmarks/finger"}, 2, "Finger cannot be run"},
+        {{"--bookmark", "Imported Bookmarks/Finger"}, 2, "Finger cannot be run"},
         {{"--bookmark", "x", "Ping://h"}, 2, "give only one of"},
         {{"--export-bookmarks", "x", "--compact-database"}, 2, "give only one of"},
         {{"--use-in", "Ping", "Ping://h"}, 2, "go with --bookmark"},
@@ -196,9 +147,7 @@ TEST_F(CliBookmarksTest, WhatCannotBeDone) {
         EXPECT_EQ(Run(c.arguments), c.status) << c.message;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
-    Write("not.cbm",
-          "Tarnwick Bookmarks\0"
-          "2\0"s);
+    Write("not.cbm", bmtest::Texts({"Tarnwick Bookmarks", "2"}));
     EXPECT_EQ(Run({"--import-bookmarks", folder + "/not.cbm"}), 1);
     EXPECT_NE(err.str().find("This is not a valid Tarnwick Bookmarks file!"), std::string::npos);
 }

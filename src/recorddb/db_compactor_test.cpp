@@ -13,32 +13,7 @@ namespace {
 
 class DBCompactTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(CreateDatabase(files, "s.db", TwoTableSchema()), DBOK);
-        ASSERT_EQ(database.Open("s.db", 0), DBOK);
-        CDBTable notes, pairs;
-        ASSERT_EQ(notes.Open(database, "Notes"), DBOK);
-        ASSERT_EQ(pairs.Open(database, "Pairs"), DBOK);
-        // Records of both tables interleaved in the file, some deleted.
-        for (int i = 1; i <= 4; ++i) {
-            ASSERT_TRUE(AddNote(notes, i, "n" + std::to_string(i)));
-            ASSERT_EQ(pairs.AddNew(), DBOK);
-            pairs.SetField("Key", "k" + std::to_string(i));
-            pairs.SetField("Value", i * 10);
-            ASSERT_EQ(pairs.Update(), DBOK);
-        }
-        for (int index : {1, 3}) {
-            notes.ClearFilter();
-            notes.SetFilter("Index", index);
-            ASSERT_EQ(notes.FindFirst(), DBOK);
-            ASSERT_EQ(notes.Delete(), DBOK);
-        }
-        pairs.ClearFilter();
-        pairs.SetFilter("Key", "k4");
-        ASSERT_EQ(pairs.FindFirst(), DBOK);
-        ASSERT_EQ(pairs.Delete(), DBOK);
-        database.Close();
-    }
+    void SetUp() override { files.SetContents("s.db", TwoTableFile()); }
     std::vector<CTableWalk> Walk(const std::string& path) {
         CDBFile file(files);
         EXPECT_EQ(file.Open(path, 0), DBOK);

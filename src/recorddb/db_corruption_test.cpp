@@ -13,22 +13,9 @@ namespace {
 class DBCorruptionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(CreateDatabase(files, "s.db", TwoTableSchema()), DBOK);
+        image = TwoTableFile();
+        files.SetContents("s.db", image);
         CDBFile database(files);
-        ASSERT_EQ(database.Open("s.db", 0), DBOK);
-        CDBTable notes, pairs;
-        ASSERT_EQ(notes.Open(database, "Notes"), DBOK);
-        ASSERT_EQ(pairs.Open(database, "Pairs"), DBOK);
-        for (int i = 1; i <= 3; ++i) {
-            ASSERT_TRUE(AddNote(notes, i, "t" + std::to_string(i)));
-            ASSERT_EQ(pairs.AddNew(), DBOK);
-            pairs.SetField("Key", "key");
-            pairs.SetField("Value", i);
-            ASSERT_EQ(pairs.Update(), DBOK);
-        }
-        ASSERT_EQ(notes.Delete(), DBOK);  // the last one
-        database.Close();
-        image = files.Contents("s.db");
         ASSERT_EQ(database.Open("s.db", 0), DBOK);
         good = {WalkTable(database, "Notes", {"Index", "Text"}, 10),
                 WalkTable(database, "Pairs", {"Key", "Value"}, 10)};
@@ -66,9 +53,12 @@ TEST_F(DBCorruptionTest, CutAtEveryLength) {
         ASSERT_EQ(opened, DBOK);
         // A table is either refused or gives a prefix of its records; a walk that
         // stops early says that the file is damaged.
+        // A cut that leaves every table whole (inside the last, deleted record) compacts.
         const std::vector<std::string> fields[] = {{"Index", "Text"}, {"Key", "Value"}};
+        bool whole = true;
         for (int t = 0; t < 2; ++t) {
             const CTableWalk walk = WalkTable(database, good[t].name, fields[t], 10);
+            whole = whole && walk.records == good[t].records;
             if (walk.openResult != DBOK) {
                 EXPECT_EQ(walk.openResult, DBERROR_DBCORRUPTED);
                 continue;
@@ -81,7 +71,7 @@ TEST_F(DBCorruptionTest, CutAtEveryLength) {
                                           : DBERROR_DBCORRUPTED);
         }
         database.Close();
-        EXPECT_EQ(database.Compact("cut.db", "c.db"), DBERROR_DBCORRUPTED);
+        EXPECT_EQ(database.Compact("cut.db", "c.db"), whole ? DBOK : DBERROR_DBCORRUPTED);
         EXPECT_EQ(files.Contents("cut.db"), cut);
     }
 }

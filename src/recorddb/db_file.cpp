@@ -141,7 +141,9 @@ int CDBFile::FillWindow(std::uint64_t position, std::uint32_t length) {
     }
     const std::uint64_t from = m_windowStart + m_window.size();
     const std::size_t kept = m_window.size();
-    m_window.resize(kept + std::max(kChunk, position + length - from));
+    // A chunk of what the file holds, at least the record itself.
+    const std::uint64_t available = m_length > from ? m_length - from : 0;
+    m_window.resize(kept + std::max(std::min(kChunk, available), position + length - from));
     std::size_t got = 0;
     const int cause = m_stream->ReadAt(from, std::span(m_window).subspan(kept), got);
     if (cause != kFileCauseNone) {

@@ -71,6 +71,36 @@ public:
     std::vector<std::string> texts;
 };
 
+// A file of both tables with their records interleaved: "Notes" 1 to 4 (texts
+// "n1" to "n4") of which 1 and 3 are deleted, "Pairs" "k1" to "k4" (values 10 to
+// 40) of which "k4" is deleted.
+inline Bytes TwoTableFile() {
+    CMemoryDBFileSystem files;
+    CreateDatabase(files, "s.db", TwoTableSchema());
+    CDBFile database(files);
+    database.Open("s.db", 0);
+    CDBTable notes, pairs;
+    notes.Open(database, "Notes");
+    pairs.Open(database, "Pairs");
+    for (int i = 1; i <= 4; ++i) {
+        AddNote(notes, i, "n" + std::to_string(i));
+        pairs.AddNew();
+        pairs.SetField("Key", "k" + std::to_string(i));
+        pairs.SetField("Value", i * 10);
+        pairs.Update();
+    }
+    for (int index : {1, 3}) {
+        notes.ClearFilter();
+        notes.SetFilter("Index", index);
+        if (notes.FindFirst() == DBOK) notes.Delete();
+    }
+    pairs.ClearFilter();
+    pairs.SetFilter("Key", "k4");
+    if (pairs.FindFirst() == DBOK) pairs.Delete();
+    database.Close();
+    return files.Contents("s.db");
+}
+
 // What a walk over one table found: its records as "field=value" lines and
 // the code that ended the walk (DBERROR_RECORDNOTFOUND when it reached the end).
 struct CTableWalk {
