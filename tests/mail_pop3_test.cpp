@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -125,6 +126,30 @@ TEST_F(MailPop3Test, WrongPasswordFailsThatAccountAndTheLogMasksThePassword) {
                    "This account has 3 messages for a total size of " +
                    std::to_string(bytes) + " bytes\r\nClosing CheckForMail stream Socket\r\n$")))
         << log;
+}
+
+TEST_F(MailPop3Test, ConnectWithoutAnswerEndsTheWholePassAtTheTimeOut) {
+    // Port 111 of the server's address drops every packet: the connect is never answered.
+    ASSERT_TRUE(
+        s_host->Netns().Exec("nft add table ip silent && nft add chain ip silent in "
+                             "'{ type filter hook input priority 0; }' && nft add rule ip silent "
+                             "in tcp dport 111 drop"));
+    ASSERT_EQ(
+        s_host->RunCli(folders, {"--add-mail-account", "Silent", kPop, "111", "alice"}, "wonder\n")
+            .status,
+        0);
+    ASSERT_EQ(AddAccount("Later", kPop, "alice", "wonder").status, 0);
+    const auto start = std::chrono::steady_clock::now();
+    CRunResult run = Run({"--log-files", "yes", "--connect-timeout", "300", "--check-mail"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    s_host->Netns().Exec("nft delete table ip silent");
+    EXPECT_EQ(run.out, "");  // the pass ended before any account was finished
+    const std::string log = folders.ReadDataFile("CheckForMail.log");
+    EXPECT_NE(log.find("Creating Mail stream socket\r\nTimeout while connecting to 127.0.110.1\r\n"
+                       "Closing CheckForMail stream Socket\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Checking Account: Later"), std::string::npos) << log;
 }
 
 }  // namespace
