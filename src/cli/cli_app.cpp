@@ -1,8 +1,10 @@
 #include "cli/cli_app.h"
 
 #include <fstream>
+#include <iostream>
 
 #include "cli/cli_bookmarks.h"
+#include "cli/cli_mail.h"
 #include "cli/cli_options.h"
 #include "cli/console_outputs.h"
 #include "cli/console_view.h"
@@ -72,7 +74,8 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         return 0;
     }
     std::string parameters = CTarnwickApp::UnwrapCommandLine(options->parameters);
-    if (parameters.empty() && options->bookmark.empty() && !IsDatabaseCommand(*options)) {
+    if (parameters.empty() && options->bookmark.empty() && !IsDatabaseCommand(*options) &&
+        !IsMailCommand(*options)) {
         m_err << "tarnwick-cli: no parameter string given\n" << kCliUsage;
         return 2;
     }
@@ -100,6 +103,10 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     SetMessageBox(&messageBox);
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
+    if (IsMailCommand(*options)) {
+        const int status = RunMailCommand(dlg, *options, std::cin, m_out, m_err);
+        return status == 0 && messageBox.Count() != 0 ? 1 : status;
+    }
     if (IsDatabaseCommand(*options)) {
         RunDatabaseCommand(dlg.Database(), *options);
         return messageBox.Count() == 0 ? 0 : 1;

@@ -9,6 +9,8 @@ const char kCliUsage[] =
     "       tarnwick-cli [options] --bookmark PATH/LABEL\n"
     "       tarnwick-cli [options] --export-bookmarks FILE | --import-bookmarks FILE\n"
     "       tarnwick-cli [options] --compact-database\n"
+    "       tarnwick-cli [options] --check-mail | --keep-alive\n"
+    "       tarnwick-cli [options] --add-mail-account PROFILE HOST PORT USER\n"
     "Runs one Tarnwick function headless, for example\n"
     "  tarnwick-cli 'Ping://me?Packets=3'\n"
     "  tarnwick-cli 'NSLookUp://127.0.0.53?Query=example.test?Type Of Search=MX'\n"
@@ -30,6 +32,13 @@ const char kCliUsage[] =
     "  --import-bookmarks FILE  add a bookmarks file (.cbm) or an old address book\n"
     "                       (.pbk) under \"Imported Bookmarks\"\n"
     "  --compact-database   compact Tarnwick.db, keeping the previous file as Tarnwick.db1\n"
+    "  --check-mail         check every mail account of Tarnwick.db once and print\n"
+    "                       its totals (CheckForMail.log with log files on)\n"
+    "  --connect-timeout MS  with --check-mail: the connect time-out (default 20000)\n"
+    "  --add-mail-account PROFILE HOST PORT USER  add (or update) a POP3 account; the\n"
+    "                       password is read from standard input\n"
+    "  --keep-alive         make one keep-alive attempt as section \"Keep Alive\" of\n"
+    "                       the settings says, and print its result\n"
     "  --help               show this text\n"
     "  --version            show the version\n"
     "\n"
@@ -53,17 +62,20 @@ std::string* ValueOf(CCliOptions& options, const std::string& argument) {
     if (argument == "--use-in") return &options.useIn;
     if (argument == "--export-bookmarks") return &options.exportBookmarks;
     if (argument == "--import-bookmarks") return &options.importBookmarks;
+    if (argument == "--connect-timeout") return &options.connectTimeout;
     return nullptr;
 }
 
 bool CheckBookmarkOptions(const CCliOptions& options, std::string& error) {
     const int commands = !options.parameters.empty() + !options.bookmark.empty() +
                          !options.exportBookmarks.empty() + !options.importBookmarks.empty() +
-                         options.compactDatabase;
+                         options.compactDatabase + options.checkMail +
+                         !options.addMailAccount.empty() + options.keepAlive;
     if (commands > 1) {
         error =
             "give only one of a parameter string, --bookmark, --export-bookmarks, "
-            "--import-bookmarks and --compact-database";
+            "--import-bookmarks, --compact-database, --check-mail, --add-mail-account and "
+            "--keep-alive";
     } else if ((!options.useIn.empty() || options.dontCopyParameters) && options.bookmark.empty()) {
         error = "--use-in and --dont-copy-parameters go with --bookmark";
     } else if (!options.useIn.empty() && std::find(kBookmarkTypes.begin(), kBookmarkTypes.end(),
@@ -108,6 +120,18 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
             options.dontCopyParameters = true;
         } else if (argument == "--compact-database") {
             options.compactDatabase = true;
+        } else if (argument == "--check-mail") {
+            options.checkMail = true;
+        } else if (argument == "--keep-alive") {
+            options.keepAlive = true;
+        } else if (argument == "--add-mail-account") {
+            if (i + 4 >= arguments.size()) {
+                error = "--add-mail-account needs PROFILE HOST PORT USER";
+                return std::nullopt;
+            }
+            options.addMailAccount.assign(arguments.begin() + static_cast<long>(i) + 1,
+                                          arguments.begin() + static_cast<long>(i) + 5);
+            i += 4;
         } else if (std::string* target = ValueOf(options, argument)) {
             if (!hasNext || arguments[i + 1].empty()) {
                 error = argument + " needs a value";

@@ -222,7 +222,10 @@ void CTarnwickDlg::OnClose() {
     OnCancel();
 }
 
-LRESULT CTarnwickDlg::WindowProc(UINT message, WPARAM wParam, LPARAM) {
+LRESULT CTarnwickDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    for (const MessageHandler& handler : m_handlers) {
+        if (handler(message, wParam, lParam)) return 0;
+    }
     if (message == WM_CLOSE) OnClose();
     if (message == WM_TIMER && wParam == kClockTimer) ShowClock();
     return 0;

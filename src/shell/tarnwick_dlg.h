@@ -103,6 +103,11 @@ public:
     CTarnwickDB& Database() { return m_database; }
 
     void AddGroup(std::unique_ptr<CFunctionGroup> group) { m_groups.push_back(std::move(group)); }
+    // A handler for messages of the main window that its groups own (the mail
+    // checker's timers and notifications); true when it took the message.
+    using MessageHandler = std::function<bool(platform::UINT message, platform::WPARAM wParam,
+                                              platform::LPARAM lParam)>;
+    void AddMessageHandler(MessageHandler handler) { m_handlers.push_back(std::move(handler)); }
     void SetFunction(int index, CFunction function) { m_functions.at(index) = std::move(function); }
     const CFunction& Function(int index) const { return m_functions.at(index); }
     bool HasLauncher(int index) const;
@@ -182,6 +187,7 @@ private:
     std::array<CFunction, kFunctionCount> m_functions;
     std::array<COutputs, kFunctionCount> m_outputs;
     std::vector<std::unique_ptr<CFunctionGroup>> m_groups;
+    std::vector<MessageHandler> m_handlers;
 
     int m_selected = kPing;
     int m_current = kNoFunction;

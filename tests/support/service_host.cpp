@@ -67,10 +67,12 @@ bool CServiceHost::StartInetd(const std::string& config, const std::string& list
 }
 
 CRunResult CServiceHost::RunCli(const CCliFolders& folders,
-                                const std::vector<std::string>& arguments) const {
+                                const std::vector<std::string>& arguments,
+                                const std::string& input) const {
     CRunOptions options = m_netns.Options();
     options.asNobody = true;
     options.timeout = std::chrono::seconds(30);
+    options.input = input;
     return testsupport::RunCli(folders, arguments, options);
 }
 

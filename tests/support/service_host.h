@@ -40,7 +40,9 @@ public:
     bool StartInetd(const std::string& config, const std::string& listening);
 
     // tarnwick-cli inside the namespace as the user nobody (who may not set the clock).
-    CRunResult RunCli(const CCliFolders& folders, const std::vector<std::string>& arguments) const;
+    // input: written to its standard input.
+    CRunResult RunCli(const CCliFolders& folders, const std::vector<std::string>& arguments,
+                      const std::string& input = "") const;
     // The same in the background, its output (standard output and error) to a file of Folder().
     std::unique_ptr<CBackground> StartCli(const CCliFolders& folders,
                                           const std::vector<std::string>& arguments,

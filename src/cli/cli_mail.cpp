@@ -1,0 +1,133 @@
+#include "cli/cli_mail.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <iostream>
+#include <string>
+
+#include "connection/dial_up_backend.h"
+#include "mail/mail_accounts_model.h"
+#include "mail/mail_checker.h"
+#include "platform/event_loop.h"
+#include "shell/tarnwick_dlg.h"
+
+namespace {
+
+// Prints one line per account as the pass checks it.
+class CConsoleMailNotifier : public IMailNotifier {
+public:
+    explicit CConsoleMailNotifier(std::ostream& out) : m_out(out) {}
+    void PlayMailSound(const std::string&) override {}
+    bool NewMailDialogExists() const override { return false; }
+    void ShowNewMailDialog() override {}
+    void HideNewMailDialog() override {}
+    void ShowNewMailTrayIcon(bool, const std::string&) override {}
+    void UpdateAccountRow(const std::string&) override {}
+    void RemoveAccountRow(const std::string&) override {}
+    void EnableCheckMailCommand(bool) override {}
+    void AccountChecked(const CMailAccountResult& result) override {
+        m_out << result.account << "\t";
+        if (result.failed) {
+            m_out << "failed\n";
+            return;
+        }
+        m_out << result.messages << " messages\t" << result.bytes << " bytes\t"
+              << result.newMessages << " new\t" << result.newBytes << " new bytes\n";
+    }
+
+private:
+    std::ostream& m_out;
+};
+
+bool ParseNumber(const std::string& text, long low, long high, long& value) {
+    const char* end = text.data() + text.size();
+    auto [last, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && last == end && value >= low && value <= high;
+}
+
+// The password: one line of standard input, asked for without echo on a terminal.
+bool ReadPassword(std::istream& in, std::ostream& err, std::string& password) {
+    const bool terminal = &in == &std::cin && isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        err << "Password: " << std::flush;
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    const bool read = static_cast<bool>(std::getline(in, password));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        err << "\n";
+    }
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    return read;
+}
+
+int AddMailAccount(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& in,
+                   std::ostream& err) {
+    CMailAccount account;
+    account.account = options.addMailAccount[0];
+    account.host = options.addMailAccount[1];
+    account.userName = options.addMailAccount[3];
+    long port = 0;
+    if (!ParseNumber(options.addMailAccount[2], 1, 65535, port)) {
+        err << "tarnwick-cli: the port must be a number from 1 to 65535\n";
+        return 2;
+    }
+    account.port = static_cast<std::int32_t>(port);
+    if (account.account.empty() || account.host.empty() || account.userName.empty()) {
+        err << "tarnwick-cli: the profile, host and user name must not be empty\n";
+        return 2;
+    }
+    if (!ReadPassword(in, err, account.password) || account.password.empty()) {
+        err << "tarnwick-cli: no password on standard input\n";
+        return 2;
+    }
+    CMailAccountsModel accounts(dlg.Database());
+    accounts.SetFields(account);
+    if (!accounts.Apply()) return 1;
+    return 0;
+}
+
+int CheckMail(CTarnwickDlg& dlg, const CCliOptions& options, std::ostream& out, std::ostream& err) {
+    long timeout = 20000;
+    if (!options.connectTimeout.empty() &&
+        !ParseNumber(options.connectTimeout, 1, 3600000, timeout)) {
+        err << "tarnwick-cli: --connect-timeout needs milliseconds from 1 to 3600000\n";
+        return 2;
+    }
+    CConsoleMailNotifier notifier(out);
+    CStatusLights lights;
+    CNoDialUpService dialUp;
+    CMailChecker checker(dlg, notifier, lights, dialUp);
+    dlg.AddMessageHandler(
+        [&checker](platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {
+            return checker.HandleMessage(message, wParam, lParam);
+        });
+    checker.Options().Read(dlg.Settings());
+    checker.Options().checkForNewMail = true;  // the command asks for this one pass
+    checker.SetConnectTimeout(static_cast<platform::UINT>(timeout));
+    checker.CheckForMail();
+    while (checker.IsChecking() && dlg.Loop().RunOnce(10)) {
+    }
+    if (checker.IsChecking()) checker.CancelCheckForMail();
+    if (checker.PassFailed()) out << "The mail check ended with an error.\n";
+    return checker.PassFailed() ? 1 : 0;
+}
+
+}  // namespace
+
+bool IsMailCommand(const CCliOptions& options) {
+    return options.checkMail || !options.addMailAccount.empty();
+}
+
+int RunMailCommand(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& in,
+                   std::ostream& out, std::ostream& err) {
+    dlg.Database().OpenDatabase();
+    if (!dlg.Database().IsDatabaseOpen()) return 1;
+    if (!options.addMailAccount.empty()) return AddMailAccount(dlg, options, in, err);
+    return CheckMail(dlg, options, out, err);
+}

@@ -1,0 +1,17 @@
+#include "connection/status_lights.h"
+
+void CStatusLights::UpdateStatusLights(bool active, int lights, bool failed) {
+    if (active) {
+        m_active |= lights;
+        m_error &= ~lights;
+    } else {
+        m_active &= ~lights;
+        m_error = failed ? m_error | lights : m_error & ~lights;
+    }
+    if (m_changed) m_changed();
+}
+
+CStatusLights::EState CStatusLights::State(ELight light) const {
+    if (m_active & light) return kActive;
+    return (m_error & light) ? kError : kDark;
+}

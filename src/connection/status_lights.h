@@ -1,0 +1,24 @@
+// CStatusLights: the state of the main window's status lights (keep-alive 2,
+// mail 4, dialling 8) as the window shows them: each light dark, active, or in
+// its error colour. The front end draws them from this state.
+#pragma once
+
+#include <functional>
+
+class CStatusLights {
+public:
+    enum ELight { kKeepAlive = 2, kMail = 4, kDialling = 8 };
+    enum EState { kDark, kActive, kError };
+
+    // active: the lights start showing activity; otherwise each goes dark, or
+    // shows its error colour when failed is set.
+    void UpdateStatusLights(bool active, int lights, bool failed = false);
+    EState State(ELight light) const;
+    // Called after every change (the front end redraws).
+    void SetChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+
+private:
+    int m_active = 0;
+    int m_error = 0;
+    std::function<void()> m_changed;
+};

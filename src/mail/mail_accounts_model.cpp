@@ -1,0 +1,85 @@
+#include "mail/mail_accounts_model.h"
+
+#include <algorithm>
+
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace
+
+CMailAccountsModel::CMailAccountsModel(CTarnwickDB& database) : m_database(database) {
+    ReadAccounts();
+}
+
+void CMailAccountsModel::ReadAccounts() {
+    m_database.ListMailAccounts(m_accounts);
+    std::sort(m_accounts.begin(), m_accounts.end());
+}
+
+void CMailAccountsModel::Select(const std::string& account) {
+    m_fields = CMailAccount();
+    m_hasLoaded = false;
+    if (std::find(m_accounts.begin(), m_accounts.end(), account) == m_accounts.end()) return;
+    m_fields.account = account;
+    m_database.GetMailAccount(account, m_fields);
+    m_loaded = m_fields;
+    m_hasLoaded = true;
+}
+
+bool CMailAccountsModel::Complete() const {
+    return !m_fields.account.empty() && !m_fields.host.empty() && !m_fields.userName.empty() &&
+           !m_fields.password.empty();
+}
+
+bool CMailAccountsModel::Unchanged() const {
+    return m_hasLoaded && m_fields.account == m_loaded.account && m_fields.host == m_loaded.host &&
+           m_fields.port == m_loaded.port && m_fields.userName == m_loaded.userName &&
+           m_fields.password == m_loaded.password;
+}
+
+int CMailAccountsModel::IndexOfProfile() const {
+    for (std::size_t i = 0; i < m_accounts.size(); ++i) {
+        if (SameIgnoringCase(m_accounts[i], m_fields.account)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string CMailAccountsModel::FirstButtonText() const {
+    return Complete() && IndexOfProfile() >= 0 ? "Upd&ate" : "&Add";
+}
+
+bool CMailAccountsModel::FirstButtonEnabled() const {
+    return Complete() && !Unchanged();
+}
+
+bool CMailAccountsModel::DeleteButtonEnabled() const {
+    return Complete();
+}
+
+bool CMailAccountsModel::Apply() {
+    if (!FirstButtonEnabled()) return false;
+    const int index = IndexOfProfile();
+    if (index < 0) {
+        m_database.AddMailAccount(m_fields);
+        ReadAccounts();
+        Select(m_fields.account);
+    } else {
+        // The record is found by its exact name: a profile differing only in case changes nothing.
+        m_database.UpdateMailAccount(m_fields);
+        Select(m_accounts[static_cast<std::size_t>(index)]);
+    }
+    return m_database.IsDatabaseOpen();
+}
+
+bool CMailAccountsModel::Delete() {
+    if (!DeleteButtonEnabled()) return false;
+    m_database.DeleteMailAccount(m_fields.account);
+    ReadAccounts();
+    Select("");
+    return m_database.IsDatabaseOpen();
+}

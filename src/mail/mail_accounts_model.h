@@ -1,0 +1,45 @@
+// CMailAccountsModel: the Mail Accounts page without its widgets: the account
+// names, the five fields of the current account, the state they were loaded
+// in, and the rules of its "&Add"/"Upd&ate" and "&Delete" buttons. Every change
+// goes to the database at once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "appdb/tarnwick_db.h"
+
+class CMailAccountsModel {
+public:
+    explicit CMailAccountsModel(CTarnwickDB& database);
+
+    const std::vector<std::string>& Accounts() const { return m_accounts; }
+    // Shows the account of that name (loaded state), or empty fields with port 110.
+    void Select(const std::string& account);
+    // The five fields as the user typed them.
+    void SetFields(const CMailAccount& fields) { m_fields = fields; }
+    const CMailAccount& Fields() const { return m_fields; }
+
+    // "Upd&ate" when an account of the profile's name exists (any letter case), else "&Add".
+    std::string FirstButtonText() const;
+    bool FirstButtonEnabled() const;
+    bool DeleteButtonEnabled() const;
+
+    // "&Add"/"Upd&ate" (false when the button is disabled); the account is then selected.
+    bool Apply();
+    // "&Delete": the account and its dial-up connections.
+    bool Delete();
+
+private:
+    bool Complete() const;
+    bool Unchanged() const;
+    // Index of the account named like the profile (any letter case), -1 for none.
+    int IndexOfProfile() const;
+    void ReadAccounts();
+
+    CTarnwickDB& m_database;
+    std::vector<std::string> m_accounts;
+    CMailAccount m_fields;
+    CMailAccount m_loaded;
+    bool m_hasLoaded = false;
+};

@@ -1,0 +1,363 @@
+#include "mail/mail_checker.h"
+
+#include <arpa/inet.h>
+
+#include "appdb/new_mail.h"
+#include "foundation/file_header.h"
+#include "foundation/program_trace.h"
+#include "mail/stat_reply.h"
+#include "platform/event_loop.h"
+#include "platform/program_folder.h"
+#include "platform/socket_errors.h"
+#include "platform/socket_layer.h"
+#include "shell/tarnwick_dlg.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::size_t kReadSize = 1000;
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+CMailChecker::CMailChecker(CTarnwickDlg& dlg, IMailNotifier& notifier, CStatusLights& lights,
+                           const IDialUpBackend& dialUp)
+    : m_dlg(dlg), m_notifier(notifier), m_lights(lights), m_dialUp(dialUp) {
+    m_dlg.Database().SetMailLog(&m_log);
+    m_dlg.Database().SetConnectionCheck([this](const std::string& account) {
+        return m_dialUp.IsRequiredConnectionActive(account);
+    });
+}
+
+CMailChecker::~CMailChecker() {
+    if (m_checking) CancelCheckForMail();
+    m_dlg.Database().SetMailLog(nullptr);
+    m_dlg.Database().SetConnectionCheck(nullptr);
+}
+
+void CMailChecker::Log(const std::string& text) {
+    if (m_log.IsOpen()) m_log.Write(text);
+}
+
+bool CMailChecker::RestartIntervalTimer() {
+    CEventLoop& loop = m_dlg.Loop();
+    loop.KillTimer(m_dlg.Handle(), kIntervalTimer);
+    if (!m_options.checkForNewMail) {
+        m_checking = false;
+        m_notifier.EnableCheckMailCommand(false);
+        return true;
+    }
+    const auto minutes = static_cast<UINT>(m_options.timeout < 1 ? 1 : m_options.timeout);
+    return loop.SetTimer(m_dlg.Handle(), kIntervalTimer, minutes * 60000) != 0;
+}
+
+void CMailChecker::CheckForMail() {
+    WriteTrace("CTarnwickDlg::CheckForMail()");
+    if (!m_dlg.Database().IsDatabaseOpen() || !m_options.checkForNewMail || m_checking ||
+        m_dialUp.IsDialling()) {
+        return;
+    }
+    m_checking = true;
+    if (m_dlg.LogFiles() && m_log.Create(ProgramFolder() + "CheckForMail.log")) {
+        WriteFileHeader(m_log, "CheckForMail");
+    }
+    m_lights.UpdateStatusLights(true, CStatusLights::kMail);
+    m_notifier.EnableCheckMailCommand(false);
+    m_found = m_error = false;
+    m_total = 0;
+    m_dlg.Database().SetLeaveMailOnServer(m_options.leaveMailOnServer);
+    if (m_dlg.Database().GetFirstMailAccount(m_account)) {
+        StartMailCheck();
+    } else {
+        CancelCheckForMail();
+    }
+}
+
+void CMailChecker::StartMailCheck() {
+    WriteTrace("CTarnwickDlg::StartMailCheck()");
+    m_account.messages = m_account.size = 0;
+    m_accountFailed = false;
+    Log("Resolving " + m_account.host + "\r\n");
+    const in_addr_t address = inet_addr(m_account.host.c_str());
+    if (address != INADDR_NONE) {
+        m_peer.sin_addr.s_addr = address;
+        OpenSocketMail();
+        return;
+    }
+    m_lookUp = m_dlg.Loop().Resolver().AsyncGetHostByName(m_dlg.Handle(), kLookUpMessage,
+                                                          m_account.host, &m_hostEntry);
+    if (m_lookUp == 0) {
+        Log("Gethostbyname Error " + std::to_string(WSAGetLastError()) + "\r\n");
+        FailAccount();
+    }
+}
+
+void CMailChecker::OnGetHostByNameMail(HANDLE handle, LPARAM info) {
+    WriteTrace("CTarnwickDlg::OnGetHostByNameMail()");
+    if (handle == 0 || handle != m_lookUp) return;
+    m_lookUp = 0;
+    if (SelectError(info) != 0 || m_hostEntry.addresses.empty()) {
+        Log("Cannot resolve " + m_account.host + "\r\n");
+        FailAccount();
+        return;
+    }
+    Log("Connecting to " + m_account.host + "\r\n");
+    m_peer.sin_addr.s_addr = m_hostEntry.addresses.front();
+    OpenSocketMail();
+}
+
+void CMailChecker::OpenSocketMail() {
+    WriteTrace("CTarnwickDlg::OpenSocketMail()");
+    CSocketLayer& sockets = m_dlg.Loop().Sockets();
+    Log("Creating Mail stream socket\r\n");
+    m_socket = sockets.Socket(AF_INET, SOCK_STREAM, 0);
+    if (m_socket == INVALID_SOCKET) {
+        Log("Could not create Mail stream socket\r\n");
+        FailAccount();
+        return;
+    }
+    m_peer.sin_family = AF_INET;
+    m_peer.sin_port = htons(static_cast<std::uint16_t>(m_account.port & 0xFFFF));
+    if (sockets.AsyncSelect(m_socket, m_dlg.Handle(), kSelectMessage,
+                            FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR) {
+        Log("Cannot set assynchronous mode\r\n");
+        FailAccount();
+        return;
+    }
+    if (sockets.Connect(m_socket, reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer) ==
+        SOCKET_ERROR) {
+        const int error = WSAGetLastError();
+        if (error != 10035) {
+            Log("Cannot connect to " + m_account.host + " (" + std::to_string(error) + ")\r\n");
+            FailAccount();
+            return;
+        }
+    }
+    m_connectTimerArmed = m_dlg.Loop().SetTimer(m_dlg.Handle(), kConnectTimer, m_connectTimeout);
+}
+
+void CMailChecker::OnSelectMail(SOCKET socket, LPARAM info) {
+    if (socket == INVALID_SOCKET || socket != m_socket) return;
+    KillConnectTimer();
+    if (SelectError(info) != 0) {
+        Log("Error " + std::to_string(SelectError(info)) + " while connecting to " +
+            m_account.host + "\r\n");
+        FailAccount();
+        return;
+    }
+    switch (SelectEvent(info)) {
+        case FD_CONNECT:
+            Log("Connected to " + m_account.host + "\r\n");
+            m_sendBuffer.clear();
+            m_received.clear();
+            m_state = 1;
+            break;
+        case FD_READ:
+            OnReadMail();
+            break;
+        case FD_WRITE:
+            SendMailCommand();
+            break;
+        case FD_CLOSE:
+            if (CheckNextMailAccount()) CancelCheckForMail();
+            break;
+    }
+}
+
+void CMailChecker::OnReadMail() {
+    char buffer[kReadSize];
+    const int count = m_dlg.Loop().Sockets().Recv(m_socket, buffer, sizeof buffer);
+    if (count == SOCKET_ERROR || !m_options.checkForNewMail) {
+        Log("Socket Error " + std::to_string(WSAGetLastError()) + "\r\n");
+        FailAccount();
+        return;
+    }
+    m_received.append(buffer, static_cast<std::size_t>(count));
+    // Each complete line is a reply; a line that never ends is taken whole at the read size.
+    for (;;) {
+        std::size_t end = m_received.find('\n');
+        if (end == std::string::npos && m_received.size() < kReadSize) return;
+        end = end == std::string::npos ? m_received.size() : end + 1;
+        const std::string line = m_received.substr(0, end);
+        m_received.erase(0, end);
+        const SOCKET socket = m_socket;
+        const int state = m_state;
+        OnReplyLine(line);
+        // A reply that ended the account, or was answered, leaves nothing to read on.
+        if (m_socket != socket || m_state != state) {
+            m_received.clear();
+            return;
+        }
+    }
+}
+
+void CMailChecker::OnReplyLine(const std::string& line) {
+    if (line == "\r\n") return;
+    Log("(" + std::to_string(line.size()) + ") " + line + "\r\n");
+    if (m_state == 1 && !StartsWith(line, "+") && !StartsWith(line, "-")) return;
+    if (!StartsWith(line, "+OK")) {
+        FailAccount();
+        return;
+    }
+    switch (m_state) {
+        case 1:
+            Send("USER " + m_account.userName + "\r\n", 2);
+            break;
+        case 2:
+            Send("PASS " + m_account.password + "\r\n", 3);
+            break;
+        case 3:
+            Send("STAT\r\n", 4);
+            break;
+        case 4: {
+            const CMailBoxTotals totals = ReadStatReply(line);
+            m_account.messages = static_cast<std::int32_t>(totals.messages);
+            m_account.size = static_cast<std::int32_t>(totals.bytes);
+            Send("QUIT\r\n", 5);
+            break;
+        }
+        case 5:
+            Log("This account has " + std::to_string(m_account.messages) +
+                " messages for a total size of " + std::to_string(m_account.size) + " bytes\r\n");
+            m_state = 0;
+            if (CheckNextMailAccount()) CancelCheckForMail();
+            break;
+    }
+}
+
+void CMailChecker::Send(std::string command, int nextState) {
+    m_sendBuffer = std::move(command);
+    m_state = nextState;
+    SendMailCommand();
+}
+
+void CMailChecker::SendMailCommand() {
+    if (m_sendBuffer.empty()) return;
+    const int sent =
+        m_dlg.Loop().Sockets().Send(m_socket, m_sendBuffer.data(), m_sendBuffer.size());
+    if (sent == SOCKET_ERROR || !m_options.checkForNewMail) {
+        Log("Socket Error " + std::to_string(WSAGetLastError()) + "\r\n");
+        FailAccount();
+        return;
+    }
+    const auto count = static_cast<std::size_t>(sent);
+    if (StartsWith(m_sendBuffer, "PASS")) {
+        Log("(" + std::to_string(count) + ") PASS SSSssst\r\n\r\n");
+    } else {
+        Log("(" + std::to_string(count) + ") " + m_sendBuffer.substr(0, count) + "\r\n");
+    }
+    m_sendBuffer.erase(0, count);
+}
+
+void CMailChecker::FailAccount() {
+    m_error = true;
+    m_accountFailed = true;
+    if (CheckNextMailAccount()) CancelCheckForMail();
+}
+
+void CMailChecker::CloseMailSocket() {
+    if (m_lookUp != 0) m_dlg.Loop().Resolver().CancelAsyncRequest(m_lookUp);
+    m_lookUp = 0;
+    if (m_socket == INVALID_SOCKET) return;
+    m_dlg.Loop().Sockets().CloseSocket(m_socket);
+    m_socket = INVALID_SOCKET;
+    Log("Closing CheckForMail stream Socket\r\n");
+}
+
+void CMailChecker::KillConnectTimer() {
+    if (!m_connectTimerArmed) return;
+    m_dlg.Loop().KillTimer(m_dlg.Handle(), kConnectTimer);
+    m_connectTimerArmed = false;
+}
+
+bool CMailChecker::CheckNextMailAccount() {
+    WriteTrace("CTarnwickDlg::CheckNextMailAccount()");
+    KillConnectTimer();
+    CloseMailSocket();
+    m_state = 0;
+    CTarnwickDB& database = m_dlg.Database();
+    if (!database.IsDatabaseOpen()) return true;
+    database.UpdateMailAccountCounters(m_account.account, m_account.messages, m_account.size);
+    const auto messages = static_cast<std::uint32_t>(m_account.messages);
+    const auto bytes = static_cast<std::uint32_t>(m_account.size);
+    const CNewMail newMail = GetNewMailCounts(
+        messages, bytes, static_cast<std::uint32_t>(m_account.confirmedMessages),
+        static_cast<std::uint32_t>(m_account.confirmedSize), m_options.leaveMailOnServer);
+    if (newMail.messages == 0) database.ResetMailAccountCounters(m_account.account);
+    NotifyNewMail(newMail.messages);
+    if (m_found) {
+        m_notifier.UpdateAccountRow(m_account.account);
+    } else {
+        m_notifier.RemoveAccountRow(m_account.account);
+    }
+    m_notifier.AccountChecked(
+        {m_account.account, messages, bytes, newMail.messages, newMail.bytes, m_accountFailed});
+    if (database.GetNextMailAccount(m_account)) {
+        StartMailCheck();
+        return false;
+    }
+    return true;
+}
+
+void CMailChecker::NotifyNewMail(std::uint32_t newMessages) {
+    if (!m_found && newMessages > 0) {
+        m_found = true;
+        if (!(m_options.onlyNotifyOnce && m_notified)) {
+            m_notified = true;
+            if (m_options.playASound) m_notifier.PlayMailSound(m_options.sound);
+        }
+    }
+    if (!m_found) return;
+    m_total += newMessages;
+    if (m_options.showNewMailDialog) {
+        m_openedByChecker = true;
+        if (!(m_notifier.NewMailDialogExists() && m_options.onlyNotifyOnce && m_notified)) {
+            m_notifier.ShowNewMailDialog();
+        }
+    }
+    if (m_options.addIconToTray) {
+        m_notifier.ShowNewMailTrayIcon(
+            true, m_total <= 1 ? std::string("There is 1 new message for you!")
+                               : "There are " + std::to_string(m_total) + " new messages for you!");
+    }
+}
+
+void CMailChecker::CancelCheckForMail() {
+    WriteTrace("CTarnwickDlg::CancelCheckForMail()");
+    KillConnectTimer();
+    CloseMailSocket();
+    m_log.Close();
+    if (!m_found) {
+        m_notified = false;
+        m_notifier.ShowNewMailTrayIcon(false, "");
+        if (m_openedByChecker) m_notifier.HideNewMailDialog();
+    }
+    m_checking = false;
+    m_lights.UpdateStatusLights(false, CStatusLights::kMail, m_error);
+    m_notifier.EnableCheckMailCommand(true);
+}
+
+void CMailChecker::OnConnectTimeout() {
+    if (!m_connectTimerArmed) return;
+    Log("Timeout while connecting to " + m_account.host + "\r\n");
+    CancelCheckForMail();
+}
+
+bool CMailChecker::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kLookUpMessage) {
+        OnGetHostByNameMail(static_cast<HANDLE>(wParam), lParam);
+    } else if (message == kSelectMessage) {
+        OnSelectMail(static_cast<SOCKET>(wParam), lParam);
+    } else if (message == WM_TIMER && wParam == kIntervalTimer) {
+        CheckForMail();
+    } else if (message == WM_TIMER && wParam == kConnectTimer) {
+        OnConnectTimeout();
+    } else {
+        return false;
+    }
+    return true;
+}

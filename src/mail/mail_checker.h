@@ -1,0 +1,101 @@
+// CMailChecker: the main window's POP3 mail checker. A pass walks through the
+// mail accounts of the application database one at a time: resolve the host,
+// connect, USER, PASS, STAT, QUIT, store the totals and decide from them
+// whether the account has new mail. It runs on the main window's own timers (1:
+// the interval between passes, 2: the connect time-out) and its socket and
+// look-up notifications (0x8044, 0x8030), and writes "CheckForMail.log".
+//
+// A reply is one complete line, however the server's bytes are split over
+// reads; lines of a greeting before its "+OK" line are passed over.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <string>
+
+#include "appdb/tarnwick_db.h"
+#include "connection/dial_up_backend.h"
+#include "connection/status_lights.h"
+#include "mail/mail_notifier.h"
+#include "mail/mail_options.h"
+#include "platform/exclusive_file.h"
+#include "platform/resolver.h"
+
+class CTarnwickDlg;
+
+class CMailChecker {
+public:
+    static constexpr platform::UINT kLookUpMessage = platform::WM_APP + 0x30;
+    static constexpr platform::UINT kSelectMessage = platform::WM_APP + 0x44;
+    static constexpr platform::UINT kIntervalTimer = 1;
+    static constexpr platform::UINT kConnectTimer = 2;
+
+    CMailChecker(CTarnwickDlg& dlg, IMailNotifier& notifier, CStatusLights& lights,
+                 const IDialUpBackend& dialUp);
+    ~CMailChecker();
+    CMailChecker(const CMailChecker&) = delete;
+    CMailChecker& operator=(const CMailChecker&) = delete;
+
+    CMailOptions& Options() { return m_options; }
+    // The connect time-out, 20000 ms unless changed.
+    void SetConnectTimeout(platform::UINT milliseconds) { m_connectTimeout = milliseconds; }
+
+    void CheckForMail();
+    void CancelCheckForMail();
+    // Timer 1 with "Timeout" minutes while checking is on; killed otherwise.
+    // False when the timer cannot be started.
+    bool RestartIntervalTimer();
+
+    bool IsChecking() const { return m_checking; }
+    bool PassFailed() const { return m_error; }
+    std::uint32_t Total() const { return m_total; }
+    bool Notified() const { return m_notified; }
+    bool OpenedByChecker() const { return m_openedByChecker; }
+    void SetOpenedByChecker(bool opened) { m_openedByChecker = opened; }
+
+    // The main window's messages; true for those of the checker.
+    bool HandleMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam);
+
+private:
+    void StartMailCheck();
+    void OnGetHostByNameMail(platform::HANDLE handle, platform::LPARAM info);
+    void OpenSocketMail();
+    void OnSelectMail(platform::SOCKET socket, platform::LPARAM info);
+    void OnReadMail();
+    void OnReplyLine(const std::string& line);
+    void SendMailCommand();
+    void Send(std::string command, int nextState);
+    bool CheckNextMailAccount();
+    void NotifyNewMail(std::uint32_t newMessages);
+    void OnConnectTimeout();
+    void FailAccount();
+    void CloseMailSocket();
+    void KillConnectTimer();
+    void Log(const std::string& text);
+
+    CTarnwickDlg& m_dlg;
+    IMailNotifier& m_notifier;
+    CStatusLights& m_lights;
+    const IDialUpBackend& m_dialUp;
+    CMailOptions m_options;
+    platform::UINT m_connectTimeout = 20000;
+
+    bool m_checking = false;
+    bool m_found = false;
+    bool m_error = false;
+    bool m_accountFailed = false;
+    std::uint32_t m_total = 0;
+    bool m_notified = false;
+    bool m_openedByChecker = false;
+    int m_state = 0;
+    std::string m_sendBuffer;
+    std::string m_received;  // bytes of a reply line not yet complete
+    platform::SOCKET m_socket = platform::INVALID_SOCKET;
+    platform::HANDLE m_lookUp = 0;
+    platform::CHostEntry m_hostEntry;
+    sockaddr_in m_peer{};
+    bool m_connectTimerArmed = false;
+    platform::CExclusiveFile m_log;
+    CMailAccount m_account;
+};
