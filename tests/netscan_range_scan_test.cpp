@@ -26,6 +26,7 @@
 #include "platform/test_support.h"
 #include "support/cli.h"
 #include "support/netns.h"
+#include "support/text_files.h"
 
 using namespace testsupport;
 
@@ -34,32 +35,6 @@ namespace {
 constexpr char kPingHeading[] = "#\tAddress\tHost Name\tMsg Type\tTTL\tTime";
 constexpr char kOnlyFiles[] = "passwd: files\ngroup: files\nhosts: files\n";
 constexpr const char* kLive[] = {"10.66.10.5", "10.66.10.6", "10.66.10.12", "10.66.10.17"};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-int CountOf(const std::string& text, const std::string& what) {
-    int count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++count;
-    }
-    return count;
-}
 
 void ExpectLines(const std::vector<std::string>& lines, const std::vector<std::string>& patterns) {
     ASSERT_EQ(lines.size(), patterns.size());
