@@ -91,7 +91,9 @@ LRESULT CEventLoop::SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM
 UINT CEventLoop::SetTimer(HWND window, UINT id, UINT milliseconds) {
     if (!IsWindow(window) || id == 0) return 0;
     KillTimer(window, id);
-    TimerKey key{NowMs() + milliseconds, m_nextSequence++, window, id};
+    // The clock is read in whole milliseconds: one more keeps the timer from firing up to a
+    // millisecond before its interval has passed.
+    TimerKey key{NowMs() + milliseconds + 1, m_nextSequence++, window, id};
     m_timers[{window, id}] = Timer{milliseconds, key};
     m_timerQueue.insert(key);
     ArmTimerFd();
