@@ -28,6 +28,7 @@
 #include "platform/test_recorder.h"
 #include "support/cli.h"
 #include "support/netns.h"
+#include "support/text_files.h"
 
 using namespace testsupport;
 
@@ -121,21 +122,6 @@ TEST(IcmpRangeChild, RunsOneRange) {
         std::cout << '\n';
     }
     std::cout << "last error " << ping.GetLastErrorCode() << std::endl;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-int CountOf(const std::string& text, const std::string& what) {
-    int count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 class IcmpRangeTest : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "platform/test_support.h"
 #include "support/cli.h"
 #include "support/netns.h"
+#include "support/text_files.h"
 
 using namespace testsupport;
 
@@ -39,24 +40,6 @@ for spec in sys.argv[1:]:
 print('ready', flush=True)
 time.sleep(3600)
 )";
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The log lines of a scan: everything after the blank line that ends the port set.
 std::vector<std::string> LogLines(const std::string& log) {

@@ -1,5 +1,7 @@
 #include "foundation/address_file.h"
 
+#include <filesystem>
+
 namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
@@ -9,6 +11,8 @@ constexpr std::string_view kBlanks = " \t";
 
 bool CAddressFile::Open(const std::string& path) {
     Close();
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
     m_file.open(path);
     return m_file.is_open();
 }

@@ -13,7 +13,7 @@
 
 class CAddressFile {
 public:
-    // Opens the file for reading; false when it cannot be opened.
+    // Opens the file for reading; false when it cannot be opened or is a folder.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return m_file.is_open(); }

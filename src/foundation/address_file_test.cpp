@@ -32,6 +32,9 @@ TEST(AddressFile, AddressOfLine) {
         {"...", nullptr},
         {"255.255.255.255", nullptr},
         {"1.2.3.4.5 6.7.8.9", "6.7.8.9"},
+        {"10.0.0.300 bad 10.0.0.4", "10.0.0.4"},  // a token that does not convert is skipped
+        {"host#10.0.0.6", nullptr},
+        {"::1 localhost ip6-localhost", nullptr},
     };
     for (const Case& c : cases) {
         const std::optional<CIPAddress> address = CAddressFile::AddressOfLine(c.line);
@@ -58,6 +61,7 @@ TEST(AddressFile, WalksTheLinesThatHaveAnAddress) {
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(file.NextAddress());
     EXPECT_FALSE(file.Open(folder.Path() + "/missing"));
+    EXPECT_FALSE(file.Open(folder.Path()));  // a folder is no file of addresses
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // text, compared, incremented with carry and formatted.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ public:
     // holds a NUL, or that names 255.255.255.255 (which inet_addr cannot tell from failure).
     bool SetFromText(std::string_view text);
 
-    bool operator==(const CIPAddress& other) const = default;
+    // Ordered as the 32-bit numbers are: octet by octet from the first.
+    auto operator<=>(const CIPAddress& other) const = default;
 
     // Adds one as a 32-bit big-endian number; 255.255.255.255 becomes 0.0.0.0.
     void Increment();

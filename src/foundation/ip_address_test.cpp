@@ -75,6 +75,14 @@ TEST(IPAddressTest, EqualityComparesEveryOctet) {
     EXPECT_NE(base, CIPAddress(10, 20, 30, 41));
 }
 
+TEST(IPAddressTest, OrderIsThatOfTheNumbers) {
+    // The first octet weighs most: 9.255.255.255 is below 10.0.0.0.
+    EXPECT_LT(CIPAddress(9, 255, 255, 255), CIPAddress(10, 0, 0, 0));
+    EXPECT_LT(CIPAddress(10, 66, 0, 255), CIPAddress(10, 66, 1, 0));
+    EXPECT_GT(CIPAddress(10, 66, 0, 9), CIPAddress(10, 66, 0, 1));
+    EXPECT_LE(CIPAddress(10, 66, 0, 1), CIPAddress(10, 66, 0, 1));
+}
+
 TEST(IPAddressTest, WalkingARangeAcrossAnOctet) {
     CIPAddress current;
     CIPAddress last;

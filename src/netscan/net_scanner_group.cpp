@@ -1,5 +1,6 @@
 #include "netscan/net_scanner_group.h"
 
+#include "foundation/ip_address.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 
@@ -27,10 +28,17 @@ void RefusePorts(const std::string& text) {
         EMessageIcon::Exclamation);
 }
 
-void RefuseMissingEngine(int type) {
-    ShowMessageBox("\"" + std::string(CNetScannerPage::ScanTypeName(type)) +
-                       "\" cannot run in this build: its engine is not part of it yet.",
+// The engines walk a range upwards until they meet its last address: one whose first address
+// is above its last would run through the whole address space.
+bool RefuseReversedRange(const CAddressInput& addresses) {
+    CIPAddress start, end;
+    if (!addresses.isRange || !start.SetFromText(addresses.start) ||
+        !end.SetFromText(addresses.end) || start <= end) {
+        return false;
+    }
+    ShowMessageBox("The first address of the range is above its last address:\r\n" + addresses.text,
                    EMessageIcon::Exclamation);
+    return true;
 }
 
 }  // namespace
@@ -40,10 +48,22 @@ void CTarnwickDlg::CNetScannerPort::OnFinished() {
     m_dlg.FinishFunction(kNetScanner);
 }
 
+void CTarnwickDlg::CNetScannerPing::OnFinished() {
+    WriteTrace("CTarnwickDlg::CNetScannerPing::OnFinished()");
+    m_dlg.FinishFunction(kNetScanner);
+}
+
+void CTarnwickDlg::CNetScannerResolve::OnFinished() {
+    WriteTrace("CTarnwickDlg::CNetScannerResolve::OnFinished()");
+    m_dlg.FinishFunction(kNetScanner);
+}
+
 CNetScannerGroup::CNetScannerGroup(CTarnwickDlg& dlg)
     : m_dlg(dlg),
       m_page(dlg.Settings(), dlg.Outputs(CTarnwickDlg::kNetScanner).list),
-      m_port(dlg.Loop(), dlg) {
+      m_port(dlg.Loop(), dlg),
+      m_ping(dlg),
+      m_resolve(dlg) {
     dlg.SetFunction(CTarnwickDlg::kNetScanner,
                     {&m_page, [this] { NetScanner(); }, [this] { Stop(); },
                      [this] { return Report(); }, [this] { return LastError(); }});
@@ -56,6 +76,7 @@ void CNetScannerGroup::NetScanner() {
     const CNetScannerPage::CValues& fields = m_page.Fields();
     const CAddressInput addresses = ParseAddressInput(fields.addressText);
     const CPortInput ports = ParsePortInput(fields.portText);
+    if (RefuseReversedRange(addresses)) return;
     bool prepared = false;
     switch (fields.typeOfScan) {
         case CNetScannerPage::kScanPorts:
@@ -75,7 +96,17 @@ void CNetScannerGroup::NetScanner() {
     m_page.AddRecentPort(ports.text);
     m_page.OnShow();
     m_dlg.BeginFunction();
-    if (fields.typeOfScan == CNetScannerPage::kScanPorts) StartPortScan();
+    switch (fields.typeOfScan) {
+        case CNetScannerPage::kScanPorts:
+            StartPortScan();
+            break;
+        case CNetScannerPage::kResolveAddresses:
+            StartResolveScan();
+            break;
+        default:
+            StartPingScan();
+            break;
+    }
 }
 
 // Gives the port scanner its address and port sets; false, with the message shown, when
@@ -97,21 +128,30 @@ bool CNetScannerGroup::PreparePortScan(const CAddressInput& addresses, const CPo
     return true;
 }
 
+// The name-service engine's address set, after the name-server check NSLookUp makes too.
 bool CNetScannerGroup::PrepareResolveScan(const CAddressInput& addresses) {
-    (void)addresses;
     const CNetScannerPage::CValues& fields = m_page.Fields();
     if (fields.useNameServer && fields.nameServer.empty()) {
         ShowMessageBox(kNameServerRequired, EMessageIcon::Exclamation);
         return false;
     }
-    RefuseMissingEngine(CNetScannerPage::kResolveAddresses);
-    return false;
+    if (addresses.isRange) {
+        m_resolve.SetAddressRange(addresses.start, addresses.end);
+    } else if (m_resolve.SetAddressFile(addresses.text) != 0) {
+        RefuseAddresses(addresses.text);
+        return false;
+    }
+    return true;
 }
 
 bool CNetScannerGroup::PreparePingScan(const CAddressInput& addresses) {
-    (void)addresses;
-    RefuseMissingEngine(CNetScannerPage::kPingAddresses);
-    return false;
+    if (addresses.isRange) {
+        m_ping.SetHost(addresses.start, addresses.end);
+    } else if (m_ping.SetAddressFile(addresses.text) != 0) {
+        RefuseAddresses(addresses.text);
+        return false;
+    }
+    return true;
 }
 
 void CNetScannerGroup::StartPortScan() {
@@ -126,20 +166,79 @@ void CNetScannerGroup::StartPortScan() {
     m_port.Go();
 }
 
+void CNetScannerGroup::StartResolveScan() {
+    const char* title = "NetScanner - Resolve Range";
+    const CNetScannerPage::CValues& fields = m_page.Fields();
+    m_resolve.SetStatusWindow(m_dlg.StatusLine());
+    m_resolve.SetListControl(m_dlg.Outputs(CTarnwickDlg::kNetScanner).list);
+    if (fields.useNameServer) {
+        m_resolve.SetNameServer(fields.nameServer);
+        m_resolve.SetSearchType("PTR ");
+    } else {
+        m_resolve.SetSearchType("Use Winsock Function GetHostByX");
+    }
+    m_resolve.SetProtocol(0);
+    m_resolve.SetVerbose(false);
+    m_resolve.SetRecursionDesired(true);
+    m_resolve.SetLocalInfoMode(false);
+    m_resolve.SetTimeout(5);
+    // A hosts file that cannot be created leaves the scan without one.
+    if (const std::string hosts = HostsFileName(); !hosts.empty()) m_resolve.SetHostsFile(hosts);
+    m_resolve.OpenTraceFile(m_dlg.TraceFiles(), title, kTraceFile);
+    m_resolve.OpenLogFile(m_dlg.LogFiles(), title, kLogFile);
+    m_resolve.Reset();
+    m_resolve.Go();
+}
+
+void CNetScannerGroup::StartPingScan() {
+    const char* title = "NetScanner - Ping Range";
+    m_ping.SetStatusWindow(m_dlg.StatusLine());
+    m_ping.SetListControl(m_dlg.Outputs(CTarnwickDlg::kNetScanner).list);
+    m_ping.SetMode(CICMPSocket::kPingRangeMode);
+    m_ping.SetTimeout(5);
+    m_ping.SetDelay(0);
+    m_ping.SetPacketCount(1);
+    m_ping.SetPacketSize(64);
+    m_ping.SetDontFragment(false);
+    m_ping.SetResolveAddresses(true);
+    m_ping.SetQuiet(false);
+    if (const std::string hosts = HostsFileName(); !hosts.empty()) m_ping.SetHostsFile(hosts);
+    m_ping.OpenTraceFile(m_dlg.TraceFiles(), title, kTraceFile);
+    m_ping.OpenLogFile(m_dlg.LogFiles(), title, kLogFile);
+    m_ping.Reset();
+    m_ping.Go();
+}
+
 void CNetScannerGroup::Stop() {
     m_port.Cancel();
+    m_ping.Cancel();
+    m_resolve.Cancel();
 }
 
 std::string CNetScannerGroup::Report() const {
-    if (m_page.Fields().typeOfScan == CNetScannerPage::kScanPorts) return m_port.GetReportText();
-    return {};
+    switch (m_page.Fields().typeOfScan) {
+        case CNetScannerPage::kScanPorts:
+            return m_port.GetReportText();
+        case CNetScannerPage::kResolveAddresses:
+            return m_resolve.GetReportText("NetScanner - Resolve Range");
+        case CNetScannerPage::kPingAddresses:
+            return m_ping.GetReportText();
+        default:
+            return {};
+    }
 }
 
 int CNetScannerGroup::LastError() const {
-    if (m_page.Fields().typeOfScan == CNetScannerPage::kScanPorts) {
-        return m_port.GetLastErrorCode();
+    switch (m_page.Fields().typeOfScan) {
+        case CNetScannerPage::kScanPorts:
+            return m_port.GetLastErrorCode();
+        case CNetScannerPage::kResolveAddresses:
+            return m_resolve.GetLastErrorCode();
+        case CNetScannerPage::kPingAddresses:
+            return m_ping.GetLastErrorCode();
+        default:
+            return 0;
     }
-    return 0;
 }
 
 std::string CNetScannerGroup::HostsFileName() const {

@@ -1,5 +1,6 @@
 // The NetScanner launcher as Go runs it: what it refuses, what it puts into the page and
-// its recent lists, and a port scan of a listener of the test's own to its completion.
+// its recent lists, and a port scan of a listener of the test's own to its completion. The
+// ping and resolve scans run against real hosts and a real name server in the net tests.
 #include "netscan/net_scanner_group.h"
 
 #include <arpa/inet.h>
@@ -7,6 +8,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
@@ -92,6 +95,40 @@ TEST_F(NetScannerGroupTest, ResolveWithAnEmptyNameServerIsRefused) {
     ASSERT_EQ(box.texts.size(), 1u);
     EXPECT_EQ(box.texts[0], "A name server is required for this action!");
     EXPECT_FALSE(dlg.IsBusy());
+}
+
+TEST_F(NetScannerGroupTest, ARangeThatRunsBackwardsIsRefusedByEveryScanType) {
+    CNetScannerPage::CValues& controls = group->Page().Controls();
+    controls.generateHostsFile = true;
+    controls.hostsFile = folder.Path() + "/hosts";
+    for (int type : {CNetScannerPage::kScanPorts, CNetScannerPage::kResolveAddresses,
+                     CNetScannerPage::kPingAddresses}) {
+        box.texts.clear();
+        Launch("10.66.0.9-10.66.0.1", "1 - 10", type);
+        ASSERT_EQ(box.texts.size(), 1u) << type;
+        EXPECT_EQ(box.texts[0],
+                  "The first address of the range is above its last address:\r\n"
+                  "10.66.0.9 - 10.66.0.1");
+        EXPECT_FALSE(dlg.IsBusy());
+        EXPECT_TRUE(group->Page().AddressRecentList().Items().empty());
+    }
+    // Refused before any engine is set up: no hosts file was made.
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/hosts"));
+}
+
+TEST_F(NetScannerGroupTest, PingAndResolveRefuseAnAddressFileThatCannotBeRead) {
+    for (int type : {CNetScannerPage::kResolveAddresses, CNetScannerPage::kPingAddresses}) {
+        for (const std::string& address : {folder.Path() + "/no-hosts", folder.Path()}) {
+            box.texts.clear();
+            Launch(address, "", type);
+            ASSERT_EQ(box.texts.size(), 1u) << type << " " << address;
+            EXPECT_EQ(box.texts[0],
+                      "The address range is neither a range of addresses nor a file that can "
+                      "be read:\r\n" +
+                          address);
+            EXPECT_FALSE(dlg.IsBusy());
+        }
+    }
 }
 
 TEST_F(NetScannerGroupTest, HostsFileOnlyWhenAskedFor) {

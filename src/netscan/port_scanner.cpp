@@ -66,7 +66,9 @@ int CPortScanner::SetAddressRange(std::string_view startText, std::string_view e
 }
 
 int CPortScanner::SetAddressFile(const std::string& path) {
-    if (!OpenForReading(path, m_addressFile)) return 1;
+    CAddressFile opened;
+    if (!opened.Open(path)) return 1;
+    m_addressFile = std::move(opened);
     m_addressesFromFile = true;
     m_addressRangeText = path;
     return 0;
@@ -125,7 +127,7 @@ void CPortScanner::Go() {
 
 void CPortScanner::Cancel() {
     WriteTrace("CPortScanner::Cancel()");
-    m_addressFile.close();
+    m_addressFile.Close();
     m_portFile.close();
     EndRun();
 }
@@ -137,7 +139,9 @@ bool CPortScanner::NextAddress() {
         m_current.Increment();
         return true;
     }
-    return ReadFirst(m_addressFile, AddressFromLine, m_current);
+    const std::optional<CIPAddress> next = m_addressFile.NextAddress();
+    if (next) m_current = *next;
+    return next.has_value();
 }
 
 bool CPortScanner::NextPort() {

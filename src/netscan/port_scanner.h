@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/address_file.h"
 #include "foundation/engine_frame.h"
 #include "foundation/ip_address.h"
 #include "foundation/outputs.h"
@@ -96,6 +97,6 @@ private:
     std::string m_portRangeText;
     std::string m_addressRangeText;
     std::string m_reportText;
-    std::ifstream m_addressFile;
+    CAddressFile m_addressFile;
     std::ifstream m_portFile;
 };

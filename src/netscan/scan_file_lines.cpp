@@ -27,18 +27,6 @@ bool OnlyOf(std::string_view text, std::string_view allowed) {
 
 }  // namespace
 
-std::optional<CIPAddress> AddressFromLine(std::string_view line) {
-    std::string_view rest = Significant(line);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find_first_of(kBlanks);
-        const std::string_view token = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : TrimLeft(rest.substr(end));
-        CIPAddress address;
-        if (OnlyOf(token, ".0123456789") && address.SetFromText(token)) return address;
-    }
-    return std::nullopt;
-}
-
 std::optional<std::uint32_t> PortFromLine(std::string_view line) {
     std::string_view rest = Significant(line);
     while (!rest.empty()) {

@@ -9,33 +9,6 @@ struct CLineCase {
     const char* expected;  // nullptr: the line names nothing
 };
 
-TEST(ScanFileLines, AddressFromHostsLines) {
-    const CLineCase cases[] = {
-        {"192.168.1.7   pc7   # the printer room", "192.168.1.7"},
-        {"   \t10.0.0.1\tgateway", "10.0.0.1"},
-        {"pc7 192.168.1.8", "192.168.1.8"},       // names before the address are skipped
-        {"10.0.0.300 bad 10.0.0.4", "10.0.0.4"},  // a token that does not convert is skipped
-        {"# 10.0.0.5 commented out", nullptr},
-        {"host#10.0.0.6", nullptr},
-        {"::1 localhost ip6-localhost", nullptr},
-        {"10.0.0.7x name", nullptr},
-        {"255.255.255.255 broadcast", nullptr},  // the one address the conversion cannot tell
-        {"10.0.0.8\r", "10.0.0.8"},              // a file with CR LF line ends
-        {"10.1 short", "10.0.0.1"},              // the dotted conversion's short forms
-        {"", nullptr},
-        {"   ", nullptr},
-    };
-    for (const CLineCase& c : cases) {
-        const auto address = AddressFromLine(c.line);
-        if (c.expected == nullptr) {
-            EXPECT_FALSE(address.has_value()) << c.line;
-        } else {
-            ASSERT_TRUE(address.has_value()) << c.line;
-            EXPECT_EQ(address->Format(), c.expected) << c.line;
-        }
-    }
-}
-
 TEST(ScanFileLines, PortFromServicesLines) {
     const CLineCase cases[] = {
         {"echo 7/tcp", "7"},
