@@ -28,8 +28,8 @@ def close_all(s):
         c.recv(16)
         c.close()
 held = []
-for spec in sys.argv[1:]:
-    mode, address, port = spec.split(':')
+for listener in sys.argv[1:]:
+    mode, address, port = listener.split(':')
     s = socket.socket()
     held.append(s)
     s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)

@@ -58,14 +58,15 @@ std::string_view QueryErrorText(EQueryError error) {
     return {};
 }
 
-std::size_t BuildQuery(const CQuerySpec& spec, std::span<std::uint8_t> buffer, EQueryError& error) {
-    const std::string name = QueryName(spec.query);
-    error = spec.type == 0 ? EQueryError::NoQueryType : CheckQueryName(name);
+std::size_t BuildQuery(const CQueryRequest& request, std::span<std::uint8_t> buffer,
+                       EQueryError& error) {
+    const std::string name = QueryName(request.query);
+    error = request.type == 0 ? EQueryError::NoQueryType : CheckQueryName(name);
     if (error != EQueryError::None || buffer.size() < kMaxQueryLength) return 0;
     std::uint8_t* start = buffer.data();
-    std::uint8_t* at = start + (spec.tcp ? 2 : 0);
-    PutU16(at, spec.id);
-    at[2] = spec.recursionDesired ? 0x01 : 0x00;
+    std::uint8_t* at = start + (request.tcp ? 2 : 0);
+    PutU16(at, request.id);
+    at[2] = request.recursionDesired ? 0x01 : 0x00;
     at[3] = 0x00;
     PutU16(at + 4, 1);
     PutU16(at + 6, 0);
@@ -77,10 +78,10 @@ std::size_t BuildQuery(const CQuerySpec& spec, std::span<std::uint8_t> buffer, E
         for (char c : label) *at++ = static_cast<std::uint8_t>(c);
     });
     *at++ = 0;
-    PutU16(at, spec.type);
+    PutU16(at, request.type);
     PutU16(at + 2, 1);
     at += 4;
     const std::size_t total = static_cast<std::size_t>(at - start);
-    if (spec.tcp) PutU16(start, static_cast<std::uint16_t>(total - 2));
+    if (request.tcp) PutU16(start, static_cast<std::uint16_t>(total - 2));
     return total;
 }

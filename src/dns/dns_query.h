@@ -16,7 +16,7 @@ enum class EQueryError {
     NameTooLong,   // more than 255 bytes on the wire
 };
 
-struct CQuerySpec {
+struct CQueryRequest {
     std::string_view query;  // as the user typed it
     std::uint16_t type = 0;
     bool tcp = false;
@@ -36,4 +36,5 @@ std::string_view QueryErrorText(EQueryError error);
 
 // Builds the message into the buffer (at least kMaxQueryLength bytes) and returns its length
 // with the TCP prefix; 0 with the error when it cannot be built.
-std::size_t BuildQuery(const CQuerySpec& spec, std::span<std::uint8_t> buffer, EQueryError& error);
+std::size_t BuildQuery(const CQueryRequest& request, std::span<std::uint8_t> buffer,
+                       EQueryError& error);

@@ -6,10 +6,10 @@
 
 namespace {
 
-std::vector<std::uint8_t> Build(const CQuerySpec& spec, EQueryError* errorOut = nullptr) {
+std::vector<std::uint8_t> Build(const CQueryRequest& request, EQueryError* errorOut = nullptr) {
     std::uint8_t buffer[kMaxQueryLength];
     EQueryError error = EQueryError::None;
-    std::size_t length = BuildQuery(spec, buffer, error);
+    std::size_t length = BuildQuery(request, buffer, error);
     if (errorOut) *errorOut = error;
     return {buffer, buffer + length};
 }

@@ -325,9 +325,9 @@ void CNSLookUp::OnSelect(long event, int error) {
 
 void CNSLookUp::SendQuery() {
     EQueryError error = EQueryError::None;
-    const CQuerySpec spec{m_query, SearchTypeCode(m_searchType), IsTcp(), m_recursionDesired,
-                          static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF)};
-    const std::size_t length = BuildQuery(spec, m_message, error);
+    const CQueryRequest request{m_query, SearchTypeCode(m_searchType), IsTcp(), m_recursionDesired,
+                                static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF)};
+    const std::size_t length = BuildQuery(request, m_message, error);
     if (length == 0) {
         ShowMessageBox(QueryErrorText(error), error == EQueryError::NoQueryType
                                                   ? EMessageIcon::None

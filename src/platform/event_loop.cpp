@@ -122,10 +122,10 @@ void CEventLoop::ArmTimerFd() {
     if (m_armedDeadline != 0 && m_armedDeadline <= deadline) return;
     m_armedDeadline = deadline;
     // An absolute time of 0 would disarm the timer; a deadline is never 0 itself.
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(deadline / kNsPerSecond);
-    spec.it_value.tv_nsec = static_cast<long>(deadline % kNsPerSecond);
-    timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+    itimerspec armed{};
+    armed.it_value.tv_sec = static_cast<time_t>(deadline / kNsPerSecond);
+    armed.it_value.tv_nsec = static_cast<long>(deadline % kNsPerSecond);
+    timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &armed, nullptr);
 }
 
 void CEventLoop::PostTask(std::function<void()> task) {
