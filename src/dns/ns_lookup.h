@@ -19,11 +19,11 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/address_file.h"
 #include "dns/dns_display.h"
-#include "foundation/hosts_file.h"
 #include "dns/zone_transfer.h"
+#include "foundation/address_file.h"
 #include "foundation/engine_frame.h"
+#include "foundation/hosts_file.h"
 #include "foundation/ip_address.h"
 #include "foundation/outputs.h"
 

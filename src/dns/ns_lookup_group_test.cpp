@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "foundation/test_message_box.h"
 #include "dns/search_types.h"
 #include "foundation/memory_outputs.h"
+#include "foundation/test_message_box.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"

@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "dns/dns_test_message.h"
-#include "foundation/test_message_box.h"
 #include "foundation/memory_outputs.h"
+#include "foundation/test_message_box.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/test_recorder.h"
