@@ -13,6 +13,13 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
+// The texts of the search-type list, in list order.
+constexpr auto kTypeTexts = [] {
+    std::array<std::string_view, kSearchTypes.size()> texts{};
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = kSearchTypes[i].text;
+    return texts;
+}();
+
 }  // namespace
 
 int CNSLookUpPage::TypeIndex(std::string_view text) {
@@ -100,17 +107,21 @@ void CNSLookUpPage::Enable(bool enabled) {
 }
 
 void CNSLookUpPage::ReadCommandLine(const std::string& parameters) {
-    CTarnwickDlg::FilterCommandLine(parameters, "Address", m_fields.nameServer);
-    CTarnwickDlg::FilterCommandLine(parameters, "Query", m_fields.query);
-    std::string value;
-    if (CTarnwickDlg::FilterCommandLine(parameters, "Type Of Search", value) && !value.empty()) {
-        const int index = FindSearchType(value);
-        if (index >= 0) m_fields.typeOfSearch = kSearchTypes[static_cast<std::size_t>(index)].text;
-    }
-    value.clear();
-    CTarnwickDlg::FilterCommandLine(parameters, "Protocol", value);
-    if (value == "UDP") m_fields.protocol = 0;
-    if (value == "TCP") m_fields.protocol = 1;
+    CNSLookUpParameters values = Parameters();
+    ReadNSLookUpKeys(parameters, values, kTypeTexts);
+    m_fields.nameServer = std::move(values.server);
+    m_fields.query = std::move(values.query);
+    m_fields.typeOfSearch = std::move(values.searchType);
+    m_fields.protocol = values.protocol;
+}
+
+std::string CNSLookUpPage::GetParameterString() {
+    OnStore();
+    return BuildNSLookUpString(Parameters());
+}
+
+CNSLookUpParameters CNSLookUpPage::Parameters() const {
+    return {m_fields.nameServer, m_fields.query, m_fields.typeOfSearch, m_fields.protocol};
 }
 
 void CNSLookUpPage::OnTypeSelected(std::string_view text) {

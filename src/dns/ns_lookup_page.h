@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "bookmarks/parameter_string.h"
 #include "foundation/recent_list.h"
 #include "shell/function_page.h"
 
@@ -50,6 +51,7 @@ public:
     void OnAfterRun() override;
     void Enable(bool enabled) override;
     void ReadCommandLine(const std::string& parameters) override;
+    std::string GetParameterString() override;
 
     // The user's actions on the controls.
     void OnTypeSelected(std::string_view text);
@@ -69,6 +71,7 @@ public:
 private:
     void ShowFields();
     void SplitAddress(std::string& field);
+    CNSLookUpParameters Parameters() const;
 
     CSettings& m_settings;
     const CTarnwickDlg& m_dlg;

@@ -61,14 +61,6 @@ void CIcmpPage::OnAfterRun() {
     FocusHost();
 }
 
-void CIcmpPage::ReadCommandLine(const std::string& parameters) {
-    CTarnwickDlg::FilterCommandLine(parameters, "Address", m_fields.host);
-    for (int field = 0; field < static_cast<int>(m_table.size()); ++field) {
-        CTarnwickDlg::FilterCommandLine(parameters, m_table[field].commandLineKey,
-                                        m_fields.numbers[field]);
-    }
-}
-
 void CIcmpPage::OnKillFocusNumber(int field) {
     m_fields = m_controls;
     ClampField(field, false);

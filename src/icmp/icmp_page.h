@@ -25,7 +25,6 @@ public:
     // One numeric edit field with its spin range.
     struct CNumberField {
         const char* registryName;
-        const char* commandLineKey;
         std::int32_t low;
         std::int32_t high;
         std::int32_t defaultValue;
@@ -45,7 +44,6 @@ public:
     void OnShow() override;
     void OnAfterRun() override;
     void Enable(bool enabled) override { m_enabled = enabled; }
-    void ReadCommandLine(const std::string& parameters) override;
 
     // Leaving a numeric edit field: that field is clamped (as a signed number).
     void OnKillFocusNumber(int field);

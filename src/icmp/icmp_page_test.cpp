@@ -159,6 +159,8 @@ TEST_F(IcmpPageTest, CommandLineKeys) {
         {"TraceRoute", "TraceRoute://t?Start With Hop=3?End With Hop=10", "t", {5, 3, 10, 64}},
         {"TraceRoute", "TraceRoute://t?Start From Hop=4", "t", {5, 4, 15, 64}},
         {"TraceRoute", "TraceRoute://t?Start From Hop=4?Start With Hop=6", "t", {5, 6, 15, 64}},
+        // With "Start With Hop" given, "Start From Hop" is not looked at.
+        {"TraceRoute", "TraceRoute://t?Start From Hop=4?Start With Hop=x", "t", {5, 1, 15, 64}},
         {"TraceRoute",
          "TraceRoute://t?Start With Hop=0?End With Hop=100?Timeout=2",
          "t",

@@ -3,12 +3,28 @@
 namespace {
 
 constexpr CIcmpPage::CNumberField kPingFields[] = {
-    {"Timeout", "Timeout", 1, 999, 15, true, false},
-    {"Delay", "Delay", 100, 10000, 1000, true, false},
-    {"Number of Pings", "Packets", 1, 999, 3, true, false},
-    {"Packet Size", "Packet Size", 8, 8192, 64, true, true},
+    {"Timeout", 1, 999, 15, true, false},
+    {"Delay", 100, 10000, 1000, true, false},
+    {"Number of Pings", 1, 999, 3, true, false},
+    {"Packet Size", 8, 8192, 64, true, true},
 };
 
 }  // namespace
 
 CPingPage::CPingPage(CTarnwickDlg& dlg) : CIcmpPage(dlg, "Ping", kPingFields) {}
+
+void CPingPage::ReadCommandLine(const std::string& parameters) {
+    CPingParameters values = Parameters();
+    ReadPingKeys(parameters, values);
+    Fields().host = values.host;
+    Fields().numbers = {values.timeout, values.delay, values.packets, values.packetSize};
+}
+
+std::string CPingPage::GetParameterString() {
+    OnStore();
+    return BuildPingString(Parameters());
+}
+
+CPingParameters CPingPage::Parameters() const {
+    return {Fields().host, Timeout(), Delay(), Packets(), PacketSize()};
+}

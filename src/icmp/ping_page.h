@@ -3,6 +3,7 @@
 // packet size 8-8192 bytes (64), resolve addresses (on), don't fragment (off).
 #pragma once
 
+#include "bookmarks/parameter_string.h"
 #include "icmp/icmp_page.h"
 
 class CPingPage : public CIcmpPage {
@@ -10,9 +11,14 @@ public:
     enum EField { kTimeout, kDelay, kPackets, kPacketSize };
 
     explicit CPingPage(CTarnwickDlg& dlg);
+    void ReadCommandLine(const std::string& parameters) override;
+    std::string GetParameterString() override;
 
     int Timeout() const { return Number(kTimeout); }
     int Delay() const { return Number(kDelay); }
     int Packets() const { return Number(kPackets); }
     int PacketSize() const { return Number(kPacketSize); }
+
+private:
+    CPingParameters Parameters() const;
 };

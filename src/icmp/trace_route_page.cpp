@@ -1,14 +1,12 @@
 #include "icmp/trace_route_page.h"
 
-#include "shell/tarnwick_dlg.h"
-
 namespace {
 
 constexpr CIcmpPage::CNumberField kTraceRouteFields[] = {
-    {"Timeout", "Timeout", 1, 999, 5, true, false},
-    {"Start Hop", "Start With Hop", 1, 99, 1, false, false},
-    {"Hops", "End With Hop", 1, 99, 15, true, false},
-    {"Packet Size", "Packet Size", 8, 8192, 64, true, true},
+    {"Timeout", 1, 999, 5, true, false},
+    {"Start Hop", 1, 99, 1, false, false},
+    {"Hops", 1, 99, 15, true, false},
+    {"Packet Size", 8, 8192, 64, true, true},
 };
 
 }  // namespace
@@ -17,7 +15,17 @@ CTraceRoutePage::CTraceRoutePage(CTarnwickDlg& dlg)
     : CIcmpPage(dlg, "TraceRoute", kTraceRouteFields) {}
 
 void CTraceRoutePage::ReadCommandLine(const std::string& parameters) {
-    // "Start With Hop", read after this, wins when both are given.
-    CTarnwickDlg::FilterCommandLine(parameters, "Start From Hop", Fields().numbers[kFirstHop]);
-    CIcmpPage::ReadCommandLine(parameters);
+    CTraceRouteParameters values = Parameters();
+    ReadTraceRouteKeys(parameters, values, EReader::kCommandLine);
+    Fields().host = values.host;
+    Fields().numbers = {values.timeout, values.startHop, values.endHop, values.packetSize};
+}
+
+std::string CTraceRoutePage::GetParameterString() {
+    OnStore();
+    return BuildTraceRouteString(Parameters());
+}
+
+CTraceRouteParameters CTraceRoutePage::Parameters() const {
+    return {Fields().host, Timeout(), FirstHop(), LastHop(), PacketSize()};
 }

@@ -1,10 +1,12 @@
 // CTraceRoutePage: the TraceRoute page's model, settings section "TraceRoute":
 // host and recent list, time-out 1-999 s (5), first hop 1-99 (1), last hop 1-99
 // (15), packet size 8-8192 bytes (64), resolve addresses (on), don't fragment
-// (off). The first hop is read from the parameter string under "Start With Hop"
-// and also under "Start From Hop", the key that bookmarks carry.
+// (off). The parameter string carries the first hop as "Start From Hop"; the
+// command line reads it as "Start With Hop", or as "Start From Hop" when that is
+// absent, so that a bookmark sets it too.
 #pragma once
 
+#include "bookmarks/parameter_string.h"
 #include "icmp/icmp_page.h"
 
 class CTraceRoutePage : public CIcmpPage {
@@ -13,9 +15,13 @@ public:
 
     explicit CTraceRoutePage(CTarnwickDlg& dlg);
     void ReadCommandLine(const std::string& parameters) override;
+    std::string GetParameterString() override;
 
     int Timeout() const { return Number(kTimeout); }
     int FirstHop() const { return Number(kFirstHop); }
     int LastHop() const { return Number(kLastHop); }
     int PacketSize() const { return Number(kPacketSize); }
+
+private:
+    CTraceRouteParameters Parameters() const;
 };

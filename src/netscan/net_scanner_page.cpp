@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "bookmarks/parameter_string.h"
 #include "foundation/host_input.h"
 #include "netscan/scan_range_text.h"
-#include "shell/tarnwick_dlg.h"
 
 namespace {
 
@@ -127,13 +127,16 @@ void CNetScannerPage::Enable(bool enabled) {
 }
 
 void CNetScannerPage::ReadCommandLine(const std::string& parameters) {
-    CTarnwickDlg::FilterCommandLine(parameters, "Address", m_fields.addressText);
-    CTarnwickDlg::FilterCommandLine(parameters, "Port Range", m_fields.portText);
-    std::string type;
-    if (!CTarnwickDlg::FilterCommandLine(parameters, "Type Of Scan", type)) return;
-    for (int index = kScanPorts; index <= kPingAddresses; ++index) {
-        if (type == ScanTypeName(index)) m_fields.typeOfScan = index;
-    }
+    CNetScannerParameters values{m_fields.addressText, m_fields.portText, m_fields.typeOfScan};
+    ReadNetScannerKeys(parameters, values);
+    m_fields.addressText = std::move(values.addresses);
+    m_fields.portText = std::move(values.ports);
+    m_fields.typeOfScan = values.scanType;
+}
+
+std::string CNetScannerPage::GetParameterString() {
+    OnStore();
+    return ParameterString();
 }
 
 void CNetScannerPage::OnScanTypeChanged() {
@@ -170,10 +173,7 @@ void CNetScannerPage::AddRecentPort(const std::string& text) {
 }
 
 std::string CNetScannerPage::ParameterString() const {
-    std::string text = "NetScanner://" + m_fields.addressText + "?Port Range=" + m_fields.portText;
-    const std::string_view type = ScanTypeName(m_fields.typeOfScan);
-    if (!type.empty()) text += "?Type Of Scan=" + std::string(type);
-    return text;
+    return BuildNetScannerString({m_fields.addressText, m_fields.portText, m_fields.typeOfScan});
 }
 
 void CNetScannerPage::SetColumnWidth(std::size_t column, int width) {

@@ -62,6 +62,7 @@ public:
     void OnAfterRun() override;
     void Enable(bool enabled) override;
     void ReadCommandLine(const std::string& parameters) override;
+    std::string GetParameterString() override;
 
     // The user's actions on the page (the GUI has set the controls first).
     void OnScanTypeChanged();
@@ -73,7 +74,7 @@ public:
     void AddRecentAddress(const std::string& text);
     void AddRecentPort(const std::string& text);
 
-    // The bookmark: "NetScanner://" address, "?Port Range=" port, "?Type Of Scan=" type.
+    // The parameter string of the fields as they are (without the store request).
     std::string ParameterString() const;
 
     CValues& Controls() { return m_controls; }

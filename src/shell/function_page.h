@@ -1,7 +1,8 @@
 // CFunctionPage: the model behind one function's page. The main window talks
 // to every page through the same requests: store (controls into fields,
 // clamped), show (fields clamped and shown), after run (store, refill an empty
-// host from the recent list, focus), enable, and the page's command-line keys.
+// host from the recent list, focus), enable, the page's command-line keys
+// and its parameter string.
 #pragma once
 
 #include <string>
@@ -18,6 +19,9 @@ public:
     // Reads the function's keys of a parameter string into the fields; an
     // absent key leaves its field as it was.
     virtual void ReadCommandLine(const std::string& parameters) = 0;
+    // The page's bookmark string: the store request, then the fields written as the
+    // function's parameter string. DBScanner has no bookmarks: empty.
+    virtual std::string GetParameterString() { return {}; }
     // The clock of the Time page, which the main window keeps current while that tab is shown;
     // the other pages have none.
     virtual void SetClockText(std::string_view text) { (void)text; }

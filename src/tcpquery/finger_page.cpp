@@ -7,7 +7,7 @@ constexpr char kSection[] = "Finger";
 }  // namespace
 
 CFingerPage::CFingerPage(CSettings& settings, const CTarnwickDlg& dlg)
-    : CHostQueryPage(settings, dlg) {
+    : CHostQueryPage("Finger", settings, dlg) {
     m_recent = CRecentList::FromText(settings.GetText(kSection, "Recent List"));
     m_fields.clearOutput = settings.GetNumber(kSection, "Clear Output", 1) != 0;
     m_fields.verbose = settings.GetNumber(kSection, "Verbose Format", 0) != 0;

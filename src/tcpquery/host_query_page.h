@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "bookmarks/parameter_string.h"
 #include "foundation/text_trim.h"
 #include "shell/page_model.h"
 #include "shell/tarnwick_dlg.h"
@@ -26,8 +27,14 @@ public:
         ApplySplitting(m_fields.host);
     }
     void ReadCommandLine(const std::string& parameters) override {
-        CTarnwickDlg::FilterCommandLine(parameters, "Address", m_fields.host);
-        CTarnwickDlg::FilterCommandLine(parameters, "Query", m_fields.query);
+        CQueryParameters values{m_fields.host, m_fields.query};
+        ReadQueryKeys(parameters, values);
+        m_fields.host = std::move(values.host);
+        m_fields.query = std::move(values.query);
+    }
+    std::string GetParameterString() override {
+        OnStore();
+        return BuildQueryString(m_function, {m_fields.host, m_fields.query});
     }
 
     void OnHostEdited(std::string text) {
@@ -42,7 +49,9 @@ public:
     }
 
 protected:
-    using CPageModel<TValues>::CPageModel;
+    // function: "Finger" or "WhoIs", the head of the parameter string.
+    CHostQueryPage(std::string_view function, CSettings& settings, const CTarnwickDlg& dlg)
+        : CPageModel<TValues>(settings, dlg), m_function(function) {}
     using CPageModel<TValues>::m_fields;
     using CPageModel<TValues>::m_controls;
 
@@ -55,4 +64,7 @@ protected:
         m_controls = m_fields;
         return true;
     }
+
+private:
+    std::string_view m_function;
 };

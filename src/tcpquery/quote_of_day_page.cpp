@@ -1,5 +1,6 @@
 #include "tcpquery/quote_of_day_page.h"
 
+#include "bookmarks/parameter_string.h"
 #include "foundation/host_input.h"
 #include "foundation/text_trim.h"
 #include "shell/tarnwick_dlg.h"
@@ -36,7 +37,14 @@ void CQuoteOfDayPage::OnAfterRun() {
 }
 
 void CQuoteOfDayPage::ReadCommandLine(const std::string& parameters) {
-    CTarnwickDlg::FilterCommandLine(parameters, "Address", m_fields.host);
+    CQuoteOfDayParameters values{m_fields.host};
+    ReadQuoteOfDayKeys(parameters, values);
+    m_fields.host = std::move(values.host);
+}
+
+std::string CQuoteOfDayPage::GetParameterString() {
+    OnStore();
+    return BuildQuoteOfDayString({m_fields.host});
 }
 
 void CQuoteOfDayPage::OnHostEdited(std::string text) {

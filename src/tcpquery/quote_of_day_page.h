@@ -27,6 +27,7 @@ public:
     void OnShow() override { m_controls = m_fields; }
     void OnAfterRun() override;
     void ReadCommandLine(const std::string& parameters) override;
+    std::string GetParameterString() override;
 
     void OnHostEdited(std::string text);
     void OnClearOutputClicked(bool checked) { m_controls.clearOutput = checked; }

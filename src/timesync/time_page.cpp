@@ -59,15 +59,20 @@ void CTimePage::Enable(bool enabled) {
 }
 
 void CTimePage::ReadCommandLine(const std::string& parameters) {
-    CTarnwickDlg::FilterCommandLine(parameters, "Address", m_fields.server);
-    std::string service;
-    CTarnwickDlg::FilterCommandLine(parameters, "Service", service);
-    if (service == "Time") m_fields.service = kTime;
-    if (service == "Daytime") m_fields.service = kDaytime;
-    if (service == "SNTP") m_fields.service = kSntp;
-    std::int32_t synchronize = m_fields.synchronize ? 1 : 0;
-    CTarnwickDlg::FilterCommandLine(parameters, "Synchronize Local Clock", synchronize);
-    m_fields.synchronize = synchronize != 0;
+    CTimeParameters values = Parameters();
+    ReadTimeKeys(parameters, values);
+    m_fields.server = std::move(values.server);
+    m_fields.service = values.service;
+    m_fields.synchronize = values.synchronize != 0;
+}
+
+std::string CTimePage::GetParameterString() {
+    OnStore();
+    return BuildTimeString(Parameters());
+}
+
+CTimeParameters CTimePage::Parameters() const {
+    return {m_fields.server, m_fields.service, m_fields.synchronize ? 1 : 0};
 }
 
 void CTimePage::OnServerEdited(std::string text) {

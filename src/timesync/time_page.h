@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "bookmarks/parameter_string.h"
 #include "foundation/recent_list.h"
 #include "shell/page_model.h"
 
@@ -35,6 +36,7 @@ public:
     void OnAfterRun() override;
     void Enable(bool enabled) override;
     void ReadCommandLine(const std::string& parameters) override;
+    std::string GetParameterString() override;
     void SetClockText(std::string_view text) override { m_clock = text; }
 
     void OnServerEdited(std::string text);
@@ -44,6 +46,7 @@ public:
 private:
     // The fields into the controls, a service out of range taken as Time.
     void ShowFields();
+    CTimeParameters Parameters() const;
 
     CRecentList m_recent;
     bool m_synchronizeEnabled = true;
