@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "appdb/tarnwick_db.h"
@@ -29,13 +28,7 @@ protected:
     std::string Export() {
         const std::string path = folder.Path() + "/Bookmark.cbm";
         db.ExportBookmarks(tree, path);
-        return ReadFile(path);
-    }
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return platform::ReadWholeFile(path);
     }
     void Import(const std::string& bytes) {
         std::istringstream in(bytes);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "appdb/new_mail.h"
@@ -162,10 +161,7 @@ TEST_F(MailAccountsTest, TheIterationSkipsAccountsWithoutAnActiveConnection) {
     EXPECT_EQ(checked, (std::vector<std::string>{"one", "three"}));
     EXPECT_EQ(asked, (std::vector<std::string>{"one", "two", "three"}));
     log.Close();
-    std::ifstream in(folder.Path() + "/CheckForMail.log", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string logged = text.str();
+    const std::string logged = platform::ReadWholeFile(folder.Path() + "/CheckForMail.log");
     EXPECT_NE(logged.find("\r\nChecking Account: two\r\nNone of the required RAS connections are "
                           "active\r\n\r\n--- "),
               std::string::npos)
@@ -212,9 +208,7 @@ TEST_F(MailAccountsTest, TheIterationWritesItsTraceLines) {
     db.GetNextRASConnection("x", connection);
     trace.SetEnabled(false);
     trace.Close();
-    std::ifstream in(folder.Path() + "/Tarnwick.trace", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::istringstream text(platform::ReadWholeFile(folder.Path() + "/Tarnwick.trace"));
     std::vector<std::string> names;
     std::string line;
     while (std::getline(text, line)) {

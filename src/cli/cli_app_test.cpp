@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -110,10 +109,7 @@ TEST_F(CliAppTest, RunsTheNamedFunctionToItsEndAndWritesTheReport) {
                                               "\"Ping://host.example?Quit=0\""};
         EXPECT_EQ(CCliApp(out, err, install).Run(arguments), error == 0 ? 0 : 1);
         EXPECT_EQ(out.str(), "#\tAddress\n1\thost.example\nSent 1\n");
-        std::ifstream report(folder + "/report.txt", std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(report)),
-                         std::istreambuf_iterator<char>());
-        EXPECT_EQ(text, "report of host.example\r\n");
+        EXPECT_EQ(platform::ReadWholeFile(folder + "/report.txt"), "report of host.example\r\n");
     }
 }
 

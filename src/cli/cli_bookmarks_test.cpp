@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
@@ -67,11 +66,10 @@ protected:
         return CCliApp(out, err, install).Run(arguments);
     }
     void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+        platform::WriteWholeFile(folder + "/" + name, bytes);
     }
     std::string Read(const std::string& name) {
-        std::ifstream in(folder + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return platform::ReadWholeFile(folder + "/" + name);
     }
 
     platform::CTempFolder m_temp{"tarnwick-cli-bookmarks-"};

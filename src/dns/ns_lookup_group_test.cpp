@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "dns/search_types.h"
 #include "foundation/memory_outputs.h"
 #include "foundation/test_message_box.h"
@@ -14,24 +11,11 @@
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/test_main_view.h"
 
 using namespace platform;
 
 namespace {
-
-class CRecordingView : public IMainView {
-public:
-    void ShowBusy(bool busy) override { this->busy = busy; }
-    void ShowOutput(int) override {}
-    void ShowExpanded(bool) override {}
-    void SelectTab(int) override {}
-    void SetTitle(std::string_view text) override { title = text; }
-    bool IsHiddenInTray() const override { return false; }
-    void DestroyWindow() override { destroyed = true; }
-    bool busy = false;
-    bool destroyed = false;
-    std::string title;
-};
 
 class NSLookUpGroupTest : public ::testing::Test {
 protected:
@@ -48,7 +32,7 @@ protected:
     CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
     CSettings settings{store};
     CEventLoop loop;
-    CRecordingView view;
+    CQuietView view;
     CRecordingBox box;
     CTarnwickDlg dlg{loop, view, settings};
     CMemoryTextLine status;
@@ -91,12 +75,7 @@ TEST_F(NSLookUpGroupTest, LocalInfoPutsTheLocalHostIntoTheTitle) {
     // a hosts file of their own).
     char name[100] = {};
     gethostname(name, sizeof name - 1);
-    const std::string hosts = [] {
-        std::ifstream file("/etc/hosts");
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }();
+    const std::string hosts = ReadWholeFile("/etc/hosts");
     if (hosts.find(std::string(" ") + name) == std::string::npos &&
         hosts.find(std::string("\t") + name) == std::string::npos)
         GTEST_SKIP() << "the local host name is not in /etc/hosts";

@@ -8,21 +8,11 @@
 #include "platform/test_support.h"
 #include "shell/settings.h"
 #include "shell/tarnwick_dlg.h"
+#include "shell/test_main_view.h"
 
 using namespace platform;
 
 namespace {
-
-class CNullView : public IMainView {
-public:
-    void ShowBusy(bool) override {}
-    void ShowOutput(int) override {}
-    void ShowExpanded(bool) override {}
-    void SelectTab(int) override {}
-    void SetTitle(std::string_view) override {}
-    bool IsHiddenInTray() const override { return false; }
-    void DestroyWindow() override {}
-};
 
 class NSLookUpPageTest : public ::testing::Test {
 protected:
@@ -34,7 +24,7 @@ protected:
     CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
     CSettings settings{store};
     CEventLoop loop;
-    CNullView view;
+    CQuietView view;
     CTarnwickDlg dlg{loop, view, settings};
 };
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/test_support.h"
 
 namespace {
 
@@ -133,11 +133,9 @@ TEST(DumpBytesTest, DumpGoesToTheFile) {
         DumpBytes(file, {});
         DumpBytes(file, Ascending(35));
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = platform::ReadWholeFile(path);
     std::filesystem::remove_all(folder);
-    EXPECT_EQ(text.str(), FormatDump(Ascending(35)));
+    EXPECT_EQ(text, FormatDump(Ascending(35)));
 }
 
 }  // namespace

@@ -5,9 +5,6 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
 #include "foundation/socket_error_text.h"
@@ -17,6 +14,7 @@
 #include "platform/program_folder.h"
 #include "platform/socket_errors.h"
 #include "platform/socket_layer.h"
+#include "platform/test_listener.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
 
@@ -79,25 +77,6 @@ private:
     std::uint16_t m_port = 0;
 };
 
-std::uint16_t UnusedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class EngineFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -108,7 +87,7 @@ protected:
         SetMessageBox(nullptr);
         SetProgramFolder("");
     }
-    std::string Log() const { return ReadFile(m_folder + "Probe.log"); }
+    std::string Log() const { return platform::ReadWholeFile(m_folder + "Probe.log"); }
 
     CTempFolder m_temp{"tarnwick-frame-"};
     const std::string m_folder = m_temp.Path() + "/";
@@ -118,7 +97,7 @@ protected:
 };
 
 TEST_F(EngineFrameTest, RefusedConnectIsReportedInABoxAndEndsTheRunOnce) {
-    probe.Go("127.0.0.1", UnusedPort());
+    probe.Go("127.0.0.1", CTestListener::ClosedPort());
     ASSERT_TRUE(RunUntil(loop, [&] { return probe.finished > 0; }));
     ASSERT_EQ(box.texts.size(), 1u);
     EXPECT_EQ(box.texts[0], FormatSocketError("connect", 10061));
@@ -132,7 +111,7 @@ TEST_F(EngineFrameTest, RefusedConnectIsReportedInABoxAndEndsTheRunOnce) {
 TEST_F(EngineFrameTest, QuietFailureGoesToTheLogAfterItsHeader) {
     probe.SetQuiet(true);
     probe.OpenLogFile(true, "Probe", "Probe.log");
-    probe.Go("127.0.0.1", UnusedPort());
+    probe.Go("127.0.0.1", CTestListener::ClosedPort());
     ASSERT_TRUE(RunUntil(loop, [&] { return probe.finished > 0; }));
     EXPECT_TRUE(box.texts.empty());
     std::string log = Log();
@@ -144,14 +123,14 @@ TEST_F(EngineFrameTest, QuietFailureGoesToTheLogAfterItsHeader) {
 
 TEST_F(EngineFrameTest, QuietFailureWithoutLogIsDropped) {
     probe.SetQuiet(true);
-    probe.Go("127.0.0.1", UnusedPort());
+    probe.Go("127.0.0.1", CTestListener::ClosedPort());
     ASSERT_TRUE(RunUntil(loop, [&] { return probe.finished > 0; }));
     EXPECT_TRUE(box.texts.empty());
     EXPECT_EQ(probe.GetLastErrorCode(), 10061);
 }
 
 TEST_F(EngineFrameTest, LookUpCompletionAfterCancelIsDropped) {
-    probe.Go("localhost", UnusedPort());
+    probe.Go("localhost", CTestListener::ClosedPort());
     probe.Cancel();
     EXPECT_EQ(probe.finished, 1);
     RunFor(loop, std::chrono::milliseconds(300));
@@ -162,7 +141,7 @@ TEST_F(EngineFrameTest, LookUpCompletionAfterCancelIsDropped) {
 TEST_F(EngineFrameTest, NamedHostIsResolvedThenConnected) {
     CMemoryTextLine status;
     probe.SetStatusWindow(&status);
-    probe.Go("localhost", UnusedPort());
+    probe.Go("localhost", CTestListener::ClosedPort());
     ASSERT_TRUE(RunUntil(loop, [&] { return probe.finished > 0; }));
     EXPECT_EQ(status.History().at(0), "Resolving localhost");
     EXPECT_EQ(probe.lookUps, 1);
@@ -171,35 +150,26 @@ TEST_F(EngineFrameTest, NamedHostIsResolvedThenConnected) {
 
 TEST_F(EngineFrameTest, GoWhileRunningDoesNothingAndASecondRunWorks) {
     probe.OpenLogFile(true, "Probe", "Probe.log");
-    probe.Go("127.0.0.1", UnusedPort());
-    probe.Go("127.0.0.2", UnusedPort());
+    probe.Go("127.0.0.1", CTestListener::ClosedPort());
+    probe.Go("127.0.0.2", CTestListener::ClosedPort());
     ASSERT_TRUE(RunUntil(loop, [&] { return probe.finished == 1; }));
     EXPECT_EQ(box.texts.size(), 1u);
 
-    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener, 1);
-    socklen_t length = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-
+    CTestListener listener;
     probe.OpenLogFile(true, "Probe", "Probe.log");
-    probe.Go("127.0.0.1", ntohs(address.sin_port));
+    probe.Go("127.0.0.1", listener.port);
     ASSERT_TRUE(RunUntil(loop, [&] { return probe.finished == 2; }));
     EXPECT_EQ(probe.GetLastErrorCode(), 0);
     std::string log = Log();
     EXPECT_NE(log.find("connected\r\nclosing lines\r\n"), std::string::npos);
     EXPECT_EQ(log.find("Windows Socket Error"), std::string::npos);  // only the second run
-    ::close(listener);
 }
 
 TEST_F(EngineFrameTest, UnwritableFolderLeavesTheRunWithoutFiles) {
     SetProgramFolder(m_folder + "missing/");
     probe.OpenLogFile(true, "Probe", "Probe.log");
     probe.OpenTraceFile(true, "Probe", "Probe.trace");
-    probe.Go("127.0.0.1", UnusedPort());
+    probe.Go("127.0.0.1", CTestListener::ClosedPort());
     ASSERT_TRUE(RunUntil(loop, [&] { return probe.finished > 0; }));
     EXPECT_EQ(probe.GetLastErrorCode(), 10061);
 }

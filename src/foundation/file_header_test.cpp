@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "platform/test_support.h"
@@ -36,16 +34,14 @@ TEST(FileHeaderTest, WrittenHeaderCarriesTheCurrentTime) {
         ASSERT_TRUE(file.Create(path));
         WriteFileHeader(file, "Time");
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = platform::ReadWholeFile(path);
 
     const std::regex layout(
         "Time - (Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday), "
         "(January|February|March|April|May|June|July|August|September|October|November|"
         "December) [0-3][0-9], [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-6][0-9]\r\n" +
         std::string(kVersionAndNotice));
-    EXPECT_TRUE(std::regex_match(text.str(), layout)) << text.str();
+    EXPECT_TRUE(std::regex_match(text, layout)) << text;
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/test_support.h"
 
 namespace {
@@ -27,10 +24,7 @@ TEST(HostsFile, OneLinePerNamedAddress) {
     file.AddHost("10.66.0.1", "alpha.test");
     file.AddHost("10.66.0.123456789012345678", "long");  // no padding for a long address
     file.Close();
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
+    const std::string all = platform::ReadWholeFile(path);
     ASSERT_TRUE(all.starts_with("#\n# Hosts File (" + path + ")\n# Generated on ")) << all;
     EXPECT_TRUE(
         all.ends_with("# By Tarnwick Version 2.5 beta 3\n#\n"

@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "platform/test_support.h"
@@ -23,12 +21,7 @@ const std::string kHeader =
 
 class ProgramTraceTest : public testing::Test {
 protected:
-    std::string ReadTrace() const {
-        std::ifstream in(m_path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ReadTrace() const { return platform::ReadWholeFile(m_path); }
 
     platform::CTempFolder m_temp{"program_trace_"};
     const std::string m_folder = m_temp.Path() + "/";

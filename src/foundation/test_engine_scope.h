@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,10 +31,7 @@ public:
 
     // A file of the program folder; "" when there is none.
     std::string ReadFile(const std::string& name) const {
-        std::ifstream in(m_temp.Path() + "/" + name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return platform::ReadWholeFile(m_temp.Path() + "/" + name);
     }
 
     void StartProgramTrace() {

@@ -62,22 +62,20 @@ Bytes Cut(Bytes bytes, std::size_t length) {
 TEST(EchoRequest, LayoutChecksumAndShortStamps) {
     struct Case {
         int packetSize;
-        Bytes expected;  // the message with its checksum field zero
+        Bytes expected;  // the whole message; its checksums worked out by hand
     };
     const Case cases[] = {
-        {0, {8, 0, 0, 0, 0x34, 0x12, 0x07, 0x00}},
-        {2, {8, 0, 0, 0, 0x34, 0x12, 0x07, 0x00, 0x78, 0x56}},
-        {4, {8, 0, 0, 0, 0x34, 0x12, 0x07, 0x00, 0x78, 0x56, 0x34, 0x12}},
-        {6, {8, 0, 0, 0, 0x34, 0x12, 0x07, 0x00, 0x78, 0x56, 0x34, 0x12, 0xAA, 0xAA}},
-        {-5, {8, 0, 0, 0, 0x34, 0x12, 0x07, 0x00}},
+        {0, {8, 0, 0xBC, 0xED, 0x34, 0x12, 0x07, 0x00}},
+        {2, {8, 0, 0x44, 0x97, 0x34, 0x12, 0x07, 0x00, 0x78, 0x56}},
+        {4, {8, 0, 0x10, 0x85, 0x34, 0x12, 0x07, 0x00, 0x78, 0x56, 0x34, 0x12}},
+        {6, {8, 0, 0x65, 0xDA, 0x34, 0x12, 0x07, 0x00, 0x78, 0x56, 0x34, 0x12, 0xAA, 0xAA}},
+        {-5, {8, 0, 0xBC, 0xED, 0x34, 0x12, 0x07, 0x00}},
     };
     for (const Case& c : cases) {
         Bytes message(kIcmpBufferSize, 0xEE);
         const std::size_t length = BuildEchoRequest(message, kId, kSeq, 0x12345678, c.packetSize);
         ASSERT_EQ(length, c.expected.size()) << c.packetSize;
         message.resize(length);
-        EXPECT_EQ(platform::InternetChecksum(message), 0) << c.packetSize;
-        message[2] = message[3] = 0;
         EXPECT_EQ(message, c.expected) << c.packetSize;
     }
 }
@@ -86,7 +84,9 @@ TEST(EchoRequest, LargestAndTooSmallBuffers) {
     Bytes message(kIcmpBufferSize);
     EXPECT_EQ(BuildEchoRequest(message, kId, kSeq, 1, 8192), 8200u);
     EXPECT_EQ(BuildEchoRequest(message, kId, kSeq, 1, 100000), kIcmpBufferSize);
-    EXPECT_EQ(platform::InternetChecksum(message), 0);
+    // type 8, stamp 1 and 8208 bytes of fill
+    EXPECT_EQ(message[2], 0xBB);
+    EXPECT_EQ(message[3], 0xED);
     EXPECT_EQ(message.back(), 0xAA);
     Bytes small(71);
     EXPECT_EQ(BuildEchoRequest(small, kId, kSeq, 1, 64), 0u);

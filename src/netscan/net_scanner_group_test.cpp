@@ -13,10 +13,10 @@
 
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
-#include "netscan/test_listener.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
+#include "platform/test_listener.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
 #include "shell/test_main_view.h"

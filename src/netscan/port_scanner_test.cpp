@@ -9,17 +9,15 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
-#include "netscan/test_listener.h"
 #include "platform/event_loop.h"
 #include "platform/exclusive_file.h"
 #include "platform/program_folder.h"
+#include "platform/test_listener.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
 #include "shell/test_main_view.h"
@@ -27,13 +25,6 @@
 using namespace platform;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class CTestScanner : public CPortScanner {
 public:
@@ -61,7 +52,7 @@ protected:
     }
     std::string WritePortFile(const std::string& text) {
         const std::string path = m_folder + "ports";
-        std::ofstream(path, std::ios::binary) << text;
+        platform::WriteWholeFile(path, text);
         return path;
     }
     void Scan() {
@@ -73,7 +64,7 @@ protected:
             loop, [&] { return scanner.finished > 0; }, std::chrono::seconds(10)));
     }
     std::string Cell(int row, const char* heading) const { return list.GetCell(row, heading); }
-    std::string Log() const { return ReadFile(m_folder + "NetScanner.log"); }
+    std::string Log() const { return platform::ReadWholeFile(m_folder + "NetScanner.log"); }
 
     CTempFolder m_temp{"tarnwick-scan-"};
     const std::string m_folder = m_temp.Path() + "/";
@@ -129,7 +120,7 @@ TEST_F(PortScannerTest, ListsTheOpenPortsOfAPortFileWithTheirAnswers) {
     EXPECT_TRUE(report.starts_with("NetScanner - Scan Ports - ")) << report;
     EXPECT_TRUE(report.ends_with(sets + lines)) << report;
     // The inquiry and the answers are in the trace.
-    const std::string trace = ReadFile(m_folder + "NetScanner.trace");
+    const std::string trace = platform::ReadWholeFile(m_folder + "NetScanner.trace");
     EXPECT_NE(trace.find("Message out: 3 bytes\r\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("Message in: 11 bytes\r\n"), std::string::npos) << trace;
 }

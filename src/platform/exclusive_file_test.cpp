@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -19,16 +17,6 @@ class ExclusiveFileTest : public testing::Test {
 protected:
     void TearDown() override { chmod(m_temp.Path().c_str(), 0700); }
 
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void WriteFile(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
     platform::CTempFolder m_temp{"exclusive_file_"};
     const std::string m_folder = m_temp.Path() + "/";
     const std::string m_path = m_folder + "Ping.log";
@@ -39,21 +27,22 @@ TEST_F(ExclusiveFileTest, WritesGoToTheFileAtOnce) {
     ASSERT_TRUE(file.Create(m_path));
     EXPECT_TRUE(file.IsOpen());
     EXPECT_TRUE(file.Write("first line\r\n"));
-    EXPECT_EQ(ReadFile(m_path), "first line\r\n");  // before Close: nothing is held back
+    EXPECT_EQ(platform::ReadWholeFile(m_path),
+              "first line\r\n");  // before Close: nothing is held back
     EXPECT_TRUE(file.Write(""));
     EXPECT_TRUE(file.Write("second\r\n"));
     file.Close();
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(ReadFile(m_path), "first line\r\nsecond\r\n");
+    EXPECT_EQ(platform::ReadWholeFile(m_path), "first line\r\nsecond\r\n");
 }
 
 TEST_F(ExclusiveFileTest, CreateEmptiesAnExistingFile) {
-    WriteFile(m_path, "a run from before");
+    platform::WriteWholeFile(m_path, "a run from before");
     platform::CExclusiveFile file;
     ASSERT_TRUE(file.Create(m_path));
-    EXPECT_EQ(ReadFile(m_path), "");
+    EXPECT_EQ(platform::ReadWholeFile(m_path), "");
     file.Write("new");
-    EXPECT_EQ(ReadFile(m_path), "new");
+    EXPECT_EQ(platform::ReadWholeFile(m_path), "new");
 }
 
 TEST_F(ExclusiveFileTest, SecondWriterIsRefusedAndLeavesTheFileAlone) {
@@ -65,14 +54,14 @@ TEST_F(ExclusiveFileTest, SecondWriterIsRefusedAndLeavesTheFileAlone) {
     EXPECT_FALSE(second.Create(m_path));
     EXPECT_FALSE(second.IsOpen());
     EXPECT_FALSE(second.Write("lost"));
-    EXPECT_EQ(ReadFile(m_path), "held by the first writer");
+    EXPECT_EQ(platform::ReadWholeFile(m_path), "held by the first writer");
 
     ASSERT_TRUE(first.Write(" and more"));
-    EXPECT_EQ(ReadFile(m_path), "held by the first writer and more");
+    EXPECT_EQ(platform::ReadWholeFile(m_path), "held by the first writer and more");
 
     first.Close();
     ASSERT_TRUE(second.Create(m_path));
-    EXPECT_EQ(ReadFile(m_path), "");
+    EXPECT_EQ(platform::ReadWholeFile(m_path), "");
 }
 
 TEST_F(ExclusiveFileTest, DestructorReleasesTheFile) {
@@ -104,7 +93,7 @@ TEST_F(ExclusiveFileTest, MovingHandsOverTheOpenFile) {
     ASSERT_TRUE(assigned.Create(m_folder + "Other.log"));
     assigned = std::move(moved);  // closes Other.log and takes over Ping.log
     EXPECT_TRUE(assigned.Write(" assigned"));
-    EXPECT_EQ(ReadFile(m_path), "moved assigned");
+    EXPECT_EQ(platform::ReadWholeFile(m_path), "moved assigned");
 
     platform::CExclusiveFile probe;
     EXPECT_TRUE(probe.Create(m_folder + "Other.log"));
@@ -129,7 +118,7 @@ TEST_F(ExclusiveFileTest, LargeWriteArrivesWhole) {
     platform::CExclusiveFile file;
     ASSERT_TRUE(file.Create(m_path));
     EXPECT_TRUE(file.Write(bytes));
-    EXPECT_EQ(ReadFile(m_path).size(), bytes.size());
+    EXPECT_EQ(platform::ReadWholeFile(m_path).size(), bytes.size());
 }
 
 TEST_F(ExclusiveFileTest, MissingFolderFailsCleanly) {

@@ -1,4 +1,5 @@
-// Aids shared by the unit tests: a scoped environment variable and a scratch folder.
+// Aids shared by the unit tests: a scoped environment variable, a scratch folder and whole-file
+// reads and writes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,8 +7,11 @@
 #include <time.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -68,5 +72,19 @@ public:
 private:
     std::string m_path;
 };
+
+// The bytes of a file as they stand; empty when it cannot be read.
+inline std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Makes the file hold exactly these bytes.
+inline void WriteWholeFile(const std::string& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 }  // namespace platform

@@ -4,10 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,20 +15,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::ReadWholeFile;
+using platform::WriteWholeFile;
 
 constexpr char kOlderVersion[] = "[Version]\n@=sz:2.5 beta 2\n";
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteWholeFile(const std::string& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
 
 // A stored value as the settings file writes it ("dword:1", "sz:text"); nullopt when missing.
 std::optional<std::string> Stored(const CSettings& settings, const char* section,

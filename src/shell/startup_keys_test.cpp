@@ -10,6 +10,7 @@
 #include "platform/settings_store.h"
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
+#include "shell/test_main_view.h"
 
 namespace {
 
@@ -35,19 +36,6 @@ TEST(StartupKeys, AreReadFromTheWholeCommandLine) {
     }
 }
 
-class CMinimizeView : public IMainView {
-public:
-    void ShowBusy(bool) override {}
-    void ShowOutput(int) override {}
-    void ShowExpanded(bool) override {}
-    void SelectTab(int) override {}
-    void SetTitle(std::string_view) override {}
-    bool IsHiddenInTray() const override { return false; }
-    void DestroyWindow() override {}
-    void StartMinimized() override { minimized = true; }
-    bool minimized = false;
-};
-
 TEST(StartupKeys, TheMainWindowOpensTheDatabaseUnlessTold) {
     platform::CTempFolder folder("tarnwick-startup-");
     platform::SetProgramFolder(folder.Path() + "/");
@@ -56,7 +44,7 @@ TEST(StartupKeys, TheMainWindowOpensTheDatabaseUnlessTold) {
     platform::CEventLoop loop;
     const std::string database = folder.Path() + "/Tarnwick.db";
     {
-        CMinimizeView view;
+        CQuietView view;
         CTarnwickDlg dlg(loop, view, settings);
         dlg.ApplyStartupKeys(ReadStartupKeys("?Minimize To Tray?Don't Open DB"));
         EXPECT_TRUE(view.minimized);
@@ -64,7 +52,7 @@ TEST(StartupKeys, TheMainWindowOpensTheDatabaseUnlessTold) {
         EXPECT_FALSE(std::filesystem::exists(database));
     }
     {
-        CMinimizeView view;
+        CQuietView view;
         CTarnwickDlg dlg(loop, view, settings);
         dlg.ApplyStartupKeys(ReadStartupKeys("Ping://host"));
         EXPECT_FALSE(view.minimized);

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "foundation/version.h"
@@ -22,7 +21,7 @@ protected:
 
     void WriteFile(const std::string& path, std::string_view text) {
         fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        platform::WriteWholeFile(path, text);
     }
 
     platform::CTempFolder m_temp{"tarnwick-app-"};

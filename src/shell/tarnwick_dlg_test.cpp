@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/test_main_view.h"
 
 using namespace platform;
 
@@ -33,21 +34,18 @@ private:
     std::vector<std::string>& m_log;
 };
 
-class CRecordingView : public IMainView {
+// The quiet view, with its busy changes and its closing also in the log of page requests.
+class CRecordingView : public CQuietView {
 public:
     explicit CRecordingView(std::vector<std::string>& log) : m_log(log) {}
-    void ShowBusy(bool busy) override { m_log.push_back(busy ? "busy" : "idle"); }
-    void ShowOutput(int index) override { output = index; }
-    void ShowExpanded(bool expanded) override { this->expanded = expanded; }
-    void SelectTab(int index) override { tab = index; }
-    void SetTitle(std::string_view text) override { title = text; }
-    bool IsHiddenInTray() const override { return hiddenInTray; }
-    void DestroyWindow() override { m_log.push_back("destroy"); }
-    int output = -1;
-    int tab = -1;
-    bool expanded = false;
-    bool hiddenInTray = false;
-    std::string title;
+    void ShowBusy(bool busy) override {
+        CQuietView::ShowBusy(busy);
+        m_log.push_back(busy ? "busy" : "idle");
+    }
+    void DestroyWindow() override {
+        CQuietView::DestroyWindow();
+        m_log.push_back("destroy");
+    }
 
 private:
     std::vector<std::string>& m_log;

@@ -1,7 +1,8 @@
-// Test aid: a main window view that shows nothing and counts its closing, for
+// Test aid: a main window view that shows nothing and records what the window asks of it, for
 // tests of pages and function groups that need a CTarnwickDlg.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "foundation/test_message_box.h"
@@ -9,12 +10,20 @@
 
 class CQuietView : public IMainView {
 public:
-    void ShowBusy(bool) override {}
-    void ShowOutput(int) override {}
-    void ShowExpanded(bool) override {}
-    void SelectTab(int) override {}
-    void SetTitle(std::string_view) override {}
-    bool IsHiddenInTray() const override { return false; }
+    void ShowBusy(bool busy) override { this->busy = busy; }
+    void ShowOutput(int index) override { output = index; }
+    void ShowExpanded(bool expanded) override { this->expanded = expanded; }
+    void SelectTab(int index) override { tab = index; }
+    void SetTitle(std::string_view text) override { title = text; }
+    bool IsHiddenInTray() const override { return hiddenInTray; }
+    void StartMinimized() override { minimized = true; }
     void DestroyWindow() override { ++destroyed; }
+    bool busy = false;
+    bool expanded = false;
+    bool minimized = false;
+    bool hiddenInTray = false;
+    int output = -1;
+    int tab = -1;
     int destroyed = 0;
+    std::string title;
 };

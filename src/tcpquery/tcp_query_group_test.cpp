@@ -63,7 +63,7 @@ TEST_F(TCPQueryGroupTest, FingerVerboseThroughTheRelayEndsTheProgramWhenAsked) {
     scope.dlg.Go();
     EXPECT_TRUE(scope.dlg.IsBusy());
     EXPECT_FALSE(page.IsEnabled());
-    ASSERT_TRUE(RunUntil(scope.loop, [&] { return scope.view.destroyed; }));
+    ASSERT_TRUE(RunUntil(scope.loop, [&] { return scope.view.destroyed > 0; }));
     // The relay gets the request for the target; the port comes from the host text.
     EXPECT_EQ(relay.Request(), "/W alice@target.example\r\n");
     EXPECT_EQ(panes[CTarnwickDlg::kFinger].Text(), "answer\r\n");
