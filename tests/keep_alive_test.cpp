@@ -26,14 +26,7 @@ public:
         const bool ready =
             host->Ok() && host->Netns().Sysctl("net.ipv4.ping_group_range", "0 2147483647") &&
             s_quiet->Ok() && host->Netns().Link("10.62.0.1/24", *s_quiet, "10.62.0.2/24") &&
-            s_quiet->Sysctl("net.ipv4.icmp_echo_ignore_all", "1") &&
-            host->WriteFile("chrony.conf", std::string("bindaddress ") + kChrony +
-                                               "\nport 123\ncmdport 0\nlocal stratum 2\n"
-                                               "allow 127.0.0.0/8\npidfile " +
-                                               host->Folder() + "/chronyd.pid\n") &&
-            host->Start(
-                {"chronyd", "-x", "-d", "-u", "root", "-f", host->Folder() + "/chrony.conf"},
-                "chronyd.log", std::string(kChrony) + ":123", true);
+            s_quiet->Sysctl("net.ipv4.icmp_echo_ignore_all", "1") && host->StartChrony(kChrony);
         return ready ? std::move(host) : nullptr;
     }
     static void TearDownTestSuite() {
