@@ -30,19 +30,12 @@ public:
     static std::unique_ptr<CServiceHost> MakeHost() {
         auto host = std::make_unique<CServiceHost>(
             "time", std::vector<std::string>{kInetd, kChrony}, "127.0.17.1 timehost\n");
-        // chrony answers as a stratum 2 server of its own clock and never touches the clock.
         const bool ready =
             host->Ok() &&
             host->StartInetd(std::string(kInetd) + ":daytime stream tcp nowait root internal\n" +
                                  kInetd + ":time stream tcp nowait root internal\n",
                              std::string(kInetd) + ":37") &&
-            host->WriteFile("chrony.conf", std::string("bindaddress ") + kChrony +
-                                               "\nport 123\ncmdport 0\nlocal stratum 2\n"
-                                               "allow 127.0.0.0/8\npidfile " +
-                                               host->Folder() + "/chronyd.pid\n") &&
-            host->Start(
-                {"chronyd", "-x", "-d", "-u", "root", "-f", host->Folder() + "/chrony.conf"},
-                "chronyd.log", std::string(kChrony) + ":123", true);
+            host->StartChrony(kChrony);
         return ready ? std::move(host) : nullptr;
     }
 };

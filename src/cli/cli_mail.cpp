@@ -7,7 +7,6 @@
 #include <iostream>
 #include <string>
 
-#include "connection/dial_up_backend.h"
 #include "mail/mail_accounts_model.h"
 #include "mail/mail_checker.h"
 #include "platform/event_loop.h"
@@ -100,9 +99,7 @@ int CheckMail(CTarnwickDlg& dlg, const CCliOptions& options, std::ostream& out, 
         return 2;
     }
     CConsoleMailNotifier notifier(out);
-    CStatusLights lights;
-    CNoDialUpService dialUp;
-    CMailChecker checker(dlg, notifier, lights, dialUp);
+    CMailChecker checker(dlg, notifier, dlg.StatusLights(), dlg.DialUp());
     dlg.AddMessageHandler(
         [&checker](platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {
             return checker.HandleMessage(message, wParam, lParam);
@@ -118,14 +115,46 @@ int CheckMail(CTarnwickDlg& dlg, const CCliOptions& options, std::ostream& out, 
     return checker.PassFailed() ? 1 : 0;
 }
 
+const char* LightText(CStatusLights::EState state) {
+    switch (state) {
+        case CStatusLights::kActive:
+            return "active";
+        case CStatusLights::kError:
+            return "error";
+        default:
+            return "dark";
+    }
+}
+
+// One tick of timer 3; waits for the attempt and the light's update that follows it.
+int KeepAliveOnce(CTarnwickDlg& dlg, std::ostream& out) {
+    CStatusLights& lights = dlg.StatusLights();
+    bool updated = false;
+    lights.SetChanged([&updated] { updated = true; });
+    dlg.KeepAlive();
+    if (!updated) {  // the light shows activity once an attempt starts
+        lights.SetChanged({});
+        out << "No keep-alive attempt was made.\n";
+        return 0;
+    }
+    updated = false;
+    while ((dlg.KeepAliveRunning() || !updated) && dlg.Loop().RunOnce(10)) {
+    }
+    lights.SetChanged({});
+    out << "Keep alive: error code " << dlg.KeepAliveError() << ", light "
+        << LightText(lights.State(CStatusLights::kKeepAlive)) << "\n";
+    return dlg.KeepAliveError() == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 bool IsMailCommand(const CCliOptions& options) {
-    return options.checkMail || !options.addMailAccount.empty();
+    return options.checkMail || !options.addMailAccount.empty() || options.keepAlive;
 }
 
 int RunMailCommand(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& in,
                    std::ostream& out, std::ostream& err) {
+    if (options.keepAlive) return KeepAliveOnce(dlg, out);
     dlg.Database().OpenDatabase();
     if (!dlg.Database().IsDatabaseOpen()) return 1;
     if (!options.addMailAccount.empty()) return AddMailAccount(dlg, options, in, err);

@@ -15,3 +15,10 @@ CStatusLights::EState CStatusLights::State(ELight light) const {
     if (m_active & light) return kActive;
     return (m_error & light) ? kError : kDark;
 }
+
+std::string CStatusLights::TrayTip(bool busy) const {
+    if (m_active & kDialling) return "I'm dialing your connection!";
+    if (m_active & kMail) return "I'm checking for new mail!";
+    if (m_active & kKeepAlive) return "I'm keeping your connection alive!";
+    return busy ? "A client function is active!" : "Tarnwick";
+}

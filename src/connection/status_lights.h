@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class CStatusLights {
 public:
@@ -14,6 +15,8 @@ public:
     // shows its error colour when failed is set.
     void UpdateStatusLights(bool active, int lights, bool failed = false);
     EState State(ELight light) const;
+    // The tray icon's tip: dialling, checking mail, keeping alive, a client function (busy), idle.
+    std::string TrayTip(bool busy) const;
     // Called after every change (the front end redraws).
     void SetChanged(std::function<void()> changed) { m_changed = std::move(changed); }
 

@@ -56,6 +56,8 @@ protected:
     // to a message box with the exclamation icon. The caller then cancels.
     void ReportError(int code, std::string_view text);
     void SetQuietFlag(bool quiet) { m_quiet = quiet; }
+    // A failure that is only logged still leaves its code for GetLastErrorCode.
+    void SetLastErrorCode(int code) { m_lastError = code; }
 
     void WriteLog(std::string_view text);
     // The function trace file: "label: N bytes" and the hexadecimal dump.

@@ -65,7 +65,8 @@ void CIcmpGroup::Install(CTarnwickDlg& dlg) {
                                        .stop = [&engine] { engine.Cancel(); },
                                        .report = [&engine] { return engine.GetReportText(); },
                                        .lastError = [&engine] { return engine.GetLastErrorCode(); },
-                                       .doubleClick = std::move(doubleClick)};
+                                       .doubleClick = std::move(doubleClick),
+                                       .running = [&engine] { return engine.IsRunning(); }};
     };
     dlg.SetFunction(CTarnwickDlg::kPing,
                     function(

@@ -40,6 +40,8 @@ public:
     void SetMode(int mode) { m_mode = mode; }
     void SetListControl(IListOutput* list) { m_list = list; }
     void SetStatisticsWindow(ITextLine* statistics) { m_statistics = statistics; }
+    // The answers the last run received.
+    int Answers() const { return m_figures.answers; }
     void SetTimeout(int seconds) { m_timeout = seconds; }
     void SetDelay(int milliseconds) { m_delay = milliseconds; }
     void SetPacketCount(int count) { m_packetCount = count; }

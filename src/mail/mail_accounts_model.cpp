@@ -78,8 +78,11 @@ bool CMailAccountsModel::Apply() {
 
 bool CMailAccountsModel::Delete() {
     if (!DeleteButtonEnabled()) return false;
+    const int index = IndexOfProfile();
     m_database.DeleteMailAccount(m_fields.account);
     ReadAccounts();
-    Select("");
+    // The entry now at the same place, or the one before when the last went.
+    const int next = std::min(index, static_cast<int>(m_accounts.size()) - 1);
+    Select(next >= 0 ? m_accounts[static_cast<std::size_t>(next)] : std::string());
     return m_database.IsDatabaseOpen();
 }

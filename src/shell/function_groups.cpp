@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "connection/keep_alive_group.h"
 #include "dbscan/db_scanner.h"
 #include "dns/ns_lookup_group.h"
 #include "icmp/icmp_group.h"
@@ -17,4 +18,5 @@ void InstallFunctionGroups(CTarnwickDlg& dlg) {
     dlg.AddGroup(std::make_unique<CTimeGroup>(dlg));
     dlg.AddGroup(std::make_unique<CNetScannerGroup>(dlg));
     dlg.AddGroup(std::make_unique<CDBScanner>(dlg));
+    dlg.AddGroup(std::make_unique<CKeepAliveGroup>(dlg));
 }

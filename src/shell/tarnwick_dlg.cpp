@@ -161,6 +161,14 @@ bool CTarnwickDlg::LocalInfoRunning() const {
     return m_localInfoRun.running && m_localInfoRun.running();
 }
 
+void CTarnwickDlg::KeepAlive() {
+    if (m_keepAliveRun.tick) m_keepAliveRun.tick();
+}
+
+bool CTarnwickDlg::KeepAliveRunning() const {
+    return m_keepAliveRun.running && m_keepAliveRun.running();
+}
+
 void CTarnwickDlg::ShowClock() {
     if (Page(kTime)) Page(kTime)->SetClockText(ClockText(std::time(nullptr)));
 }
@@ -227,6 +235,11 @@ LRESULT CTarnwickDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (handler(message, wParam, lParam)) return 0;
     }
     if (message == WM_CLOSE) OnClose();
+    // Only the keep-alive duty posts this message; its light shows the keep-alive error code.
+    if (message == kStatusLightsMessage && (lParam & CStatusLights::kKeepAlive)) {
+        m_statusLights.UpdateStatusLights(wParam != 0, CStatusLights::kKeepAlive,
+                                          m_keepAliveError != 0);
+    }
     if (message == WM_TIMER && wParam == kClockTimer) ShowClock();
     return 0;
 }

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "appdb/tarnwick_db.h"
+#include "connection/dial_up_backend.h"
+#include "connection/status_lights.h"
 #include "foundation/outputs.h"
 #include "platform/window.h"
 #include "shell/function_page.h"
@@ -61,6 +63,8 @@ public:
         std::function<int()> lastError{};
         // A double-click on a row of the function's list (the row, -1 for none).
         std::function<void(int row)> doubleClick{};
+        // Whether the function's engine runs (the keep-alive duty asks it of Ping and TraceRoute).
+        std::function<bool()> running{};
     };
     // Where a function's results go; given by the front end.
     struct COutputs {
@@ -82,6 +86,8 @@ public:
         kFunctionCount
     };
     static constexpr int kNoFunction = -1;
+    // Application message 9: UpdateStatusLights(first parameter, second parameter).
+    static constexpr platform::UINT kStatusLightsMessage = platform::WM_APP + 9;
 
     // The name of a function in parameter strings ("Quote Of The Day") and its
     // tab text ("QoD"); FunctionIndex is -1 for a name that is no function.
@@ -166,6 +172,26 @@ public:
     void LocalInfo();
     bool LocalInfoRunning() const;
 
+    // The keep-alive duty, given by the group that owns its engines: KeepAlive() is one tick of
+    // timer 3, running tells whether an attempt is under way.
+    struct CKeepAliveRun {
+        std::function<void()> tick{};
+        std::function<bool()> running{};
+    };
+    void SetKeepAliveRun(CKeepAliveRun run) { m_keepAliveRun = std::move(run); }
+    void KeepAlive();
+    bool KeepAliveRunning() const;
+    // The last error code of the engine that ended the last keep-alive attempt (0 = success).
+    std::int32_t KeepAliveError() const { return m_keepAliveError; }
+    void SetKeepAliveError(std::int32_t code) { m_keepAliveError = code; }
+
+    // The status lights and the tray tip as the front end shows them.
+    CStatusLights& StatusLights() { return m_statusLights; }
+    std::string TrayTip() const { return m_statusLights.TrayTip(m_busy); }
+    // The platform's dial-up service; the one of a system without it unless another is given.
+    const IDialUpBackend& DialUp() const { return *m_dialUp; }
+    void SetDialUp(const IDialUpBackend& backend) { m_dialUp = &backend; }
+
     // The local host's name and addresses, shown in the title once known.
     void SetLocalInfo(std::string hostName, std::string addresses);
     std::string TitleSuffix() const;
@@ -202,4 +228,9 @@ private:
     std::string m_localHostName;
     std::string m_localAddresses;
     CLocalInfoRun m_localInfoRun;
+    CKeepAliveRun m_keepAliveRun;
+    std::int32_t m_keepAliveError = 0;
+    CStatusLights m_statusLights;
+    CNoDialUpService m_noDialUp;
+    const IDialUpBackend* m_dialUp = &m_noDialUp;
 };

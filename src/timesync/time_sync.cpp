@@ -154,6 +154,8 @@ void CTimeSync::SendSntpRequest() {
 void CTimeSync::OnTimer(UINT id) {
     if (id != kReplyTimer) return;
     WriteLog("Timeout while waiting for response from time server");
+    // The time-out is a failure: the keep-alive duty's light must not show success.
+    SetLastErrorCode(kReplyTimeoutCode);
     Cancel();
 }
 

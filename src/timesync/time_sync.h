@@ -27,6 +27,8 @@
 class CTimeSync : public CTextEngine {
 public:
     enum EProtocol { kTime = 0, kDaytime = 1, kSntp = 2 };
+    // The error code of an SNTP request left without answer (quiet runs only).
+    static constexpr int kReplyTimeoutCode = 15;
 
     explicit CTimeSync(platform::CEventLoop& loop,
                        platform::IClock& clock = platform::SystemClock());

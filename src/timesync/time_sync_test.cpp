@@ -389,7 +389,7 @@ TEST_F(TimeSyncTest, LostSntpReplyEndsAfterFiveSecondsOnlyInQuietMode) {
         ASSERT_TRUE(RunUntil(
             *m_loop, [&] { return quiet.finished > 0; }, std::chrono::seconds(8)));
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4900));
-        EXPECT_EQ(quiet.GetLastErrorCode(), 0);
+        EXPECT_EQ(quiet.GetLastErrorCode(), CTimeSync::kReplyTimeoutCode);
         EXPECT_TRUE(scope.ReadFile("KeepAlive.log")
                         .ends_with("Synchronize Local Clock: No\r\n\r\n"
                                    "Timeout while waiting for response from time server"));

@@ -66,6 +66,15 @@ bool CServiceHost::StartInetd(const std::string& config, const std::string& list
            Start({"/usr/sbin/inetd", "-d", m_folder + "/inetd.conf"}, "inetd.log", listening);
 }
 
+bool CServiceHost::StartChrony(const std::string& address) {
+    return WriteFile("chrony.conf", "bindaddress " + address +
+                                        "\nport 123\ncmdport 0\nlocal stratum 2\n"
+                                        "allow 127.0.0.0/8\npidfile " +
+                                        m_folder + "/chronyd.pid\n") &&
+           Start({"chronyd", "-x", "-d", "-u", "root", "-f", m_folder + "/chrony.conf"},
+                 "chronyd.log", address + ":123", true);
+}
+
 CRunResult CServiceHost::RunCli(const CCliFolders& folders,
                                 const std::vector<std::string>& arguments,
                                 const std::string& input) const {

@@ -38,6 +38,9 @@ public:
                const std::string& listening, bool udp = false);
     // inetd with the config lines given.
     bool StartInetd(const std::string& config, const std::string& listening);
+    // chrony serving SNTP on address:123 as a stratum 2 server of its own clock; it never
+    // touches the clock.
+    bool StartChrony(const std::string& address);
 
     // tarnwick-cli inside the namespace as the user nobody (who may not set the clock).
     // input: written to its standard input.

@@ -1,0 +1,128 @@
+#include "connection/keep_alive_group.h"
+
+#include <gtest/gtest.h>
+
+#include "connection/keep_alive_options_page.h"
+#include "shell/test_dlg_scope.h"
+
+namespace {
+
+class CFakeDialUp : public IDialUpBackend {
+public:
+    std::vector<std::string> Entries() const override { return {"Office"}; }
+    bool IsDialling() const override { return dialling; }
+    bool IsRequiredConnectionActive(const std::string&) const override { return active; }
+    bool dialling = false;
+    bool active = false;
+};
+
+class KeepAliveGroupTest : public ::testing::Test {
+protected:
+    KeepAliveGroupTest() {
+        auto group = std::make_unique<CKeepAliveGroup>(scope.dlg);
+        m_group = group.get();
+        scope.dlg.AddGroup(std::move(group));
+        scope.dlg.SetKeepAliveError(7);  // the result of an earlier attempt
+        scope.dlg.StatusLights().UpdateStatusLights(false, CStatusLights::kKeepAlive, true);
+        m_group->Options() = {.keepAlive = true, .pingHost = "127.0.0.1"};
+    }
+    // A tick that did nothing leaves the last result and the light as they were.
+    void ExpectNothingDone() {
+        EXPECT_FALSE(m_group->Running());
+        EXPECT_EQ(scope.dlg.KeepAliveError(), 7);
+        EXPECT_EQ(scope.dlg.StatusLights().State(CStatusLights::kKeepAlive), CStatusLights::kError);
+    }
+
+    CDlgTestScope scope;
+    CKeepAliveGroup* m_group = nullptr;
+};
+
+TEST_F(KeepAliveGroupTest, TicksThatAreHeldBack) {
+    m_group->Options().keepAlive = false;
+    scope.dlg.KeepAlive();
+    ExpectNothingDone();
+
+    m_group->Options().keepAlive = true;
+    CFakeDialUp dialUp;
+    scope.dlg.SetDialUp(dialUp);
+    scope.dlg.KeepAlive();  // no dial-up connection is active
+    ExpectNothingDone();
+    dialUp.active = dialUp.dialling = true;
+    scope.dlg.KeepAlive();
+    ExpectNothingDone();
+}
+
+TEST_F(KeepAliveGroupTest, NoPingWhileAnotherIcmpFunctionRuns) {
+    m_group->Options().onlyWhenRasActive = false;
+    for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute}) {
+        scope.dlg.SetFunction(index, {.running = [] { return true; }});
+        scope.dlg.KeepAlive();
+        ExpectNothingDone();
+        scope.dlg.SetFunction(index, {});
+    }
+}
+
+TEST(KeepAliveOptionsPageTest, EnablingFollowsTheCheckBoxAndTheAction) {
+    using E = CKeepAliveOptionsPage::CEnabling;
+    struct {
+        bool on;
+        int protocol;
+        E expected;
+    } cases[] = {
+        {false, 0, {}},
+        {false, 1, {}},
+        {true, 0, {true, true, true, true, false}},
+        {true, 1, {true, true, true, false, true}},
+    };
+    CDlgTestScope scope;
+    CKeepAliveOptions running;
+    CKeepAliveOptionsPage page(scope.settings, running);
+    for (const auto& c : cases) {
+        page.Values().keepAlive = c.on;
+        page.Values().protocol = c.protocol;
+        EXPECT_EQ(page.Enabling(), c.expected) << c.on << c.protocol;
+    }
+}
+
+TEST(KeepAliveOptionsPageTest, ReadsDefaultsOffersRecentTimeHostsAndWritesOnDestruction) {
+    CDlgTestScope scope;
+    scope.settings.SetText("Time", "Recent List",
+                           " time.example.net ;TIME.example;time.example; ntp.test;;after;");
+    CKeepAliveOptions running;
+    {
+        CKeepAliveOptionsPage page(scope.settings, running);
+        EXPECT_EQ(page.Values(), CKeepAliveOptions{});
+        EXPECT_EQ(page.Values().timeout, 15);
+        EXPECT_TRUE(page.Values().onlyWhenRasActive);
+        // "TIME.example" begins "time.example.net" already listed; the empty item ends the list.
+        EXPECT_EQ(page.TimeHosts(), (std::vector<std::string>{"time.example.net", "ntp.test"}));
+        page.Values() = {.keepAlive = true, .timeout = 30, .protocol = 1, .timeHost = "ntp.test"};
+    }
+    const CKeepAliveOptions expected{
+        .keepAlive = true, .timeout = 30, .protocol = 1, .timeHost = "ntp.test"};
+    EXPECT_EQ(running, expected);
+    CKeepAliveOptions stored;
+    stored.Read(scope.settings);
+    EXPECT_EQ(stored, expected);
+}
+
+TEST(StatusLightsTest, TrayTipShowsTheFirstActivity) {
+    struct {
+        int active;
+        bool busy;
+        const char* tip;
+    } cases[] = {
+        {0, false, "Tarnwick"},
+        {0, true, "A client function is active!"},
+        {CStatusLights::kKeepAlive, true, "I'm keeping your connection alive!"},
+        {CStatusLights::kKeepAlive | CStatusLights::kMail, false, "I'm checking for new mail!"},
+        {CStatusLights::kDialling | CStatusLights::kMail, false, "I'm dialing your connection!"},
+    };
+    for (const auto& c : cases) {
+        CStatusLights lights;
+        lights.UpdateStatusLights(true, c.active);
+        EXPECT_EQ(lights.TrayTip(c.busy), c.tip) << c.active;
+    }
+}
+
+}  // namespace

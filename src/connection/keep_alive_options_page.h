@@ -1,0 +1,43 @@
+// CKeepAliveOptionsPage: the KeepAlive page of the Settings sheet without its widgets: the six
+// values of section "Keep Alive", the time hosts offered from the Time function's recent list,
+// and which controls are enabled. It reads the values when it is made and, however the sheet is
+// closed, writes them to the settings and into the running duty when it goes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "connection/keep_alive_options.h"
+
+class CSettings;
+
+class CKeepAliveOptionsPage {
+public:
+    // The controls whose enabling the page decides.
+    struct CEnabling {
+        bool timeout = false;
+        bool onlyWhenRasActive = false;
+        bool protocol = false;
+        bool pingHost = false;
+        bool timeHost = false;
+        bool operator==(const CEnabling&) const = default;
+    };
+
+    CKeepAliveOptionsPage(CSettings& settings, CKeepAliveOptions& running);
+    ~CKeepAliveOptionsPage();
+    CKeepAliveOptionsPage(const CKeepAliveOptionsPage&) = delete;
+    CKeepAliveOptionsPage& operator=(const CKeepAliveOptionsPage&) = delete;
+
+    CKeepAliveOptions& Values() { return m_values; }
+    const std::vector<std::string>& TimeHosts() const { return m_timeHosts; }
+    // Recomputed from the values, as after a click on the check box or a radio button.
+    CEnabling Enabling() const;
+
+private:
+    void FillTimeHosts();
+
+    CSettings& m_settings;
+    CKeepAliveOptions& m_running;
+    CKeepAliveOptions m_values;
+    std::vector<std::string> m_timeHosts;
+};

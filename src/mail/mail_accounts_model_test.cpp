@@ -1,0 +1,83 @@
+#include "mail/mail_accounts_model.h"
+
+#include <gtest/gtest.h>
+
+#include "bookmarks/bookmark_test_aids.h"
+
+using namespace bmtest;
+
+namespace {
+
+class MailAccountsModelTest : public ::testing::Test, public CMemoryDatabase {
+protected:
+    void SetUp() override {
+        db.OpenDatabase();
+        ASSERT_TRUE(db.IsDatabaseOpen());
+        db.AddMailAccount({"Home", "pop.home.test", 110, "me", "secret"});
+        db.AddMailAccount({"Work", "pop.work.test", 995, "boss", "hidden"});
+    }
+};
+
+TEST_F(MailAccountsModelTest, ButtonRules) {
+    const CMailAccount home{"Home", "pop.home.test", 110, "me", "secret"};
+    auto with = [&](auto change) {
+        CMailAccount fields = home;
+        change(fields);
+        return fields;
+    };
+    struct {
+        const char* what;
+        CMailAccount fields;
+        const char* text;
+        bool first, del;
+    } cases[] = {
+        {"as loaded", home, "Upd&ate", false, true},
+        {"port changed", with([](auto& f) { f.port = 111; }), "Upd&ate", true, true},
+        {"password changed", with([](auto& f) { f.password = "other"; }), "Upd&ate", true, true},
+        {"profile in other case", with([](auto& f) { f.account = "HOME"; }), "Upd&ate", true, true},
+        {"new profile", with([](auto& f) { f.account = "Club"; }), "&Add", true, true},
+        {"no profile", with([](auto& f) { f.account.clear(); }), "&Add", false, false},
+        {"no host", with([](auto& f) { f.host.clear(); }), "&Add", false, false},
+        {"no user", with([](auto& f) { f.userName.clear(); }), "&Add", false, false},
+        {"no password", with([](auto& f) { f.password.clear(); }), "&Add", false, false},
+    };
+    CMailAccountsModel model(db);
+    for (const auto& c : cases) {
+        model.Select("Home");
+        model.SetFields(c.fields);
+        EXPECT_EQ(model.FirstButtonText(), c.text) << c.what;
+        EXPECT_EQ(model.FirstButtonEnabled(), c.first) << c.what;
+        EXPECT_EQ(model.DeleteButtonEnabled(), c.del) << c.what;
+    }
+    model.Select("");  // no account selected: empty fields, port 110
+    EXPECT_EQ(model.Fields().port, 110);
+    EXPECT_EQ(model.FirstButtonText(), "&Add");
+    EXPECT_FALSE(model.FirstButtonEnabled());
+}
+
+TEST_F(MailAccountsModelTest, AddUpdateAndDelete) {
+    CMailAccountsModel model(db);
+    model.SetFields({"Club", "pop.club.test", 110, "we", "pw"});
+    ASSERT_TRUE(model.Apply());
+    EXPECT_EQ(model.Accounts(), (std::vector<std::string>{"Club", "Home", "Work"}));
+    EXPECT_FALSE(model.FirstButtonEnabled());  // the new account is selected, as loaded
+
+    model.SetFields({"Club", "pop2.club.test", 110, "we", "pw"});
+    ASSERT_TRUE(model.Apply());
+    CMailAccount stored;
+    db.GetMailAccount("Club", stored);
+    EXPECT_EQ(stored.host, "pop2.club.test");
+
+    // Deleting selects the entry now at the same place, or the one before the last.
+    model.Select("Home");
+    ASSERT_TRUE(model.Delete());
+    EXPECT_EQ(model.Accounts(), (std::vector<std::string>{"Club", "Work"}));
+    EXPECT_EQ(model.Fields().account, "Work");
+    ASSERT_TRUE(model.Delete());
+    EXPECT_EQ(model.Fields().account, "Club");
+    ASSERT_TRUE(model.Delete());
+    EXPECT_TRUE(model.Accounts().empty());
+    EXPECT_EQ(model.Fields().account, "");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Keep-alive as a user triggers one tick of it with tarnwick-cli --keep-alive, inside a
+// namespace of the test's own: echo requests to an address of its loopback and to a host that
+// answers none, SNTP requests to chrony and to a port where nobody listens. The
+// runs are made as nobody, who may not set the clock: no test sets this machine's clock.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/settings_store.h"
+#include "support/cli.h"
+#include "support/service_host.h"
+
+using namespace testsupport;
+
+namespace {
+
+constexpr char kPingHost[] = "127.0.18.1";
+constexpr char kChrony[] = "127.0.18.123";
+constexpr char kSilent[] = "10.62.0.2";  // a namespace beside the host that ignores echo requests
+
+class KeepAliveTest : public CServiceHostSuite<KeepAliveTest> {
+public:
+    static std::unique_ptr<CServiceHost> MakeHost() {
+        s_quiet = std::make_unique<CNetns>("kaq");
+        auto host = std::make_unique<CServiceHost>(
+            "keepalive", std::vector<std::string>{kPingHost, kChrony}, "127.0.18.1 pinghost\n");
+        const bool ready =
+            host->Ok() && host->Netns().Sysctl("net.ipv4.ping_group_range", "0 2147483647") &&
+            s_quiet->Ok() && host->Netns().Link("10.62.0.1/24", *s_quiet, "10.62.0.2/24") &&
+            s_quiet->Sysctl("net.ipv4.icmp_echo_ignore_all", "1") && host->StartChrony(kChrony);
+        return ready ? std::move(host) : nullptr;
+    }
+    static void TearDownTestSuite() {
+        CServiceHostSuite::TearDownTestSuite();
+        s_quiet.reset();
+    }
+
+protected:
+    static inline std::unique_ptr<CNetns> s_quiet;
+
+    // Section "Keep Alive" with the duty on; waitForDialUp leaves "Only When RAS Is Active" at its
+    // default, which without a dial-up service holds back nothing.
+    void Configure(int protocol, const std::string& host, bool waitForDialUp = false) {
+        const std::string path = folders.Config() + "/Tarnwick.conf";
+        {
+            platform::CSettingsStore settings(path);
+            settings.SetNumber("Keep Alive", "Keep Alive", 1);
+            if (!waitForDialUp) settings.SetNumber("Keep Alive", "Only When RAS Is Active", 0);
+            settings.SetNumber("Keep Alive", "Protocol", protocol);
+            settings.SetText("Keep Alive", protocol == 0 ? "Ping Host" : "Time Host", host);
+        }
+        chmod(folders.Config().c_str(), 0777);  // the runs are made as nobody
+        chmod(path.c_str(), 0666);
+    }
+};
+
+TEST_F(KeepAliveTest, APingThatIsAnsweredLeavesTheLightDark) {
+    Configure(0, "pinghost", true);
+    const CRunResult run = Run({"--keep-alive"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Keep alive: error code 0, light dark\n");
+    EXPECT_EQ(run.err, "");
+    const std::string log = folders.ReadDataFile("KeepAlive.log");
+    EXPECT_NE(log.find("127.0.18.1"), std::string::npos) << log;
+}
+
+TEST_F(KeepAliveTest, APingWithoutAnswerShowsTheErrorColour) {
+    Configure(0, kSilent);
+    const CRunResult run = Run({"--keep-alive"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Keep alive: error code 10060, light error\n");  // timed out
+    EXPECT_EQ(run.err, "") << "a quiet attempt shows no message";
+}
+
+// The answer comes, but nobody may not set the clock: the attempt ends with that failure.
+TEST_F(KeepAliveTest, AnAnsweredTimeRequestTriesToSetTheClock) {
+    Configure(1, kChrony);
+    const CRunResult run = Run({"--keep-alive"});
+    EXPECT_EQ(run.out, "Keep alive: error code 13, light error\n");
+    EXPECT_EQ(run.err, "");
+    const std::string log = folders.ReadDataFile("KeepAlive.log");
+    EXPECT_NE(log.find("Synchronize Local Clock: Yes\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Server Date & Time: "), std::string::npos) << log;
+    EXPECT_NE(log.find("Call to SetSystemTime Failed (1)"), std::string::npos) << log;
+}
+
+TEST_F(KeepAliveTest, ATimeRequestWithoutServerShowsTheErrorColour) {
+    Configure(1, "127.0.18.124");
+    const CRunResult run = Run({"--keep-alive"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(", light error\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("error code 15,"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(KeepAliveTest, AnAttemptWaitsForItsSettings) {
+    const CRunResult run = Run({"--keep-alive"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "No keep-alive attempt was made.\n");
+}
+
+}  // namespace
