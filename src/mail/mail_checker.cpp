@@ -142,7 +142,7 @@ void CMailChecker::OpenSocketMail() {
 
 void CMailChecker::OnSelectMail(SOCKET socket, LPARAM info) {
     if (socket == INVALID_SOCKET || socket != m_socket) return;
-    KillConnectTimer();
+    if (m_connectTimerArmed) KillTimer2();
     if (SelectError(info) != 0) {
         Log("Error " + std::to_string(SelectError(info)) + " while connecting to " +
             m_account.host + "\r\n");
@@ -155,6 +155,7 @@ void CMailChecker::OnSelectMail(SOCKET socket, LPARAM info) {
             m_sendBuffer.clear();
             m_received.clear();
             m_state = 1;
+            ArmReplyTimer();
             break;
         case FD_READ:
             OnReadMail();
@@ -232,6 +233,7 @@ void CMailChecker::OnReplyLine(const std::string& line) {
 void CMailChecker::Send(std::string command, int nextState) {
     m_sendBuffer = std::move(command);
     m_state = nextState;
+    ArmReplyTimer();
     SendMailCommand();
 }
 
@@ -268,15 +270,19 @@ void CMailChecker::CloseMailSocket() {
     Log("Closing CheckForMail stream Socket\r\n");
 }
 
-void CMailChecker::KillConnectTimer() {
-    if (!m_connectTimerArmed) return;
+void CMailChecker::KillTimer2() {
+    if (!m_connectTimerArmed && !m_replyTimerArmed) return;
     m_dlg.Loop().KillTimer(m_dlg.Handle(), kConnectTimer);
-    m_connectTimerArmed = false;
+    m_connectTimerArmed = m_replyTimerArmed = false;
+}
+
+void CMailChecker::ArmReplyTimer() {
+    m_replyTimerArmed = m_dlg.Loop().SetTimer(m_dlg.Handle(), kConnectTimer, m_replyTimeout);
 }
 
 bool CMailChecker::CheckNextMailAccount() {
     WriteTrace("CTarnwickDlg::CheckNextMailAccount()");
-    KillConnectTimer();
+    KillTimer2();
     CloseMailSocket();
     m_state = 0;
     CTarnwickDB& database = m_dlg.Database();
@@ -328,7 +334,7 @@ void CMailChecker::NotifyNewMail(std::uint32_t newMessages) {
 
 void CMailChecker::CancelCheckForMail() {
     WriteTrace("CTarnwickDlg::CancelCheckForMail()");
-    KillConnectTimer();
+    KillTimer2();
     CloseMailSocket();
     m_log.Close();
     if (!m_found) {
@@ -341,10 +347,14 @@ void CMailChecker::CancelCheckForMail() {
     m_notifier.EnableCheckMailCommand(true);
 }
 
-void CMailChecker::OnConnectTimeout() {
-    if (!m_connectTimerArmed) return;
-    Log("Timeout while connecting to " + m_account.host + "\r\n");
-    CancelCheckForMail();
+void CMailChecker::OnTimer2() {
+    if (m_connectTimerArmed) {
+        Log("Timeout while connecting to " + m_account.host + "\r\n");
+        CancelCheckForMail();
+    } else if (m_replyTimerArmed) {
+        Log("Timeout while waiting for an answer from " + m_account.host + "\r\n");
+        FailAccount();
+    }
 }
 
 bool CMailChecker::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -355,7 +365,7 @@ bool CMailChecker::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     } else if (message == WM_TIMER && wParam == kIntervalTimer) {
         CheckForMail();
     } else if (message == WM_TIMER && wParam == kConnectTimer) {
-        OnConnectTimeout();
+        OnTimer2();
     } else {
         return false;
     }

@@ -6,7 +6,9 @@
 // look-up notifications (0x8044, 0x8030), and writes "CheckForMail.log".
 //
 // A reply is one complete line, however the server's bytes are split over
-// reads; lines of a greeting before its "+OK" line are passed over.
+// reads; lines of a greeting before its "+OK" line are passed over. Once
+// connected, timer 2 limits the wait for each reply: a server that falls
+// silent ends its account, and the pass goes on.
 #pragma once
 
 #include <netinet/in.h>
@@ -40,6 +42,8 @@ public:
     CMailOptions& Options() { return m_options; }
     // The connect time-out, 20000 ms unless changed.
     void SetConnectTimeout(platform::UINT milliseconds) { m_connectTimeout = milliseconds; }
+    // The longest wait for a reply once connected, 20000 ms unless changed.
+    void SetReplyTimeout(platform::UINT milliseconds) { m_replyTimeout = milliseconds; }
 
     void CheckForMail();
     void CancelCheckForMail();
@@ -68,10 +72,11 @@ private:
     void Send(std::string command, int nextState);
     bool CheckNextMailAccount();
     void NotifyNewMail(std::uint32_t newMessages);
-    void OnConnectTimeout();
+    void OnTimer2();
+    void ArmReplyTimer();
     void FailAccount();
     void CloseMailSocket();
-    void KillConnectTimer();
+    void KillTimer2();
     void Log(const std::string& text);
 
     CTarnwickDlg& m_dlg;
@@ -80,6 +85,7 @@ private:
     const IDialUpBackend& m_dialUp;
     CMailOptions m_options;
     platform::UINT m_connectTimeout = 20000;
+    platform::UINT m_replyTimeout = 20000;
 
     bool m_checking = false;
     bool m_found = false;
@@ -95,7 +101,8 @@ private:
     platform::HANDLE m_lookUp = 0;
     platform::CHostEntry m_hostEntry;
     sockaddr_in m_peer{};
-    bool m_connectTimerArmed = false;
+    bool m_connectTimerArmed = false;  // timer 2 limits the connect
+    bool m_replyTimerArmed = false;    // timer 2 limits the wait for a reply
     platform::CExclusiveFile m_log;
     CMailAccount m_account;
 };
