@@ -152,4 +152,31 @@ TEST_F(MailPop3Test, ConnectWithoutAnswerEndsTheWholePassAtTheTimeOut) {
     EXPECT_EQ(log.find("Checking Account: Later"), std::string::npos) << log;
 }
 
+TEST_F(MailPop3Test, MailCountsAsNewUntilMarkedReadOnlyWhenLeftOnTheServer) {
+    const std::string bytes = std::to_string(ServerSize(Message(1)) * 3);
+    const std::string allNew =
+        "Alice\t3 messages\t" + bytes + " bytes\t3 new\t" + bytes + " new bytes\n";
+    const std::string noneNew = "Alice\t3 messages\t" + bytes + " bytes\t0 new\t0 new bytes\n";
+    for (const bool leave : {true, false}) {
+        SCOPED_TRACE(leave ? "left on the server" : "not left on the server");
+        CCliFolders own;
+        std::filesystem::create_directories(own.Config());
+        std::ofstream(own.Config() + "/Tarnwick.conf")
+            << "[Mail]\nI Leave My Mail On Server=dword:" << leave << "\n";
+        auto run = [&](const std::vector<std::string>& arguments, const std::string& input = "") {
+            return s_host->RunCli(own, arguments, input);
+        };
+        ASSERT_EQ(run({"--add-mail-account", "Alice", kPop, "110", "alice"}, "wonder\n").status, 0);
+        EXPECT_EQ(run({"--check-mail"}).out, allNew);
+        EXPECT_EQ(run({"--check-mail"}).out, allNew);  // still not seen
+        EXPECT_EQ(run({"--new-mail"}).out,
+                  "Mail Account\t# Msgs\t# Bytes\nAlice\t3\t" + bytes + "\n");
+        EXPECT_EQ(run({"--mark-mail-read"}).status, 0);
+        EXPECT_EQ(run({"--check-mail"}).out, leave ? noneNew : allNew);
+        EXPECT_EQ(run({"--new-mail"}).out,
+                  leave ? "Mail Account\t# Msgs\t# Bytes\n"
+                        : "Mail Account\t# Msgs\t# Bytes\nAlice\t3\t" + bytes + "\n");
+    }
+}
+
 }  // namespace

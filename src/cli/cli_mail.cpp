@@ -9,23 +9,16 @@
 
 #include "mail/mail_accounts_model.h"
 #include "mail/mail_checker.h"
+#include "mail/mail_group.h"
 #include "platform/event_loop.h"
 #include "shell/tarnwick_dlg.h"
 
 namespace {
 
 // Prints one line per account as the pass checks it.
-class CConsoleMailNotifier : public IMailNotifier {
+class CConsoleMailFrontEnd : public CQuietMailFrontEnd {
 public:
-    explicit CConsoleMailNotifier(std::ostream& out) : m_out(out) {}
-    void PlayMailSound(const std::string&) override {}
-    bool NewMailDialogExists() const override { return false; }
-    void ShowNewMailDialog() override {}
-    void HideNewMailDialog() override {}
-    void ShowNewMailTrayIcon(bool, const std::string&) override {}
-    void UpdateAccountRow(const std::string&) override {}
-    void RemoveAccountRow(const std::string&) override {}
-    void EnableCheckMailCommand(bool) override {}
+    explicit CConsoleMailFrontEnd(std::ostream& out) : m_out(out) {}
     void AccountChecked(const CMailAccountResult& result) override {
         m_out << result.account << "\t";
         if (result.failed) {
@@ -98,21 +91,33 @@ int CheckMail(CTarnwickDlg& dlg, const CCliOptions& options, std::ostream& out, 
         err << "tarnwick-cli: --connect-timeout needs milliseconds from 1 to 3600000\n";
         return 2;
     }
-    CConsoleMailNotifier notifier(out);
-    CMailChecker checker(dlg, notifier, dlg.StatusLights(), dlg.DialUp());
-    dlg.AddMessageHandler(
-        [&checker](platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {
-            return checker.HandleMessage(message, wParam, lParam);
-        });
-    checker.Options().Read(dlg.Settings());
+    CConsoleMailFrontEnd frontEnd(out);
+    CMailGroup& mail = *dlg.Mail();
+    mail.SetFrontEnd(&frontEnd);
+    CMailChecker& checker = mail.Checker();
     checker.Options().checkForNewMail = true;  // the command asks for this one pass
     checker.SetConnectTimeout(static_cast<platform::UINT>(timeout));
     checker.CheckForMail();
     while (checker.IsChecking() && dlg.Loop().RunOnce(10)) {
     }
     if (checker.IsChecking()) checker.CancelCheckForMail();
+    mail.SetFrontEnd(nullptr);
     if (checker.PassFailed()) out << "The mail check ended with an error.\n";
     return checker.PassFailed() ? 1 : 0;
+}
+
+// The rows the New Mail window would show: a heading line, then one line per account.
+int ListNewMail(CTarnwickDlg& dlg, std::ostream& out) {
+    CMailDlg window(dlg.Database(), dlg.Settings(),
+                    dlg.Mail()->Checker().Options().leaveMailOnServer);
+    window.FillAccountRows();
+    const CMemoryList& rows = window.Rows();
+    out << "Mail Account\t# Msgs\t# Bytes\n";
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        const std::vector<std::string>& cells = rows.Row(row);
+        out << cells[0] << "\t" << cells[1] << "\t" << cells[2] << "\n";
+    }
+    return 0;
 }
 
 const char* LightText(CStatusLights::EState state) {
@@ -149,7 +154,8 @@ int KeepAliveOnce(CTarnwickDlg& dlg, std::ostream& out) {
 }  // namespace
 
 bool IsMailCommand(const CCliOptions& options) {
-    return options.checkMail || !options.addMailAccount.empty() || options.keepAlive;
+    return options.checkMail || !options.addMailAccount.empty() || options.newMail ||
+           options.markMailRead || options.startMailClient || options.keepAlive;
 }
 
 int RunMailCommand(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& in,
@@ -158,5 +164,18 @@ int RunMailCommand(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& 
     dlg.Database().OpenDatabase();
     if (!dlg.Database().IsDatabaseOpen()) return 1;
     if (!options.addMailAccount.empty()) return AddMailAccount(dlg, options, in, err);
+    if (!dlg.Mail()) {
+        err << "tarnwick-cli: this build has no mail checker\n";
+        return 2;
+    }
+    if (options.newMail) return ListNewMail(dlg, out);
+    if (options.markMailRead) {
+        dlg.Mail()->MarkMailAsRead();
+        return 0;
+    }
+    if (options.startMailClient) {
+        dlg.Mail()->StartMailClient();
+        return 0;
+    }
     return CheckMail(dlg, options, out, err);
 }

@@ -9,7 +9,8 @@ const char kCliUsage[] =
     "       tarnwick-cli [options] --bookmark PATH/LABEL\n"
     "       tarnwick-cli [options] --export-bookmarks FILE | --import-bookmarks FILE\n"
     "       tarnwick-cli [options] --compact-database\n"
-    "       tarnwick-cli [options] --check-mail | --keep-alive\n"
+    "       tarnwick-cli [options] --check-mail | --new-mail | --mark-mail-read\n"
+    "       tarnwick-cli [options] --start-mail-client | --keep-alive\n"
     "       tarnwick-cli [options] --add-mail-account PROFILE HOST PORT USER\n"
     "Runs one Tarnwick function headless, for example\n"
     "  tarnwick-cli 'Ping://me?Packets=3'\n"
@@ -37,6 +38,10 @@ const char kCliUsage[] =
     "  --connect-timeout MS  with --check-mail: the connect time-out (default 20000)\n"
     "  --add-mail-account PROFILE HOST PORT USER  add (or update) a POP3 account; the\n"
     "                       password is read from standard input\n"
+    "  --new-mail           list the accounts with new mail, as the New Mail window does\n"
+    "  --mark-mail-read     count all mail as read (Mark Mail as Read)\n"
+    "  --start-mail-client  start the mail program of section \"Mail\" of the settings\n"
+    "                       and count all mail as read\n"
     "  --keep-alive         make one keep-alive attempt as section \"Keep Alive\" of\n"
     "                       the settings says, and print its result\n"
     "  --help               show this text\n"
@@ -70,12 +75,13 @@ bool CheckBookmarkOptions(const CCliOptions& options, std::string& error) {
     const int commands = !options.parameters.empty() + !options.bookmark.empty() +
                          !options.exportBookmarks.empty() + !options.importBookmarks.empty() +
                          options.compactDatabase + options.checkMail +
-                         !options.addMailAccount.empty() + options.keepAlive;
+                         !options.addMailAccount.empty() + options.newMail + options.markMailRead +
+                         options.startMailClient + options.keepAlive;
     if (commands > 1) {
         error =
             "give only one of a parameter string, --bookmark, --export-bookmarks, "
-            "--import-bookmarks, --compact-database, --check-mail, --add-mail-account and "
-            "--keep-alive";
+            "--import-bookmarks, --compact-database, --check-mail, --add-mail-account, "
+            "--new-mail, --mark-mail-read, --start-mail-client and --keep-alive";
     } else if ((!options.useIn.empty() || options.dontCopyParameters) && options.bookmark.empty()) {
         error = "--use-in and --dont-copy-parameters go with --bookmark";
     } else if (!options.useIn.empty() && std::find(kBookmarkTypes.begin(), kBookmarkTypes.end(),
@@ -122,6 +128,12 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
             options.compactDatabase = true;
         } else if (argument == "--check-mail") {
             options.checkMail = true;
+        } else if (argument == "--new-mail") {
+            options.newMail = true;
+        } else if (argument == "--mark-mail-read") {
+            options.markMailRead = true;
+        } else if (argument == "--start-mail-client") {
+            options.startMailClient = true;
         } else if (argument == "--keep-alive") {
             options.keepAlive = true;
         } else if (argument == "--add-mail-account") {

@@ -20,6 +20,9 @@ struct CCliOptions {
     bool checkMail = false;                   // --check-mail: one pass over the mail accounts
     std::string connectTimeout;               // --connect-timeout MS, with --check-mail
     std::vector<std::string> addMailAccount;  // --add-mail-account PROFILE HOST PORT USER
+    bool newMail = false;                     // --new-mail: the new-mail window's rows
+    bool markMailRead = false;                // --mark-mail-read
+    bool startMailClient = false;             // --start-mail-client
     bool keepAlive = false;                   // --keep-alive: one keep-alive attempt
     bool verbose = false;
     bool localInfo = false;  // --local-info: run Local Info before the function

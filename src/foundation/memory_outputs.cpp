@@ -15,6 +15,10 @@ int CMemoryList::InsertRow(int index, std::string_view itemText) {
     return index;
 }
 
+void CMemoryList::DeleteRow(int row) {
+    if (row >= 0 && row < RowCount()) m_rows.erase(m_rows.begin() + row);
+}
+
 void CMemoryList::SetCell(int row, std::string_view heading, std::string_view text) {
     int column = Column(heading);
     if (row < 0 || row >= RowCount() || column < 0) return;

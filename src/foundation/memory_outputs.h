@@ -25,6 +25,8 @@ public:
     std::string GetCell(int row, std::string_view heading) const override;
     int RowCount() const override { return static_cast<int>(m_rows.size()); }
     void DeleteAllRows() override { m_rows.clear(); }
+    // Deletes one row; an index out of range is skipped.
+    void DeleteRow(int row);
 
     const std::vector<std::string>& Headings() const { return m_headings; }
     const std::vector<std::string>& Row(int row) const { return m_rows.at(row); }

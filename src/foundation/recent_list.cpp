@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/text_compare.h"
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -13,15 +15,6 @@ std::string_view Trimmed(std::string_view text) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
-}
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view left, std::string_view right) {
-    return std::ranges::equal(left, right,
-                              [](char l, char r) { return LowerAscii(l) == LowerAscii(r); });
 }
 
 }  // namespace
@@ -83,5 +76,5 @@ CRecentList CRecentList::Load(std::string_view stored, bool trim) {
 
 std::vector<std::string>::iterator CRecentList::Find(std::string_view text) {
     return std::ranges::find_if(
-        m_items, [text](const std::string& item) { return EqualIgnoringCase(item, text); });
+        m_items, [text](const std::string& item) { return SameTextIgnoringCase(item, text); });
 }

@@ -1,8 +1,10 @@
 #include "mail/mail_client.h"
 
 #include <spawn.h>
+#include <sys/wait.h>
 
 #include <cerrno>
+#include <thread>
 
 extern char** environ;
 
@@ -63,5 +65,9 @@ int StartMailClient(const CMailClientCommand& command) {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    return posix_spawnp(&child, command.program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int error =
+        posix_spawnp(&child, command.program.c_str(), nullptr, nullptr, argv.data(), environ);
+    // The client outlives the request; its exit status is collected so that it leaves no zombie.
+    if (error == 0) std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();
+    return error;
 }

@@ -6,6 +6,7 @@
 #include "dbscan/db_scanner.h"
 #include "dns/ns_lookup_group.h"
 #include "icmp/icmp_group.h"
+#include "mail/mail_group.h"
 #include "netscan/net_scanner_group.h"
 #include "shell/tarnwick_dlg.h"
 #include "tcpquery/tcp_query_group.h"
@@ -19,4 +20,5 @@ void InstallFunctionGroups(CTarnwickDlg& dlg) {
     dlg.AddGroup(std::make_unique<CNetScannerGroup>(dlg));
     dlg.AddGroup(std::make_unique<CDBScanner>(dlg));
     dlg.AddGroup(std::make_unique<CKeepAliveGroup>(dlg));
+    dlg.AddGroup(std::make_unique<CMailGroup>(dlg));
 }

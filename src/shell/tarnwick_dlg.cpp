@@ -61,6 +61,10 @@ CTarnwickDlg::CTarnwickDlg(CEventLoop& loop, IMainView& view, CSettings& setting
     WriteTrace("CTarnwickDlg::CTarnwickDlg()");
 }
 
+CTarnwickDlg::~CTarnwickDlg() {
+    m_groups.clear();
+}
+
 void CTarnwickDlg::OnInitDialog() {
     WriteTrace("CTarnwickDlg::OnInitDialog()");
     m_traceFiles = m_settings.GetNumber("Diagnostic", "Trace Files", 0) != 0;

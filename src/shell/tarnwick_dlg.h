@@ -29,6 +29,8 @@
 #include "shell/settings.h"
 #include "shell/startup_keys.h"
 
+class CMailGroup;
+
 // A group of functions, owned by the main window for its whole life.
 class CFunctionGroup {
 public:
@@ -98,6 +100,8 @@ public:
     static std::string ClockText(std::time_t when);
 
     CTarnwickDlg(platform::CEventLoop& loop, IMainView& view, CSettings& settings);
+    // The groups go first: they use the window's database, lights and dial-up service.
+    ~CTarnwickDlg() override;
 
     // Start-up: reads the window and option switches, shows the remembered tab.
     void OnInitDialog();
@@ -192,6 +196,10 @@ public:
     const IDialUpBackend& DialUp() const { return *m_dialUp; }
     void SetDialUp(const IDialUpBackend& backend) { m_dialUp = &backend; }
 
+    // The mail checker and the mail commands, given by the group that owns them (none: no mail).
+    CMailGroup* Mail() const { return m_mail; }
+    void SetMail(CMailGroup* mail) { m_mail = mail; }
+
     // The local host's name and addresses, shown in the title once known.
     void SetLocalInfo(std::string hostName, std::string addresses);
     std::string TitleSuffix() const;
@@ -233,4 +241,5 @@ private:
     CStatusLights m_statusLights;
     CNoDialUpService m_noDialUp;
     const IDialUpBackend* m_dialUp = &m_noDialUp;
+    CMailGroup* m_mail = nullptr;
 };

@@ -1,0 +1,16 @@
+#include "foundation/text_compare.h"
+
+#include <algorithm>
+
+namespace {
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+bool SameTextIgnoringCase(std::string_view left, std::string_view right) {
+    return std::ranges::equal(left, right,
+                              [](char l, char r) { return LowerAscii(l) == LowerAscii(r); });
+}

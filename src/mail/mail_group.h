@@ -1,0 +1,74 @@
+// CMailGroup: the mail side of the main window: the mail checker with its timers, the new-mail
+// window's model, the new-mail tray icon's state, and the mail commands (Check for Mail, New
+// Mail Dialog, Close New Mail Dialog, Start Mail Client, Mark Mail as Read). The front end
+// shows what it is told through IMailFrontEnd.
+#pragma once
+
+#include <memory>
+
+#include "mail/mail_checker.h"
+#include "mail/mail_dlg.h"
+#include "mail/mail_front_end.h"
+#include "shell/tarnwick_dlg.h"
+
+class CMailGroup : public CFunctionGroup, private IMailNotifier {
+public:
+    explicit CMailGroup(CTarnwickDlg& dlg);
+    ~CMailGroup() override;
+
+    // nullptr: a front end that shows nothing.
+    void SetFrontEnd(IMailFrontEnd* frontEnd);
+    CMailChecker& Checker() { return m_checker; }
+
+    // The end of start-up: a pass when "Check At Startup" is on, then timer 1, both only while
+    // checking is on. A timer that cannot start is told in a message box.
+    void StartChecking();
+    // The Settings sheet opens: a pass in progress ends. It closes: timer 1 starts again with
+    // the interval set, or stops.
+    void OnSettingsOpened();
+    void OnSettingsClosed();
+
+    void CheckForMail() { m_checker.CheckForMail(); }
+    // The New Mail Dialog command: the user opens the window (a pass without new mail leaves it).
+    void OnNewMailDialog();
+    // A left click on the new-mail tray icon opens the window as the checker would.
+    void OnNewMailIconClicked();
+    void CloseNewMailDialog() { HideNewMailDialog(); }
+    // Starts the "Program" of the mail options ("Cannot start %s (%d)" when that fails), then
+    // counts all mail as read and closes the new-mail window.
+    void StartMailClient();
+    // All mail counts as read; the rows of an open new-mail window go. The tray icon stays until
+    // a pass finds no new mail.
+    void MarkMailAsRead();
+
+    CMailDlg* NewMailWindow() const { return m_window.get(); }
+    // The window closes by its own means (Close, the window's close box): its place and column
+    // widths are kept and all mail counts as read.
+    void OnNewMailWindowClosed(const std::array<int, 3>& columnWidths, int left, int top);
+    bool NewMailIconShown() const { return m_iconShown; }
+
+private:
+    // IMailNotifier: the checker's requests.
+    void PlayMailSound(const std::string& sound) override { m_frontEnd->PlayMailSound(sound); }
+    bool NewMailDialogExists() const override { return m_window != nullptr; }
+    void ShowNewMailDialog() override;
+    void HideNewMailDialog() override;
+    void ShowNewMailTrayIcon(bool show, const std::string& tip) override;
+    void UpdateAccountRow(const std::string& account) override;
+    void RemoveAccountRow(const std::string& account) override;
+    void EnableCheckMailCommand(bool enabled) override;
+    void AccountChecked(const CMailAccountResult& result) override {
+        m_frontEnd->AccountChecked(result);
+    }
+    void RestartIntervalTimer();
+    // Keeps the window's place, counts all mail as read and forgets the window.
+    void CloseWindow(const std::array<int, 3>& columnWidths, int left, int top);
+
+    CTarnwickDlg& m_dlg;
+    CQuietMailFrontEnd m_quiet;
+    IMailFrontEnd* m_frontEnd = &m_quiet;
+    CMailChecker m_checker;
+    std::unique_ptr<CMailDlg> m_window;
+    CMailDlg::CPlacement m_placement;  // of the open window
+    bool m_iconShown = false;
+};
