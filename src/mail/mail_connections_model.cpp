@@ -1,0 +1,85 @@
+#include "mail/mail_connections_model.h"
+
+#include <algorithm>
+
+#include "foundation/text_compare.h"
+
+namespace {
+
+bool LessIgnoringCase(const std::string& left, const std::string& right) {
+    return std::lexicographical_compare(
+        left.begin(), left.end(), right.begin(), right.end(), [](char l, char r) {
+            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+            return lower(l) < lower(r);
+        });
+}
+
+}  // namespace
+
+CMailConnectionsModel::CMailConnectionsModel(CTarnwickDB& database,
+                                             const std::vector<std::string>& phonebookEntries)
+    : m_database(database) {
+    Insert(m_all, kPermanentConnection);
+    for (const std::string& entry : phonebookEntries) Insert(m_all, entry);
+    m_available = m_all;
+}
+
+void CMailConnectionsModel::Insert(std::vector<std::string>& list, const std::string& item) {
+    list.insert(std::upper_bound(list.begin(), list.end(), item, LessIgnoringCase), item);
+}
+
+int CMailConnectionsModel::Neighbour(const std::vector<std::string>& list, int index) {
+    return std::min(index, static_cast<int>(list.size()) - 1);
+}
+
+void CMailConnectionsModel::Show(const std::string& profile) {
+    m_account.clear();
+    m_available = m_all;
+    m_selectedAccount = m_selectedAvailable = -1;
+    if (profile.empty()) return;
+    std::vector<std::string> needed;
+    m_database.ListRASConnections(needed, m_available, profile);
+    for (const std::string& connection : needed) Insert(m_account, connection);
+}
+
+void CMailConnectionsModel::SelectAccountConnection(int index) {
+    m_selectedAccount = index >= 0 && index < static_cast<int>(m_account.size()) ? index : -1;
+    if (m_selectedAccount >= 0) m_selectedAvailable = -1;
+}
+
+void CMailConnectionsModel::SelectAvailable(int index) {
+    m_selectedAvailable = index >= 0 && index < static_cast<int>(m_available.size()) ? index : -1;
+    if (m_selectedAvailable >= 0) m_selectedAccount = -1;
+}
+
+bool CMailConnectionsModel::AddEnabled() const {
+    if (m_selectedAvailable < 0) return false;
+    const auto holdsPermanent = [](const std::string& item) {
+        return SameTextIgnoringCase(item, kPermanentConnection);
+    };
+    if (std::any_of(m_account.begin(), m_account.end(), holdsPermanent)) return false;
+    return m_account.empty() ||
+           !holdsPermanent(m_available[static_cast<std::size_t>(m_selectedAvailable)]);
+}
+
+bool CMailConnectionsModel::Add(const std::string& profile) {
+    if (!AddEnabled() || profile.empty()) return false;
+    const auto at = m_available.begin() + m_selectedAvailable;
+    const std::string connection = *at;
+    m_database.AddRASConnection(profile, connection);
+    m_available.erase(at);
+    Insert(m_account, connection);
+    SelectAvailable(Neighbour(m_available, m_selectedAvailable));
+    return m_database.IsDatabaseOpen();
+}
+
+bool CMailConnectionsModel::Remove(const std::string& profile) {
+    if (!RemoveEnabled() || profile.empty()) return false;
+    const auto at = m_account.begin() + m_selectedAccount;
+    const std::string connection = *at;
+    m_database.RemoveRASConnection(profile, connection);
+    m_account.erase(at);
+    Insert(m_available, connection);
+    SelectAccountConnection(Neighbour(m_account, m_selectedAccount));
+    return m_database.IsDatabaseOpen();
+}
