@@ -57,8 +57,8 @@ bool CMailChecker::RestartIntervalTimer() {
 
 void CMailChecker::CheckForMail() {
     WriteTrace("CTarnwickDlg::CheckForMail()");
-    if (!m_dlg.Database().IsDatabaseOpen() || !m_options.checkForNewMail || m_checking ||
-        m_dialUp.IsDialling()) {
+    if (!m_dlg.Database().IsDatabaseOpen() || m_settingsSheetOpen || !m_options.checkForNewMail ||
+        m_checking || m_dialUp.IsDialling()) {
         return;
     }
     m_checking = true;

@@ -46,6 +46,8 @@ public:
     void SetReplyTimeout(platform::UINT milliseconds) { m_replyTimeout = milliseconds; }
 
     void CheckForMail();
+    // While the Settings sheet is open no pass starts.
+    void SetSettingsSheetOpen(bool open) { m_settingsSheetOpen = open; }
     void CancelCheckForMail();
     // Timer 1 with "Timeout" minutes while checking is on; killed otherwise.
     // False when the timer cannot be started.
@@ -87,6 +89,7 @@ private:
     platform::UINT m_connectTimeout = 20000;
     platform::UINT m_replyTimeout = 20000;
 
+    bool m_settingsSheetOpen = false;
     bool m_checking = false;
     bool m_found = false;
     bool m_error = false;

@@ -37,10 +37,12 @@ void CMailGroup::RestartIntervalTimer() {
 }
 
 void CMailGroup::OnSettingsOpened() {
+    m_checker.SetSettingsSheetOpen(true);
     if (m_checker.IsChecking()) m_checker.CancelCheckForMail();
 }
 
 void CMailGroup::OnSettingsClosed() {
+    m_checker.SetSettingsSheetOpen(false);
     RestartIntervalTimer();
 }
 

@@ -23,8 +23,8 @@ public:
     // The end of start-up: a pass when "Check At Startup" is on, then timer 1, both only while
     // checking is on. A timer that cannot start is told in a message box.
     void StartChecking();
-    // The Settings sheet opens: a pass in progress ends. It closes: timer 1 starts again with
-    // the interval set, or stops.
+    // The Settings sheet opens: a pass in progress ends, and none starts while it is open. It
+    // closes: timer 1 starts again with the interval set, or stops.
     void OnSettingsOpened();
     void OnSettingsClosed();
 

@@ -60,6 +60,12 @@ TEST_F(MailGroupTest, APassWithoutAccountsEndsAtOnce) {
     EXPECT_EQ(frontEnd.events, (std::vector<std::string>{"grayed", "enabled"}));
     EXPECT_EQ(scope.dlg.StatusLights().State(CStatusLights::kMail), CStatusLights::kDark);
 
+    frontEnd.events.clear();
+    mail->OnSettingsOpened();
+    mail->CheckForMail();  // not while the Settings sheet is open
+    EXPECT_TRUE(frontEnd.events.empty());
+    mail->OnSettingsClosed();
+
     mail->Checker().Options().checkForNewMail = false;
     frontEnd.events.clear();
     mail->StartChecking();  // checking off: no pass, the command stays grayed
