@@ -39,7 +39,7 @@ bool CMailAccountsModel::Complete() const {
 bool CMailAccountsModel::Unchanged() const {
     return m_hasLoaded && m_fields.account == m_loaded.account && m_fields.host == m_loaded.host &&
            m_fields.port == m_loaded.port && m_fields.userName == m_loaded.userName &&
-           m_fields.password == m_loaded.password;
+           m_fields.password == m_loaded.password && m_fields.security == m_loaded.security;
 }
 
 int CMailAccountsModel::IndexOfProfile() const {
@@ -64,13 +64,14 @@ bool CMailAccountsModel::DeleteButtonEnabled() const {
 bool CMailAccountsModel::Apply() {
     if (!FirstButtonEnabled()) return false;
     const int index = IndexOfProfile();
+    // Refused or failed: nothing was stored and the fields stay as typed.
     if (index < 0) {
-        m_database.AddMailAccount(m_fields);
+        if (!m_database.AddMailAccount(m_fields)) return false;
         ReadAccounts();
         Select(m_fields.account);
     } else {
         // The record is found by its exact name: a profile differing only in case changes nothing.
-        m_database.UpdateMailAccount(m_fields);
+        if (!m_database.UpdateMailAccount(m_fields)) return false;
         Select(m_accounts[static_cast<std::size_t>(index)]);
     }
     return m_database.IsDatabaseOpen();
