@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appdb/tarnwick_db.h"
 #include "bookmarks/parameter_string.h"
 
 const char kCliUsage[] =
@@ -11,6 +12,7 @@ const char kCliUsage[] =
     "       tarnwick-cli [options] --compact-database\n"
     "       tarnwick-cli [options] --check-mail | --keep-alive\n"
     "       tarnwick-cli [options] --add-mail-account PROFILE HOST PORT USER\n"
+    "                    [--mail-security plain|pop3s|stls]\n"
     "Runs one Tarnwick function headless, for example\n"
     "  tarnwick-cli 'Ping://me?Packets=3'\n"
     "  tarnwick-cli 'NSLookUp://127.0.0.53?Query=example.test?Type Of Search=MX'\n"
@@ -37,6 +39,11 @@ const char kCliUsage[] =
     "  --connect-timeout MS  with --check-mail: the connect time-out (default 20000)\n"
     "  --add-mail-account PROFILE HOST PORT USER  add (or update) a POP3 account; the\n"
     "                       password is read from standard input\n"
+    "  --mail-security plain|pop3s|stls  with --add-mail-account: plain POP3 (the\n"
+    "                       password in the clear), TLS from the start (POP3S) or\n"
+    "                       TLS after STLS on the plain port (default: pop3s for\n"
+    "                       port 995, plain otherwise); the server's certificate is\n"
+    "                       checked against the system's trust store\n"
     "  --keep-alive         make one keep-alive attempt as section \"Keep Alive\" of\n"
     "                       the settings says, and print its result\n"
     "  --help               show this text\n"
@@ -46,6 +53,13 @@ const char kCliUsage[] =
     "2 a usage error.\n";
 
 namespace {
+
+std::optional<std::int32_t> MailSecurity(const std::string& word) {
+    if (word == "plain") return kMailPlain;
+    if (word == "pop3s") return kMailPop3s;
+    if (word == "stls") return kMailStls;
+    return std::nullopt;
+}
 
 std::optional<bool> YesNo(const std::string& word) {
     if (word == "yes") return true;
@@ -78,6 +92,8 @@ bool CheckBookmarkOptions(const CCliOptions& options, std::string& error) {
             "--keep-alive";
     } else if ((!options.useIn.empty() || options.dontCopyParameters) && options.bookmark.empty()) {
         error = "--use-in and --dont-copy-parameters go with --bookmark";
+    } else if (options.mailSecurity && options.addMailAccount.empty()) {
+        error = "--mail-security goes with --add-mail-account";
     } else if (!options.useIn.empty() && std::find(kBookmarkTypes.begin(), kBookmarkTypes.end(),
                                                    options.useIn) == kBookmarkTypes.end()) {
         error =
@@ -113,6 +129,13 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
             options.logFiles = hasNext ? YesNo(arguments[i + 1]) : std::nullopt;
             if (!options.logFiles) {
                 error = "--log-files needs yes or no";
+                return std::nullopt;
+            }
+            ++i;
+        } else if (argument == "--mail-security") {
+            options.mailSecurity = hasNext ? MailSecurity(arguments[i + 1]) : std::nullopt;
+            if (!options.mailSecurity) {
+                error = "--mail-security needs plain, pop3s or stls";
                 return std::nullopt;
             }
             ++i;
