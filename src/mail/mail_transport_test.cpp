@@ -133,7 +133,8 @@ TEST(MailTransport, CiphertextTheSocketDoesNotTakeWaitsForTheNextWrite) {
                         FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE);
     const sockaddr_in to = MakeAddress("127.0.0.1", server.port);
     sockets.Connect(socket, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    ASSERT_TRUE(RunUntil(loop, [&] { return established || failed; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(RunUntil(
+        loop, [&] { return established || failed; }, std::chrono::seconds(5)));
     ASSERT_FALSE(failed) << transport.Error();
     EXPECT_EQ(transport.Protocol(), "TLSv1.3");
 
