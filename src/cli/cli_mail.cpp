@@ -15,17 +15,9 @@
 namespace {
 
 // Prints one line per account as the pass checks it.
-class CConsoleMailNotifier : public IMailNotifier {
+class CConsoleMailNotifier : public CQuietMailNotifier {
 public:
     explicit CConsoleMailNotifier(std::ostream& out) : m_out(out) {}
-    void PlayMailSound(const std::string&) override {}
-    bool NewMailDialogExists() const override { return false; }
-    void ShowNewMailDialog() override {}
-    void HideNewMailDialog() override {}
-    void ShowNewMailTrayIcon(bool, const std::string&) override {}
-    void UpdateAccountRow(const std::string&) override {}
-    void RemoveAccountRow(const std::string&) override {}
-    void EnableCheckMailCommand(bool) override {}
     void AccountChecked(const CMailAccountResult& result) override {
         m_out << result.account << "\t";
         if (result.failed) {

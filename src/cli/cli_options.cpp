@@ -112,6 +112,13 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool hasNext = i + 1 < arguments.size();
+        // An option whose value is one of a few words.
+        auto choice = [&](auto& target, auto read, const char* words) {
+            target = hasNext ? read(arguments[i + 1]) : std::nullopt;
+            if (!target) error = argument + " needs " + words;
+            i += target ? 1 : 0;
+            return target.has_value();
+        };
         if (!words.empty() || argument.rfind("--", 0) != 0) {
             words.push_back(argument);  // options come first; the rest is the string
         } else if (argument == "--help") {
@@ -126,19 +133,11 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
             options.traceFiles = true;
             if (hasNext && YesNo(arguments[i + 1])) options.traceFiles = YesNo(arguments[++i]);
         } else if (argument == "--log-files") {
-            options.logFiles = hasNext ? YesNo(arguments[i + 1]) : std::nullopt;
-            if (!options.logFiles) {
-                error = "--log-files needs yes or no";
-                return std::nullopt;
-            }
-            ++i;
+            if (!choice(options.logFiles, YesNo, "yes or no")) return std::nullopt;
         } else if (argument == "--mail-security") {
-            options.mailSecurity = hasNext ? MailSecurity(arguments[i + 1]) : std::nullopt;
-            if (!options.mailSecurity) {
-                error = "--mail-security needs plain, pop3s or stls";
+            if (!choice(options.mailSecurity, MailSecurity, "plain, pop3s or stls")) {
                 return std::nullopt;
             }
-            ++i;
         } else if (argument == "--dont-copy-parameters") {
             options.dontCopyParameters = true;
         } else if (argument == "--compact-database") {

@@ -11,16 +11,8 @@
 
 namespace {
 
-class CResultNotifier : public IMailNotifier {
+class CResultNotifier : public CQuietMailNotifier {
 public:
-    void PlayMailSound(const std::string&) override {}
-    bool NewMailDialogExists() const override { return false; }
-    void ShowNewMailDialog() override {}
-    void HideNewMailDialog() override {}
-    void ShowNewMailTrayIcon(bool, const std::string&) override {}
-    void UpdateAccountRow(const std::string&) override {}
-    void RemoveAccountRow(const std::string&) override {}
-    void EnableCheckMailCommand(bool) override {}
     void AccountChecked(const CMailAccountResult& result) override { results.push_back(result); }
     std::vector<CMailAccountResult> results;
 };

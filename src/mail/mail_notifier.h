@@ -30,3 +30,17 @@ public:
     virtual void EnableCheckMailCommand(bool enabled) = 0;
     virtual void AccountChecked(const CMailAccountResult& result) = 0;
 };
+
+// A notifier that shows nothing: every request of the front end does nothing. The headless
+// front end gives the reports per account.
+class CQuietMailNotifier : public IMailNotifier {
+public:
+    void PlayMailSound(const std::string&) override {}
+    bool NewMailDialogExists() const override { return false; }
+    void ShowNewMailDialog() override {}
+    void HideNewMailDialog() override {}
+    void ShowNewMailTrayIcon(bool, const std::string&) override {}
+    void UpdateAccountRow(const std::string&) override {}
+    void RemoveAccountRow(const std::string&) override {}
+    void EnableCheckMailCommand(bool) override {}
+};

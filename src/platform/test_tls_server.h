@@ -99,19 +99,11 @@ public:
         if (!SSL_is_init_finished(m_ssl)) SSL_do_handshake(m_ssl);
     }
     std::string TakeOutput() {
-        std::string output;
-        char buffer[4096];
-        int count = 0;
-        while ((count = BIO_read(m_out, buffer, sizeof buffer)) > 0) output.append(buffer, count);
-        return output;
+        return ReadAll([this](char* buffer, int size) { return BIO_read(m_out, buffer, size); });
     }
     void Write(const std::string& text) { SSL_write(m_ssl, text.data(), int(text.size())); }
     std::string Read() {
-        std::string text;
-        char buffer[4096];
-        int count = 0;
-        while ((count = SSL_read(m_ssl, buffer, sizeof buffer)) > 0) text.append(buffer, count);
-        return text;
+        return ReadAll([this](char* buffer, int size) { return SSL_read(m_ssl, buffer, size); });
     }
     bool Finished() const { return SSL_is_init_finished(m_ssl); }
     // The server name the client sent; "" for none.
@@ -122,6 +114,16 @@ public:
     void Shutdown() { SSL_shutdown(m_ssl); }
 
 private:
+    // What read(buffer, size) gives until it gives nothing.
+    template <typename TRead>
+    static std::string ReadAll(TRead read) {
+        std::string text;
+        char buffer[4096];
+        int count = 0;
+        while ((count = read(buffer, sizeof buffer)) > 0) text.append(buffer, count);
+        return text;
+    }
+
     SSL_CTX* m_context = nullptr;
     SSL* m_ssl = nullptr;
     BIO* m_in = nullptr;
