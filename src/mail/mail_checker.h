@@ -8,8 +8,8 @@
 // A reply is one complete line, however the server's bytes are split over
 // reads; lines of a greeting before its "+OK" line are passed over. An account
 // may go over TLS (CMailTransport): from the connect (POP3S), or after the
-// greeting with STLS, before USER; its certificate is checked, and the user
-// name and password never go in the clear.
+// greeting with STLS, before USER; then the server's certificate is checked and
+// the user name and password never go in the clear.
 #pragma once
 
 #include <netinet/in.h>
