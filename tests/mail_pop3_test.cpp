@@ -1,11 +1,13 @@
 // The POP3 mail checker as a user runs it with tarnwick-cli, against dovecot's POP3 server in
-// a namespace of its own with two test users and their mailboxes.
+// a namespace of its own with two test users and their mailboxes: one server in the clear, one
+// with TLS (POP3S on 995, STLS on 110) and a certificate from a CA the fixture makes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 
 #include "support/cli.h"
@@ -16,6 +18,7 @@ using namespace testsupport;
 namespace {
 
 constexpr char kPop[] = "127.0.110.1";
+constexpr char kSecurePop[] = "127.0.110.2";  // "securehost" in its certificate, "otherhost" not
 
 std::string Message(int number) {
     return "From: sender@example.test\nTo: alice@example.test\nSubject: note " +
@@ -25,8 +28,9 @@ std::string Message(int number) {
 class MailPop3Test : public CServiceHostSuite<MailPop3Test> {
 public:
     static std::unique_ptr<CServiceHost> MakeHost() {
-        auto host = std::make_unique<CServiceHost>("mail", std::vector<std::string>{kPop},
-                                                   "127.0.110.1 pophost\n");
+        auto host = std::make_unique<CServiceHost>(
+            "mail", std::vector<std::string>{kPop, kSecurePop},
+            "127.0.110.1 pophost\n127.0.110.2 securehost\n127.0.110.2 otherhost\n");
         if (!host->Ok()) return nullptr;
         const std::string folder = host->Folder();
         // alice has three messages, bob none.
@@ -45,18 +49,56 @@ public:
                 host->WriteFile("users", "alice:{PLAIN}wonder:65534:65534::" + folder +
                                              "/alice\nbob:{PLAIN}builder:65534:65534::" + folder +
                                              "/bob\n") &&
-                host->WriteFile("dovecot.conf", Config(folder)) &&
+                MakeCertificates(*host) &&
+                host->WriteFile("dovecot.conf", Config(folder, kPop, "")) &&
+                host->WriteFile("dovecot-tls.conf", Config(folder, kSecurePop, "-tls")) &&
                 host->Start({"dovecot", "-F", "-c", folder + "/dovecot.conf"}, "dovecot.out",
-                            std::string(kPop) + ":110");
+                            std::string(kPop) + ":110") &&
+                host->Start({"dovecot", "-F", "-c", folder + "/dovecot-tls.conf"},
+                            "dovecot-tls.out", std::string(kSecurePop) + ":995");
         return ready ? std::move(host) : nullptr;
     }
 
-    static std::string Config(const std::string& folder) {
-        return "protocols = pop3\nlisten = " + std::string(kPop) +
-               "\nssl = no\ndisable_plaintext_auth = no\n"
+    // ca.pem signed server.pem (securehost and its address); other-ca.pem signed nothing.
+    static bool MakeCertificates(const CServiceHost& host) {
+        const std::string request =
+            "openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes";
+        const std::string ca = request +
+                               " -x509 -days 2 -addext basicConstraints=critical,CA:TRUE"
+                               " -addext keyUsage=critical,keyCertSign,cRLSign";
+        const std::string commands[] = {
+            ca + " -keyout ca.key -out ca.pem -subj /CN=Mail-Test-CA",
+            ca + " -keyout other-ca.key -out other-ca.pem -subj /CN=Other-CA",
+            request + " -keyout server.key -out server.csr -subj /CN=securehost",
+            "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -set_serial 2 -days 2 "
+            "-extfile server.ext -out server.pem",
+        };
+        bool made = host.WriteFile("server.ext",
+                                   "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n"
+                                   "subjectAltName=DNS:securehost,IP:" +
+                                       std::string(kSecurePop) + "\n");
+        for (const std::string& command : commands) {
+            made = made && Shell("cd " + host.Folder() + " && " + command + " >>openssl.out 2>&1");
+        }
+        return made;
+    }
+
+    // A server on the address; with a suffix for its own files, with TLS.
+    static std::string Config(const std::string& folder, const std::string& address,
+                              const std::string& suffix) {
+        const std::string tls = suffix.empty()
+                                    ? "ssl = no\n"
+                                    : "ssl = yes\nssl_cert = <" + folder +
+                                          "/server.pem\nssl_key = <" + folder + "/server.key\n";
+        const std::string pop3s = suffix.empty() ? ""
+                                                 : "inet_listener pop3 {\nport = 110\n}\n"
+                                                   "inet_listener pop3s {\nport = 995\n"
+                                                   "ssl = yes\n}\n";
+        return "protocols = pop3\nlisten = " + address + "\n" + tls +
+               "disable_plaintext_auth = no\n"
                "base_dir = " +
-               folder + "/run\nlog_path = " + folder +
-               "/dovecot.log\n"
+               folder + "/run" + suffix + "\nlog_path = " + folder + "/dovecot" + suffix +
+               ".log\n"
                "mail_location = maildir:~/Maildir\n"
                "default_login_user = nobody\ndefault_internal_user = nobody\n"
                "first_valid_uid = 1\n"
@@ -66,13 +108,23 @@ public:
                "userdb {\ndriver = passwd-file\nargs = " +
                folder +
                "/users\n}\n"
-               "service pop3-login {\nchroot =\n}\nservice anvil {\nchroot =\n}\n";
+               "service pop3-login {\n" +
+               pop3s + "chroot =\n}\nservice anvil {\nchroot =\n}\n";
     }
 
+    // security: the word for --mail-security, "" for the default of the port.
     CRunResult AddAccount(const std::string& profile, const std::string& host,
-                          const std::string& user, const std::string& password) {
-        return s_host->RunCli(folders, {"--add-mail-account", profile, host, "110", user},
-                              password + "\n");
+                          const std::string& user, const std::string& password,
+                          const std::string& port = "110", const std::string& security = "") {
+        std::vector<std::string> arguments = {"--add-mail-account", profile, host, port, user};
+        if (!security.empty()) arguments.insert(arguments.end(), {"--mail-security", security});
+        return s_host->RunCli(folders, arguments, password + "\n");
+    }
+    // A pass with log files whose trust store is the CA file of the fixture named.
+    CRunResult CheckMailTrusting(const std::string& caFile) {
+        return s_host->RunCli(folders, {"--log-files", "yes", "--check-mail"}, "",
+                              {"SSL_CERT_FILE=" + s_host->Folder() + "/" + caFile,
+                               "SSL_CERT_DIR=" + s_host->Folder()});
     }
     // The size of a message as the server counts it, with CRLF line ends.
     static std::uint32_t ServerSize(const std::string& text) {
@@ -177,6 +229,107 @@ TEST_F(MailPop3Test, MailCountsAsNewUntilMarkedReadOnlyWhenLeftOnTheServer) {
                   leave ? "Mail Account\t# Msgs\t# Bytes\n"
                         : "Mail Account\t# Msgs\t# Bytes\nAlice\t3\t" + bytes + "\n");
     }
+}
+
+// The dialogue after "Connected to": the same lines as in the clear once TLS is up.
+std::string LoginLines() {
+    return "\\(12\\) USER alice\r\n\r\n\\(\\d+\\) \\+OK\r\n\r\n\\(13\\) PASS SSSssst\r\n\r\n"
+           "\\(\\d+\\) \\+OK [^\r]*\r\n\r\n\\(6\\) STAT\r\n\r\n\\(\\d+\\) \\+OK 3 \\d+\r\n\r\n"
+           "\\(6\\) QUIT\r\n\r\n\\(\\d+\\) \\+OK[^\r]*\r\n\r\n"
+           "This account has 3 messages for a total size of \\d+ bytes\r\n"
+           "Closing CheckForMail stream Socket\r\n";
+}
+
+TEST_F(MailPop3Test, Pop3sAndStlsPassesLogInOverTls) {
+    ASSERT_EQ(AddAccount("Secure", "securehost", "alice", "wonder", "995").status, 0);
+    ASSERT_EQ(AddAccount("Upgraded", kSecurePop, "alice", "wonder", "110", "stls").status, 0);
+    const std::string bytes = std::to_string(ServerSize(Message(1)) * 3);
+    CRunResult run = CheckMailTrusting("ca.pem");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string totals =
+        "\t3 messages\t" + bytes + " bytes\t3 new\t" + bytes + " new bytes\n";
+    EXPECT_EQ(run.out, "Secure" + totals + "Upgraded" + totals);
+    const std::string log = folders.ReadDataFile("CheckForMail.log");
+    EXPECT_EQ(log.find("wonder"), std::string::npos);
+    const std::string established = "TLS established with ([a-z0-9.]+) \\(TLSv1\\.[23]\\)\r\n";
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("Checking Account: Secure\r\nResolving securehost\r\nConnecting to "
+                        "securehost\r\nCreating Mail stream socket\r\nConnected to securehost\r\n" +
+                        established + "\\(\\d+\\) \\+OK [^\r]*\r\n\r\n" + LoginLines())))
+        << log;
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("Checking Account: Upgraded\r\nResolving 127.0.110.2\r\nCreating Mail "
+                        "stream socket\r\nConnected to 127.0.110.2\r\n\\(\\d+\\) \\+OK [^\r]*\r\n"
+                        "\r\n\\(6\\) STLS\r\n\r\n\\(\\d+\\) \\+OK [^\r]*\r\n\r\n" +
+                        established + LoginLines())))
+        << log;
+}
+
+// The log lines of one account, from its "Checking Account" line to the next account's.
+std::string AccountLines(const std::string& log, const std::string& account) {
+    const std::size_t start = log.find("Checking Account: " + account + "\r\n");
+    if (start == std::string::npos) return "";
+    return log.substr(start, log.find("\r\n--- ", start) - start);
+}
+
+// Every failure of TLS ends that account before the user name goes out; the pass goes on.
+TEST_F(MailPop3Test, TlsFailuresEndTheAccountBeforeTheLogin) {
+    ASSERT_EQ(AddAccount("Secure", "securehost", "alice", "wonder", "995").status, 0);
+    ASSERT_EQ(AddAccount("Upgraded", "securehost", "alice", "wonder", "110", "stls").status, 0);
+    ASSERT_EQ(AddAccount("Misnamed", "otherhost", "alice", "wonder", "995").status, 0);
+    ASSERT_EQ(AddAccount("NoStls", "pophost", "alice", "wonder", "110", "stls").status, 0);
+    ASSERT_EQ(AddAccount("PlainPort", "pophost", "alice", "wonder", "110", "pop3s").status, 0);
+    ASSERT_EQ(AddAccount("Plain", "pophost", "bob", "builder").status, 0);
+    const std::string untrusted = " failed: unable to get local issuer certificate";
+    // The server without TLS refuses STLS; TLS on its plain port meets its greeting.
+    const std::string refused = "\\(6\\) STLS\r\n\r\n\\(\\d+\\) -ERR [^\r]*\r\n";
+    const std::string plainPort = "TLS handshake with pophost failed: wrong version number";
+    struct {
+        const char* trusted;
+        std::map<std::string, std::string> failures;  // account: the end of its log lines
+    } cases[] = {
+        {"other-ca.pem",
+         {{"Secure", "TLS handshake with securehost" + untrusted},
+          {"Upgraded", "TLS handshake with securehost" + untrusted},
+          {"Misnamed", "TLS handshake with otherhost" + untrusted},
+          {"NoStls", refused},
+          {"PlainPort", plainPort}}},
+        {"ca.pem",
+         {{"Misnamed", "TLS handshake with otherhost failed: hostname mismatch"},
+          {"NoStls", refused},
+          {"PlainPort", plainPort}}},
+    };
+    const std::string bytes = std::to_string(ServerSize(Message(1)) * 3);
+    for (const auto& c : cases) {
+        CRunResult run = CheckMailTrusting(c.trusted);
+        EXPECT_EQ(run.status, 1) << run.err;
+        std::string out;
+        for (const char* account : {"Secure", "Upgraded", "Misnamed", "NoStls", "PlainPort"}) {
+            out += account +
+                   (c.failures.count(account)
+                        ? std::string("\tfailed\n")
+                        : "\t3 messages\t" + bytes + " bytes\t3 new\t" + bytes + " new bytes\n");
+        }
+        EXPECT_EQ(run.out, out +
+                               "Plain\t0 messages\t0 bytes\t0 new\t0 new bytes\n"
+                               "The mail check ended with an error.\n");
+        const std::string log = folders.ReadDataFile("CheckForMail.log");
+        for (const auto& [account, end] : c.failures) {
+            const std::string lines = AccountLines(log, account);
+            EXPECT_TRUE(std::regex_search(
+                lines, std::regex(end + "\r\nClosing CheckForMail stream Socket\r\n$")))
+                << c.trusted << ": " << lines;
+            EXPECT_EQ(lines.find("USER"), std::string::npos) << lines;
+            EXPECT_EQ(lines.find("PASS"), std::string::npos) << lines;
+        }
+    }
+}
+
+TEST_F(MailPop3Test, AnUnknownSecurityWordIsAUsageError) {
+    CRunResult run = AddAccount("Odd", "securehost", "alice", "wonder", "995", "tls");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--mail-security needs plain, pop3s or stls"), std::string::npos);
+    EXPECT_EQ(Run({"--check-mail"}).out, "");  // nothing was stored
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ std::span<const CDBTableSchema> TarnwickTables() {
           {"MailBoxMessages", kNumber},
           {"MailBoxSize", kNumber},
           {"MailBoxMessagesConfirmed", kNumber},
-          {"MailBoxSizeConfirmed", kNumber}}},
+          {"MailBoxSizeConfirmed", kNumber},
+          {"Security", kNumber}}},
         {"RAS", {{"Account", kAccountText}, {"Connection", kAccountText}}},
     };
     return tables;

@@ -24,7 +24,11 @@
 #include "recorddb/db_file.h"
 #include "recorddb/db_table.h"
 
-// The fields of a "MailAccount" record.
+// How an account reaches its POP3 server ("Security"): in the clear, over TLS from the
+// start (POP3S, usually port 995), or switching to TLS with STLS on the plain port.
+enum EMailSecurity : std::int32_t { kMailPlain = 0, kMailPop3s = 1, kMailStls = 2 };
+
+// The fields of a "MailAccount" record. A file made before "Security" existed reads as plain.
 struct CMailAccount {
     std::string account;
     std::string host;
@@ -35,6 +39,7 @@ struct CMailAccount {
     std::int32_t size = 0;
     std::int32_t confirmedMessages = 0;
     std::int32_t confirmedSize = 0;
+    std::int32_t security = kMailPlain;
 };
 
 // The fields of a "Bookmark" record.
@@ -89,10 +94,13 @@ public:
 
     // Mail accounts, looked up by their exact "Account" name.
     void ListMailAccounts(std::vector<std::string>& list);
-    // Host, port, user name and password of the first record of that name.
+    // Host, port, user name, password and security of the first record of that name.
     void GetMailAccount(const std::string& account, CMailAccount& details);
-    void AddMailAccount(const CMailAccount& details);
-    void UpdateMailAccount(const CMailAccount& details);
+    // Both store the five fields and the security; false when nothing was stored because the
+    // database failed or because its file has no place for a security other than plain (a
+    // message box says so). An update of a name that is not there stores nothing and is true.
+    bool AddMailAccount(const CMailAccount& details);
+    bool UpdateMailAccount(const CMailAccount& details);
     void DeleteMailAccount(const std::string& account);
     // The mail checker's iteration: 1 and the next account whose required dial-up
     // connections allow a check now, 0 at the end.

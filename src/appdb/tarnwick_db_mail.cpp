@@ -5,17 +5,12 @@
 
 #include "appdb/new_mail.h"
 #include "appdb/tarnwick_db.h"
+#include "foundation/message_box.h"
 #include "foundation/program_trace.h"
+#include "foundation/text_compare.h"
 #include "platform/local_time.h"
 
 namespace {
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 void SetAccountFields(CDBTable& table, const CMailAccount& details) {
     table.SetField("Account", details.account);
@@ -23,6 +18,16 @@ void SetAccountFields(CDBTable& table, const CMailAccount& details) {
     table.SetField("Port", details.port);
     table.SetField("Username", details.userName);
     table.SetField("Password", details.password);
+    if (table.HasField("Security")) table.SetField("Security", details.security);
+}
+
+// Whether the table can hold the account's security; a message box says when it cannot.
+bool KeepsSecurity(const CDBTable& table, const CMailAccount& details) {
+    if (details.security == kMailPlain || table.HasField("Security")) return true;
+    ShowMessageBox("Cannot store the mail account " + details.account +
+                       " with TLS: this database has no \"Security\" field",
+                   EMessageIcon::Exclamation);
+    return false;
 }
 
 // Sets the confirmed counters of the current record to its counters.
@@ -46,6 +51,7 @@ void CTarnwickDB::ReadMailAccount(CDBTable& table, CMailAccount& account) {
     table.GetField("MailBoxSize", account.size);
     table.GetField("MailBoxMessagesConfirmed", account.confirmedMessages);
     table.GetField("MailBoxSizeConfirmed", account.confirmedSize);
+    table.GetField("Security", account.security);  // absent in older files: stays as it is
 }
 
 void CTarnwickDB::WriteMailLog(std::string_view text) {
@@ -73,21 +79,24 @@ void CTarnwickDB::GetMailAccount(const std::string& account, CMailAccount& detai
     table.GetField("Port", details.port);
     table.GetField("Username", details.userName);
     table.GetField("Password", details.password);
+    table.GetField("Security", details.security);
 }
 
-void CTarnwickDB::AddMailAccount(const CMailAccount& details) {
+bool CTarnwickDB::AddMailAccount(const CMailAccount& details) {
     CDBTable table;
-    if (details.account.empty() || !OpenTable(table, "MailAccount")) return;
-    if (!Stored(table.AddNew())) return;
+    if (details.account.empty() || !OpenTable(table, "MailAccount")) return false;
+    if (!KeepsSecurity(table, details) || !Stored(table.AddNew())) return false;
     SetAccountFields(table, details);
-    Stored(table.Update());
+    return Stored(table.Update());
 }
 
-void CTarnwickDB::UpdateMailAccount(const CMailAccount& details) {
+bool CTarnwickDB::UpdateMailAccount(const CMailAccount& details) {
     CDBTable table;
-    if (details.account.empty() || !FindAccount(table, "MailAccount", details.account)) return;
+    if (details.account.empty()) return false;
+    if (!FindAccount(table, "MailAccount", details.account)) return m_open;
+    if (!KeepsSecurity(table, details)) return false;
     SetAccountFields(table, details);
-    Stored(table.Update());
+    return Stored(table.Update());
 }
 
 void CTarnwickDB::DeleteMailAccount(const std::string& account) {

@@ -101,6 +101,64 @@ TEST_F(MailAccountsTest, PasswordsAreScrambledInTheFile) {
     EXPECT_NE(bytes.find("pop.home"), std::string::npos);
 }
 
+TEST_F(MailAccountsTest, TheSecurityIsStoredWithTheAccount) {
+    CMailAccount pop3s{"secure", "pop.secure", 995, "joe", "pw"};
+    pop3s.security = kMailPop3s;
+    ASSERT_TRUE(db.AddMailAccount(pop3s));
+    ASSERT_TRUE(db.AddMailAccount({"plain", "pop.plain", 110, "jo", "pw"}));
+    CMailAccount found;
+    db.GetMailAccount("secure", found);
+    EXPECT_EQ(found.security, kMailPop3s);
+    pop3s.security = kMailStls;
+    pop3s.port = 110;
+    ASSERT_TRUE(db.UpdateMailAccount(pop3s));
+    std::vector<std::pair<std::string, std::int32_t>> iterated;
+    CMailAccount account;
+    for (int more = db.GetFirstMailAccount(account); more; more = db.GetNextMailAccount(account)) {
+        iterated.emplace_back(account.account, account.security);
+    }
+    EXPECT_EQ(iterated, (std::vector<std::pair<std::string, std::int32_t>>{{"secure", kMailStls},
+                                                                           {"plain", kMailPlain}}));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// A file made before accounts had a security: its accounts are plain, and a TLS choice is
+// refused rather than stored as plain.
+TEST_F(MailAccountsTest, AnOlderFileWithoutTheSecurityField) {
+    std::vector<CDBTableSchema> older(TarnwickTables().begin(), TarnwickTables().end());
+    for (CDBTableSchema& table : older) {
+        if (table.name == "MailAccount") table.fields.pop_back();
+    }
+    ASSERT_EQ(older[1].fields.back().name, "MailBoxSizeConfirmed");
+    db.CloseDatabase();
+    files.SetContents(Path(), BuildDatabaseImage(older));
+    db.OpenDatabase();
+    ASSERT_TRUE(db.IsDatabaseOpen());
+    ASSERT_TRUE(db.AddMailAccount({"old", "pop.old", 110, "joe", "pw"}));
+    CMailAccount found;
+    db.GetMailAccount("old", found);
+    EXPECT_EQ(found.security, kMailPlain);
+    CMailAccount account;
+    ASSERT_EQ(db.GetFirstMailAccount(account), 1);
+    EXPECT_EQ(account.security, kMailPlain);
+    EXPECT_TRUE(messages.texts.empty());
+
+    CMailAccount tls{"old", "pop2.old", 995, "joe", "pw"};
+    tls.security = kMailPop3s;
+    EXPECT_FALSE(db.UpdateMailAccount(tls));
+    tls.account = "new";
+    EXPECT_FALSE(db.AddMailAccount(tls));
+    const std::string refusal = " with TLS: this database has no \"Security\" field";
+    EXPECT_EQ(messages.texts,
+              (std::vector<std::string>{"Cannot store the mail account old" + refusal,
+                                        "Cannot store the mail account new" + refusal}));
+    EXPECT_TRUE(db.IsDatabaseOpen());
+    EXPECT_EQ(Names(), std::vector<std::string>{"old"});
+    db.GetMailAccount("old", found);
+    EXPECT_EQ(found.host, "pop.old");
+    EXPECT_EQ(found.port, 110);
+}
+
 TEST_F(MailAccountsTest, CountersAndTheNewMailList) {
     for (const char* name : {"a", "b", "c"}) db.AddMailAccount({name, "host", 110, "u", "p"});
     SetCounters("a", 5, 9000, true);

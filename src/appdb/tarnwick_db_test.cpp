@@ -44,7 +44,7 @@ TEST_F(TarnwickDBTest, AFreshStartCreatesTheThreeTables) {
                           "Bookmark: Index/4 Parent/4 Type/4 Label/255 Parameters/1000 Notes/1000",
                           "MailAccount: Account/255 Host/255 Port/4 Username/255 Password/255s "
                           "MailBoxMessages/4 MailBoxSize/4 MailBoxMessagesConfirmed/4 "
-                          "MailBoxSizeConfirmed/4",
+                          "MailBoxSizeConfirmed/4 Security/4",
                           "RAS: Account/255 Connection/255"}));
     EXPECT_EQ(Load(tree, maxIndex), "Tarnwick Bookmarks(0,0)\n");  // the root, even when empty
 }

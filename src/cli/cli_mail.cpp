@@ -70,6 +70,7 @@ int AddMailAccount(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& 
         return 2;
     }
     account.port = static_cast<std::int32_t>(port);
+    account.security = options.mailSecurity.value_or(port == 995 ? kMailPop3s : kMailPlain);
     if (account.account.empty() || account.host.empty() || account.userName.empty()) {
         err << "tarnwick-cli: the profile, host and user name must not be empty\n";
         return 2;

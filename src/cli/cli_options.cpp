@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appdb/tarnwick_db.h"
 #include "bookmarks/parameter_string.h"
 
 const char kCliUsage[] =
@@ -12,6 +13,7 @@ const char kCliUsage[] =
     "       tarnwick-cli [options] --check-mail | --new-mail | --mark-mail-read\n"
     "       tarnwick-cli [options] --start-mail-client | --keep-alive\n"
     "       tarnwick-cli [options] --add-mail-account PROFILE HOST PORT USER\n"
+    "                    [--mail-security plain|pop3s|stls]\n"
     "Runs one Tarnwick function headless, for example\n"
     "  tarnwick-cli 'Ping://me?Packets=3'\n"
     "  tarnwick-cli 'NSLookUp://127.0.0.53?Query=example.test?Type Of Search=MX'\n"
@@ -38,6 +40,11 @@ const char kCliUsage[] =
     "  --connect-timeout MS  with --check-mail: the connect time-out (default 20000)\n"
     "  --add-mail-account PROFILE HOST PORT USER  add (or update) a POP3 account; the\n"
     "                       password is read from standard input\n"
+    "  --mail-security plain|pop3s|stls  with --add-mail-account: plain POP3 (the\n"
+    "                       password in the clear), TLS from the start (POP3S) or\n"
+    "                       TLS after STLS on the plain port (default: pop3s for\n"
+    "                       port 995, plain otherwise); the server's certificate is\n"
+    "                       checked against the system's trust store\n"
     "  --new-mail           list the accounts with new mail, as the New Mail window does\n"
     "  --mark-mail-read     count all mail as read (Mark Mail as Read)\n"
     "  --start-mail-client  start the mail program of section \"Mail\" of the settings\n"
@@ -51,6 +58,13 @@ const char kCliUsage[] =
     "2 a usage error.\n";
 
 namespace {
+
+std::optional<std::int32_t> MailSecurity(const std::string& word) {
+    if (word == "plain") return kMailPlain;
+    if (word == "pop3s") return kMailPop3s;
+    if (word == "stls") return kMailStls;
+    return std::nullopt;
+}
 
 std::optional<bool> YesNo(const std::string& word) {
     if (word == "yes") return true;
@@ -84,6 +98,8 @@ bool CheckBookmarkOptions(const CCliOptions& options, std::string& error) {
             "--new-mail, --mark-mail-read, --start-mail-client and --keep-alive";
     } else if ((!options.useIn.empty() || options.dontCopyParameters) && options.bookmark.empty()) {
         error = "--use-in and --dont-copy-parameters go with --bookmark";
+    } else if (options.mailSecurity && options.addMailAccount.empty()) {
+        error = "--mail-security goes with --add-mail-account";
     } else if (!options.useIn.empty() && std::find(kBookmarkTypes.begin(), kBookmarkTypes.end(),
                                                    options.useIn) == kBookmarkTypes.end()) {
         error =
@@ -102,6 +118,13 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool hasNext = i + 1 < arguments.size();
+        // An option whose value is one of a few words.
+        auto choice = [&](auto& target, auto read, const char* words) {
+            target = hasNext ? read(arguments[i + 1]) : std::nullopt;
+            if (!target) error = argument + " needs " + words;
+            i += target ? 1 : 0;
+            return target.has_value();
+        };
         if (!words.empty() || argument.rfind("--", 0) != 0) {
             words.push_back(argument);  // options come first; the rest is the string
         } else if (argument == "--help") {
@@ -116,12 +139,11 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
             options.traceFiles = true;
             if (hasNext && YesNo(arguments[i + 1])) options.traceFiles = YesNo(arguments[++i]);
         } else if (argument == "--log-files") {
-            options.logFiles = hasNext ? YesNo(arguments[i + 1]) : std::nullopt;
-            if (!options.logFiles) {
-                error = "--log-files needs yes or no";
+            if (!choice(options.logFiles, YesNo, "yes or no")) return std::nullopt;
+        } else if (argument == "--mail-security") {
+            if (!choice(options.mailSecurity, MailSecurity, "plain, pop3s or stls")) {
                 return std::nullopt;
             }
-            ++i;
         } else if (argument == "--dont-copy-parameters") {
             options.dontCopyParameters = true;
         } else if (argument == "--compact-database") {

@@ -1,29 +1,31 @@
 // The options of tarnwick-cli and the parameter string that follows them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct CCliOptions {
-    std::string configDir;                    // folder of the settings file; "" the default
-    std::string dataDir;                      // program folder; "" the default
-    std::optional<bool> logFiles;             // --log-files yes|no, else the setting
-    std::optional<bool> traceFiles;           // --trace-files [yes|no], else the setting
-    std::string reportFile;                   // --report FILE
-    std::string bookmark;                     // --bookmark PATH/LABEL: run a stored bookmark
-    std::string useIn;                        // --use-in FUNCTION, with --bookmark
-    bool dontCopyParameters = false;          // --dont-copy-parameters, with --bookmark
-    std::string exportBookmarks;              // --export-bookmarks FILE
-    std::string importBookmarks;              // --import-bookmarks FILE
-    bool compactDatabase = false;             // --compact-database
-    bool checkMail = false;                   // --check-mail: one pass over the mail accounts
-    std::string connectTimeout;               // --connect-timeout MS, with --check-mail
-    std::vector<std::string> addMailAccount;  // --add-mail-account PROFILE HOST PORT USER
-    bool newMail = false;                     // --new-mail: the new-mail window's rows
-    bool markMailRead = false;                // --mark-mail-read
-    bool startMailClient = false;             // --start-mail-client
-    bool keepAlive = false;                   // --keep-alive: one keep-alive attempt
+    std::string configDir;                     // folder of the settings file; "" the default
+    std::string dataDir;                       // program folder; "" the default
+    std::optional<bool> logFiles;              // --log-files yes|no, else the setting
+    std::optional<bool> traceFiles;            // --trace-files [yes|no], else the setting
+    std::string reportFile;                    // --report FILE
+    std::string bookmark;                      // --bookmark PATH/LABEL: run a stored bookmark
+    std::string useIn;                         // --use-in FUNCTION, with --bookmark
+    bool dontCopyParameters = false;           // --dont-copy-parameters, with --bookmark
+    std::string exportBookmarks;               // --export-bookmarks FILE
+    std::string importBookmarks;               // --import-bookmarks FILE
+    bool compactDatabase = false;              // --compact-database
+    bool checkMail = false;                    // --check-mail: one pass over the mail accounts
+    std::string connectTimeout;                // --connect-timeout MS, with --check-mail
+    std::vector<std::string> addMailAccount;   // --add-mail-account PROFILE HOST PORT USER
+    std::optional<std::int32_t> mailSecurity;  // --mail-security plain|pop3s|stls (EMailSecurity)
+    bool newMail = false;                      // --new-mail: the new-mail window's rows
+    bool markMailRead = false;                 // --mark-mail-read
+    bool startMailClient = false;              // --start-mail-client
+    bool keepAlive = false;                    // --keep-alive: one keep-alive attempt
     bool verbose = false;
     bool localInfo = false;  // --local-info: run Local Info before the function
     bool help = false;

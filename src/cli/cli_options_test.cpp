@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "appdb/tarnwick_db.h"
+
 namespace {
 
 TEST(CliOptions, OptionsThenTheParameterStringJoinedByBlanks) {
@@ -24,14 +26,34 @@ TEST(CliOptions, OptionsThenTheParameterStringJoinedByBlanks) {
 
 TEST(CliOptions, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--log-files"},  {"--log-files", "maybe"}, {"--config-dir"},
-        {"--report", ""}, {"--bogus", "Ping://me"},
+        {"--log-files"},
+        {"--log-files", "maybe"},
+        {"--config-dir"},
+        {"--report", ""},
+        {"--bogus", "Ping://me"},
+        {"--mail-security", "tls", "--add-mail-account", "p", "h", "110", "u"},
+        {"--add-mail-account", "p", "h", "110", "u", "--mail-security"},
+        {"--mail-security", "stls", "--check-mail"},
     };
     for (const auto& arguments : cases) {
         std::string error;
         EXPECT_FALSE(ParseCliOptions(arguments, error)) << arguments[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(CliOptions, MailSecurityWords) {
+    for (const auto& [word, security] :
+         {std::pair{"plain", kMailPlain}, {"pop3s", kMailPop3s}, {"stls", kMailStls}}) {
+        std::string error;
+        auto options = ParseCliOptions(
+            {"--add-mail-account", "p", "h", "110", "u", "--mail-security", word}, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->mailSecurity, security) << word;
+    }
+    std::string error;
+    EXPECT_EQ(ParseCliOptions({"--add-mail-account", "p", "h", "995", "u"}, error)->mailSecurity,
+              std::nullopt);  // the port decides
 }
 
 TEST(CliOptions, TraceFilesTakesAnOptionalAnswerAndDoubleDashEndsOptions) {

@@ -2,15 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-}  // namespace
+#include "foundation/text_compare.h"
 
 CMailAccountsModel::CMailAccountsModel(CTarnwickDB& database) : m_database(database) {
     ReadAccounts();
@@ -39,12 +31,12 @@ bool CMailAccountsModel::Complete() const {
 bool CMailAccountsModel::Unchanged() const {
     return m_hasLoaded && m_fields.account == m_loaded.account && m_fields.host == m_loaded.host &&
            m_fields.port == m_loaded.port && m_fields.userName == m_loaded.userName &&
-           m_fields.password == m_loaded.password;
+           m_fields.password == m_loaded.password && m_fields.security == m_loaded.security;
 }
 
 int CMailAccountsModel::IndexOfProfile() const {
     for (std::size_t i = 0; i < m_accounts.size(); ++i) {
-        if (SameIgnoringCase(m_accounts[i], m_fields.account)) return static_cast<int>(i);
+        if (SameTextIgnoringCase(m_accounts[i], m_fields.account)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -64,13 +56,14 @@ bool CMailAccountsModel::DeleteButtonEnabled() const {
 bool CMailAccountsModel::Apply() {
     if (!FirstButtonEnabled()) return false;
     const int index = IndexOfProfile();
+    // Refused or failed: nothing was stored and the fields stay as typed.
     if (index < 0) {
-        m_database.AddMailAccount(m_fields);
+        if (!m_database.AddMailAccount(m_fields)) return false;
         ReadAccounts();
         Select(m_fields.account);
     } else {
         // The record is found by its exact name: a profile differing only in case changes nothing.
-        m_database.UpdateMailAccount(m_fields);
+        if (!m_database.UpdateMailAccount(m_fields)) return false;
         Select(m_accounts[static_cast<std::size_t>(index)]);
     }
     return m_database.IsDatabaseOpen();
@@ -85,4 +78,9 @@ bool CMailAccountsModel::Delete() {
     const int next = std::min(index, static_cast<int>(m_accounts.size()) - 1);
     Select(next >= 0 ? m_accounts[static_cast<std::size_t>(next)] : std::string());
     return m_database.IsDatabaseOpen();
+}
+
+void CMailAccountsModel::StepPort(int step) {
+    const long port = static_cast<long>(m_fields.port) + step;
+    m_fields.port = static_cast<std::int32_t>(std::clamp(port, 1L, 65535L));
 }

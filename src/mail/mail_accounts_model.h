@@ -1,7 +1,7 @@
 // CMailAccountsModel: the Mail Accounts page without its widgets: the account
-// names, the five fields of the current account, the state they were loaded
-// in, and the rules of its "&Add"/"Upd&ate" and "&Delete" buttons. Every change
-// goes to the database at once.
+// names, the five fields of the current account and its security (plain, POP3S
+// or STLS), the state they were loaded in, and the rules of its "&Add"/"Upd&ate"
+// and "&Delete" buttons. Every change goes to the database at once.
 #pragma once
 
 #include <string>
@@ -16,7 +16,7 @@ public:
     const std::vector<std::string>& Accounts() const { return m_accounts; }
     // Shows the account of that name (loaded state), or empty fields with port 110.
     void Select(const std::string& account);
-    // The five fields as the user typed them.
+    // The five fields and the security as the user chose them.
     void SetFields(const CMailAccount& fields) { m_fields = fields; }
     const CMailAccount& Fields() const { return m_fields; }
 
@@ -25,10 +25,14 @@ public:
     bool FirstButtonEnabled() const;
     bool DeleteButtonEnabled() const;
 
-    // "&Add"/"Upd&ate" (false when the button is disabled); the account is then selected.
+    // "&Add"/"Upd&ate" (false when the button is disabled or the database stored nothing); the
+    // account is then selected.
     bool Apply();
     // "&Delete": the account and its dial-up connections.
     bool Delete();
+    // A step of the port's spin buttons (+1 or -1), kept within 1 to 65535. A port typed by hand
+    // is not checked here: the checker uses its low 16 bits.
+    void StepPort(int step);
 
 private:
     bool Complete() const;

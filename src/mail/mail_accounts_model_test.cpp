@@ -34,6 +34,7 @@ TEST_F(MailAccountsModelTest, ButtonRules) {
         {"as loaded", home, "Upd&ate", false, true},
         {"port changed", with([](auto& f) { f.port = 111; }), "Upd&ate", true, true},
         {"password changed", with([](auto& f) { f.password = "other"; }), "Upd&ate", true, true},
+        {"security changed", with([](auto& f) { f.security = kMailStls; }), "Upd&ate", true, true},
         {"profile in other case", with([](auto& f) { f.account = "HOME"; }), "Upd&ate", true, true},
         {"new profile", with([](auto& f) { f.account = "Club"; }), "&Add", true, true},
         {"no profile", with([](auto& f) { f.account.clear(); }), "&Add", false, false},
@@ -62,11 +63,18 @@ TEST_F(MailAccountsModelTest, AddUpdateAndDelete) {
     EXPECT_EQ(model.Accounts(), (std::vector<std::string>{"Club", "Home", "Work"}));
     EXPECT_FALSE(model.FirstButtonEnabled());  // the new account is selected, as loaded
 
-    model.SetFields({"Club", "pop2.club.test", 110, "we", "pw"});
+    CMailAccount club{"Club", "pop2.club.test", 995, "we", "pw"};
+    club.security = kMailPop3s;
+    model.SetFields(club);
     ASSERT_TRUE(model.Apply());
     CMailAccount stored;
     db.GetMailAccount("Club", stored);
     EXPECT_EQ(stored.host, "pop2.club.test");
+    EXPECT_EQ(stored.security, kMailPop3s);
+    model.Select("Home");
+    model.Select("Club");
+    EXPECT_EQ(model.Fields().security, kMailPop3s);  // loaded with the account
+    EXPECT_FALSE(model.FirstButtonEnabled());
 
     // Deleting selects the entry now at the same place, or the one before the last.
     model.Select("Home");
@@ -78,6 +86,45 @@ TEST_F(MailAccountsModelTest, AddUpdateAndDelete) {
     ASSERT_TRUE(model.Delete());
     EXPECT_TRUE(model.Accounts().empty());
     EXPECT_EQ(model.Fields().account, "");
+}
+
+TEST_F(MailAccountsModelTest, ARefusedTlsChoiceKeepsTheFieldsAsTyped) {
+    std::vector<CDBTableSchema> older(TarnwickTables().begin(), TarnwickTables().end());
+    older[1].fields.pop_back();  // "MailAccount" without "Security"
+    db.CloseDatabase();
+    files.SetContents(Path(), BuildDatabaseImage(older));
+    db.OpenDatabase();
+    CMailAccountsModel model(db);
+    CMailAccount club{"Club", "pop.club.test", 995, "we", "pw"};
+    club.security = kMailPop3s;
+    model.SetFields(club);
+    EXPECT_FALSE(model.Apply());
+    EXPECT_TRUE(model.Accounts().empty());
+    EXPECT_EQ(model.Fields().security, kMailPop3s);
+    EXPECT_EQ(model.FirstButtonText(), "&Add");
+    EXPECT_EQ(messages.texts.size(), 1u);
+    club.security = kMailPlain;
+    model.SetFields(club);
+    EXPECT_TRUE(model.Apply());
+    EXPECT_EQ(model.Accounts(), std::vector<std::string>{"Club"});
+}
+
+TEST_F(MailAccountsModelTest, PortSpinStaysWithinTheRange) {
+    struct CCase {
+        std::int32_t port;
+        int step;
+        std::int32_t expected;
+    };
+    const CCase cases[] = {{110, 1, 111}, {110, -1, 109},     {65535, 1, 65535}, {1, -1, 1},
+                           {0, -1, 1},    {70000, -1, 65535}, {-5, 1, 1}};
+    CMailAccountsModel model(db);
+    for (const CCase& test : cases) {
+        CMailAccount fields;
+        fields.port = test.port;
+        model.SetFields(fields);
+        model.StepPort(test.step);
+        EXPECT_EQ(model.Fields().port, test.expected) << test.port << " " << test.step;
+    }
 }
 
 }  // namespace

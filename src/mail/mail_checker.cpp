@@ -17,6 +17,8 @@ using namespace platform;
 namespace {
 
 constexpr std::size_t kReadSize = 1000;
+constexpr int kStlsSent = 6;      // the next "+OK" answers STLS
+constexpr int kTlsHandshake = 7;  // no replies until the handshake ends
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
@@ -26,7 +28,11 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 CMailChecker::CMailChecker(CTarnwickDlg& dlg, IMailNotifier& notifier, CStatusLights& lights,
                            const IDialUpBackend& dialUp)
-    : m_dlg(dlg), m_notifier(notifier), m_lights(lights), m_dialUp(dialUp) {
+    : m_dlg(dlg),
+      m_notifier(notifier),
+      m_lights(lights),
+      m_dialUp(dialUp),
+      m_transport(dlg.Loop().Sockets()) {
     m_dlg.Database().SetMailLog(&m_log);
     m_dlg.Database().SetConnectionCheck([this](const std::string& account) {
         return m_dialUp.IsRequiredConnectionActive(account);
@@ -81,6 +87,11 @@ void CMailChecker::StartMailCheck() {
     WriteTrace("CTarnwickDlg::StartMailCheck()");
     m_account.messages = m_account.size = 0;
     m_accountFailed = false;
+    if (m_account.security < kMailPlain || m_account.security > kMailStls) {
+        Log("Unknown security setting " + std::to_string(m_account.security) + "\r\n");
+        FailAccount();
+        return;
+    }
     Log("Resolving " + m_account.host + "\r\n");
     const in_addr_t address = inet_addr(m_account.host.c_str());
     if (address != INADDR_NONE) {
@@ -120,6 +131,7 @@ void CMailChecker::OpenSocketMail() {
         FailAccount();
         return;
     }
+    m_transport.Attach(m_socket);
     m_peer.sin_family = AF_INET;
     m_peer.sin_port = htons(static_cast<std::uint16_t>(m_account.port & 0xFFFF));
     if (sockets.AsyncSelect(m_socket, m_dlg.Handle(), kSelectMessage,
@@ -156,6 +168,7 @@ void CMailChecker::OnSelectMail(SOCKET socket, LPARAM info) {
             m_received.clear();
             m_state = 1;
             ArmReplyTimer();
+            if (m_account.security == kMailPop3s) StartTls();
             break;
         case FD_READ:
             OnReadMail();
@@ -164,20 +177,27 @@ void CMailChecker::OnSelectMail(SOCKET socket, LPARAM info) {
             SendMailCommand();
             break;
         case FD_CLOSE:
+            if (m_transport.Handshaking()) {
+                FailTls("the server closed the connection");
+                break;
+            }
             if (CheckNextMailAccount()) CancelCheckForMail();
             break;
     }
 }
 
 void CMailChecker::OnReadMail() {
-    char buffer[kReadSize];
-    const int count = m_dlg.Loop().Sockets().Recv(m_socket, buffer, sizeof buffer);
+    if (m_transport.Handshaking() && !ContinueTls()) return;
+    const int count = m_transport.Receive(m_received, kReadSize);
+    if (count == CMailTransport::kTlsError) {
+        FailTls(m_transport.Error());
+        return;
+    }
     if (count == SOCKET_ERROR || !m_options.checkForNewMail) {
         Log("Socket Error " + std::to_string(WSAGetLastError()) + "\r\n");
         FailAccount();
         return;
     }
-    m_received.append(buffer, static_cast<std::size_t>(count));
     // Each complete line is a reply; a line that never ends is taken whole at the read size.
     for (;;) {
         std::size_t end = m_received.find('\n');
@@ -206,7 +226,14 @@ void CMailChecker::OnReplyLine(const std::string& line) {
     }
     switch (m_state) {
         case 1:
+            if (m_account.security == kMailStls && !m_transport.IsTls()) {
+                Send("STLS\r\n", kStlsSent);
+                break;
+            }
             Send("USER " + m_account.userName + "\r\n", 2);
+            break;
+        case kStlsSent:
+            StartTls();  // what came after the "+OK" line was sent in the clear: it goes
             break;
         case 2:
             Send("PASS " + m_account.password + "\r\n", 3);
@@ -238,9 +265,14 @@ void CMailChecker::Send(std::string command, int nextState) {
 }
 
 void CMailChecker::SendMailCommand() {
-    if (m_sendBuffer.empty()) return;
-    const int sent =
-        m_dlg.Loop().Sockets().Send(m_socket, m_sendBuffer.data(), m_sendBuffer.size());
+    // Ciphertext that waited for the socket goes first.
+    const bool flushed = m_transport.Flush();
+    if (flushed && (m_sendBuffer.empty() || m_transport.Handshaking())) return;
+    const int sent = flushed ? m_transport.Send(m_sendBuffer) : SOCKET_ERROR;
+    if (sent == CMailTransport::kTlsError) {
+        FailTls(m_transport.Error());
+        return;
+    }
     if (sent == SOCKET_ERROR || !m_options.checkForNewMail) {
         Log("Socket Error " + std::to_string(WSAGetLastError()) + "\r\n");
         FailAccount();
@@ -255,6 +287,39 @@ void CMailChecker::SendMailCommand() {
     m_sendBuffer.erase(0, count);
 }
 
+void CMailChecker::StartTls() {
+    m_state = kTlsHandshake;
+    if (!m_transport.StartTls(m_account.host)) {
+        FailTls(m_transport.Error());
+    }
+}
+
+bool CMailChecker::ContinueTls() {
+    switch (m_transport.ContinueHandshake()) {
+        case CTlsClient::EStep::Pending:
+            return false;
+        case CTlsClient::EStep::Failed:
+            FailTls(m_transport.Error());
+            return false;
+        case CTlsClient::EStep::Done:
+            break;
+    }
+    Log("TLS established with " + m_account.host + " (" + m_transport.Protocol() + ")\r\n");
+    if (m_account.security == kMailPop3s) {
+        m_state = 1;
+        return true;
+    }
+    Send("USER " + m_account.userName + "\r\n", 2);
+    return false;
+}
+
+void CMailChecker::FailTls(const std::string& reason) {
+    Log((m_transport.Handshaking() ? "TLS handshake with " + m_account.host + " failed: "
+                                   : "TLS error with " + m_account.host + ": ") +
+        reason + "\r\n");
+    FailAccount();
+}
+
 void CMailChecker::FailAccount() {
     m_error = true;
     m_accountFailed = true;
@@ -265,6 +330,7 @@ void CMailChecker::CloseMailSocket() {
     if (m_lookUp != 0) m_dlg.Loop().Resolver().CancelAsyncRequest(m_lookUp);
     m_lookUp = 0;
     if (m_socket == INVALID_SOCKET) return;
+    m_transport.Detach();
     m_dlg.Loop().Sockets().CloseSocket(m_socket);
     m_socket = INVALID_SOCKET;
     Log("Closing CheckForMail stream Socket\r\n");

@@ -8,7 +8,10 @@
 // A reply is one complete line, however the server's bytes are split over
 // reads; lines of a greeting before its "+OK" line are passed over. Once
 // connected, timer 2 limits the wait for each reply: a server that falls
-// silent ends its account, and the pass goes on.
+// silent ends its account, and the pass goes on. An account may go over TLS
+// (CMailTransport): from the connect (POP3S), or after the greeting with STLS,
+// before USER; then the server's certificate is checked and the user name and
+// password never go in the clear.
 #pragma once
 
 #include <netinet/in.h>
@@ -21,6 +24,7 @@
 #include "connection/status_lights.h"
 #include "mail/mail_notifier.h"
 #include "mail/mail_options.h"
+#include "mail/mail_transport.h"
 #include "platform/exclusive_file.h"
 #include "platform/resolver.h"
 
@@ -71,6 +75,11 @@ private:
     void OnReadMail();
     void OnReplyLine(const std::string& line);
     void SendMailCommand();
+    void StartTls();
+    // One step of the handshake; true when it ended and the greeting may follow at once.
+    bool ContinueTls();
+    // Logs why the TLS session failed (in the handshake or after it) and ends the account.
+    void FailTls(const std::string& reason);
     void Send(std::string command, int nextState);
     bool CheckNextMailAccount();
     void NotifyNewMail(std::uint32_t newMessages);
@@ -101,6 +110,7 @@ private:
     std::string m_sendBuffer;
     std::string m_received;  // bytes of a reply line not yet complete
     platform::SOCKET m_socket = platform::INVALID_SOCKET;
+    CMailTransport m_transport;
     platform::HANDLE m_lookUp = 0;
     platform::CHostEntry m_hostEntry;
     sockaddr_in m_peer{};

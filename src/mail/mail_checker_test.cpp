@@ -1,5 +1,6 @@
 // The mail checker against scripted POP3 servers on loopback, for what a real server will not
-// do: a greeting that refuses, replies split over reads, a greeting of several lines, silence.
+// do: a greeting that refuses, replies split over reads, a greeting of several lines, silence;
+// and an account whose security the program does not know.
 #include "mail/mail_checker.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,24 @@ TEST_F(MailCheckerTest, RepliesSplitOverReadsAndLongGreetingsAreReadWhole) {
     const std::string log = Log();
     EXPECT_NE(log.find("(11) +OK ready\r\n\r\n(8) USER u\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("(12) +OK 3 4500\r\n\r\n"), std::string::npos) << log;
+}
+
+// A security the program does not know (a damaged file, or one of a later version) must not
+// fall back to the clear: the account fails before anything is sent.
+TEST_F(MailCheckerTest, AnUnknownSecurityFailsTheAccountWithoutAConnection) {
+    CMailAccount odd{"Odd", "127.0.0.1", 110, "alice", "wonder"};
+    odd.security = 7;
+    ASSERT_TRUE(scope.dlg.Database().AddMailAccount(odd));
+    checker.CheckForMail();
+    EXPECT_FALSE(checker.IsChecking());  // ended at once
+    EXPECT_TRUE(checker.PassFailed());
+    ASSERT_EQ(notifier.results.size(), 1u);
+    EXPECT_TRUE(notifier.results[0].failed);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Checking Account: Odd\r\nUnknown security setting 7\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Resolving"), std::string::npos) << log;
 }
 
 struct CSilentCase {

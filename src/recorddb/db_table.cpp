@@ -76,6 +76,11 @@ CDBTable::CField* CDBTable::FindField(std::string_view name) {
     return nullptr;
 }
 
+bool CDBTable::HasField(std::string_view name) const {
+    return std::any_of(m_fields.begin(), m_fields.end(),
+                       [&](const CField& field) { return field.name == name; });
+}
+
 void CDBTable::MakeBlank() {
     std::fill(m_record.begin(), m_record.end(), 0);
     m_record[0] = kDBRecordMarker;

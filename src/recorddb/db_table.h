@@ -51,6 +51,9 @@ public:
     int Update();
     int Delete();
 
+    // Whether the table has a field of that name.
+    bool HasField(std::string_view field) const;
+
     // The definition as the cursor last read it.
     const CDBTableDef& Definition() const { return m_table; }
 

@@ -53,6 +53,10 @@ std::vector<std::string> WrapCommand(const std::vector<std::string>& argv,
         wrapped.insert(wrapped.end(),
                        {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
     }
+    if (!options.env.empty()) {
+        wrapped.push_back("env");
+        wrapped.insert(wrapped.end(), options.env.begin(), options.env.end());
+    }
     wrapped.insert(wrapped.end(), argv.begin(), argv.end());
     return wrapped;
 }

@@ -13,9 +13,10 @@
 namespace testsupport {
 
 struct CRunOptions {
-    std::string netns;      // run inside this namespace ("ip netns exec")
-    bool asNobody = false;  // run as uid and gid 65534 without extra groups
-    std::string input;      // written to standard input
+    std::string netns;             // run inside this namespace ("ip netns exec")
+    bool asNobody = false;         // run as uid and gid 65534 without extra groups
+    std::string input;             // written to standard input
+    std::vector<std::string> env;  // NAME=VALUE settings added to the environment
     std::chrono::milliseconds timeout{std::chrono::seconds(60)};
 };
 

@@ -76,12 +76,13 @@ bool CServiceHost::StartChrony(const std::string& address) {
 }
 
 CRunResult CServiceHost::RunCli(const CCliFolders& folders,
-                                const std::vector<std::string>& arguments,
-                                const std::string& input) const {
+                                const std::vector<std::string>& arguments, const std::string& input,
+                                const std::vector<std::string>& env) const {
     CRunOptions options = m_netns.Options();
     options.asNobody = true;
     options.timeout = std::chrono::seconds(30);
     options.input = input;
+    options.env = env;
     return testsupport::RunCli(folders, arguments, options);
 }
 

@@ -43,9 +43,10 @@ public:
     bool StartChrony(const std::string& address);
 
     // tarnwick-cli inside the namespace as the user nobody (who may not set the clock).
-    // input: written to its standard input.
+    // input: written to its standard input; env: NAME=VALUE settings for it.
     CRunResult RunCli(const CCliFolders& folders, const std::vector<std::string>& arguments,
-                      const std::string& input = "") const;
+                      const std::string& input = "",
+                      const std::vector<std::string>& env = {}) const;
     // The same in the background, its output (standard output and error) to a file of Folder().
     std::unique_ptr<CBackground> StartCli(const CCliFolders& folders,
                                           const std::vector<std::string>& arguments,
