@@ -19,16 +19,26 @@ namespace {
 
 class CRecordingNotifier : public IMailNotifier {
 public:
-    void PlayMailSound(const std::string&) override {}
-    bool NewMailDialogExists() const override { return false; }
-    void ShowNewMailDialog() override {}
-    void HideNewMailDialog() override {}
-    void ShowNewMailTrayIcon(bool, const std::string&) override {}
+    void PlayMailSound(const std::string& sound) override { events.push_back("sound " + sound); }
+    bool NewMailDialogExists() const override { return dialogOpen; }
+    void ShowNewMailDialog() override {
+        dialogOpen = true;
+        events.push_back("dialog");
+    }
+    void HideNewMailDialog() override {
+        dialogOpen = false;
+        events.push_back("no dialog");
+    }
+    void ShowNewMailTrayIcon(bool show, const std::string& tip) override {
+        events.push_back(show ? "icon " + tip : "no icon");
+    }
     void UpdateAccountRow(const std::string&) override {}
     void RemoveAccountRow(const std::string&) override {}
     void EnableCheckMailCommand(bool) override {}
     void AccountChecked(const CMailAccountResult& result) override { results.push_back(result); }
     std::vector<CMailAccountResult> results;
+    std::vector<std::string> events;
+    bool dialogOpen = false;
 };
 
 // A POP3 server that sends its greeting, then answers each command line it reads with the next
@@ -138,6 +148,44 @@ TEST_F(MailCheckerTest, RepliesSplitOverReadsAndLongGreetingsAreReadWhole) {
     const std::string log = Log();
     EXPECT_NE(log.find("(11) +OK ready\r\n\r\n(8) USER u\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("(12) +OK 3 4500\r\n\r\n"), std::string::npos) << log;
+}
+
+// Three passes over two accounts: new mail, the same new mail again, then none.
+TEST_F(MailCheckerTest, NewMailIsToldOncePerStretchOfPassesThatFindIt) {
+    checker.Options().playASound = true;
+    checker.Options().sound = "/sounds/ding.wav";
+    checker.Options().addIconToTray = true;
+    checker.Options().showNewMailDialog = true;
+    const std::vector<std::vector<std::string>> stats = {{"+OK 3 4500\r\n", "+OK 1 100\r\n"},
+                                                         {"+OK 3 4500\r\n", "+OK 1 100\r\n"},
+                                                         {"+OK 0 0\r\n", "+OK 0 0\r\n"}};
+    const std::vector<std::vector<std::string>> told = {
+        {"sound /sounds/ding.wav", "dialog", "icon There are 3 new messages for you!",
+         "icon There are 4 new messages for you!"},
+        {"icon There are 3 new messages for you!", "icon There are 4 new messages for you!"},
+        {"no icon", "no dialog"}};
+    for (std::size_t pass = 0; pass < stats.size(); ++pass) {
+        SCOPED_TRACE(pass);
+        auto dialogue = [&](const std::string& stat) {
+            std::vector<CPop3Script::Reply> replies = kGoodDialogue;
+            replies[3] = {stat};
+            return replies;
+        };
+        CPop3Script first(dialogue(stats[pass][0]));
+        CPop3Script second(dialogue(stats[pass][1]));
+        if (pass == 0) {
+            AddAccount("First", first.Port());
+            AddAccount("Second", second.Port());
+        } else {
+            CTarnwickDB& database = scope.dlg.Database();
+            database.UpdateMailAccount({"First", "127.0.0.1", first.Port(), "u", "p"});
+            database.UpdateMailAccount({"Second", "127.0.0.1", second.Port(), "u", "p"});
+        }
+        notifier.events.clear();
+        RunPass();
+        EXPECT_EQ(notifier.events, told[pass]);
+        EXPECT_EQ(checker.Notified(), pass < 2);
+    }
 }
 
 // A security the program does not know (a damaged file, or one of a later version) must not

@@ -45,7 +45,6 @@ public:
     // The window closes by its own means (Close, the window's close box): its place and column
     // widths are kept and all mail counts as read.
     void OnNewMailWindowClosed(const std::array<int, 3>& columnWidths, int left, int top);
-    bool NewMailIconShown() const { return m_iconShown; }
 
 private:
     // IMailNotifier: the checker's requests.

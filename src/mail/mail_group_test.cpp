@@ -124,4 +124,17 @@ TEST_F(MailGroupTest, StartMailClientMarksTheMailAsReadWhateverHappens) {
     }
 }
 
+TEST_F(MailGroupTest, ClosingTheWindowKeepsItsPlaceAndCountsTheMailAsRead) {
+    AddAccountWithNewMail();
+    mail->OnNewMailDialog();
+    mail->OnNewMailWindowClosed({140, 50, 55}, 30, 40);
+    EXPECT_EQ(mail->NewMailWindow(), nullptr);
+    EXPECT_EQ(frontEnd.events.back(), "closed");
+    EXPECT_EQ(NewMailRows(), 0);
+    CSettings& settings = scope.dlg.Settings();
+    EXPECT_EQ(settings.GetText("Mail", "Dialog Columns", ""), "140,50,55,0,0");
+    EXPECT_EQ(settings.GetNumber("Mail", "Dialog Window Left", -1), 30);
+    EXPECT_EQ(settings.GetNumber("Mail", "Dialog Window Top", -1), 40);
+}
+
 }  // namespace
