@@ -71,7 +71,11 @@ bool CMailAccountsModel::Apply() {
 
 bool CMailAccountsModel::Delete() {
     if (!DeleteButtonEnabled()) return false;
-    const int index = IndexOfProfile();
+    // The database closes itself when asked to delete an account it does not have: a profile
+    // typed but never added (or differing in letter case) deletes nothing.
+    const auto stored = std::find(m_accounts.begin(), m_accounts.end(), m_fields.account);
+    if (stored == m_accounts.end()) return false;
+    const int index = static_cast<int>(stored - m_accounts.begin());
     m_database.DeleteMailAccount(m_fields.account);
     ReadAccounts();
     // The entry now at the same place, or the one before when the last went.

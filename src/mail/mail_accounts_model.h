@@ -28,7 +28,8 @@ public:
     // "&Add"/"Upd&ate" (false when the button is disabled or the database stored nothing); the
     // account is then selected.
     bool Apply();
-    // "&Delete": the account and its dial-up connections.
+    // "&Delete": the account of the profile's exact name and its dial-up connections; false
+    // when the button is disabled or no account has that name.
     bool Delete();
     // A step of the port's spin buttons (+1 or -1), kept within 1 to 65535. A port typed by hand
     // is not checked here: the checker uses its low 16 bits.

@@ -76,6 +76,14 @@ TEST_F(MailAccountsModelTest, AddUpdateAndDelete) {
     EXPECT_EQ(model.Fields().security, kMailPop3s);  // loaded with the account
     EXPECT_FALSE(model.FirstButtonEnabled());
 
+    // A profile that names no stored account deletes nothing, and the database stays open.
+    for (const char* typed : {"Nobody", "HOME"}) {
+        model.SetFields({typed, "pop.home.test", 110, "me", "secret"});
+        EXPECT_FALSE(model.Delete()) << typed;
+        EXPECT_TRUE(db.IsDatabaseOpen()) << typed;
+        EXPECT_EQ(model.Accounts().size(), 3u) << typed;
+    }
+
     // Deleting selects the entry now at the same place, or the one before the last.
     model.Select("Home");
     ASSERT_TRUE(model.Delete());
