@@ -14,3 +14,8 @@ bool SameTextIgnoringCase(std::string_view left, std::string_view right) {
     return std::ranges::equal(left, right,
                               [](char l, char r) { return LowerAscii(l) == LowerAscii(r); });
 }
+
+bool LessIgnoringCase(std::string_view left, std::string_view right) {
+    return std::ranges::lexicographical_compare(
+        left, right, [](char l, char r) { return LowerAscii(l) < LowerAscii(r); });
+}

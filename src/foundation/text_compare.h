@@ -4,3 +4,5 @@
 #include <string_view>
 
 bool SameTextIgnoringCase(std::string_view left, std::string_view right);
+// The order of a list sorted without regard to letter case.
+bool LessIgnoringCase(std::string_view left, std::string_view right);

@@ -4,18 +4,6 @@
 
 #include "foundation/text_compare.h"
 
-namespace {
-
-bool LessIgnoringCase(const std::string& left, const std::string& right) {
-    return std::lexicographical_compare(
-        left.begin(), left.end(), right.begin(), right.end(), [](char l, char r) {
-            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-            return lower(l) < lower(r);
-        });
-}
-
-}  // namespace
-
 CMailConnectionsModel::CMailConnectionsModel(CTarnwickDB& database,
                                              const std::vector<std::string>& phonebookEntries)
     : m_database(database) {

@@ -33,25 +33,34 @@ bool CMailTransport::StartTls(const std::string& host) {
         return false;
     }
     if (SendOutput()) return true;
-    m_error = "Socket Error " + std::to_string(WSAGetLastError());
+    SocketFailed();
     return false;
 }
 
-CTlsClient::EStep CMailTransport::ContinueHandshake() {
+void CMailTransport::SocketFailed() {
+    m_error = "Socket Error " + std::to_string(WSAGetLastError());
+}
+
+bool CMailTransport::FeedFromSocket() {
     char buffer[kCipherReadSize];
     const int count = m_sockets.Recv(m_socket, buffer, sizeof buffer);
-    if (count == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK) {
-        m_error = "Socket Error " + std::to_string(WSAGetLastError());
+    if (count == SOCKET_ERROR) return WSAGetLastError() == WSAEWOULDBLOCK;
+    m_tls->Feed(buffer, static_cast<std::size_t>(count));
+    return true;
+}
+
+CTlsClient::EStep CMailTransport::ContinueHandshake() {
+    if (!FeedFromSocket()) {
+        SocketFailed();
         return CTlsClient::EStep::Failed;
     }
-    if (count > 0) m_tls->Feed(buffer, static_cast<std::size_t>(count));
     const CTlsClient::EStep step = m_tls->Handshake();
     if (step == CTlsClient::EStep::Failed) {
         m_error = m_tls->Error();
         return step;
     }
     if (!SendOutput()) {
-        m_error = "Socket Error " + std::to_string(WSAGetLastError());
+        SocketFailed();
         return CTlsClient::EStep::Failed;
     }
     return step;
@@ -65,10 +74,7 @@ int CMailTransport::Receive(std::string& into, std::size_t size) {
         return count;
     }
     // The session may hold plaintext already, so a receive that would wait is no failure.
-    char buffer[kCipherReadSize];
-    const int count = m_sockets.Recv(m_socket, buffer, sizeof buffer);
-    if (count == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK) return SOCKET_ERROR;
-    if (count > 0) m_tls->Feed(buffer, static_cast<std::size_t>(count));
+    if (!FeedFromSocket()) return SOCKET_ERROR;
     const std::size_t before = into.size();
     if (!m_tls->Read(into)) {
         m_error = m_tls->Error();

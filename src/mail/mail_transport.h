@@ -47,6 +47,10 @@ public:
 private:
     // Takes the session's ciphertext and sends it as far as the socket takes it.
     bool SendOutput();
+    // Feeds the session what the socket holds; false on a socket error other than "would block".
+    bool FeedFromSocket();
+    // Keeps the socket's last error as the error text.
+    void SocketFailed();
 
     platform::CSocketLayer& m_sockets;
     platform::SOCKET m_socket = platform::INVALID_SOCKET;
