@@ -5,6 +5,8 @@
 // and its parameter string.
 #pragma once
 
+#include "foundation/change_signal.h"
+
 #include <string>
 #include <string_view>
 
@@ -25,4 +27,11 @@ public:
     // The clock of the Time page, which the main window keeps current while that tab is shown;
     // the other pages have none.
     virtual void SetClockText(std::string_view text) { (void)text; }
+
+    // Emitted when what the page's controls show, its enabling or its focus has changed, so a
+    // view bound to the page can show it again.
+    CChangeSignal& Changed() { return m_changed; }
+
+private:
+    CChangeSignal m_changed;
 };

@@ -16,6 +16,8 @@ public:
 
     TValues& Fields() { return m_fields; }
     const TValues& Controls() const { return m_controls; }
+    // What a view writes as the user edits a control; the page emits nothing for it.
+    TValues& EditControls() { return m_controls; }
     bool IsEnabled() const { return m_enabled; }
     EFocus Focus() const { return m_focus; }
     void Enable(bool enabled) override { m_enabled = enabled; }

@@ -1,0 +1,29 @@
+// CChangeSignal: how a Qt-free model tells the views bound to it that something they show has
+// changed. A view connects a handler and keeps the id to disconnect it when it goes away; the
+// model emits after each change it makes itself (never for an edit the view passed in). The
+// signal owns copies of the handlers; the handlers must not outlive what they capture.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class CChangeSignal {
+public:
+    using Handler = std::function<void()>;
+
+    int Connect(Handler handler) {
+        m_handlers.emplace_back(++m_lastId, std::move(handler));
+        return m_lastId;
+    }
+    void Disconnect(int id) { std::erase_if(m_handlers, [id](const auto& h) { return h.first == id; }); }
+    // Calls every handler in the order they connected; a handler may disconnect itself.
+    void Emit() const {
+        const auto handlers = m_handlers;
+        for (const auto& [id, handler] : handlers) handler();
+    }
+
+private:
+    std::vector<std::pair<int, Handler>> m_handlers;
+    int m_lastId = 0;
+};
