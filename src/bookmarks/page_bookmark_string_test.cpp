@@ -63,10 +63,11 @@ const Case kCases[] = {
                       page.Controls().numbers = {0, 20000, 1000, 7};
                   }),
     On<CTraceRoutePage>(
-        "TraceRoute://t.example?Timeout=2?Start From Hop=3?End With Hop=20?Packet Size=100",
+        "TraceRoute://t.example?Timeout=2?Start From Hop=3?End With Hop=20?Packet Size=100"
+        "?Probes At Once=16",
         [](CTraceRoutePage& page) {
             page.Controls().host = "t.example";
-            page.Controls().numbers = {2, 3, 20, 100};
+            page.Controls().numbers = {2, 3, 20, 100, 16};
         }),
     On<CFingerPage>("Finger://h.example?Query=user",
                     [](CFingerPage& page) {
@@ -100,17 +101,22 @@ const Case kCases[] = {
                       page.OnServiceClicked(CTimePage::kDaytime);
                   }),
     On<CNetScannerPage>(
-        "NetScanner://10.0.0.1 - 10.0.0.9?Port Range=1 - 1024?Type Of Scan=Scan Ports",
+        "NetScanner://10.0.0.1 - 10.0.0.9?Port Range=1 - 1024?Type Of Scan=Scan Ports"
+        "?Probes At Once=1",
         [](CNetScannerPage& page) {
             page.Controls().addressText = "10.0.0.1 - 10.0.0.9";
             page.Controls().portText = " 1 - 1024";
             page.Controls().typeOfScan = CNetScannerPage::kScanPorts;
+            page.Controls().probesAtOnce = 1;
         }),
-    On<CNetScannerPage>("NetScanner://hosts.txt?Port Range=?Type Of Scan=Ping Addresses",
+    // The number of probes at once is kept within 1 to 1024.
+    On<CNetScannerPage>("NetScanner://hosts.txt?Port Range=?Type Of Scan=Ping Addresses"
+                        "?Probes At Once=1024",
                         [](CNetScannerPage& page) {
                             page.Controls().addressText = "hosts.txt";
                             page.Controls().portText = "";
                             page.Controls().typeOfScan = CNetScannerPage::kPingAddresses;
+                            page.Controls().probesAtOnce = 5000;
                         }),
 };
 

@@ -56,6 +56,7 @@ std::string BuildTraceRouteString(const CTraceRouteParameters& fields) {
     AddNumber(text, "Start From Hop", fields.startHop);
     AddNumber(text, "End With Hop", fields.endHop);
     AddNumber(text, "Packet Size", fields.packetSize);
+    if (fields.probesAtOnce > 0) AddNumber(text, "Probes At Once", fields.probesAtOnce);
     return text;
 }
 
@@ -91,6 +92,7 @@ std::string BuildNetScannerString(const CNetScannerParameters& fields) {
     if (IsChoice(fields.scanType, kScanTypes)) {
         AddText(text, "Type Of Scan", kScanTypes[fields.scanType]);
     }
+    if (fields.probesAtOnce > 0) AddNumber(text, "Probes At Once", fields.probesAtOnce);
     return text;
 }
 
@@ -127,6 +129,7 @@ void ReadTraceRouteKeys(std::string_view parameters, CTraceRouteParameters& fiel
                                     fields.startHop);
     CTarnwickDlg::FilterCommandLine(parameters, "End With Hop", fields.endHop);
     CTarnwickDlg::FilterCommandLine(parameters, "Packet Size", fields.packetSize);
+    CTarnwickDlg::FilterCommandLine(parameters, "Probes At Once", fields.probesAtOnce);
 }
 
 void ReadQueryKeys(std::string_view parameters, CQueryParameters& fields) {
@@ -158,6 +161,7 @@ void ReadNetScannerKeys(std::string_view parameters, CNetScannerParameters& fiel
     CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.addresses);
     CTarnwickDlg::FilterCommandLine(parameters, "Port Range", fields.ports);
     ReadChoice(parameters, "Type Of Scan", kScanTypes, fields.scanType);
+    CTarnwickDlg::FilterCommandLine(parameters, "Probes At Once", fields.probesAtOnce);
 }
 
 std::string ApplyUseRewrites(std::string parameters, bool dontCopyParameters,

@@ -130,6 +130,7 @@ void CIcmpGroup::TraceRoute() {
     m_traceRoute.SetPacketCount(1);
     m_traceRoute.SetPacketSize(m_traceRoutePage.PacketSize());
     m_traceRoute.SetHopRange(m_traceRoutePage.FirstHop(), m_traceRoutePage.LastHop());
+    m_traceRoute.SetProbesAtOnce(m_traceRoutePage.ProbesAtOnce());
     m_traceRoute.OpenTraceFile(m_dlg.TraceFiles(), "TraceRoute", "TraceRoute.trace");
     m_traceRoute.OpenLogFile(m_dlg.LogFiles(), "TraceRoute", "TraceRoute.log");
     m_traceRoute.Reset();

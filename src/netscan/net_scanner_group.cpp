@@ -160,6 +160,8 @@ void CNetScannerGroup::StartPortScan() {
     m_port.SetListControl(m_dlg.Outputs(CTarnwickDlg::kNetScanner).list);
     m_port.SetReplyTimeout(5000);
     m_port.SetConnectTimeout(5000);
+    m_port.SetProbesAtOnce(m_page.Fields().probesAtOnce);
+    m_port.SetProbeRate(static_cast<std::uint32_t>(m_page.Fields().probesPerSecond));
     m_port.OpenTraceFile(m_dlg.TraceFiles(), title, kTraceFile);
     m_port.OpenLogFile(m_dlg.LogFiles(), title, kLogFile);
     m_port.Reset();
@@ -202,6 +204,8 @@ void CNetScannerGroup::StartPingScan() {
     m_ping.SetDontFragment(false);
     m_ping.SetResolveAddresses(true);
     m_ping.SetQuiet(false);
+    m_ping.SetProbesAtOnce(m_page.Fields().probesAtOnce);
+    m_ping.SetProbeRate(static_cast<std::uint32_t>(m_page.Fields().probesPerSecond));
     if (const std::string hosts = HostsFileName(); !hosts.empty()) m_ping.SetHostsFile(hosts);
     m_ping.OpenTraceFile(m_dlg.TraceFiles(), title, kTraceFile);
     m_ping.OpenLogFile(m_dlg.LogFiles(), title, kLogFile);
