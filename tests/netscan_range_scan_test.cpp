@@ -177,8 +177,10 @@ TEST_F(NetScannerPingScan, ListsOnlyTheLiveHostsAndWritesTheNamedOnes) {
 
 TEST_F(NetScannerPingScan, StopEndsTheScanWithTheRowsSoFar) {
     CScanRun scan("");
-    // 10.66.10.14 never answers: the scan waits there for its five seconds.
-    scan.Start("NetScanner://10.66.10.0 - 10.66.10.20?Type Of Scan=Ping Addresses", s_net->s0);
+    // One address after another: 10.66.10.14 never answers, the scan waits there for its
+    // five seconds.
+    scan.Start("NetScanner://10.66.10.0 - 10.66.10.20?Type Of Scan=Ping Addresses?Probes At Once=1",
+               s_net->s0);
     ASSERT_TRUE(
         WaitFor([&] { return ReadFile(scan.HostsPath()).find("gamma") != std::string::npos; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

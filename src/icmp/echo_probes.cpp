@@ -70,8 +70,14 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
     sockaddr_in peer{};
     peer.sin_family = AF_INET;
     peer.sin_addr.s_addr = probe.target.address;
-    const int sent = m_sockets.SendTo(m_settings.socket, request.data(), length, 0,
-                                      reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
+    auto send = [&] {
+        return m_sockets.SendTo(m_settings.socket, request.data(), length, 0,
+                                reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
+    };
+    // The datagram socket reports an error that an earlier request met (a router's time
+    // exceeded) on the next send, which then fails without sending: it is sent once more.
+    int sent = send();
+    if (sent == SOCKET_ERROR) sent = send();
     if (sent == SOCKET_ERROR || static_cast<std::size_t>(sent) != length) {
         Fail(slot, 3, "sendto", WSAGetLastError());
         return true;

@@ -380,6 +380,7 @@ void CPortScanner::LogMessage() {
     line += "\r\n";
     WriteLog(line);
     m_reportText += line;
+    if (m_list) m_list->RowComplete(m_row);
 }
 
 void CPortScanner::SetCell(std::string_view heading, std::string_view text) {
@@ -432,7 +433,10 @@ void CPortScanner::OnPortDecided(CPortOutcome& outcome) {
     if (m_list) m_list->InsertRow(m_row, std::to_string(m_row + 1));
     SetCell("Address", m_addressText);
     SetCell("Port", Number(m_currentPort));
-    if (outcome.kind == CPortOutcome::kUnlogged) return m_probes.Continue();
+    if (outcome.kind == CPortOutcome::kUnlogged) {
+        if (m_list) m_list->RowComplete(m_row);
+        return m_probes.Continue();
+    }
     ShowResponse();
     AsyncGetHostname();
 }
