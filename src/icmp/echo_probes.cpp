@@ -38,13 +38,16 @@ void CEchoProbes::Start(const CSettings& settings) {
 
 void CEchoProbes::Stop() {
     m_bySequence.clear();
+    m_targets.clear();
     m_decided.clear();
     StopSchedule();
 }
 
-bool CEchoProbes::TakeTarget(std::size_t slot) {
-    m_probes[slot] = CProbe{};
-    return m_owner.NextEchoTarget(m_probes[slot].target);
+bool CEchoProbes::TakeTarget(std::uint64_t sequence) {
+    CEchoTarget target;
+    if (!m_owner.NextEchoTarget(target)) return false;
+    m_targets[sequence] = target;
+    return true;
 }
 
 bool CEchoProbes::SetIpOption(int option, int value) {
@@ -54,6 +57,12 @@ bool CEchoProbes::SetIpOption(int option, int value) {
 
 bool CEchoProbes::SendProbe(std::size_t slot) {
     CProbe& probe = m_probes[slot];
+    if (Tries(slot) == 1) {
+        probe = CProbe{};
+        const auto taken = m_targets.find(Sequence(slot));
+        probe.target = taken->second;
+        m_targets.erase(taken);
+    }
     if (probe.target.ttl > 0 && !SetIpOption(IP_TTL, probe.target.ttl)) {
         Fail(slot, 1, "setsockopt(IP_TTL)", WSAGetLastError());
         return true;

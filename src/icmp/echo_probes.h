@@ -60,7 +60,7 @@ public:
         std::uint16_t identifier = 0;
         platform::SOCKET socket = platform::INVALID_SOCKET;
     };
-    static constexpr std::uint32_t kFloorMs = 5;
+    static constexpr std::uint32_t kFloorMs = 2;
 
     CEchoProbes(platform::CEventLoop& loop, IEchoProbeOwner& owner);
 
@@ -77,7 +77,7 @@ private:
         std::vector<std::uint16_t> sequences;  // of the request and its retry
     };
 
-    bool TakeTarget(std::size_t slot) override;
+    bool TakeTarget(std::uint64_t sequence) override;
     bool SendProbe(std::size_t slot) override;
     void Expired(std::size_t slot, EWait wait) override;
     bool HandOver(std::uint64_t sequence) override;
@@ -95,5 +95,6 @@ private:
     std::uint16_t m_nextWireSequence = 0;
     std::vector<CProbe> m_probes;
     std::unordered_map<std::uint16_t, std::size_t> m_bySequence;
+    std::unordered_map<std::uint64_t, CEchoTarget> m_targets;  // taken, not yet sent
     std::map<std::uint64_t, CEchoOutcome> m_decided;
 };

@@ -48,18 +48,25 @@ void CPortProbes::Start(const CSettings& settings) {
 void CPortProbes::Stop() {
     for (auto& [socket, slot] : m_bySocket) m_sockets.CloseSocket(socket);
     m_bySocket.clear();
+    m_targets.clear();
     m_decided.clear();
     StopSchedule();
 }
 
-bool CPortProbes::TakeTarget(std::size_t slot) {
-    m_probes[slot] = CProbe{};
-    return m_owner.NextProbeTarget(m_probes[slot].target);
+bool CPortProbes::TakeTarget(std::uint64_t sequence) {
+    CPortTarget target;
+    if (!m_owner.NextProbeTarget(target)) return false;
+    m_targets[sequence] = target;
+    return true;
 }
 
 bool CPortProbes::SendProbe(std::size_t slot) {
     CloseProbeSocket(slot);  // the first try's, before the retry
     CProbe& probe = m_probes[slot];
+    if (Tries(slot) == 1) {
+        probe = CProbe{};
+        probe.target = m_targets[Sequence(slot)];
+    }
     m_owner.ShowProbeStatus("Scanning port " + std::to_string(probe.target.port) + "/tcp on " +
                             probe.target.address.Format());
     const SOCKET socket = m_sockets.Socket(AF_INET, SOCK_STREAM, 0);
@@ -70,9 +77,11 @@ bool CPortProbes::SendProbe(std::size_t slot) {
             ShrinkTo(m_bySocket.size());
             return false;
         }
+        m_targets.erase(Sequence(slot));
         Fail(slot, "socket (TCP)", error);
         return true;
     }
+    m_targets.erase(Sequence(slot));
     probe.socket = socket;
     probe.connected = false;
     m_bySocket[socket] = slot;

@@ -100,7 +100,7 @@ private:
         std::string response;
     };
 
-    bool TakeTarget(std::size_t slot) override;
+    bool TakeTarget(std::uint64_t sequence) override;
     bool SendProbe(std::size_t slot) override;
     void Expired(std::size_t slot, EWait wait) override;
     bool HandOver(std::uint64_t sequence) override;
@@ -120,5 +120,6 @@ private:
     CSettings m_settings;
     std::vector<CProbe> m_probes;
     std::unordered_map<platform::SOCKET, std::size_t> m_bySocket;
+    std::unordered_map<std::uint64_t, CPortTarget> m_targets;  // taken, not yet sent
     std::map<std::uint64_t, CPortOutcome> m_decided;
 };
