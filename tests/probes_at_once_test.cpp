@@ -246,20 +246,20 @@ TEST_F(ProbesAtOnce, GiveTheRowsLogReportAndHostsFileOfOneAtATime) {
 }
 
 TEST_F(ProbesAtOnce, StopEndsEveryProbeInFlight) {
-    // The rate limit keeps each scan going for some seconds; the trace hears nothing at all,
-    // so each of its hops waits its whole time-out, twice.
+    // The rate limit keeps each scan going for some seconds (and, as the probes go out in a
+    // shuffled order, a row may come only late); the trace hears nothing at all, so each of
+    // its hops waits its whole time-out, twice.
     const struct {
         const char* parameters;
-        const char* shown;  // in the output before the stop
         const char* log;
         const char* finished;
         const char* statistics;
     } cases[] = {
-        {"NetScanner://10.62.3.2?Port Range=1 - 4200?Type Of Scan=Scan Ports", "\t25\t",
-         "NetScanner.log", "CTarnwickDlg::CNetScannerPort::OnFinished()", ""},
-        {"NetScanner://10.62.9.0 - 10.62.9.255?Type Of Scan=Ping Addresses", "alpha",
-         "NetScanner.log", "CTarnwickDlg::CNetScannerPing::OnFinished()", "\r\nStatistics: Out "},
-        {"TraceRoute://10.62.7.1?Timeout=5?End With Hop=30", "", "TraceRoute.log",
+        {"NetScanner://10.62.3.2?Port Range=1 - 4200?Type Of Scan=Scan Ports", "NetScanner.log",
+         "CTarnwickDlg::CNetScannerPort::OnFinished()", ""},
+        {"NetScanner://10.62.9.0 - 10.62.9.255?Type Of Scan=Ping Addresses", "NetScanner.log",
+         "CTarnwickDlg::CNetScannerPing::OnFinished()", "\r\nStatistics: Out "},
+        {"TraceRoute://10.62.7.1?Timeout=5?End With Hop=30", "TraceRoute.log",
          "CTarnwickDlg::CTraceRoute::OnFinished()", "\r\nStatistics: Out 0, in 0, loss 0%"},
     };
     for (const auto& c : cases) {
@@ -267,10 +267,9 @@ TEST_F(ProbesAtOnce, StopEndsEveryProbeInFlight) {
         CProbeRun run("Probes Per Second=dword:40\n");
         run.Start(c.parameters, s_net->h0);
         ASSERT_TRUE(WaitFor([&] {
-            return run.folders.ReadDataFile(c.log).find("\r\n\r\n") != std::string::npos &&
-                   run.Output().find(c.shown) != std::string::npos;
+            return run.folders.ReadDataFile(c.log).find("\r\n\r\n") != std::string::npos;
         }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         ASSERT_TRUE(run.Stop());
         const std::string log = run.folders.ReadDataFile(c.log);
         EXPECT_NE(log.find(c.statistics), std::string::npos) << log;
