@@ -9,6 +9,10 @@
 // completions, the reply timer) and never blocks. Each run ends in Cancel, which calls OnFinished
 // once. Failures are shown in message boxes, except in address-range mode, where most of them
 // are passed over and the walk goes on with the next address.
+//
+// Over UDP only a datagram from the name server asked, with the query's ID and marked as a
+// response, is the reply; others are dropped and the wait goes on. A port unreachable from the
+// name server ends the run at once with the "recvfrom" failure (10054), in a range too.
 #pragma once
 
 #include <netinet/in.h>
@@ -153,6 +157,7 @@ private:
     CHostsFile m_hostsFile;
 
     std::uint16_t m_serverPort = 53;
+    std::uint16_t m_queryId = 0;  // of the query last sent
     sockaddr_in m_server{};
     std::uint8_t m_message[kMessageBufferSize] = {};
     CReceiveBuffer m_receive;

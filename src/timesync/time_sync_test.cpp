@@ -428,6 +428,31 @@ TEST_F(TimeSyncTest, LostSntpReplyEndsAfterFiveSecondsOnlyInQuietMode) {
     });
 }
 
+// Nothing listens on the SNTP port: the port unreachable ends the run at once with the receive's
+// failure, in the Time function and in the keep-alive's quiet attempt.
+TEST_F(TimeSyncTest, SntpPortUnreachableEndsTheRunAtOnce) {
+    InPrivateNetwork([&] {
+        const std::string reset = FormatSocketError("recvfrom", 10054);
+        for (const bool quiet : {false, true}) {
+            CTestTimeSync& engine = Engine(CTimeSync::kSntp, true);
+            engine.SetQuiet(quiet);
+            engine.OpenLogFile(true, "Time", "Time.log");
+            const auto start = std::chrono::steady_clock::now();
+            engine.Go();
+            ASSERT_TRUE(RunToEnd(engine));
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+            EXPECT_EQ(engine.GetLastErrorCode(), 11);
+            EXPECT_EQ(scope.box.texts,
+                      quiet ? std::vector<std::string>{} : std::vector<std::string>{reset});
+            if (quiet) {
+                EXPECT_TRUE(scope.ReadFile("Time.log").ends_with(reset + "\r\n"));
+            }
+            scope.box.texts.clear();
+        }
+        EXPECT_TRUE(clock.set.empty());
+    });
+}
+
 TEST_F(TimeSyncTest, SntpClockFailureAndRefusedConnect) {
     InPrivateNetwork([&] {
         clock.setError = 1;
