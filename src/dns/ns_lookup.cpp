@@ -25,7 +25,7 @@ using namespace platform;
 
 namespace {
 
-constexpr std::size_t kChunk = 512;
+constexpr std::size_t kChunk = 64 * 1024;  // one receive over TCP
 constexpr std::size_t kBufferStep = 1000;
 constexpr std::size_t kHostEntrySize = 1024;
 
@@ -87,10 +87,14 @@ bool CNSLookUp::CReceiveBuffer::Allocate() {
 
 bool CNSLookUp::CReceiveBuffer::Append(const std::uint8_t* data, std::size_t count) {
     if (m_used + count > m_capacity) {
-        void* grown = std::realloc(m_data, m_capacity + kBufferStep);
+        // Grown in whole steps, as many as the chunk needs.
+        const std::size_t needed = m_used + count - m_capacity;
+        const std::size_t capacity =
+            m_capacity + (needed + kBufferStep - 1) / kBufferStep * kBufferStep;
+        void* grown = std::realloc(m_data, capacity);
         if (!grown) return false;
         m_data = static_cast<std::uint8_t*>(grown);
-        m_capacity += kBufferStep;
+        m_capacity = capacity;
     }
     std::memcpy(m_data + m_used, data, count);
     m_used += count;
@@ -402,9 +406,10 @@ void CNSLookUp::ReceiveDatagram() {
 }
 
 void CNSLookUp::ReceiveStream() {
-    std::uint8_t chunk[kChunk];
+    std::vector<std::uint8_t>& chunk = m_chunk;
+    chunk.resize(kChunk);
     for (;;) {
-        const int received = Sockets().Recv(m_socket, chunk, sizeof chunk);
+        const int received = Sockets().Recv(m_socket, chunk.data(), chunk.size());
         if (received == SOCKET_ERROR) {
             if (WSAGetLastError() == WSAEWOULDBLOCK) return;
             Report("recv", WSAGetLastError());
@@ -413,8 +418,8 @@ void CNSLookUp::ReceiveStream() {
         }
         if (received == 0) return;  // the close notification ends the run
         const auto count = static_cast<std::size_t>(received);
-        TraceBytes("NSLookUp Message in", {chunk, count});
-        if (!m_receive.Append(chunk, count)) {
+        TraceBytes("NSLookUp Message in", {chunk.data(), count});
+        if (!m_receive.Append(chunk.data(), count)) {
             if (!m_rangeMode)
                 ShowMessageBox("Unsufficient memory available to expand receive buffer",
                                EMessageIcon::Exclamation);

@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dns/dns_display.h"
 #include "dns/zone_transfer.h"
@@ -87,7 +88,8 @@ protected:
     void OnTimer(platform::UINT id) override;
 
 private:
-    // TCP bytes held until their messages are complete; grows in steps of 1000 bytes.
+    // TCP bytes held until their messages are complete; grows in steps of 1000 bytes. It holds
+    // at most one message (64 KiB) and one receive more: complete messages are consumed.
     class CReceiveBuffer {
     public:
         CReceiveBuffer() = default;
@@ -161,6 +163,7 @@ private:
     sockaddr_in m_server{};
     std::uint8_t m_message[kMessageBufferSize] = {};
     CReceiveBuffer m_receive;
+    std::vector<std::uint8_t> m_chunk;  // one receive over TCP
     std::size_t m_bytesReceived = 0;
     CZoneTransferStream m_zone;
     int m_row = -1;

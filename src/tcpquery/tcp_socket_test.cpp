@@ -104,10 +104,12 @@ TEST_F(TCPSocketTest, StatusTextsAndProgramTraceOfARun) {
     EXPECT_EQ(pane.Text(), "line1\r\nline2\r\n");
 }
 
-// The answer comes in parts that the test lets go one at a time, so each is a chunk of its own.
+// The answer comes in parts that the test lets go one at a time, so each is a chunk of its own;
+// a CR LF pair split between two of them is still one line end, and a zero byte cuts its run
+// off into the next chunk.
 TEST_F(TCPSocketTest, ChunksAreShownAsTheyArriveByTheLineEndRule) {
     using namespace std::string_literals;
-    const std::vector<std::string> parts = {"line1\nline2\r\n", "a\r", "\nb\0hidden\n\rc"s,
+    const std::vector<std::string> parts = {"line1\nline2\r\n", "a\r", "\nb\0hid"s, "den\n\rc",
                                             "\r\r\n\n"};
     std::vector<std::unique_ptr<CGate>> gates;
     for (std::size_t i = 0; i < parts.size(); ++i) gates.push_back(std::make_unique<CGate>());
@@ -119,9 +121,9 @@ TEST_F(TCPSocketTest, ChunksAreShownAsTheyArriveByTheLineEndRule) {
         }
     });
     Run(kServer, server.Port());
-    const std::vector<std::string> shown = {"line1\r\nline2\r\n", "line1\r\nline2\r\na\r\n",
-                                            "line1\r\nline2\r\na\r\n\r\nb\r\nc",
-                                            "line1\r\nline2\r\na\r\n\r\nb\r\nc\r\n\r\n\r\n"};
+    const std::vector<std::string> shown = {
+        "line1\r\nline2\r\n", "line1\r\nline2\r\na\r\n", "line1\r\nline2\r\na\r\nb",
+        "line1\r\nline2\r\na\r\nb\r\nc", "line1\r\nline2\r\na\r\nb\r\nc\r\n\r\n\r\n"};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         gates[i]->Open();
         EXPECT_TRUE(RunUntil(loop, [&] { return pane.Text() == shown[i]; })) << pane.Text();
