@@ -212,6 +212,36 @@ TEST_F(TCPSocketTest, AServerThatNeverClosesRunsUntilCancel) {
     EXPECT_TRUE(RunUntil(loop, [&] { return sawClose.load(); }));
 }
 
+// A server that never stops (chargen on the Finger port): the pane keeps its last lines only,
+// while the log and the byte count take everything.
+TEST_F(TCPSocketTest, AnEndlessAnswerKeepsThePaneBoundedAndTheLogWhole) {
+    std::string answer;
+    for (int i = 0; answer.size() < 3 * ITextPane::kTextPaneLimit; ++i) {
+        answer += "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ " +
+                  std::to_string(i) + "\r\n";
+    }
+    std::atomic<bool> sawClose = false;
+    CScriptedServer server(SOCK_STREAM, kServer, 0, [&](int fd) {
+        ReadLine(fd);
+        SendAll(fd, answer);
+        sawClose = WaitForClose(fd);
+    });
+    engine.OpenLogFile(true, "Finger", "Finger.log");
+    Run(kServer, server.Port());
+    const std::string all = "Receiving data ... " + std::to_string(answer.size()) + " bytes";
+    ASSERT_TRUE(RunUntil(
+        loop, [&] { return status.Text() == all; }, std::chrono::seconds(20)))
+        << status.Text();
+    const std::string kept = pane.Text();
+    EXPECT_LE(kept.size(), ITextPane::kTextPaneLimit);
+    EXPECT_GE(kept.size(), ITextPane::kTextPaneKeep - 100);
+    EXPECT_TRUE(answer.ends_with(kept));
+    EXPECT_TRUE(kept.starts_with("!\"#$")) << kept.substr(0, 40);  // a whole line
+    engine.Cancel();
+    EXPECT_TRUE(scope.ReadFile("Finger.log").ends_with("\r\n\r\n" + answer));
+    EXPECT_TRUE(RunUntil(loop, [&] { return sawClose.load(); }));
+}
+
 TEST_F(TCPSocketTest, AResetAfterTheAnswerIsLoggedOnly) {
     CScriptedServer server(SOCK_STREAM, kServer, 0, [](int fd) {
         ReadLine(fd);
