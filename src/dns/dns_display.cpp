@@ -306,9 +306,11 @@ CDisplayResult DisplayMessage(std::span<const std::uint8_t> message, bool verbos
     std::string block;
     bool blockWritten = false;
     CDisplayResult result;
-    // The short form has no header lines that show the TC flag.
+    // The short form has no header lines that show the TC flag: a line says it.
     auto truncation = [&] {
-        if (!zone && !verbose && (h.flags1 & 0x02)) text += kTruncatedText;
+        const bool told = !zone && !verbose && (h.flags1 & 0x02);
+        if (told) text += kTruncatedText;
+        return told;
     };
     auto malformed = [&] {
         if (zone && zone->records == 0) text += "Resource records for this zone:\r\n";
@@ -316,8 +318,8 @@ CDisplayResult DisplayMessage(std::span<const std::uint8_t> message, bool verbos
             text += block;
             blockWritten = true;
         }
-        text += DecodeErrorText(message.size() < 12 ? EDecodeError::ShortHeader : reader.Error());
         truncation();
+        text += DecodeErrorText(message.size() < 12 ? EDecodeError::ShortHeader : reader.Error());
         if (blockWritten) text += "---\r\n";
         return CDisplayResult{result.lastType, EDisplayEnd::Malformed};
     };
@@ -351,8 +353,8 @@ CDisplayResult DisplayMessage(std::span<const std::uint8_t> message, bool verbos
     }
     // A reply without records still shows its header in the verbose form (an RCODE, say).
     if (!blockWritten && verbose) text += block;
-    truncation();
-    if (blockWritten || verbose) text += "---\r\n";
+    const bool truncated = truncation();
+    if (blockWritten || verbose || truncated) text += "---\r\n";
     return result;
 }
 
