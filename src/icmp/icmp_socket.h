@@ -115,6 +115,9 @@ private:
     void OnEchoesDone() override;
     void OnEchoSent(std::span<const std::uint8_t> request) override;
     void OnReplyTimeout();
+    // A request without answer: its row (none in ping range) with the reason as the host name,
+    // the statistics, then the next request.
+    void LostRequest(std::string_view why);
     void NextRequest();
     bool NextAddress();
     // The end of a row: its log line, the row told complete, the texts emptied.
@@ -163,6 +166,7 @@ private:
     std::string m_messageText;
     sockaddr_in m_peer{};
     std::uint32_t m_sendTime = 0;
+    bool m_tooLong = false;  // the last request was larger than the path takes (10040)
     const std::uint16_t m_identifier;
     bool m_manyAtOnce = false;  // this run's requests go through m_probes
     bool m_firstTarget = false;
