@@ -86,7 +86,14 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
     // The datagram socket reports an error that an earlier request met (a router's time
     // exceeded) on the next send, which then fails without sending: it is sent once more.
     int sent = send();
-    if (sent == SOCKET_ERROR) sent = send();
+    if (sent == SOCKET_ERROR && WSAGetLastError() != WSAEMSGSIZE) sent = send();
+    if (sent == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE) {
+        // Larger than the path takes without fragments: the request is lost at once.
+        CEchoOutcome outcome;
+        outcome.kind = CEchoOutcome::kTooLong;
+        Finish(slot, outcome);
+        return true;
+    }
     if (sent == SOCKET_ERROR || static_cast<std::size_t>(sent) != length) {
         Fail(slot, 3, "sendto", WSAGetLastError());
         return true;

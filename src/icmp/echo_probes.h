@@ -26,7 +26,7 @@ struct CEchoTarget {
 };
 
 struct CEchoOutcome {
-    enum EKind { kAnswered, kSilent, kFailed };
+    enum EKind { kAnswered, kSilent, kTooLong, kFailed };  // too long: 10040 on the send
     EKind kind = kSilent;
     CEchoTarget target;
     std::vector<std::uint8_t> datagram;  // the answer, in the layout of a raw socket

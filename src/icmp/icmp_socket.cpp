@@ -459,7 +459,8 @@ void CICMPSocket::OnEchoDecided(CEchoOutcome& outcome) {
     if (outcome.kind == CEchoOutcome::kFailed) {
         return FailCall(outcome.failure, outcome.call.c_str(), outcome.error);
     }
-    if (outcome.kind == CEchoOutcome::kSilent) return OnReplyTimeout();
+    m_tooLong = outcome.kind == CEchoOutcome::kTooLong;
+    if (outcome.kind != CEchoOutcome::kAnswered) return OnReplyTimeout();
     ShowAnswer(outcome.datagram, outcome.roundTripMs);
 }
 
