@@ -12,6 +12,8 @@ turns on one network of namespaces, with the median times and the ratio tarnwick
      NetScanner "Ping Addresses" against fping -r0 -t500 -a -q -g
   4. a trace to t, four hops, hop 2 silent: TraceRoute against traceroute -I -n (both
      without host names: the settings turn "Resolve IP Addresses" off, as -n does)
+  and, for comparison, ports 5001-10000 of t, all answering (closed, and 8080 open):
+     NetScanner against nmap -sT -Pn -n
 
 Needs root (namespaces), nmap, fping and traceroute. Usage:
   bench/probes_bench.py [path/to/tarnwick-cli] [rounds] [probes-at-once]
@@ -37,17 +39,26 @@ ROUTES = {"s": ["default via 10.65.1.2"],
           "r2": ["10.65.1.0/24 via 10.65.2.1", "default via 10.65.3.2"],
           "r3": ["10.65.10.0/24 via 10.65.4.2", "default via 10.65.3.1"],
           "t": ["default via 10.65.4.1", "blackhole 10.65.10.0/24"]}
-# Three ports that take every connection and hold it without a word.
+# Three ports that take every connection and hold it without a word, and 8080, which takes
+# the inquiry and closes, so that both tools find it open.
 SILENT = """import socket, threading, time
 held = []
 def hold(s):
     while True:
         c, _ = s.accept()
         held.append(c)
+def answer(s):
+    while True:
+        c, _ = s.accept()
+        try:
+            c.recv(16)
+        except OSError:
+            pass
+        c.close()
 for port in (8080, 20001, 20002, 20003):
     s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     s.bind(('10.65.4.2', port)); s.listen(256)
-    threading.Thread(target=hold, args=(s,), daemon=True).start()
+    threading.Thread(target=answer if port == 8080 else hold, args=(s,), daemon=True).start()
 print('ready', flush=True)
 time.sleep(36000)
 """
@@ -123,6 +134,11 @@ def jobs(folder):
          tarnwick(folder, "NetScanner://10.65.4.2?Port Range=1 - 10000?Type Of Scan=Scan Ports"),
          lambda r: r.returncode == 0 and "\t8080\t" in r.stdout,
          ["nmap", "-sT", "-Pn", "-n", "-p1-10000", "10.65.4.2"],
+         lambda r: r.returncode == 0 and "8080/tcp open" in r.stdout),
+        ("5000 ports, all answering",
+         tarnwick(folder, "NetScanner://10.65.4.2?Port Range=5001 - 10000?Type Of Scan=Scan Ports"),
+         lambda r: r.returncode == 0 and "\t8080\t" in r.stdout,
+         ["nmap", "-sT", "-Pn", "-n", "-p5001-10000", "10.65.4.2"],
          lambda r: r.returncode == 0 and "8080/tcp open" in r.stdout),
         ("3 ports that never send a banner",
          tarnwick(folder, "NetScanner://10.65.4.2?Port Range=20001 - 20003?Type Of Scan=Scan Ports"),

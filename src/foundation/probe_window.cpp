@@ -17,6 +17,8 @@ LRESULT CProbeWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_ENGINE_SELECT) {
         m_handler.OnProbeSelect(static_cast<SOCKET>(wParam), SelectEvent(lParam),
                                 SelectError(lParam));
+    } else if (message == WM_ENGINE_HOSTBYADDR) {
+        m_handler.OnProbeLookUp(static_cast<HANDLE>(wParam), SelectError(lParam));
     } else if (message == WM_TIMER) {
         Loop().KillTimer(Handle(), static_cast<UINT>(wParam));
         m_handler.OnProbeTimer(static_cast<UINT>(wParam));

@@ -1,8 +1,9 @@
 // CProbeWindow: the hidden window of an engine's many probes at once. It takes the socket
-// notifications of every probe socket and the ticks of the probes' timers and hands them to
-// the handler as they come; the handler tells by the socket which probe a notification is
-// for and drops what no longer belongs to one. The engine owns the window; closing a socket
-// or killing a timer is enough to hear nothing more of it.
+// notifications of every probe socket, the completions of its look-ups and the ticks of the
+// probes' timers and hands them to the handler as they come; the handler tells by the socket
+// or the request which probe a message is for and drops what no longer belongs to one. The
+// engine owns the window; closing a socket, cancelling a request or killing a timer is
+// enough to hear nothing more of it.
 #pragma once
 
 #include <string>
@@ -14,6 +15,8 @@ class IProbeHandler {
 public:
     virtual void OnProbeSelect(platform::SOCKET socket, long event, int error) = 0;
     virtual void OnProbeTimer(platform::UINT id) = 0;
+    // A host look-up of the resolver, asked with the message WM_ENGINE_HOSTBYADDR.
+    virtual void OnProbeLookUp(platform::HANDLE request, int error) { (void)request, (void)error; }
 
 protected:
     ~IProbeHandler() = default;

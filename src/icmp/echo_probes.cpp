@@ -27,7 +27,7 @@ std::array<std::uint16_t, 2> CandidateSequences(std::span<const std::uint8_t> da
 }  // namespace
 
 CEchoProbes::CEchoProbes(CEventLoop& loop, IEchoProbeOwner& owner)
-    : CProbeSchedule(loop, "Echo Probes Window"), m_sockets(loop.Sockets()), m_owner(owner) {}
+    : CProbeSet(loop, "Echo Probes Window"), m_sockets(loop.Sockets()), m_owner(owner) {}
 
 void CEchoProbes::Start(const CSettings& settings) {
     Stop();
@@ -38,16 +38,12 @@ void CEchoProbes::Start(const CSettings& settings) {
 
 void CEchoProbes::Stop() {
     m_bySequence.clear();
-    m_targets.clear();
-    m_decided.clear();
+    ForgetAll();
     StopSchedule();
 }
 
-bool CEchoProbes::TakeTarget(std::uint64_t sequence) {
-    CEchoTarget target;
-    if (!m_owner.NextEchoTarget(target)) return false;
-    m_targets[sequence] = target;
-    return true;
+bool CEchoProbes::NextTarget(CEchoTarget& target) {
+    return m_owner.NextEchoTarget(target);
 }
 
 bool CEchoProbes::SetIpOption(int option, int value) {
@@ -59,9 +55,8 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
     CProbe& probe = m_probes[slot];
     if (Tries(slot) == 1) {
         probe = CProbe{};
-        const auto taken = m_targets.find(Sequence(slot));
-        probe.target = taken->second;
-        m_targets.erase(taken);
+        probe.target = KeptTarget(slot);
+        DropTarget(slot);
     }
     if (probe.target.ttl > 0 && !SetIpOption(IP_TTL, probe.target.ttl)) {
         Fail(slot, 1, "setsockopt(IP_TTL)", WSAGetLastError());
@@ -131,13 +126,13 @@ void CEchoProbes::Expired(std::size_t slot, EWait) {
 
 void CEchoProbes::Finish(std::size_t slot, CEchoOutcome& outcome) {
     outcome.target = m_probes[slot].target;
-    m_decided[Sequence(slot)] = std::move(outcome);
+    OutcomeOf(slot) = std::move(outcome);
     Forget(slot);
     Decide(slot);
 }
 
 void CEchoProbes::Fail(std::size_t slot, int failure, const char* call, int error) {
-    CEchoOutcome& outcome = m_decided[Sequence(slot)];
+    CEchoOutcome& outcome = OutcomeOf(slot);
     outcome.kind = CEchoOutcome::kFailed;
     outcome.target = m_probes[slot].target;
     outcome.failure = failure;
@@ -152,11 +147,7 @@ void CEchoProbes::Forget(std::size_t slot) {
     m_probes[slot].sequences.clear();
 }
 
-bool CEchoProbes::HandOver(std::uint64_t sequence) {
-    const auto found = m_decided.find(sequence);
-    if (found == m_decided.end()) return false;
-    CEchoOutcome outcome = std::move(found->second);
-    m_decided.erase(found);
+bool CEchoProbes::Deliver(CEchoOutcome& outcome) {
     m_owner.OnEchoDecided(outcome);
     return true;
 }

@@ -12,13 +12,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/probe_schedule.h"
+#include "foundation/probe_set.h"
 
 struct CEchoTarget {
     std::uint32_t address = 0;  // network order
@@ -49,7 +48,7 @@ protected:
     ~IEchoProbeOwner() = default;
 };
 
-class CEchoProbes : private CProbeSchedule {
+class CEchoProbes : private CProbeSet<CEchoTarget, CEchoOutcome> {
 public:
     struct CSettings {
         int atOnce = 1;
@@ -77,10 +76,10 @@ private:
         std::vector<std::uint16_t> sequences;  // of the request and its retry
     };
 
-    bool TakeTarget(std::uint64_t sequence) override;
+    bool NextTarget(CEchoTarget& target) override;
+    bool Deliver(CEchoOutcome& outcome) override;
     bool SendProbe(std::size_t slot) override;
     void Expired(std::size_t slot, EWait wait) override;
-    bool HandOver(std::uint64_t sequence) override;
     void ScheduleDone() override;
     std::uint32_t WaitMs(EWait wait) const override;
 
@@ -95,6 +94,4 @@ private:
     std::uint16_t m_nextWireSequence = 0;
     std::vector<CProbe> m_probes;
     std::unordered_map<std::uint16_t, std::size_t> m_bySequence;
-    std::unordered_map<std::uint64_t, CEchoTarget> m_targets;  // taken, not yet sent
-    std::map<std::uint64_t, CEchoOutcome> m_decided;
 };

@@ -184,6 +184,8 @@ void CNetScannerGroup::StartResolveScan() {
     m_resolve.SetRecursionDesired(true);
     m_resolve.SetLocalInfoMode(false);
     m_resolve.SetTimeout(5);
+    m_resolve.SetProbesAtOnce(fields.probesAtOnce);
+    m_resolve.SetProbeRate(static_cast<std::uint32_t>(fields.probesPerSecond));
     // A hosts file that cannot be created leaves the scan without one.
     if (const std::string hosts = HostsFileName(); !hosts.empty()) m_resolve.SetHostsFile(hosts);
     m_resolve.OpenTraceFile(m_dlg.TraceFiles(), title, kTraceFile);

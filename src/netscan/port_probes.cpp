@@ -31,7 +31,7 @@ bool IsConnectedToItself(CSocketLayer& sockets, SOCKET socket, std::uint32_t pee
 }
 
 CPortProbes::CPortProbes(CEventLoop& loop, IPortProbeOwner& owner)
-    : CProbeSchedule(loop, "Port Probes Window"), m_sockets(loop.Sockets()), m_owner(owner) {}
+    : CProbeSet(loop, "Port Probes Window"), m_sockets(loop.Sockets()), m_owner(owner) {}
 
 CPortProbes::~CPortProbes() {
     Stop();
@@ -48,16 +48,12 @@ void CPortProbes::Start(const CSettings& settings) {
 void CPortProbes::Stop() {
     for (auto& [socket, slot] : m_bySocket) m_sockets.CloseSocket(socket);
     m_bySocket.clear();
-    m_targets.clear();
-    m_decided.clear();
+    ForgetAll();
     StopSchedule();
 }
 
-bool CPortProbes::TakeTarget(std::uint64_t sequence) {
-    CPortTarget target;
-    if (!m_owner.NextProbeTarget(target)) return false;
-    m_targets[sequence] = target;
-    return true;
+bool CPortProbes::NextTarget(CPortTarget& target) {
+    return m_owner.NextProbeTarget(target);
 }
 
 bool CPortProbes::SendProbe(std::size_t slot) {
@@ -65,7 +61,7 @@ bool CPortProbes::SendProbe(std::size_t slot) {
     CProbe& probe = m_probes[slot];
     if (Tries(slot) == 1) {
         probe = CProbe{};
-        probe.target = m_targets[Sequence(slot)];
+        probe.target = KeptTarget(slot);
     }
     m_owner.ShowProbeStatus("Scanning port " + std::to_string(probe.target.port) + "/tcp on " +
                             probe.target.address.Format());
@@ -77,11 +73,11 @@ bool CPortProbes::SendProbe(std::size_t slot) {
             ShrinkTo(m_bySocket.size());
             return false;
         }
-        m_targets.erase(Sequence(slot));
+        DropTarget(slot);
         Fail(slot, "socket (TCP)", error);
         return true;
     }
-    m_targets.erase(Sequence(slot));
+    DropTarget(slot);
     probe.socket = socket;
     probe.connected = false;
     m_bySocket[socket] = slot;
@@ -188,7 +184,7 @@ void CPortProbes::Expired(std::size_t slot, EWait wait) {
 
 void CPortProbes::Finish(std::size_t slot, CPortOutcome::EKind kind) {
     CProbe& probe = m_probes[slot];
-    CPortOutcome& outcome = m_decided[Sequence(slot)];
+    CPortOutcome& outcome = OutcomeOf(slot);
     outcome.kind = kind;
     outcome.target = probe.target;
     if (kind != CPortOutcome::kClosed) outcome.response = std::move(probe.response);
@@ -197,7 +193,7 @@ void CPortProbes::Finish(std::size_t slot, CPortOutcome::EKind kind) {
 }
 
 void CPortProbes::Fail(std::size_t slot, std::string_view call, int error) {
-    CPortOutcome& outcome = m_decided[Sequence(slot)];
+    CPortOutcome& outcome = OutcomeOf(slot);
     outcome.kind = CPortOutcome::kFailed;
     outcome.target = m_probes[slot].target;
     outcome.call = call;
@@ -214,11 +210,7 @@ void CPortProbes::CloseProbeSocket(std::size_t slot) {
     probe.socket = INVALID_SOCKET;
 }
 
-bool CPortProbes::HandOver(std::uint64_t sequence) {
-    const auto found = m_decided.find(sequence);
-    if (found == m_decided.end()) return false;
-    CPortOutcome outcome = std::move(found->second);
-    m_decided.erase(found);
+bool CPortProbes::Deliver(CPortOutcome& outcome) {
     if (outcome.kind == CPortOutcome::kClosed) return false;
     m_owner.OnPortDecided(outcome);
     return true;

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,7 +20,7 @@
 #include <vector>
 
 #include "foundation/ip_address.h"
-#include "foundation/probe_schedule.h"
+#include "foundation/probe_set.h"
 
 // A port that streams without pause (chargen) would keep one batch going for ever, and only
 // the start of an answer is ever shown: a batch ends after this many bytes, and the rendered
@@ -70,7 +69,7 @@ protected:
     ~IPortProbeOwner() = default;
 };
 
-class CPortProbes : private CProbeSchedule {
+class CPortProbes : private CProbeSet<CPortTarget, CPortOutcome> {
 public:
     struct CSettings {
         int atOnce = 1;
@@ -88,7 +87,6 @@ public:
     using CProbeSchedule::Continue;
     // Closes every probe socket and timer; nothing more reaches the owner.
     void Stop();
-    using CProbeSchedule::InFlight;
 
 private:
     struct CProbe {
@@ -100,10 +98,10 @@ private:
         std::string response;
     };
 
-    bool TakeTarget(std::uint64_t sequence) override;
+    bool NextTarget(CPortTarget& target) override;
+    bool Deliver(CPortOutcome& outcome) override;
     bool SendProbe(std::size_t slot) override;
     void Expired(std::size_t slot, EWait wait) override;
-    bool HandOver(std::uint64_t sequence) override;
     void ScheduleDone() override;
     std::uint32_t WaitMs(EWait wait) const override;
     void OnProbeSelect(platform::SOCKET socket, long event, int error) override;
@@ -120,6 +118,4 @@ private:
     CSettings m_settings;
     std::vector<CProbe> m_probes;
     std::unordered_map<platform::SOCKET, std::size_t> m_bySocket;
-    std::unordered_map<std::uint64_t, CPortTarget> m_targets;  // taken, not yet sent
-    std::map<std::uint64_t, CPortOutcome> m_decided;
 };
