@@ -486,6 +486,12 @@ bool CSettingsStore::HasValue(std::string_view section, std::string_view name) c
     return FindValue(section, name) != nullptr;
 }
 
+bool CSettingsStore::Holds(std::string_view section, std::string_view name,
+                           const std::variant<std::int32_t, std::string>& data) const {
+    const CValue* value = FindValue(section, name);
+    return value != nullptr && value->data == data && FileIdentity(m_filePath) == m_identity;
+}
+
 template <typename Change>
 void CSettingsStore::Modify(Change change) {
     if (FileIdentity(m_filePath) != m_identity) Read();
@@ -498,11 +504,13 @@ void CSettingsStore::Modify(Change change) {
 
 void CSettingsStore::SetNumber(std::string_view section, std::string_view name,
                                std::int32_t value) {
+    if (Holds(section, name, value)) return;
     Modify([&](CFile& file) { return StoreValue(file, section, name, value); });
 }
 
 void CSettingsStore::SetText(std::string_view section, std::string_view name,
                              std::string_view value) {
+    if (Holds(section, name, std::string(value))) return;
     Modify([&](CFile& file) { return StoreValue(file, section, name, std::string(value)); });
 }
 

@@ -114,6 +114,9 @@ private:
     template <typename Change>
     void Modify(Change change);
     const CValue* FindValue(std::string_view section, std::string_view name) const;
+    // True when the value is stored so already and the file has not changed on disk.
+    bool Holds(std::string_view section, std::string_view name,
+               const std::variant<std::int32_t, std::string>& data) const;
     // Reads the file into m_file and notes its identity; false when it exists but cannot be read.
     bool Read();
 
