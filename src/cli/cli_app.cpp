@@ -1,5 +1,7 @@
 #include "cli/cli_app.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iostream>
 
@@ -88,15 +90,18 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CProgramTrace::Instance().SetFolder(app.ProgramFolder());
     CProgramTrace::Instance().SetEnabled(app.ProgramTrace());
 
-    CConsoleMessageBox messageBox(m_err);
+    // Server text reaches a terminal only in visible form.
+    const bool outTerminal = &m_out == &std::cout && isatty(STDOUT_FILENO);
+    const bool errTerminal = &m_err == &std::cerr && isatty(STDERR_FILENO);
+    CConsoleMessageBox messageBox(m_err, errTerminal);
     CStartupNotices notices;
     SetMessageBox(&notices);
     platform::CEventLoop loop;
     CConsoleView view(loop, options->verbose ? &m_err : nullptr);
-    CConsoleTextLine status(m_err, options->verbose);
+    CConsoleTextLine status(m_err, options->verbose, errTerminal);
     CTarnwickDlg dlg(loop, view, app.Settings());
     dlg.SetStatusLine(&status);
-    CConsoleOutputs outputs(m_out);
+    CConsoleOutputs outputs(m_out, outTerminal);
     outputs.Attach(dlg);
     m_install(dlg);
     dlg.OnInitDialog();

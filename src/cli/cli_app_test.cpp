@@ -125,6 +125,41 @@ TEST(ConsoleOutputs, LineEndsBecomeTerminalLineEnds) {
     EXPECT_EQ(pane.Text(), "one\r\ntwo\r\n\rx");
 }
 
+TEST(ConsoleOutputs, ATerminalSeesControlCharactersInVisibleForm) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"clear\x1b[2J\a", "clear^[[2J^G"},
+        {"tab\tstays\r\n", "tab\tstays\n"},
+        {std::string("nul\0byte", 8), "nul^@byte"},
+        {"del\x7f high\xff\x80", "del^? highM-^?M-^@"},
+        {"gr\xc3\xbc\xc3\x9f \xe2\x82\xac", "gr\xc3\xbc\xc3\x9f \xe2\x82\xac"},
+        {"c1\xc2\x9b" "2J latin\xe1x", "c1M-^[2J latinM-ax"},
+        {"overlong\xc0\xaf", "overlongM-@M-/"},
+    };
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(text);
+        std::ostringstream terminal, pipe;
+        {
+            CConsoleTextPane toTerminal(terminal, true);
+            CConsoleTextPane toPipe(pipe, false);
+            // Split inside every sequence: the pieces join as the whole would.
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                toTerminal.Append(text.substr(i, 1));
+                toPipe.Append(text.substr(i, 1));
+            }
+        }
+        EXPECT_EQ(terminal.str(), shown);
+        EXPECT_EQ(pipe.str(), ToTerminalText(text));
+    }
+    std::ostringstream err;
+    CConsoleMessageBox box(err, true);
+    box.Show("bell\a", EMessageIcon::Exclamation);
+    EXPECT_EQ(err.str(), "bell^G\n");
+    // A sequence cut off at the end of the output is shown byte by byte.
+    std::ostringstream cut;
+    { CConsoleTextPane pane(cut, true); pane.Append("end\xe2\x82"); }
+    EXPECT_EQ(cut.str(), "endM-bM-^B");
+}
+
 TEST(ConsoleOutputs, ListPrintsAHeadingLineAndOneLinePerRow) {
     CConsoleList list;
     list.SetColumns({"#", "Address", "Time"});

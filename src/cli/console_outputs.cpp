@@ -13,8 +13,18 @@ std::string ToTerminalText(std::string_view text) {
     return out;
 }
 
+std::string ToTerminalText(std::string_view text, bool terminal) {
+    if (!terminal) return ToTerminalText(text);
+    CVisibleText visible;
+    return visible.Filter(ToTerminalText(text)) + visible.Flush();
+}
+
 void CConsoleTextLine::SetText(std::string_view text) {
-    if (m_enabled) m_out << ToTerminalText(text) << '\n' << std::flush;
+    if (m_enabled) m_out << ToTerminalText(text, m_terminal) << '\n' << std::flush;
+}
+
+CConsoleTextPane::~CConsoleTextPane() {
+    if (m_terminal) m_out << m_visible.Flush() << std::flush;
 }
 
 void CConsoleTextPane::Append(std::string_view text) {
@@ -24,7 +34,9 @@ void CConsoleTextPane::Append(std::string_view text) {
     if (m_pendingCr && text.front() == '\n') text.remove_prefix(1);
     m_pendingCr = !text.empty() && text.back() == '\r';
     if (m_pendingCr) text.remove_suffix(1);
-    m_out << ToTerminalText(text) << (m_pendingCr ? "\n" : "") << std::flush;
+    const std::string shown = ToTerminalText(text);
+    m_out << (m_terminal ? m_visible.Filter(shown) : shown) << (m_pendingCr ? "\n" : "")
+          << std::flush;
 }
 
 int CConsoleList::InsertRow(int index, std::string_view itemText) {
@@ -49,7 +61,9 @@ void CConsoleList::Print(std::ostream& out) {
 }
 
 void CConsoleList::PrintLine(std::ostream& out, const std::vector<std::string>& cells) const {
-    for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << cells[i];
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        out << (i ? "\t" : "") << (m_terminal ? ToTerminalText(cells[i], true) : cells[i]);
+    }
     out << '\n' << std::flush;
 }
 
@@ -63,15 +77,16 @@ void CConsoleList::PrintRow(std::ostream& out, int row) {
 
 void CConsoleMessageBox::Show(std::string_view text, EMessageIcon) {
     ++m_count;
-    m_err << ToTerminalText(text) << '\n' << std::flush;
+    m_err << ToTerminalText(text, m_terminal) << '\n' << std::flush;
 }
 
-CConsoleOutputs::CConsoleOutputs(std::ostream& out) : m_out(out) {}
+CConsoleOutputs::CConsoleOutputs(std::ostream& out, bool terminal)
+    : m_out(out), m_terminal(terminal) {}
 
 void CConsoleOutputs::Attach(CTarnwickDlg& dlg) {
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
-        m_lists.push_back(std::make_unique<CConsoleList>(m_out));
-        m_panes.push_back(std::make_unique<CConsoleTextPane>(m_out));
+        m_lists.push_back(std::make_unique<CConsoleList>(m_out, m_terminal));
+        m_panes.push_back(std::make_unique<CConsoleTextPane>(m_out, m_terminal));
         m_statistics.push_back(std::make_unique<CMemoryTextLine>());
         dlg.SetOutputs(index,
                        {m_lists.back().get(), m_panes.back().get(), m_statistics.back().get()});
@@ -83,7 +98,9 @@ void CConsoleOutputs::PrintAtEnd() const {
         if (list->RowCount() > 0) list->Print(m_out);
     }
     for (const auto& statistics : m_statistics) {
-        if (!statistics->Text().empty()) m_out << ToTerminalText(statistics->Text()) << '\n';
+        if (!statistics->Text().empty()) {
+            m_out << ToTerminalText(statistics->Text(), m_terminal) << '\n';
+        }
     }
     m_out << std::flush;
 }

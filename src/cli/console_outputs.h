@@ -1,7 +1,9 @@
 // The outputs of the headless front end: text panes go to standard output as
 // they grow, list rows as tab-separated lines under a heading line, status
 // texts to standard error when asked for, message boxes to standard error.
-// Line ends are written as the terminal's "\n".
+// Line ends are written as the terminal's "\n". Written to a terminal, control characters
+// other than tab and line ends are shown in a visible form (visible_text.h); files and pipes
+// get the text as it came.
 #pragma once
 
 #include <memory>
@@ -10,29 +12,38 @@
 
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
+#include "cli/visible_text.h"
 #include "foundation/outputs.h"
 #include "shell/tarnwick_dlg.h"
 
 // Text as it goes to a terminal: CR LF and lone CR become "\n".
 std::string ToTerminalText(std::string_view text);
+// The same, with control characters in their visible form when `terminal` is set.
+std::string ToTerminalText(std::string_view text, bool terminal);
 
 class CConsoleTextLine : public ITextLine {
 public:
-    CConsoleTextLine(std::ostream& out, bool enabled) : m_out(out), m_enabled(enabled) {}
+    CConsoleTextLine(std::ostream& out, bool enabled, bool terminal = false)
+        : m_out(out), m_enabled(enabled), m_terminal(terminal) {}
     void SetText(std::string_view text) override;
 
 private:
     std::ostream& m_out;
     bool m_enabled;
+    bool m_terminal;
 };
 
 class CConsoleTextPane : public CMemoryTextPane {
 public:
-    explicit CConsoleTextPane(std::ostream& out) : m_out(out) {}
+    explicit CConsoleTextPane(std::ostream& out, bool terminal = false)
+        : m_out(out), m_terminal(terminal) {}
+    ~CConsoleTextPane();
     void Append(std::string_view text) override;
 
 private:
     std::ostream& m_out;
+    bool m_terminal;
+    CVisibleText m_visible;
     bool m_pendingCr = false;  // a CR at the end of the last piece, its LF may follow
 };
 
@@ -42,7 +53,8 @@ private:
 class CConsoleList : public CMemoryList {
 public:
     CConsoleList() = default;
-    explicit CConsoleList(std::ostream& out) : m_out(&out) {}
+    explicit CConsoleList(std::ostream& out, bool terminal = false)
+        : m_out(&out), m_terminal(terminal) {}
     int InsertRow(int index, std::string_view itemText) override;
     void DeleteAllRows() override;
     void RowComplete(int row) override;
@@ -54,6 +66,7 @@ private:
     void PrintRow(std::ostream& out, int row);
 
     std::ostream* m_out = nullptr;
+    bool m_terminal = false;
     std::vector<bool> m_printed;  // per row
     bool m_headingPrinted = false;
 };
@@ -61,7 +74,8 @@ private:
 // The outputs of all nine functions, given to the main window.
 class CConsoleOutputs {
 public:
-    explicit CConsoleOutputs(std::ostream& out);
+    // `terminal`: the stream is a terminal.
+    CConsoleOutputs(std::ostream& out, bool terminal);
     void Attach(CTarnwickDlg& dlg);
     // At the end of a run: the rows of the lists not printed yet, then the last
     // text of each statistics line, unless it is empty.
@@ -69,6 +83,7 @@ public:
 
 private:
     std::ostream& m_out;
+    bool m_terminal;
     std::vector<std::unique_ptr<CConsoleList>> m_lists;
     std::vector<std::unique_ptr<CConsoleTextPane>> m_panes;
     std::vector<std::unique_ptr<CMemoryTextLine>> m_statistics;
@@ -76,11 +91,13 @@ private:
 
 class CConsoleMessageBox : public IMessageBox {
 public:
-    explicit CConsoleMessageBox(std::ostream& err) : m_err(err) {}
+    explicit CConsoleMessageBox(std::ostream& err, bool terminal = false)
+        : m_err(err), m_terminal(terminal) {}
     void Show(std::string_view text, EMessageIcon icon) override;
     int Count() const { return m_count; }
 
 private:
     std::ostream& m_err;
+    bool m_terminal;
     int m_count = 0;
 };
