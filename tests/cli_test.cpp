@@ -29,3 +29,28 @@ TEST(Cli, RunsForAnUnprivilegedUserInANamespace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cli, AMailProfileThatDiffersOnlyInCaseIsRefused) {
+    CCliFolders folders;
+    CRunOptions options;
+    options.input = "secret\n";
+    CRunResult added = RunCli(folders, {"--add-mail-account", "Work", "pop.example.test", "110", "me"},
+                              options);
+    ASSERT_EQ(added.status, 0) << added.err;
+    CRunResult again = RunCli(folders, {"--add-mail-account", "work", "other.example.test", "110",
+                                        "you"},
+                              options);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("\"Work\" differs from \"work\" only in letter case"),
+              std::string::npos)
+        << again.err;
+    // The stored account is the first one still.
+    CRunResult update = RunCli(folders, {"--add-mail-account", "Work", "pop2.example.test", "110",
+                                         "me"},
+                               options);
+    EXPECT_EQ(update.status, 0) << update.err;
+}
+
+}  // namespace

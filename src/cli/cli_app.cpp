@@ -5,12 +5,14 @@
 #include <fstream>
 #include <iostream>
 
+#include "bookmarks/parameter_string.h"
 #include "cli/cli_bookmarks.h"
 #include "cli/cli_mail.h"
 #include "cli/cli_options.h"
 #include "cli/console_outputs.h"
 #include "cli/console_view.h"
 #include "cli/stop_on_interrupt.h"
+#include "dns/search_types.h"
 #include "foundation/program_trace.h"
 #include "foundation/version.h"
 #include "platform/event_loop.h"
@@ -85,8 +87,12 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CRunScope scope;
     platform::SetProgramFolder(options->dataDir.empty() ? "" : options->dataDir + "/");
     CTarnwickApp app;
-    app.InitInstance(options->configDir.empty() ? platform::CSettingsStore::DefaultPath()
-                                                : options->configDir + "/Tarnwick.conf");
+    if (options->defaults) {
+        app.InitInstance("");
+    } else {
+        app.InitInstance(options->configDir.empty() ? platform::CSettingsStore::DefaultPath()
+                                                    : options->configDir + "/Tarnwick.conf");
+    }
     CProgramTrace::Instance().SetFolder(app.ProgramFolder());
     CProgramTrace::Instance().SetEnabled(app.ProgramTrace());
 
@@ -130,6 +136,12 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     }
     if (!dlg.HasLauncher(index)) {
         m_err << "tarnwick-cli: " << client << " cannot be run from the command line yet\n";
+        return 2;
+    }
+    // The page would keep its previous choice without a word.
+    if (const auto unknown = FindUnknownChoice(client, parameters, kSearchTypeTexts)) {
+        m_err << "tarnwick-cli: " << unknown->key << " \"" << unknown->value
+              << "\" names none of: " << unknown->choices << "\n";
         return 2;
     }
 

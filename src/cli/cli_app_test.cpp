@@ -9,6 +9,7 @@
 #include "cli/console_outputs.h"
 #include "foundation/version.h"
 #include "platform/event_loop.h"
+#include "platform/test_scripted_server.h"
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
 
@@ -47,6 +48,44 @@ TEST_F(CliAppTest, StringsThatCannotRunAreUsageErrors) {
         EXPECT_EQ(Run(arguments), 2);
         EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
     }
+}
+
+TEST_F(CliAppTest, AChoiceThatNamesNoneOfItsListIsRefusedWithTheList) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"NSLookUp://127.0.0.1?Query=x?Type Of Search=BOGUS",
+         "Type Of Search \"BOGUS\" names none of: GetHostByX, A, AAAA, ALL, AXFR, CNAME,"},
+        {"NSLookUp://127.0.0.1?Query=x?Type Of Search=", "Type Of Search \"\" names none of"},
+        {"NSLookUp://127.0.0.1?Query=x?Protocol=tcp", "Protocol \"tcp\" names none of: UDP, TCP"},
+        {"Time://127.0.0.1?Service=NTP", "Service \"NTP\" names none of: Time, Daytime, SNTP"},
+        {"NetScanner://127.0.0.1?Type Of Scan=Scan",
+         "Type Of Scan \"Scan\" names none of: Scan Ports, Resolve Addresses, Ping Addresses"},
+    };
+    for (const auto& [parameters, message] : cases) {
+        err.str("");
+        EXPECT_EQ(Run({parameters}), 2) << parameters;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    }
+}
+
+// Finger keeps its last query as the page does; --defaults reads and writes no settings.
+TEST_F(CliAppTest, KeysStickAcrossRunsUnlessDefaultsIsGiven) {
+    auto finger = [this](std::vector<std::string> extra, const std::string& query) {
+        platform::CRequestServer server("127.0.0.1", "answer\r\n");
+        std::string parameters = "Finger://127.0.0.1:" + std::to_string(server.Port());
+        if (!query.empty()) parameters += "?Query=" + query;
+        extra.push_back(parameters);
+        extra.push_back("--log-files");  // an option after the string still counts
+        extra.push_back("no");
+        EXPECT_EQ(Run(extra), 0) << err.str();
+        return server.Request();
+    };
+    EXPECT_EQ(finger({}, "alice"), "alice\r\n");
+    EXPECT_EQ(finger({}, ""), "alice\r\n");
+    const std::string settings = platform::ReadWholeFile(folder + "/config/Tarnwick.conf");
+    EXPECT_EQ(finger({"--defaults"}, ""), "\r\n");
+    EXPECT_EQ(finger({"--defaults"}, "bob"), "bob\r\n");
+    EXPECT_EQ(platform::ReadWholeFile(folder + "/config/Tarnwick.conf"), settings);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/data/Finger.log"));
 }
 
 TEST_F(CliAppTest, StartingCreatesTheSettingsAndTheProgramFolder) {
@@ -104,9 +143,9 @@ TEST_F(CliAppTest, RunsTheNamedFunctionToItsEndAndWritesTheReport) {
                                               folder + "/config",
                                               "--data-dir",
                                               folder + "/data",
+                                              "\"Ping://host.example?Quit=0\"",
                                               "--report",
-                                              folder + "/report.txt",
-                                              "\"Ping://host.example?Quit=0\""};
+                                              folder + "/report.txt"};
         EXPECT_EQ(CCliApp(out, err, install).Run(arguments), error == 0 ? 0 : 1);
         EXPECT_EQ(out.str(), "#\tAddress\n1\thost.example\nSent 1\n");
         EXPECT_EQ(platform::ReadWholeFile(folder + "/report.txt"), "report of host.example\r\n");

@@ -26,11 +26,12 @@ struct CCliOptions {
     bool markMailRead = false;                 // --mark-mail-read
     bool startMailClient = false;              // --start-mail-client
     bool keepAlive = false;                    // --keep-alive: one keep-alive attempt
+    bool defaults = false;  // --defaults: no settings file is read or written
     bool verbose = false;
     bool localInfo = false;  // --local-info: run Local Info before the function
     bool help = false;
     bool version = false;
-    std::string parameters;  // the remaining words joined by blanks
+    std::string parameters;  // the words that are not options, joined by blanks
 };
 
 // Parses argv[1..]; on a usage error returns nothing and sets the message.

@@ -41,6 +41,14 @@ bool RefuseReversedRange(const CAddressInput& addresses) {
     return true;
 }
 
+// Likewise a port range whose first port is above its last would scan only its first port.
+bool RefuseReversedPorts(const CPortInput& ports) {
+    if (!ports.isRange || ports.first <= ports.last) return false;
+    ShowMessageBox("The first port of the range is above its last port:\r\n" + ports.text,
+                   EMessageIcon::Exclamation);
+    return true;
+}
+
 }  // namespace
 
 void CTarnwickDlg::CNetScannerPort::OnFinished() {
@@ -77,6 +85,7 @@ void CNetScannerGroup::NetScanner() {
     const CAddressInput addresses = ParseAddressInput(fields.addressText);
     const CPortInput ports = ParsePortInput(fields.portText);
     if (RefuseReversedRange(addresses)) return;
+    if (fields.typeOfScan == CNetScannerPage::kScanPorts && RefuseReversedPorts(ports)) return;
     bool prepared = false;
     switch (fields.typeOfScan) {
         case CNetScannerPage::kScanPorts:

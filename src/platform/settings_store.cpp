@@ -385,6 +385,7 @@ CSettingsStore::CSettingsStore(std::string filePath) : m_filePath(std::move(file
 }
 
 bool CSettingsStore::Read() {
+    if (m_filePath.empty()) return true;  // kept in memory only
     std::string text;
     std::string identity;
     switch (ReadFile(m_filePath, text, identity)) {
@@ -497,7 +498,8 @@ void CSettingsStore::Modify(Change change) {
     if (FileIdentity(m_filePath) != m_identity) Read();
     if (!m_readable) return;
     CFile file = m_file;
-    if (!change(file) || !WriteFileAtomically(m_filePath, Format(file))) return;
+    if (!change(file)) return;
+    if (!m_filePath.empty() && !WriteFileAtomically(m_filePath, Format(file))) return;
     m_file = std::move(file);
     m_identity = FileIdentity(m_filePath);
 }

@@ -44,7 +44,7 @@
 // folder is created (mode 0700) when missing. So two running programs do not undo each other's
 // changes to other values. A write that fails is lost silently: the old file stays as it was, and
 // so do the values this object holds. A symbolic link as the file is followed, so the link itself
-// stays.
+// stays. With an empty path there is no file: the values start empty and are kept in memory.
 #pragma once
 
 #include <cstdint>
