@@ -157,9 +157,11 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     dlg.SetQuitAfterRun(true);  // the headless program always ends with its run
     if (activate == 0 && !dlg.IsBusy()) dlg.Go();
     const bool started = dlg.IsBusy();
+    bool stopped = false;  // by Ctrl+C before the run had finished
     if (started) {
         CStopOnInterrupt interrupt(loop, dlg);
         loop.Run();
+        stopped = interrupt.Stopped();
     } else {
         notices.ShowIn(messageBox);  // they may tell why it did not start
     }
@@ -169,5 +171,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         return 1;
     }
     const auto& lastError = dlg.Function(index).lastError;
-    return started && messageBox.Count() == 0 && (!lastError || lastError() == 0) ? 0 : 1;
+    return started && !stopped && messageBox.Count() == 0 && (!lastError || lastError() == 0)
+               ? 0
+               : 1;
 }
