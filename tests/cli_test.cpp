@@ -72,6 +72,7 @@ TEST(Cli, StopDuringANameLookUpEndsTheRunAtOnce) {
                         "s.bind(('127.0.0.1', 53))\n"
                         "time.sleep(60)\n"},
                        ns.Options(), folders.Data() + "-silent.log");
+    ASSERT_TRUE(WaitFor([&] { return ns.Exec("ss -lun | grep -q '127.0.0.1:53 '"); }));
     // SIGTERM acts as Ctrl+C does (a shell's background job ignores SIGINT).
     const std::string script =
         "\"$0\" --config-dir \"$1\" --data-dir \"$2\" 'Finger://slow.example?Query=x' & pid=$!; "

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -244,6 +246,10 @@ bool CResolver::StartWorker() {
     if (state.idle > state.queue.size() || state.workers >= m_workerCount) {
         return state.workers != 0;
     }
+    // A worker takes no signal: they stay for the loop thread (Ctrl+C is Stop there).
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
     try {
         std::thread(&CResolver::WorkerMain, m_state, this).detach();
         ++state.workers;
@@ -251,6 +257,7 @@ bool CResolver::StartWorker() {
     } catch (...) {
         // Fewer workers than asked for still serve every request.
     }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return state.workers != 0;
 }
 
