@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "foundation/host_input.h"
 #include "foundation/ip_address.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
@@ -34,8 +35,7 @@ void SetUpEngine(CICMPSocket& engine, CTarnwickDlg& dlg, int index, const CIcmpP
 // The launcher's input check and recent list; false when there is no host.
 bool TakeHost(CTarnwickDlg& dlg, CIcmpPage& page) {
     page.OnStore();
-    if (page.Fields().host.empty()) {
-        ShowMessageBox("Please, enter a host name or address", EMessageIcon::Exclamation);
+    if (RefuseHost(page.Fields().host)) {
         dlg.Stop();
         return false;
     }
