@@ -80,8 +80,7 @@ void CTCPSocket::OnSelect(long event, int error) {
             FailSocketCall(7, "connect", error);
             return;
         }
-        WriteLog("\r\n" + FormatSocketError("OnSelect", error) + "\r\n");
-        Cancel();
+        FailAfterConnect(9, "OnSelect", error);
         return;
     }
     switch (event) {
@@ -137,12 +136,18 @@ void CTCPSocket::ReceiveChunks(bool untilDrained) {
         if (received == SOCKET_ERROR) {
             const int error = WSAGetLastError();
             if (error == WSAEWOULDBLOCK) return;
-            WriteLog("\r\n" + FormatSocketError("recv", error) + "\r\n");
-            Cancel();
+            FailAfterConnect(10, "recv", error);
             return;
         }
         ProcessStreamSocketReply(std::span(buffer, static_cast<std::size_t>(received)));
     } while (untilDrained && IsRunning());
+}
+
+void CTCPSocket::FailAfterConnect(int code, const char* call, int error) {
+    // The log keeps its line; the failure is also shown (or logged when quiet) and counts as
+    // one, as a reset after the connect is no answer.
+    if (!m_quiet) WriteLog("\r\n" + FormatSocketError(call, error) + "\r\n");
+    FailSocketCall(code, call, error);
 }
 
 void CTCPSocket::ProcessStreamSocketReply(std::span<const std::uint8_t> bytes) {

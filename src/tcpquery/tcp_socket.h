@@ -5,9 +5,10 @@
 // server closes the connection, on a failure, or on Cancel. It sets no timers: a server that
 // never closes keeps the run open until Cancel.
 //
-// Failures 1 to 8 go through ReportError (message box, or the log with the quiet flag) and stay
-// as the last error code; a socket error after the connection was made and a failed receive
-// are written to the log only. Every run ends with one call of OnFinished.
+// Failures go through ReportError (message box, or the log with the quiet flag) and stay as the
+// last error code: 1 to 8 before the answer, 9 a socket error after the connection was made (a
+// reset, "OnSelect") and 10 a failed receive ("recv"), which the log also keeps in its place
+// after the text received. Every run ends with one call of OnFinished.
 #pragma once
 
 #include <netinet/in.h>
@@ -52,6 +53,8 @@ private:
     // One receive on a read notification; at the close, every chunk still waiting.
     void ReceiveChunks(bool untilDrained);
     void ProcessStreamSocketReply(std::span<const std::uint8_t> bytes);
+    // A socket error once connected (a reset): failure 9 ("OnSelect") or 10 ("recv").
+    void FailAfterConnect(int code, const char* call, int error);
 
     std::string m_title;
     std::string m_hostName;

@@ -125,7 +125,10 @@ void CTimeSync::OnSelect(long event, int error) {
         case FD_CLOSE:
             if (sntp) break;
             // A Time answer must have its four bytes; a shorter one shows nothing of a time.
-            if (m_protocol == kTime && !m_timeShown) Write(kCorruptedResponse);
+            if (m_protocol == kTime && !m_timeShown) {
+                Write(kCorruptedResponse);
+                SetLastErrorCode(kShortTimeAnswerCode);  // a failure, not an answer
+            }
             Cancel();
             break;
         default:

@@ -218,6 +218,7 @@ TEST_F(TimeSyncTest, TimeAnswerShorterThanFourBytesIsCorrupted) {
             engine.Go();
             ASSERT_TRUE(RunToEnd(engine));
             EXPECT_EQ(pane.Text(), "Received a corrupted response from time server\r\n");
+            EXPECT_EQ(engine.GetLastErrorCode(), CTimeSync::kShortTimeAnswerCode);
             pane.Clear();
         }
         EXPECT_TRUE(clock.set.empty());
