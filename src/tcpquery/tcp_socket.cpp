@@ -40,6 +40,7 @@ void CTCPSocket::Go() {
     WriteTrace("CTCPSocket::Go()");
     if (!BeginTextRun()) return;
     m_connected = false;
+    m_answered = false;
     m_outgoing.clear();
     if (StartResolving(ConnectHost(), m_peer, m_firewall.empty() ? 6 : 5)) OpenSocket();
 }
@@ -144,15 +145,22 @@ void CTCPSocket::ReceiveChunks(bool untilDrained) {
 }
 
 void CTCPSocket::FailAfterConnect(int code, const char* call, int error) {
-    // The log keeps its line; the failure is also shown (or logged when quiet) and counts as
-    // one, as a reset after the connect is no answer.
-    if (!m_quiet) WriteLog("\r\n" + FormatSocketError(call, error) + "\r\n");
+    // A server that does not read the request line resets the connection when it closes after
+    // its answer (Quote Of The Day does): after an answer the reset is its end, logged only. A
+    // reset before any answer is a failure, shown (or logged when quiet) and kept as the code.
+    if (m_answered || !m_quiet) WriteLog("\r\n" + FormatSocketError(call, error) + "\r\n");
+    if (m_answered) {
+        Cancel();
+        return;
+    }
     FailSocketCall(code, call, error);
 }
 
 void CTCPSocket::ProcessStreamSocketReply(std::span<const std::uint8_t> bytes) {
     WriteTrace("CTCPSocket::ProcessStreamSocketReply()");
-    if (!bytes.empty()) ShowReceivedText(bytes);
+    if (bytes.empty()) return;
+    m_answered = true;
+    ShowReceivedText(bytes);
 }
 
 void CTCPSocket::Cancel() {

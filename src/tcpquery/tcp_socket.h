@@ -6,9 +6,10 @@
 // never closes keeps the run open until Cancel.
 //
 // Failures go through ReportError (message box, or the log with the quiet flag) and stay as the
-// last error code: 1 to 8 before the answer, 9 a socket error after the connection was made (a
-// reset, "OnSelect") and 10 a failed receive ("recv"), which the log also keeps in its place
-// after the text received. Every run ends with one call of OnFinished.
+// last error code: 1 to 8 before the connection, 9 a socket error after it (a reset,
+// "OnSelect") and 10 a failed receive ("recv") before any byte of an answer. After an answer a
+// reset is how a server that never reads the request closes: it ends the run, logged only.
+// Every run ends with one call of OnFinished.
 #pragma once
 
 #include <netinet/in.h>
@@ -53,7 +54,8 @@ private:
     // One receive on a read notification; at the close, every chunk still waiting.
     void ReceiveChunks(bool untilDrained);
     void ProcessStreamSocketReply(std::span<const std::uint8_t> bytes);
-    // A socket error once connected (a reset): failure 9 ("OnSelect") or 10 ("recv").
+    // A socket error once connected (a reset): before any answer failure 9 ("OnSelect") or 10
+    // ("recv"); after one, the end of the run, logged only.
     void FailAfterConnect(int code, const char* call, int error);
 
     std::string m_title;
@@ -64,6 +66,7 @@ private:
     bool m_clearOutput = false;
 
     bool m_connected = false;
+    bool m_answered = false;  // a byte of the answer has come in this run
     sockaddr_in m_peer{};
     std::string m_outgoing;
 };

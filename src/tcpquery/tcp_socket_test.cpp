@@ -210,10 +210,11 @@ TEST_F(TCPSocketTest, AServerThatNeverClosesRunsUntilCancel) {
     EXPECT_TRUE(RunUntil(loop, [&] { return sawClose.load(); }));
 }
 
-// A reset is a failure, with an answer before it or without one: shown and kept as the code.
+// A reset before any answer is a failure, shown and kept as the code; after an answer it is how
+// a server that never reads the request ends (a real Quote Of The Day service does), logged only.
 class TCPSocketResetTest : public TCPSocketTest, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(TCPSocketResetTest, AResetAfterTheConnectIsShownAndLogged) {
+TEST_P(TCPSocketResetTest, AResetIsAFailureOnlyBeforeAnyAnswer) {
     const std::string answer = GetParam();
     CScriptedServer server(SOCK_STREAM, kServer, 0, [answer](int fd) {
         ReadLine(fd);
@@ -226,12 +227,20 @@ TEST_P(TCPSocketResetTest, AResetAfterTheConnectIsShownAndLogged) {
     engine.Go();
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(pane.Text(), answer);
+    const std::string log = scope.ReadFile("Finger.log");
+    if (!answer.empty()) {
+        EXPECT_TRUE(scope.box.texts.empty());
+        EXPECT_EQ(engine.GetLastErrorCode(), 0);
+        EXPECT_NE(log.find(answer + "\r\n" + FormatSocketError("OnSelect", 10054) + "\r\n"),
+                  std::string::npos)
+            << log;
+        return;
+    }
     ASSERT_EQ(scope.box.texts.size(), 1u);
     const int code = engine.GetLastErrorCode();
     EXPECT_TRUE(code == 9 || code == 10) << code;
     EXPECT_EQ(scope.box.texts[0], FormatSocketError(code == 9 ? "OnSelect" : "recv", 10054));
-    const std::string log = scope.ReadFile("Finger.log");
-    EXPECT_NE(log.find(answer + "\r\n" + scope.box.texts[0] + "\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\n" + scope.box.texts[0] + "\r\n"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, TCPSocketResetTest, ::testing::Values("partial\r\n", ""),
