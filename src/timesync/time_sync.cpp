@@ -127,7 +127,7 @@ void CTimeSync::OnSelect(long event, int error) {
             // A Time answer must have its four bytes; a shorter one shows nothing of a time.
             if (m_protocol == kTime && !m_timeShown) {
                 Write(kCorruptedResponse);
-                SetLastErrorCode(kShortTimeAnswerCode);  // a failure, not an answer
+                SetLastErrorCode(kNoTimeAnswerCode);  // a failure, not an answer
             }
             Cancel();
             break;
@@ -186,7 +186,8 @@ void CTimeSync::ReceiveSntp() {
 
 void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes) {
     const std::optional<CSntpReply> reply = ParseSntpReply(bytes);
-    if (!reply) {
+    // A reply without a time is no answer to set a clock from.
+    if (!reply || !CarriesTime(*reply)) {
         Write(kCorruptedResponse);
         Cancel();
         return;
@@ -243,6 +244,12 @@ void CTimeSync::EvaluateTime() {
                                     static_cast<std::uint32_t>(m_timeBytes[1]) << 16 |
                                     static_cast<std::uint32_t>(m_timeBytes[2]) << 8 |
                                     m_timeBytes[3];
+    // Zero is what a server sends that has no time to give.
+    if (since1900 == 0) {
+        Write(kCorruptedResponse);
+        SetLastErrorCode(kNoTimeAnswerCode);
+        return;
+    }
     const std::int64_t serverTime = static_cast<std::uint32_t>(since1900 - kSeconds1900To1970);
     Write("Server Date & Time: " + FormatLongDateTime(serverTime) + "\r\n");
     Write(FormatTimeDelta(m_clock.Now().seconds - serverTime));
