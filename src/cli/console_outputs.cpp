@@ -21,12 +21,12 @@ void CConsoleTextLine::SetText(std::string_view text) {
 
 void CConsoleTextPane::Append(std::string_view text) {
     CMemoryTextPane::Append(text);
-    if (text.empty()) return;
+    if (!m_out || text.empty()) return;
     // A CR LF split over two pieces is one line end.
     if (m_pendingCr && text.front() == '\n') text.remove_prefix(1);
     m_pendingCr = !text.empty() && text.back() == '\r';
     if (m_pendingCr) text.remove_suffix(1);
-    m_out << ToTerminalText(text) << (m_pendingCr ? "\n" : "") << std::flush;
+    *m_out << ToTerminalText(text) << (m_pendingCr ? "\n" : "") << std::flush;
 }
 
 int CConsoleList::InsertRow(int index, std::string_view itemText) {
@@ -76,11 +76,8 @@ CConsoleOutputs::CConsoleOutputs(std::ostream& out, ECliFormat format)
 void CConsoleOutputs::Attach(CTarnwickDlg& dlg) {
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
         m_lists.push_back(MakeConsoleList(m_format, m_out, CTarnwickDlg::ClientName(index)));
-        if (m_format == ECliFormat::kText) {
-            m_panes.push_back(std::make_unique<CConsoleTextPane>(m_out));
-        } else {
-            m_panes.push_back(std::make_unique<CMemoryTextPane>());
-        }
+        m_panes.push_back(m_format == ECliFormat::kText ? std::make_unique<CConsoleTextPane>(m_out)
+                                                        : std::make_unique<CConsoleTextPane>());
         m_statistics.push_back(std::make_unique<CMemoryTextLine>());
         dlg.SetOutputs(index,
                        {m_lists.back().get(), m_panes.back().get(), m_statistics.back().get()});

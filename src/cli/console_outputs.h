@@ -28,13 +28,15 @@ private:
     bool m_enabled;
 };
 
+// Without a stream it only keeps the text.
 class CConsoleTextPane : public CMemoryTextPane {
 public:
-    explicit CConsoleTextPane(std::ostream& out) : m_out(out) {}
+    CConsoleTextPane() = default;
+    explicit CConsoleTextPane(std::ostream& out) : m_out(&out) {}
     void Append(std::string_view text) override;
 
 private:
-    std::ostream& m_out;
+    std::ostream* m_out = nullptr;
     bool m_pendingCr = false;  // a CR at the end of the last piece, its LF may follow
 };
 
@@ -84,7 +86,7 @@ private:
     std::ostream& m_out;
     ECliFormat m_format;
     std::vector<std::unique_ptr<CConsoleList>> m_lists;
-    std::vector<std::unique_ptr<CMemoryTextPane>> m_panes;
+    std::vector<std::unique_ptr<CConsoleTextPane>> m_panes;
     std::vector<std::unique_ptr<CMemoryTextLine>> m_statistics;
 };
 
