@@ -26,7 +26,7 @@ assert root.tag == "{http://www.w3.org/2000/svg}svg" and root.get("viewBox"), ro
 PY
 # The desktop entry names the icon and the program the package installs.
 grep -qx 'Icon=tarnwick' "$source_dir"/data/*.desktop || fail "the desktop entry's icon"
-grep -qx 'Exec=tarnwick %u' "$source_dir"/data/*.desktop || fail "the desktop entry's program"
+grep -qx 'Exec=tarnwick' "$source_dir"/data/*.desktop || fail "the desktop entry's program"
 
 # The layout under a prefix of our own.
 cmake --install "$build_dir" --prefix "$work/root" >"$work/install.log" 2>&1 ||
