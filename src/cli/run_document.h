@@ -8,8 +8,8 @@
 //
 // Values are strings but the error code, a number. The parameters are the pairs of the page's
 // parameter string as the run used it ("Address" its host; a switch without value ""), the
-// first of a key given twice; DBScanner, whose page has none, has {}. Text is the text pane
-// (line ends "\n"), statistics the statistics line's last text, error the run's last error
+// first of a key given twice; DBScanner, whose page has none, has {}. Text is what the text
+// pane holds at the end (line ends "\n"; bounded as every pane is), statistics the statistics line's last text, error the run's last error
 // code (0 none) and the text of the last message it showed ("" none); times are UTC,
 // "2026-12-18T19:50:07.125Z". The document owns nothing: it reads the outputs it is given.
 #pragma once
