@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/machine_lists.h"
+
 std::string ToTerminalText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -27,19 +29,19 @@ void CConsoleTextLine::SetText(std::string_view text) {
 }
 
 CConsoleTextPane::~CConsoleTextPane() {
-    if (m_terminal) m_out << m_visible.Flush() << std::flush;
+    if (m_out && m_terminal) *m_out << m_visible.Flush() << std::flush;
 }
 
 void CConsoleTextPane::Append(std::string_view text) {
     CMemoryTextPane::Append(text);
-    if (text.empty()) return;
+    if (!m_out || text.empty()) return;
     // A CR LF split over two pieces is one line end.
     if (m_pendingCr && text.front() == '\n') text.remove_prefix(1);
     m_pendingCr = !text.empty() && text.back() == '\r';
     if (m_pendingCr) text.remove_suffix(1);
     const std::string shown = ToTerminalText(text);
-    m_out << (m_terminal ? m_visible.Filter(shown) : shown) << (m_pendingCr ? "\n" : "")
-          << std::flush;
+    *m_out << (m_terminal ? m_visible.Filter(shown) : shown) << (m_pendingCr ? "\n" : "")
+           << std::flush;
 }
 
 int CConsoleList::InsertRow(int index, std::string_view itemText) {
@@ -59,11 +61,12 @@ void CConsoleList::RowComplete(int row) {
 
 void CConsoleList::Print(std::ostream& out) {
     for (int row = 0; row < RowCount(); ++row) PrintRow(out, row);
-    if (!m_headingPrinted && !Headings().empty()) PrintLine(out, Headings());
+    if (!m_headingPrinted && !Headings().empty()) PrintLine(out, -1);
     m_headingPrinted = true;
 }
 
-void CConsoleList::PrintLine(std::ostream& out, const std::vector<std::string>& cells) const {
+void CConsoleList::PrintLine(std::ostream& out, int row) const {
+    const std::vector<std::string>& cells = row < 0 ? Headings() : Row(row);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         out << (i ? "\t" : "") << (m_terminal ? ToTerminalText(cells[i], true) : cells[i]);
     }
@@ -72,24 +75,28 @@ void CConsoleList::PrintLine(std::ostream& out, const std::vector<std::string>& 
 
 void CConsoleList::PrintRow(std::ostream& out, int row) {
     if (m_printed[row]) return;
-    if (!m_headingPrinted && !Headings().empty()) PrintLine(out, Headings());
+    if (!m_headingPrinted && !Headings().empty()) PrintLine(out, -1);
     m_headingPrinted = true;
-    PrintLine(out, Row(row));
+    PrintLine(out, row);
     m_printed[row] = true;
 }
 
 void CConsoleMessageBox::Show(std::string_view text, EMessageIcon) {
     ++m_count;
+    m_lastText = text;
     m_err << ToTerminalText(text, m_terminal) << '\n' << std::flush;
 }
 
-CConsoleOutputs::CConsoleOutputs(std::ostream& out, bool terminal)
-    : m_out(out), m_terminal(terminal) {}
+CConsoleOutputs::CConsoleOutputs(std::ostream& out, ECliFormat format, bool terminal)
+    : m_out(out), m_format(format), m_terminal(terminal) {}
 
 void CConsoleOutputs::Attach(CTarnwickDlg& dlg) {
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
-        m_lists.push_back(std::make_unique<CConsoleList>(m_out, m_terminal));
-        m_panes.push_back(std::make_unique<CConsoleTextPane>(m_out, m_terminal));
+        m_lists.push_back(
+            MakeConsoleList(m_format, m_out, CTarnwickDlg::ClientName(index), m_terminal));
+        m_panes.push_back(m_format == ECliFormat::kText
+                              ? std::make_unique<CConsoleTextPane>(m_out, m_terminal)
+                              : std::make_unique<CConsoleTextPane>());
         m_statistics.push_back(std::make_unique<CMemoryTextLine>());
         dlg.SetOutputs(index,
                        {m_lists.back().get(), m_panes.back().get(), m_statistics.back().get()});
@@ -97,9 +104,11 @@ void CConsoleOutputs::Attach(CTarnwickDlg& dlg) {
 }
 
 void CConsoleOutputs::PrintAtEnd() const {
+    if (m_format == ECliFormat::kJson) return;
     for (const auto& list : m_lists) {
         if (list->RowCount() > 0) list->Print(m_out);
     }
+    if (m_format != ECliFormat::kText) return;
     for (const auto& statistics : m_statistics) {
         if (!statistics->Text().empty()) {
             m_out << ToTerminalText(statistics->Text(), m_terminal) << '\n';
