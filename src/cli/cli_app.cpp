@@ -3,20 +3,18 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/tarnwick_app.h"
 #include "cli/cli_bookmarks.h"
 #include "cli/cli_mail.h"
 #include "cli/cli_options.h"
 #include "cli/console_outputs.h"
 #include "cli/console_view.h"
 #include "cli/stop_on_interrupt.h"
-#include "foundation/program_trace.h"
+#include "foundation/command_line.h"
 #include "foundation/version.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
-#include "shell/command_line.h"
-#include "shell/function_groups.h"
-#include "shell/tarnwick_app.h"
 #include "shell/tarnwick_dlg.h"
 
 namespace {
@@ -25,7 +23,6 @@ namespace {
 struct CRunScope {
     ~CRunScope() {
         SetMessageBox(nullptr);
-        CProgramTrace::Instance().Close();
         platform::SetProgramFolder("");
     }
 };
@@ -56,7 +53,7 @@ bool WriteReport(const CTarnwickDlg& dlg, int index, const std::string& path) {
 }  // namespace
 
 CCliApp::CCliApp(std::ostream& out, std::ostream& err, Installer install)
-    : m_out(out), m_err(err), m_install(install ? std::move(install) : InstallFunctionGroups) {}
+    : m_out(out), m_err(err), m_install(std::move(install)) {}
 
 int CCliApp::Run(const std::vector<std::string>& arguments) {
     std::string error;
@@ -85,26 +82,25 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CTarnwickApp app;
     app.InitInstance(options->configDir.empty() ? platform::CSettingsStore::DefaultPath()
                                                 : options->configDir + "/Tarnwick.conf");
-    CProgramTrace::Instance().SetFolder(app.ProgramFolder());
-    CProgramTrace::Instance().SetEnabled(app.ProgramTrace());
+    platform::CEventLoop& loop = app.Loop();
 
     CConsoleMessageBox messageBox(m_err);
     CStartupNotices notices;
     SetMessageBox(&notices);
-    platform::CEventLoop loop;
     CConsoleView view(loop, options->verbose ? &m_err : nullptr);
     CConsoleTextLine status(m_err, options->verbose);
-    CTarnwickDlg dlg(loop, view, app.Settings());
-    dlg.SetStatusLine(&status);
     CConsoleOutputs outputs(m_out);
-    outputs.Attach(dlg);
-    m_install(dlg);
-    dlg.OnInitDialog();
+    // The main window goes before the console it writes to.
+    struct CMainWindowScope {
+        CTarnwickApp& app;
+        ~CMainWindowScope() { app.DestroyMainWindow(); }
+    } mainWindowScope{app};
+    CTarnwickDlg& dlg = app.CreateMainWindow({view, &status, outputs.All()}, m_install);
     SetMessageBox(&messageBox);
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
     if (IsMailCommand(*options)) {
-        const int status = RunMailCommand(dlg, *options, std::cin, m_out, m_err);
+        const int status = RunMailCommand(dlg, app.Groups().mail, *options, std::cin, m_out, m_err);
         return status == 0 && messageBox.Count() != 0 ? 1 : status;
     }
     if (IsDatabaseCommand(*options)) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/console_outputs.h"
+#include "foundation/command_line.h"
 #include "foundation/version.h"
 #include "platform/event_loop.h"
 #include "platform/test_support.h"
@@ -65,7 +66,7 @@ public:
     void OnAfterRun() override { ++afterRuns; }
     void Enable(bool) override {}
     void ReadCommandLine(const std::string& parameters) override {
-        CTarnwickDlg::FilterCommandLine(parameters, "Address", m_host);
+        FilterCommandLine(parameters, "Address", m_host);
     }
     void Launch() {
         m_dlg.SetCurrentFunction(CTarnwickDlg::kPing);

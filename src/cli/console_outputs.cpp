@@ -66,16 +66,20 @@ void CConsoleMessageBox::Show(std::string_view text, EMessageIcon) {
     m_err << ToTerminalText(text) << '\n' << std::flush;
 }
 
-CConsoleOutputs::CConsoleOutputs(std::ostream& out) : m_out(out) {}
-
-void CConsoleOutputs::Attach(CTarnwickDlg& dlg) {
-    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+CConsoleOutputs::CConsoleOutputs(std::ostream& out) : m_out(out) {
+    for (int index = 0; index < IFunctionHost::kFunctionCount; ++index) {
         m_lists.push_back(std::make_unique<CConsoleList>(m_out));
         m_panes.push_back(std::make_unique<CConsoleTextPane>(m_out));
         m_statistics.push_back(std::make_unique<CMemoryTextLine>());
-        dlg.SetOutputs(index,
-                       {m_lists.back().get(), m_panes.back().get(), m_statistics.back().get()});
     }
+}
+
+CConsoleOutputs::Outputs CConsoleOutputs::All() const {
+    Outputs outputs;
+    for (int index = 0; index < IFunctionHost::kFunctionCount; ++index) {
+        outputs[index] = {m_lists[index].get(), m_panes[index].get(), m_statistics[index].get()};
+    }
+    return outputs;
 }
 
 void CConsoleOutputs::PrintAtEnd() const {

@@ -4,6 +4,7 @@
 // Line ends are written as the terminal's "\n".
 #pragma once
 
+#include <array>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
 #include "foundation/outputs.h"
-#include "shell/tarnwick_dlg.h"
+#include "shell/function_host.h"
 
 // Text as it goes to a terminal: CR LF and lone CR become "\n".
 std::string ToTerminalText(std::string_view text);
@@ -61,8 +62,11 @@ private:
 // The outputs of all nine functions, given to the main window.
 class CConsoleOutputs {
 public:
+    using Outputs = std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount>;
+
     explicit CConsoleOutputs(std::ostream& out);
-    void Attach(CTarnwickDlg& dlg);
+    // What the main window is given.
+    Outputs All() const;
     // At the end of a run: the rows of the lists not printed yet, then the last
     // text of each statistics line, unless it is empty.
     void PrintAtEnd() const;

@@ -1,6 +1,6 @@
 #include "connection/keep_alive_options.h"
 
-#include "shell/settings.h"
+#include "foundation/settings.h"
 
 namespace {
 constexpr char kSection[] = "Keep Alive";

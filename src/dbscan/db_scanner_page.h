@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "foundation/settings.h"
 #include "shell/function_page.h"
-#include "shell/settings.h"
 
 class CDBScannerPage : public CFunctionPage {
 public:

@@ -2,8 +2,7 @@
 
 #include "dns/search_types.h"
 #include "foundation/host_input.h"
-#include "shell/settings.h"
-#include "shell/tarnwick_dlg.h"
+#include "foundation/settings.h"
 
 namespace {
 
@@ -29,8 +28,8 @@ int CNSLookUpPage::TypeIndex(std::string_view text) {
     return 0;
 }
 
-CNSLookUpPage::CNSLookUpPage(CSettings& settings, const CTarnwickDlg& dlg)
-    : m_settings(settings), m_dlg(dlg) {
+CNSLookUpPage::CNSLookUpPage(CSettings& settings, const CHostInputOptions& hostInput)
+    : m_settings(settings), m_hostInput(hostInput) {
     m_queryRecent = CRecentList::FromText(m_settings.GetText(kSection, "Recent List"));
     m_nameServerRecent = CRecentList::FromText(m_settings.GetText(kSection, "Name Servers"));
     const int index = m_settings.GetNumber(kSection, "Search Type", 0);
@@ -138,8 +137,8 @@ void CNSLookUpPage::OnOptionsToggled() {
 
 void CNSLookUpPage::SplitAddress(std::string& field) {
     OnStore();
-    if (!m_dlg.SmartAddressSplitting() || field.find('@') == std::string::npos) return;
-    if (SplitHostAddress(field, field, m_dlg.DeObfuscateAddresses())) ShowFields();
+    if (!m_hostInput.smartAddressSplitting || field.find('@') == std::string::npos) return;
+    if (SplitHostAddress(field, field, m_hostInput.deObfuscateAddresses)) ShowFields();
 }
 
 void CNSLookUpPage::OnQueryEdited(std::string_view text) {

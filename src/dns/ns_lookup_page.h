@@ -9,11 +9,10 @@
 #include <string_view>
 
 #include "bookmarks/parameter_string.h"
+#include "foundation/host_input.h"
 #include "foundation/recent_list.h"
+#include "foundation/settings.h"
 #include "shell/function_page.h"
-
-class CSettings;
-class CTarnwickDlg;
 
 class CNSLookUpPage : public CFunctionPage {
 public:
@@ -41,7 +40,7 @@ public:
         CControl clearOutput, verbose, recursionDesired;
     };
 
-    CNSLookUpPage(CSettings& settings, const CTarnwickDlg& dlg);
+    CNSLookUpPage(CSettings& settings, const CHostInputOptions& hostInput);
     ~CNSLookUpPage() override;
     CNSLookUpPage(const CNSLookUpPage&) = delete;
     CNSLookUpPage& operator=(const CNSLookUpPage&) = delete;
@@ -74,7 +73,7 @@ private:
     CNSLookUpParameters Parameters() const;
 
     CSettings& m_settings;
-    const CTarnwickDlg& m_dlg;
+    const CHostInputOptions& m_hostInput;
     CFields m_fields;
     CControls m_controls;
     CRecentList m_queryRecent;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "dns/search_types.h"
+#include "foundation/settings.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
 #include "platform/test_support.h"
-#include "shell/settings.h"
 #include "shell/tarnwick_dlg.h"
 #include "shell/test_main_view.h"
 
@@ -17,7 +17,7 @@ namespace {
 class NSLookUpPageTest : public ::testing::Test {
 protected:
     std::unique_ptr<CNSLookUpPage> MakePage() {
-        return std::make_unique<CNSLookUpPage>(settings, dlg);
+        return std::make_unique<CNSLookUpPage>(settings, dlg.HostInput());
     }
 
     CTempFolder folder{"tarnwick-nspage-"};

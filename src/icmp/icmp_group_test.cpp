@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "foundation/memory_outputs.h"
 #include "foundation/test_message_box.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/tarnwick_dlg.h"
 #include "shell/test_main_view.h"
 
 namespace {
@@ -20,7 +23,7 @@ protected:
             dlg.SetOutputs(index, {&lists[index], nullptr, &statistics[index]});
         }
         dlg.SetStatusLine(&status);
-        CIcmpGroup::Install(dlg);
+        dlg.AddGroup(std::make_unique<CIcmpGroup>(dlg));
         dlg.OnInitDialog();
         box.texts.clear();  // the start-up probe may have spoken (no ICMP socket here)
         box.icons.clear();

@@ -1,7 +1,6 @@
 #include "icmp/icmp_page.h"
 
 #include "foundation/host_input.h"
-#include "shell/tarnwick_dlg.h"
 
 namespace {
 
@@ -13,9 +12,9 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-CIcmpPage::CIcmpPage(CTarnwickDlg& dlg, const char* section, std::span<const CNumberField> fields)
-    : m_dlg(dlg), m_section(section), m_table(fields) {
-    const CSettings& settings = m_dlg.Settings();
+CIcmpPage::CIcmpPage(CSettings& settings, const CHostInputOptions& hostInput, const char* section,
+                     std::span<const CNumberField> fields)
+    : m_settings(settings), m_hostInput(hostInput), m_section(section), m_table(fields) {
     m_recent = CRecentList::FromText(settings.GetText(m_section, "Recent List"));
     for (const CNumberField& field : m_table) {
         m_fields.numbers.push_back(
@@ -32,13 +31,12 @@ CIcmpPage::CIcmpPage(CTarnwickDlg& dlg, const char* section, std::span<const CNu
 
 CIcmpPage::~CIcmpPage() {
     m_fields = m_controls;
-    CSettings& settings = m_dlg.Settings();
     for (int field = 0; field < static_cast<int>(m_table.size()); ++field) {
-        settings.SetNumber(m_section, m_table[field].registryName, m_fields.numbers[field]);
+        m_settings.SetNumber(m_section, m_table[field].registryName, m_fields.numbers[field]);
     }
-    settings.SetNumber(m_section, "Resolve IP Addresses", m_fields.resolveAddresses ? 1 : 0);
-    settings.SetNumber(m_section, "Don't Fragment", m_fields.dontFragment ? 1 : 0);
-    settings.SetText(m_section, "Recent List", m_recent.ToText());
+    m_settings.SetNumber(m_section, "Resolve IP Addresses", m_fields.resolveAddresses ? 1 : 0);
+    m_settings.SetNumber(m_section, "Don't Fragment", m_fields.dontFragment ? 1 : 0);
+    m_settings.SetText(m_section, "Recent List", m_recent.ToText());
 }
 
 void CIcmpPage::OnStore() {
@@ -69,8 +67,8 @@ void CIcmpPage::OnKillFocusNumber(int field) {
 
 void CIcmpPage::OnHostEditChange() {
     m_fields = m_controls;
-    if (m_dlg.SmartAddressSplitting() &&
-        SplitHostAddress(m_fields.host, m_fields.host, m_dlg.DeObfuscateAddresses())) {
+    if (m_hostInput.smartAddressSplitting &&
+        SplitHostAddress(m_fields.host, m_fields.host, m_hostInput.deObfuscateAddresses)) {
         ShowFields();
     }
 }

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/host_input.h"
 #include "foundation/recent_list.h"
+#include "foundation/settings.h"
 #include "shell/function_page.h"
-
-class CTarnwickDlg;
 
 class CIcmpPage : public CFunctionPage {
 public:
@@ -65,7 +65,8 @@ public:
     std::function<void()> onFocusHost;
 
 protected:
-    CIcmpPage(CTarnwickDlg& dlg, const char* section, std::span<const CNumberField> fields);
+    CIcmpPage(CSettings& settings, const CHostInputOptions& hostInput, const char* section,
+              std::span<const CNumberField> fields);
     std::int32_t Number(int field) const { return m_fields.numbers.at(field); }
 
 private:
@@ -74,7 +75,8 @@ private:
     void ShowFields();
     void FocusHost();
 
-    CTarnwickDlg& m_dlg;
+    CSettings& m_settings;
+    const CHostInputOptions& m_hostInput;
     const char* m_section;
     std::span<const CNumberField> m_table;
     CValues m_controls;

@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(IcmpPageTest, DefaultsOfBothPages) {
-    CPingPage ping(dlg);
+    CPingPage ping(dlg.Settings(), dlg.HostInput());
     EXPECT_EQ(ping.Controls().host, "");
     EXPECT_EQ(ping.Timeout(), 15);
     EXPECT_EQ(ping.Delay(), 1000);
@@ -36,7 +36,7 @@ TEST_F(IcmpPageTest, DefaultsOfBothPages) {
     EXPECT_EQ(ping.PacketSize(), 64);
     EXPECT_TRUE(ping.Fields().resolveAddresses);
     EXPECT_FALSE(ping.Fields().dontFragment);
-    CTraceRoutePage trace(dlg);
+    CTraceRoutePage trace(dlg.Settings(), dlg.HostInput());
     EXPECT_EQ(trace.Timeout(), 5);
     EXPECT_EQ(trace.FirstHop(), 1);
     EXPECT_EQ(trace.LastHop(), 15);
@@ -57,7 +57,7 @@ TEST_F(IcmpPageTest, LeavingAFieldClampsIt) {
         {CPingPage::kPacketSize, 9000, 8192}, {CPingPage::kPacketSize, 7, 8},
         {CPingPage::kPacketSize, -1, 8},      {CPingPage::kPacketSize, 500, 500},
     };
-    CPingPage page(dlg);
+    CPingPage page(dlg.Settings(), dlg.HostInput());
     int shows = 0;
     page.onControlsShown = [&] { ++shows; };
     for (const Case& c : cases) {
@@ -69,7 +69,7 @@ TEST_F(IcmpPageTest, LeavingAFieldClampsIt) {
 }
 
 TEST_F(IcmpPageTest, StoreRequestTrimsTheHostAndClampsEveryField) {
-    CTraceRoutePage page(dlg);
+    CTraceRoutePage page(dlg.Settings(), dlg.HostInput());
     page.Controls().host = "  host.example\t";
     page.Controls().numbers = {0, 0, 100, -5};
     page.OnStore();
@@ -88,11 +88,11 @@ TEST_F(IcmpPageTest, PageStartClampsAllButTheFirstHop) {
     Store("TraceRoute", "Packet Size", 1);
     Store("Ping", "Delay", 20000);
     Store("Ping", "Number of Pings", 0);
-    CTraceRoutePage trace(dlg);
+    CTraceRoutePage trace(dlg.Settings(), dlg.HostInput());
     EXPECT_EQ(trace.Controls().numbers, (std::vector<std::int32_t>{1, 0, 99, 8}));
     trace.OnStore();
     EXPECT_EQ(trace.FirstHop(), 1);
-    CPingPage ping(dlg);
+    CPingPage ping(dlg.Settings(), dlg.HostInput());
     EXPECT_EQ(ping.Delay(), 10000);
     EXPECT_EQ(ping.Packets(), 1);
 }
@@ -111,14 +111,14 @@ TEST_F(IcmpPageTest, RecentListLoading) {
     };
     for (const Case& c : cases) {
         settings.SetText("Ping", "Recent List", c.stored);
-        CPingPage page(dlg);
+        CPingPage page(dlg.Settings(), dlg.HostInput());
         EXPECT_EQ(page.RecentList().Items(), c.items) << c.stored;
     }
 }
 
 TEST_F(IcmpPageTest, PageEndWritesEveryValueFromTheControls) {
     {
-        CPingPage page(dlg);
+        CPingPage page(dlg.Settings(), dlg.HostInput());
         page.Controls().host = "typed";
         page.Controls().numbers = {20, 500, 7, 128};
         page.Controls().resolveAddresses = false;
@@ -135,7 +135,7 @@ TEST_F(IcmpPageTest, PageEndWritesEveryValueFromTheControls) {
     EXPECT_EQ(settings.GetNumber("Ping", "Resolve IP Addresses", 9), 0);
     EXPECT_EQ(settings.GetNumber("Ping", "Don't Fragment", 9), 1);
     EXPECT_EQ(settings.GetText("Ping", "Recent List"), "a;b;");
-    CPingPage again(dlg);
+    CPingPage again(dlg.Settings(), dlg.HostInput());
     EXPECT_EQ(again.Controls().numbers, (std::vector<std::int32_t>{20, 500, 7, 128}));
     EXPECT_FALSE(again.Fields().resolveAddresses);
     EXPECT_TRUE(again.Fields().dontFragment);
@@ -170,9 +170,9 @@ TEST_F(IcmpPageTest, CommandLineKeys) {
         settings.DeleteSection(c.section);  // what the page before wrote at its end
         std::unique_ptr<CIcmpPage> page;
         if (std::string_view(c.section) == "Ping") {
-            page = std::make_unique<CPingPage>(dlg);
+            page = std::make_unique<CPingPage>(dlg.Settings(), dlg.HostInput());
         } else {
-            page = std::make_unique<CTraceRoutePage>(dlg);
+            page = std::make_unique<CTraceRoutePage>(dlg.Settings(), dlg.HostInput());
         }
         page->OnStore();
         page->ReadCommandLine(c.parameters);
@@ -184,7 +184,7 @@ TEST_F(IcmpPageTest, CommandLineKeys) {
 
 TEST_F(IcmpPageTest, AfterRunFillsAnEmptyHostFromTheRecentList) {
     settings.SetText("TraceRoute", "Recent List", "first.example;second.example;");
-    CTraceRoutePage page(dlg);
+    CTraceRoutePage page(dlg.Settings(), dlg.HostInput());
     int focus = 0;
     page.onFocusHost = [&] { ++focus; };
     page.OnAfterRun();
@@ -199,7 +199,7 @@ TEST_F(IcmpPageTest, AfterRunFillsAnEmptyHostFromTheRecentList) {
 TEST_F(IcmpPageTest, TypingAnAddressKeepsItsHostWhenSplittingIsOn) {
     settings.SetSwitch("Options", "Smart Address Splitting", true);
     dlg.OnInitDialog();
-    CPingPage page(dlg);
+    CPingPage page(dlg.Settings(), dlg.HostInput());
     page.Controls().host = "mailto:joe@host.example";
     page.OnHostEditChange();
     EXPECT_EQ(page.Controls().host, "host.example");

@@ -110,7 +110,8 @@ protected:
     bool folderSet = (SetProgramFolder(data.Path()), true);
     CDlgTestScope scope;
     CRecordingNotifier notifier;
-    CMailChecker checker{scope.dlg, notifier, scope.dlg.StatusLights(), scope.dlg.DialUp()};
+    CMailChecker checker{scope.dlg, scope.dlg.Database(),     scope.dlg.FileSwitches(),
+                         notifier,  scope.dlg.StatusLights(), scope.dlg.DialUp()};
 };
 
 TEST_F(MailCheckerTest, ARefusingGreetingFailsItsAccountAndTheNextFollows) {

@@ -1,7 +1,7 @@
 #include "mail/mail_options.h"
 
+#include "foundation/settings.h"
 #include "foundation/text_trim.h"
-#include "shell/settings.h"
 
 namespace {
 constexpr char kSection[] = "Mail";

@@ -19,6 +19,7 @@
 #include "platform/test_listener.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/tarnwick_dlg.h"
 #include "shell/test_main_view.h"
 
 using namespace platform;

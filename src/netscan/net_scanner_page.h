@@ -12,8 +12,8 @@
 
 #include "foundation/outputs.h"
 #include "foundation/recent_list.h"
+#include "foundation/settings.h"
 #include "shell/function_page.h"
-#include "shell/settings.h"
 
 class CNetScannerPage : public CFunctionPage {
 public:

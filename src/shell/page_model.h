@@ -1,13 +1,12 @@
-// CPageModel: what every function page model keeps: its settings, the main window (whose host
-// input options the page follows), the fields and, apart from them, what the controls show, as
+// CPageModel: what every function page model keeps: its settings, the host input options the
+// page follows, the fields and, apart from them, what the controls show, as
 // on the page: the store request copies the controls into the fields, the show request the
 // fields into the controls. Also whether the page is enabled and which control has the focus.
 #pragma once
 
+#include "foundation/host_input.h"
+#include "foundation/settings.h"
 #include "shell/function_page.h"
-#include "shell/settings.h"
-
-class CTarnwickDlg;
 
 template <typename TValues>
 class CPageModel : public CFunctionPage {
@@ -23,10 +22,11 @@ public:
     void Enable(bool enabled) override { m_enabled = enabled; }
 
 protected:
-    CPageModel(CSettings& settings, const CTarnwickDlg& dlg) : m_settings(settings), m_dlg(dlg) {}
+    CPageModel(CSettings& settings, const CHostInputOptions& hostInput)
+        : m_settings(settings), m_hostInput(hostInput) {}
 
     CSettings& m_settings;
-    const CTarnwickDlg& m_dlg;
+    const CHostInputOptions& m_hostInput;
     TValues m_fields{};
     TValues m_controls{};
     bool m_enabled = true;

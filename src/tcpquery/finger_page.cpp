@@ -6,8 +6,8 @@ constexpr char kSection[] = "Finger";
 
 }  // namespace
 
-CFingerPage::CFingerPage(CSettings& settings, const CTarnwickDlg& dlg)
-    : CHostQueryPage("Finger", settings, dlg) {
+CFingerPage::CFingerPage(CSettings& settings, const CHostInputOptions& hostInput)
+    : CHostQueryPage("Finger", settings, hostInput) {
     m_recent = CRecentList::FromText(settings.GetText(kSection, "Recent List"));
     m_fields.clearOutput = settings.GetNumber(kSection, "Clear Output", 1) != 0;
     m_fields.verbose = settings.GetNumber(kSection, "Verbose Format", 0) != 0;

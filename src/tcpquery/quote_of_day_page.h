@@ -18,7 +18,7 @@ class CQuoteOfDayPage : public CPageModel<CQuoteOfDayValues> {
 public:
     using CValues = CQuoteOfDayValues;
 
-    CQuoteOfDayPage(CSettings& settings, const CTarnwickDlg& dlg);
+    CQuoteOfDayPage(CSettings& settings, const CHostInputOptions& hostInput);
     ~CQuoteOfDayPage() override;
 
     CRecentList& RecentList() { return m_recent; }

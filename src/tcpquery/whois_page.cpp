@@ -6,8 +6,8 @@ constexpr char kSection[] = "WhoIs";
 
 }  // namespace
 
-CWhoIsPage::CWhoIsPage(CSettings& settings, const CTarnwickDlg& dlg)
-    : CHostQueryPage("WhoIs", settings, dlg) {
+CWhoIsPage::CWhoIsPage(CSettings& settings, const CHostInputOptions& hostInput)
+    : CHostQueryPage("WhoIs", settings, hostInput) {
     m_recentHosts = CRecentList::FromText(settings.GetText(kSection, "Recent Host List"));
     m_recentQueries = CRecentList::FromText(settings.GetText(kSection, "Recent Query List"));
     m_fields.clearOutput = settings.GetNumber(kSection, "Clear Output", 1) != 0;

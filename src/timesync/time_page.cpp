@@ -2,7 +2,6 @@
 
 #include "foundation/host_input.h"
 #include "foundation/text_trim.h"
-#include "shell/tarnwick_dlg.h"
 
 namespace {
 
@@ -10,7 +9,8 @@ constexpr char kSection[] = "Time";
 
 }  // namespace
 
-CTimePage::CTimePage(CSettings& settings, const CTarnwickDlg& dlg) : CPageModel(settings, dlg) {
+CTimePage::CTimePage(CSettings& settings, const CHostInputOptions& hostInput)
+    : CPageModel(settings, hostInput) {
     m_recent = CRecentList::FromText(settings.GetText(kSection, "Recent List"));
     m_fields.synchronize = settings.GetNumber(kSection, "Synchronize PC Clock", 0) != 0;
     m_fields.service = settings.GetNumber(kSection, "Protocol", kTime);
@@ -78,8 +78,8 @@ CTimeParameters CTimePage::Parameters() const {
 void CTimePage::OnServerEdited(std::string text) {
     m_controls.server = std::move(text);
     OnStore();
-    if (m_dlg.SmartAddressSplitting() &&
-        SplitHostAddress(m_controls.server, m_fields.server, m_dlg.DeObfuscateAddresses())) {
+    if (m_hostInput.smartAddressSplitting &&
+        SplitHostAddress(m_controls.server, m_fields.server, m_hostInput.deObfuscateAddresses)) {
         ShowFields();
     }
 }

@@ -24,7 +24,7 @@ public:
     using CValues = CTimeValues;
     enum EService { kTime = 0, kDaytime = 1, kSntp = 2 };
 
-    CTimePage(CSettings& settings, const CTarnwickDlg& dlg);
+    CTimePage(CSettings& settings, const CHostInputOptions& hostInput);
     ~CTimePage() override;
 
     CRecentList& RecentList() { return m_recent; }

@@ -1,4 +1,4 @@
-#include "shell/tarnwick_app.h"
+#include "app/tarnwick_app.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -27,12 +27,10 @@ struct Case {
 
 template <typename TPage>
 std::unique_ptr<CFunctionPage> Make(CDlgTestScope& scope) {
-    if constexpr (std::is_constructible_v<TPage, CTarnwickDlg&>) {
-        return std::make_unique<TPage>(scope.dlg);
-    } else if constexpr (std::is_same_v<TPage, CNetScannerPage>) {
+    if constexpr (std::is_same_v<TPage, CNetScannerPage>) {
         return std::make_unique<TPage>(scope.settings, nullptr);
     } else {
-        return std::make_unique<TPage>(scope.settings, scope.dlg);
+        return std::make_unique<TPage>(scope.settings, scope.dlg.HostInput());
     }
 }
 

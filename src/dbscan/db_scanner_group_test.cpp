@@ -1,6 +1,6 @@
 // DBScanner over this system's protocol and service databases: what it lists is checked
 // against what the C library itself answers for the same numbers.
-#include "dbscan/db_scanner.h"
+#include "dbscan/db_scanner_group.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/tarnwick_dlg.h"
 #include "shell/test_main_view.h"
 
 using namespace platform;
@@ -48,7 +49,7 @@ protected:
         SetMessageBox(&box);
         dlg.SetOutputs(CTarnwickDlg::kDBScanner, {&list, nullptr, nullptr});
         dlg.SetStatusLine(&status);
-        scanner = std::make_unique<CDBScanner>(dlg);
+        scanner = std::make_unique<CDBScannerGroup>(dlg);
     }
     ~DBScannerTest() override { SetMessageBox(nullptr); }
     void ScanServices(int start, int end) {
@@ -70,7 +71,7 @@ protected:
     CTarnwickDlg dlg{loop, view, settings};
     CMemoryList list;
     CMemoryTextLine status;
-    std::unique_ptr<CDBScanner> scanner;
+    std::unique_ptr<CDBScannerGroup> scanner;
 };
 
 TEST_F(DBScannerTest, ProtocolScanListsWhatTheSystemKnows) {

@@ -1,4 +1,4 @@
-#include "connection/status_lights.h"
+#include "shell/status_lights.h"
 
 void CStatusLights::UpdateStatusLights(bool active, int lights, bool failed) {
     if (active) {

@@ -16,3 +16,8 @@ bool FilterCommandLineText(std::string_view parameters, std::string_view key, st
 // leaves the result.
 bool FilterCommandLineNumber(std::string_view parameters, std::string_view key,
                              std::int32_t& result);
+
+// The two above as the program reads its command line and its pages' keys: each call also
+// writes the program-trace line "CTarnwickDlg::FilterCommandLine()".
+bool FilterCommandLine(std::string_view parameters, std::string_view key, std::string& result);
+bool FilterCommandLine(std::string_view parameters, std::string_view key, std::int32_t& result);
