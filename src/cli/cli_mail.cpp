@@ -135,17 +135,17 @@ const char* LightText(CStatusLights::EState state) {
 int KeepAliveOnce(CTarnwickDlg& dlg, std::ostream& out) {
     CStatusLights& lights = dlg.StatusLights();
     bool updated = false;
-    lights.SetChanged([&updated] { updated = true; });
+    const int connection = lights.Changed().Connect([&updated] { updated = true; });
     dlg.KeepAlive();
     if (!updated) {  // the light shows activity once an attempt starts
-        lights.SetChanged({});
+        lights.Changed().Disconnect(connection);
         out << "No keep-alive attempt was made.\n";
         return 0;
     }
     updated = false;
     while ((dlg.KeepAliveRunning() || !updated) && dlg.Loop().RunOnce(10)) {
     }
-    lights.SetChanged({});
+    lights.Changed().Disconnect(connection);
     out << "Keep alive: error code " << dlg.KeepAliveError() << ", light "
         << LightText(lights.State(CStatusLights::kKeepAlive)) << "\n";
     return dlg.KeepAliveError() == 0 ? 0 : 1;

@@ -1,7 +1,7 @@
 #include "dbscan/db_scanner_group.h"
 
 CDBScannerGroup::CDBScannerGroup(IFunctionHost& host)
-    : m_host(host), m_page(host.Settings()), m_engine(host) {
+    : m_host(host), m_page(host.Settings(), host.HostInput()), m_engine(host) {
     host.SetFunction(IFunctionHost::kDBScanner, {.page = &m_page,
                                                  .launch = [this] { DBScanner(); },
                                                  .stop =

@@ -55,8 +55,8 @@ protected:
     void ScanServices(int start, int end) {
         CDBScannerPage& page = scanner->Page();
         page.OnScanServices();
-        page.Controls().startWithService = start;
-        page.Controls().endWithService = end;
+        page.EditControls().startWithService = start;
+        page.EditControls().endWithService = end;
         page.OnLeaveField(CDBScannerPage::kEndWithService);
         dlg.SelectFunction(CTarnwickDlg::kDBScanner);
         dlg.Go();

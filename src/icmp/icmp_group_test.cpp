@@ -67,7 +67,7 @@ TEST_F(IcmpGroupTest, GoWithoutAHostAsksForOne) {
 
 TEST_F(IcmpGroupTest, GoDoesNothingWithoutAnIcmpSocket) {
     dlg.SetRawIcmpAvailable(false);
-    PingPage().Controls().host = "127.0.0.1";
+    PingPage().EditControls().host = "127.0.0.1";
     dlg.Go();
     EXPECT_FALSE(dlg.IsBusy());
     EXPECT_TRUE(box.texts.empty());
@@ -75,12 +75,12 @@ TEST_F(IcmpGroupTest, GoDoesNothingWithoutAnIcmpSocket) {
     // The end of another function's run leaves both pages disabled.
     dlg.BeginFunction();
     dlg.EndFunction();
-    EXPECT_FALSE(PingPage().Enabled());
-    EXPECT_FALSE(static_cast<CIcmpPage*>(dlg.Page(CTarnwickDlg::kTraceRoute))->Enabled());
+    EXPECT_FALSE(PingPage().IsEnabled());
+    EXPECT_FALSE(static_cast<CIcmpPage*>(dlg.Page(CTarnwickDlg::kTraceRoute))->IsEnabled());
     dlg.SetRawIcmpAvailable(true);
     dlg.BeginFunction();
     dlg.EndFunction();
-    EXPECT_TRUE(PingPage().Enabled());
+    EXPECT_TRUE(PingPage().IsEnabled());
 }
 
 TEST_F(IcmpGroupTest, DoubleClickOnARowWithoutAddressCannotResolve) {

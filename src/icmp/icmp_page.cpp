@@ -14,7 +14,7 @@ std::string Trimmed(const std::string& text) {
 
 CIcmpPage::CIcmpPage(CSettings& settings, const CHostInputOptions& hostInput, const char* section,
                      std::span<const CNumberField> fields)
-    : m_settings(settings), m_hostInput(hostInput), m_section(section), m_table(fields) {
+    : CPageModel(settings, hostInput), m_section(section), m_table(fields) {
     m_recent = CRecentList::FromText(settings.GetText(m_section, "Recent List"));
     for (const CNumberField& field : m_table) {
         m_fields.numbers.push_back(
@@ -25,8 +25,8 @@ CIcmpPage::CIcmpPage(CSettings& settings, const CHostInputOptions& hostInput, co
     for (int field = 0; field < static_cast<int>(m_table.size()); ++field) {
         if (m_table[field].clampedAtStart) ClampField(field, true);
     }
-    ShowFields();
-    FocusHost();
+    m_controls = m_fields;
+    SetFocus(EFocus::kHost);
 }
 
 CIcmpPage::~CIcmpPage() {
@@ -40,36 +40,40 @@ CIcmpPage::~CIcmpPage() {
 }
 
 void CIcmpPage::OnStore() {
+    CChangeScope scope(*this);
     m_fields = m_controls;
     m_fields.host = Trimmed(m_fields.host);
     ClampAll();
 }
 
 void CIcmpPage::OnShow() {
+    CChangeScope scope(*this);
     ClampAll();
-    ShowFields();
+    m_controls = m_fields;
 }
 
 void CIcmpPage::OnAfterRun() {
+    CChangeScope scope(*this);
     m_fields = m_controls;
     if (m_fields.host.empty() && !m_recent.Items().empty()) {
         m_fields.host = m_controls.host = m_recent.Items().front();
-        if (onControlsShown) onControlsShown();
     }
-    FocusHost();
+    SetFocus(EFocus::kHost);
 }
 
 void CIcmpPage::OnKillFocusNumber(int field) {
+    CChangeScope scope(*this);
     m_fields = m_controls;
     ClampField(field, false);
-    ShowFields();
+    m_controls = m_fields;
 }
 
 void CIcmpPage::OnHostEditChange() {
+    CChangeScope scope(*this);
     m_fields = m_controls;
     if (m_hostInput.smartAddressSplitting &&
         SplitHostAddress(m_fields.host, m_fields.host, m_hostInput.deObfuscateAddresses)) {
-        ShowFields();
+        m_controls = m_fields;
     }
 }
 
@@ -90,13 +94,4 @@ void CIcmpPage::ClampField(int field, bool asStored) {
 
 void CIcmpPage::ClampAll() {
     for (int field = 0; field < static_cast<int>(m_table.size()); ++field) ClampField(field, true);
-}
-
-void CIcmpPage::ShowFields() {
-    m_controls = m_fields;
-    if (onControlsShown) onControlsShown();
-}
-
-void CIcmpPage::FocusHost() {
-    if (onFocusHost) onFocusHost();
 }

@@ -59,19 +59,21 @@ TEST_F(IcmpPageTest, LeavingAFieldClampsIt) {
     };
     CPingPage page(dlg.Settings(), dlg.HostInput());
     int shows = 0;
-    page.onControlsShown = [&] { ++shows; };
+    page.Changed().Connect([&] { ++shows; });
+    int clamped = 0;
     for (const Case& c : cases) {
-        page.Controls().numbers[c.field] = c.typed;
+        page.EditControls().numbers[c.field] = c.typed;
         page.OnKillFocusNumber(c.field);
         EXPECT_EQ(page.Controls().numbers[c.field], c.shown) << c.field << " " << c.typed;
+        if (c.typed != c.shown) ++clamped;
     }
-    EXPECT_EQ(shows, static_cast<int>(std::size(cases)));
+    EXPECT_EQ(shows, clamped);  // a view hears of every clamp that changes what it shows
 }
 
 TEST_F(IcmpPageTest, StoreRequestTrimsTheHostAndClampsEveryField) {
     CTraceRoutePage page(dlg.Settings(), dlg.HostInput());
-    page.Controls().host = "  host.example\t";
-    page.Controls().numbers = {0, 0, 100, -5};
+    page.EditControls().host = "  host.example\t";
+    page.EditControls().numbers = {0, 0, 100, -5};
     page.OnStore();
     EXPECT_EQ(page.Fields().host, "host.example");
     // A negative packet size counts as above the range in the store request.
@@ -119,10 +121,10 @@ TEST_F(IcmpPageTest, RecentListLoading) {
 TEST_F(IcmpPageTest, PageEndWritesEveryValueFromTheControls) {
     {
         CPingPage page(dlg.Settings(), dlg.HostInput());
-        page.Controls().host = "typed";
-        page.Controls().numbers = {20, 500, 7, 128};
-        page.Controls().resolveAddresses = false;
-        page.Controls().dontFragment = true;
+        page.EditControls().host = "typed";
+        page.EditControls().numbers = {20, 500, 7, 128};
+        page.EditControls().resolveAddresses = false;
+        page.EditControls().dontFragment = true;
         page.Fields().host = " b ";
         page.AddRecentHost();
         page.Fields().host = "a";
@@ -186,30 +188,31 @@ TEST_F(IcmpPageTest, AfterRunFillsAnEmptyHostFromTheRecentList) {
     settings.SetText("TraceRoute", "Recent List", "first.example;second.example;");
     CTraceRoutePage page(dlg.Settings(), dlg.HostInput());
     int focus = 0;
-    page.onFocusHost = [&] { ++focus; };
+    page.Changed().Connect([&] { ++focus; });
     page.OnAfterRun();
     EXPECT_EQ(page.Controls().host, "first.example");
     EXPECT_EQ(page.Fields().host, "first.example");
-    page.Controls().host = "typed.example";
+    page.EditControls().host = "typed.example";
     page.OnAfterRun();
     EXPECT_EQ(page.Controls().host, "typed.example");
-    EXPECT_EQ(focus, 2);
+    EXPECT_EQ(page.Focus(), CFunctionPage::EFocus::kHost);
+    EXPECT_EQ(focus, 2);  // the focus is asked for again after each run
 }
 
 TEST_F(IcmpPageTest, TypingAnAddressKeepsItsHostWhenSplittingIsOn) {
     settings.SetSwitch("Options", "Smart Address Splitting", true);
     dlg.OnInitDialog();
     CPingPage page(dlg.Settings(), dlg.HostInput());
-    page.Controls().host = "mailto:joe@host.example";
+    page.EditControls().host = "mailto:joe@host.example";
     page.OnHostEditChange();
     EXPECT_EQ(page.Controls().host, "host.example");
-    page.Controls().host = "plain.example";
+    page.EditControls().host = "plain.example";
     page.OnHostEditChange();
     EXPECT_EQ(page.Fields().host, "plain.example");
 
     settings.SetSwitch("Options", "Smart Address Splitting", false);
     dlg.OnInitDialog();
-    page.Controls().host = "joe@host.example";
+    page.EditControls().host = "joe@host.example";
     page.OnHostEditChange();
     EXPECT_EQ(page.Controls().host, "joe@host.example");
 }

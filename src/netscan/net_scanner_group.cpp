@@ -60,7 +60,7 @@ void CNetScannerResolve::OnFinished() {
 
 CNetScannerGroup::CNetScannerGroup(IFunctionHost& host)
     : m_host(host),
-      m_page(host.Settings(), host.Outputs(IFunctionHost::kNetScanner).list),
+      m_page(host.Settings(), host.HostInput(), host.Outputs(IFunctionHost::kNetScanner).list),
       m_port(host),
       m_ping(host),
       m_resolve(host) {

@@ -42,7 +42,7 @@ protected:
         SetProgramFolder("");
     }
     void Launch(const std::string& address, const std::string& ports, int type) {
-        CNetScannerPage::CValues& controls = group->Page().Controls();
+        CNetScannerPage::CValues& controls = group->Page().EditControls();
         controls.addressText = address;
         controls.portText = ports;
         controls.typeOfScan = type;
@@ -89,7 +89,7 @@ TEST_F(NetScannerGroupTest, RefusesTextsThatNameNeitherARangeNorAReadableFile) {
 }
 
 TEST_F(NetScannerGroupTest, ResolveWithAnEmptyNameServerIsRefused) {
-    CNetScannerPage::CValues& controls = group->Page().Controls();
+    CNetScannerPage::CValues& controls = group->Page().EditControls();
     controls.useNameServer = true;
     controls.nameServer = "";
     Launch("10.66.0.1 - 10.66.0.9", "", CNetScannerPage::kResolveAddresses);
@@ -99,7 +99,7 @@ TEST_F(NetScannerGroupTest, ResolveWithAnEmptyNameServerIsRefused) {
 }
 
 TEST_F(NetScannerGroupTest, ARangeThatRunsBackwardsIsRefusedByEveryScanType) {
-    CNetScannerPage::CValues& controls = group->Page().Controls();
+    CNetScannerPage::CValues& controls = group->Page().EditControls();
     controls.generateHostsFile = true;
     controls.hostsFile = folder.Path() + "/hosts";
     for (int type : {CNetScannerPage::kScanPorts, CNetScannerPage::kResolveAddresses,
@@ -133,7 +133,7 @@ TEST_F(NetScannerGroupTest, PingAndResolveRefuseAnAddressFileThatCannotBeRead) {
 }
 
 TEST_F(NetScannerGroupTest, HostsFileOnlyWhenAskedFor) {
-    CNetScannerPage::CValues& controls = group->Page().Controls();
+    CNetScannerPage::CValues& controls = group->Page().EditControls();
     controls.hostsFile = folder.Path() + "/hosts";
     controls.generateHostsFile = false;
     group->Page().OnStore();

@@ -21,18 +21,20 @@ CFingerPage::~CFingerPage() {
 }
 
 void CFingerPage::OnAfterRun() {
+    CScope scope(*this);
     OnStore();
     if (m_fields.host.empty() && m_fields.query.empty() && !m_recent.Items().empty()) {
         OnHostEdited(m_recent.Items().front());
     }
-    m_focus = EFocus::kHost;
+    SetFocus(EFocus::kHost);
 }
 
 void CFingerPage::OnHostSelected(std::size_t item) {
+    CScope scope(*this);
     if (item >= m_recent.Items().size()) return;
     m_fields.host = m_recent.Items()[item];
     m_fields.query.clear();
     m_controls = m_fields;
     ApplySplitting(m_fields.host);
-    m_focus = EFocus::kHost;
+    SetFocus(EFocus::kHost);
 }

@@ -17,11 +17,13 @@ template <typename TValues>
 class CHostQueryPage : public CPageModel<TValues> {
 public:
     void OnStore() override {
+        CScope scope(*this);
         m_fields = m_controls;
         m_fields.host = TrimmedText(m_fields.host);
         m_fields.query = TrimmedText(m_fields.query);
     }
     void OnShow() override {
+        CScope scope(*this);
         m_controls = m_fields;
         ApplySplitting(m_fields.host);
     }
@@ -38,13 +40,15 @@ public:
 
     void OnHostEdited(std::string text) {
         m_controls.host = std::move(text);
+        CScope scope(*this);
         OnStore();
         ApplySplitting(m_controls.host);
     }
     void OnQueryEdited(std::string text) {
         m_controls.query = std::move(text);
+        CScope scope(*this);
         OnStore();
-        if (ApplySplitting(m_controls.query)) this->m_focus = CPageModel<TValues>::EFocus::kHost;
+        if (ApplySplitting(m_controls.query)) this->SetFocus(CFunctionPage::EFocus::kHost);
     }
 
 protected:
@@ -52,6 +56,7 @@ protected:
     CHostQueryPage(std::string_view function, CSettings& settings,
                    const CHostInputOptions& hostInput)
         : CPageModel<TValues>(settings, hostInput), m_function(function) {}
+    using CScope = typename CPageModel<TValues>::CChangeScope;
     using CPageModel<TValues>::m_fields;
     using CPageModel<TValues>::m_controls;
 

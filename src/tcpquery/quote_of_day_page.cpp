@@ -23,16 +23,18 @@ CQuoteOfDayPage::~CQuoteOfDayPage() {
 }
 
 void CQuoteOfDayPage::OnStore() {
+    CChangeScope scope(*this);
     m_fields = m_controls;
     m_fields.host = TrimmedText(m_fields.host);
 }
 
 void CQuoteOfDayPage::OnAfterRun() {
+    CChangeScope scope(*this);
     OnStore();
     if (m_fields.host.empty() && !m_recent.Items().empty()) {
         m_controls.host = m_recent.Items().front();
     }
-    m_focus = EFocus::kHost;
+    SetFocus(EFocus::kHost);
 }
 
 void CQuoteOfDayPage::ReadCommandLine(const std::string& parameters) {
@@ -48,6 +50,7 @@ std::string CQuoteOfDayPage::GetParameterString() {
 
 void CQuoteOfDayPage::OnHostEdited(std::string text) {
     m_controls.host = std::move(text);
+    CChangeScope scope(*this);
     OnStore();
     if (m_hostInput.smartAddressSplitting &&
         SplitHostAddress(m_controls.host, m_fields.host, m_hostInput.deObfuscateAddresses)) {

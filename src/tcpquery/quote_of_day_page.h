@@ -24,7 +24,10 @@ public:
     CRecentList& RecentList() { return m_recent; }
 
     void OnStore() override;
-    void OnShow() override { m_controls = m_fields; }
+    void OnShow() override {
+        CChangeScope scope(*this);
+        m_controls = m_fields;
+    }
     void OnAfterRun() override;
     void ReadCommandLine(const std::string& parameters) override;
     std::string GetParameterString() override;

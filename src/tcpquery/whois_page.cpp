@@ -21,6 +21,7 @@ CWhoIsPage::~CWhoIsPage() {
 }
 
 void CWhoIsPage::OnAfterRun() {
+    CScope scope(*this);
     OnStore();
     if (m_fields.host.empty() && !m_recentHosts.Items().empty()) {
         m_controls.host = m_recentHosts.Items().front();
@@ -28,5 +29,5 @@ void CWhoIsPage::OnAfterRun() {
     if (m_fields.query.empty() && !m_recentQueries.Items().empty()) {
         m_controls.query = m_recentQueries.Items().front();
     }
-    m_focus = EFocus::kHost;
+    SetFocus(EFocus::kHost);
 }
