@@ -28,7 +28,7 @@ void CTarnwickApp::InitInstance(const std::string& settingsPath) {
     m_settings.reset();
     m_store.emplace(settingsPath);
     m_settings.emplace(*m_store);
-    m_programTrace = m_settings->GetNumber("Diagnostic", "Program Trace", 0) != 0;
+    m_programTrace = Load(*m_settings).programTrace;
 
     MigrateSettings(*m_settings);
     RemoveOldDataFiles(*m_settings, m_programFolder);
@@ -51,6 +51,16 @@ CTarnwickDlg& CTarnwickApp::CreateMainWindow(const CFrontEnd& frontEnd, const In
     }
     m_dlg->OnInitDialog();
     return *m_dlg;
+}
+
+void CTarnwickApp::ExitInstance() {
+    if (m_dlg) {
+        CProgramSettings values = m_dlg->ProgramSettings();
+        if (values.rememberLastFunction != -1)
+            values.rememberLastFunction = m_dlg->SelectedFunction();
+        Save(*m_settings, values);
+    }
+    DestroyMainWindow();
 }
 
 void CTarnwickApp::DestroyMainWindow() {

@@ -48,6 +48,10 @@ public:
     CTarnwickDlg& CreateMainWindow(const CFrontEnd& frontEnd, const Installer& install = {});
     // The main window goes, and with it every group (which write their settings).
     void DestroyMainWindow();
+    // The end of the program as the window ends it: the main window's program settings are
+    // written back (the tab shown becomes the one to start on, unless the settings say always
+    // Ping), then the main window goes. The headless front end does not save them.
+    void ExitInstance();
     CTarnwickDlg* MainWindow() const { return m_dlg.get(); }
     // The groups of the main window that a front end speaks to; none with an installer's.
     const CInstalledGroups& Groups() const { return m_groups; }

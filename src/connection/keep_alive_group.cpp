@@ -105,10 +105,7 @@ void CKeepAliveGroup::Ping() {
     m_ping.SetDontFragment(false);
     m_ping.SetResolveAddresses(true);
     m_ping.SetQuiet(true);
-    m_ping.OpenTraceFile(m_host.FileSwitches().traceFiles, "KeepAlive", "KeepAlive.trace");
-    m_ping.OpenLogFile(m_host.FileSwitches().logFiles, "KeepAlive", "KeepAlive.log");
-    m_ping.Reset();
-    m_ping.Go();
+    m_ping.StartRun(m_host.FileSwitches(), "KeepAlive", "KeepAlive");
 }
 
 void CKeepAliveGroup::Time() {
@@ -116,8 +113,5 @@ void CKeepAliveGroup::Time() {
     m_time.SetTimeProtocol(CTimeSync::kSntp);
     m_time.SetSynchronize(true);
     m_time.SetQuiet(true);
-    m_time.OpenTraceFile(m_host.FileSwitches().traceFiles, "KeepAlive", "KeepAlive.trace");
-    m_time.OpenLogFile(m_host.FileSwitches().logFiles, "KeepAlive", "KeepAlive.log");
-    m_time.Reset();
-    m_time.Go();
+    m_time.StartRun(m_host.FileSwitches(), "KeepAlive", "KeepAlive");
 }

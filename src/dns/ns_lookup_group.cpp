@@ -1,7 +1,6 @@
 #include "dns/ns_lookup_group.h"
 
 #include "dns/search_types.h"
-#include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 
 void CMyNSLookUp::OnFinished() {
@@ -37,16 +36,9 @@ void CNSLookUpGroup::NSLookUp() {
     m_host.SetCurrentFunction(IFunctionHost::kNSLookUp);
     m_page.OnStore();
     CNSLookUpPage::CFields& fields = m_page.Fields();
-    const char* refusal = nullptr;
-    if (fields.query.empty()) {
-        refusal = "Please, enter a host name or address";
-    } else if (fields.nameServer.empty() && fields.typeOfSearch != kGetHostByX) {
-        refusal = "A name server is required for this action!";
-    }
-    if (refusal) {
-        ShowMessageBox(refusal, EMessageIcon::Exclamation);
-        m_host.Stop();
-        return;
+    if (!HostGiven(m_host, fields.query)) return;
+    if (fields.nameServer.empty() && fields.typeOfSearch != kGetHostByX) {
+        return RefuseLaunch(m_host, "A name server is required for this action!");
     }
     m_page.QueryRecent().Add(fields.query);
     m_page.NameServerRecent().Add(fields.nameServer);
@@ -64,10 +56,7 @@ void CNSLookUpGroup::NSLookUp() {
     m_nsLookUp.SetVerbose(fields.verbose);
     m_nsLookUp.SetRecursionDesired(fields.recursionDesired);
     m_nsLookUp.SetLocalInfoMode(false);
-    m_nsLookUp.OpenTraceFile(m_host.FileSwitches().traceFiles, "NSLookUp", "NSLookUp.trace");
-    m_nsLookUp.OpenLogFile(m_host.FileSwitches().logFiles, "NSLookUp", "NSLookUp.log");
-    m_nsLookUp.Reset();
-    m_nsLookUp.Go();
+    m_nsLookUp.StartRun(m_host.FileSwitches(), "NSLookUp", "NSLookUp");
 }
 
 void CNSLookUpGroup::LocalInfo() {
@@ -76,8 +65,5 @@ void CNSLookUpGroup::LocalInfo() {
     m_localInfo.SetQuery("127.0.0.1");
     m_localInfo.SetSearchType(kGetHostByX);
     m_localInfo.SetLocalInfoMode(true);
-    m_localInfo.OpenTraceFile(m_host.FileSwitches().traceFiles, "LocalInfo", "LocalInfo.trace");
-    m_localInfo.OpenLogFile(m_host.FileSwitches().logFiles, "LocalInfo", "LocalInfo.log");
-    m_localInfo.Reset();
-    m_localInfo.Go();
+    m_localInfo.StartRun(m_host.FileSwitches(), "LocalInfo", "LocalInfo");
 }

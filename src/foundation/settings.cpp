@@ -1,12 +1,37 @@
 #include "foundation/settings.h"
 
+#include <span>
+
+#include "foundation/settings_fields.h"
+
 namespace {
 
 constexpr int kLastFunctionIndex = 8;
 
-bool GetNumberSwitch(const CSettings& settings, std::string_view section, std::string_view name) {
-    return settings.GetNumber(section, name, 0) != 0;
-}
+using CField = CSettingField<CProgramSettings>;
+using P = CProgramSettings;
+// The values read at start only.
+const CField kProgramFields[] = {
+    {"Window", "RememberPosition", &P::rememberPosition, true},
+    {"Options", "Hide Animation", &P::hideAnimation, true},
+    {"Options", "Hide Status Lights", &P::hideStatusLights, true},
+    {"Options", "Generate Log Files", &P::generateLogFiles, true},
+    {"Options", "Smart Address Splitting", &P::smartAddressSplitting, true},
+    {"Options", "DeObfuscate Addresses", &P::deObfuscateAddresses, true},
+    {"Options", "Minimize To Tray", &P::minimizeToTray},
+    {"Diagnostic", "Program Trace", &P::programTrace},
+    {"Diagnostic", "Trace Files", &P::traceFiles},
+    {"Diagnostic", "Disable RAS Features", &P::disableRasFeatures},
+    {"Diagnostic", "Disable SOCKET 2 Features", &P::disableSocket2Features},
+};
+// The values read at start and written back at the end; "RememberLastFunction" last.
+const CField kKeptAtEnd[] = {
+    {"Version", "Email", &P::email},
+    {"Version", "Homepage", &P::homepage},
+    {"Window", "Windowplacement", &P::windowPlacement},
+    {"Window", "Expanded Height", &P::expandedHeight},
+    {"Options", "RememberLastFunction", &P::rememberLastFunction},
+};
 
 }  // namespace
 
@@ -19,40 +44,16 @@ void CSettings::SetSwitch(std::string_view section, std::string_view name, bool 
 }
 
 CProgramSettings Load(const CSettings& settings) {
-    const CProgramSettings defaults;
     CProgramSettings values;
-    values.email = settings.GetText("Version", "Email", defaults.email);
-    values.homepage = settings.GetText("Version", "Homepage", defaults.homepage);
-
-    values.rememberPosition =
-        settings.GetSwitch("Window", "RememberPosition", defaults.rememberPosition);
-    values.windowPlacement = settings.GetText("Window", "Windowplacement", "");
-    values.expandedHeight =
-        settings.GetNumber("Window", "Expanded Height", defaults.expandedHeight);
-
-    const std::int32_t last = settings.GetNumber("Options", "RememberLastFunction", 0);
+    ReadFields<CProgramSettings>(settings, kProgramFields, values);
+    ReadFields<CProgramSettings>(settings, kKeptAtEnd, values);
+    const std::int32_t last = values.rememberLastFunction;
     values.rememberLastFunction = (last >= -1 && last <= kLastFunctionIndex) ? last : 0;
-    values.hideAnimation = settings.GetSwitch("Options", "Hide Animation", false);
-    values.hideStatusLights = settings.GetSwitch("Options", "Hide Status Lights", false);
-    values.generateLogFiles = settings.GetSwitch("Options", "Generate Log Files", true);
-    values.smartAddressSplitting = settings.GetSwitch("Options", "Smart Address Splitting", true);
-    values.deObfuscateAddresses = settings.GetSwitch("Options", "DeObfuscate Addresses", true);
-    values.minimizeToTray = GetNumberSwitch(settings, "Options", "Minimize To Tray");
-
-    values.programTrace = GetNumberSwitch(settings, "Diagnostic", "Program Trace");
-    values.traceFiles = GetNumberSwitch(settings, "Diagnostic", "Trace Files");
-    values.disableRasFeatures = GetNumberSwitch(settings, "Diagnostic", "Disable RAS Features");
-    values.disableSocket2Features =
-        GetNumberSwitch(settings, "Diagnostic", "Disable SOCKET 2 Features");
     return values;
 }
 
 void Save(CSettings& settings, const CProgramSettings& values) {
-    settings.SetText("Version", "Email", values.email);
-    settings.SetText("Version", "Homepage", values.homepage);
-    settings.SetText("Window", "Windowplacement", values.windowPlacement);
-    settings.SetNumber("Window", "Expanded Height", values.expandedHeight);
-    if (values.rememberLastFunction != -1) {
-        settings.SetNumber("Options", "RememberLastFunction", values.rememberLastFunction);
-    }
+    std::span<const CField> kept = kKeptAtEnd;
+    if (values.rememberLastFunction == -1) kept = kept.first(kept.size() - 1);
+    WriteFields<CProgramSettings>(settings, kept, values);
 }

@@ -30,11 +30,7 @@ void SetUpEngine(CICMPSocket& engine, IFunctionHost& host, int index, const CIcm
 // The launcher's input check and recent list; false when there is no host.
 bool TakeHost(IFunctionHost& host, CIcmpPage& page) {
     page.OnStore();
-    if (page.Fields().host.empty()) {
-        ShowMessageBox("Please, enter a host name or address", EMessageIcon::Exclamation);
-        host.Stop();
-        return false;
-    }
+    if (!HostGiven(host, page.Fields().host)) return false;
     page.AddRecentHost();
     page.OnShow();
     host.BeginFunction();
@@ -112,10 +108,7 @@ void CIcmpGroup::Ping() {
     m_ping.SetDelay(m_pingPage.Delay());
     m_ping.SetPacketCount(m_pingPage.Packets());
     m_ping.SetPacketSize(m_pingPage.PacketSize());
-    m_ping.OpenTraceFile(m_host.FileSwitches().traceFiles, "Ping", "Ping.trace");
-    m_ping.OpenLogFile(m_host.FileSwitches().logFiles, "Ping", "Ping.log");
-    m_ping.Reset();
-    m_ping.Go();
+    m_ping.StartRun(m_host.FileSwitches(), "Ping", "Ping");
 }
 
 void CIcmpGroup::TraceRoute() {
@@ -128,10 +121,7 @@ void CIcmpGroup::TraceRoute() {
     m_traceRoute.SetPacketCount(1);
     m_traceRoute.SetPacketSize(m_traceRoutePage.PacketSize());
     m_traceRoute.SetHopRange(m_traceRoutePage.FirstHop(), m_traceRoutePage.LastHop());
-    m_traceRoute.OpenTraceFile(m_host.FileSwitches().traceFiles, "TraceRoute", "TraceRoute.trace");
-    m_traceRoute.OpenLogFile(m_host.FileSwitches().logFiles, "TraceRoute", "TraceRoute.log");
-    m_traceRoute.Reset();
-    m_traceRoute.Go();
+    m_traceRoute.StartRun(m_host.FileSwitches(), "TraceRoute", "TraceRoute");
 }
 
 void CIcmpGroup::OnDblclkPingListctrl(int row) {

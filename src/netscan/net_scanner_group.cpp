@@ -6,8 +6,7 @@
 
 namespace {
 
-constexpr char kTraceFile[] = "NetScanner.trace";
-constexpr char kLogFile[] = "NetScanner.log";
+constexpr char kFileName[] = "NetScanner";  // NetScanner.trace and NetScanner.log
 constexpr char kNameServerRequired[] = "A name server is required for this action!";
 
 // An address or port text that names neither a range nor a readable file would scan what
@@ -160,10 +159,7 @@ void CNetScannerGroup::StartPortScan() {
     m_port.SetListControl(m_host.Outputs(IFunctionHost::kNetScanner).list);
     m_port.SetReplyTimeout(5000);
     m_port.SetConnectTimeout(5000);
-    m_port.OpenTraceFile(m_host.FileSwitches().traceFiles, title, kTraceFile);
-    m_port.OpenLogFile(m_host.FileSwitches().logFiles, title, kLogFile);
-    m_port.Reset();
-    m_port.Go();
+    m_port.StartRun(m_host.FileSwitches(), title, kFileName);
 }
 
 void CNetScannerGroup::StartResolveScan() {
@@ -184,10 +180,7 @@ void CNetScannerGroup::StartResolveScan() {
     m_resolve.SetTimeout(5);
     // A hosts file that cannot be created leaves the scan without one.
     if (const std::string hosts = HostsFileName(); !hosts.empty()) m_resolve.SetHostsFile(hosts);
-    m_resolve.OpenTraceFile(m_host.FileSwitches().traceFiles, title, kTraceFile);
-    m_resolve.OpenLogFile(m_host.FileSwitches().logFiles, title, kLogFile);
-    m_resolve.Reset();
-    m_resolve.Go();
+    m_resolve.StartRun(m_host.FileSwitches(), title, kFileName);
 }
 
 void CNetScannerGroup::StartPingScan() {
@@ -203,10 +196,7 @@ void CNetScannerGroup::StartPingScan() {
     m_ping.SetResolveAddresses(true);
     m_ping.SetQuiet(false);
     if (const std::string hosts = HostsFileName(); !hosts.empty()) m_ping.SetHostsFile(hosts);
-    m_ping.OpenTraceFile(m_host.FileSwitches().traceFiles, title, kTraceFile);
-    m_ping.OpenLogFile(m_host.FileSwitches().logFiles, title, kLogFile);
-    m_ping.Reset();
-    m_ping.Go();
+    m_ping.StartRun(m_host.FileSwitches(), title, kFileName);
 }
 
 void CNetScannerGroup::Stop() {

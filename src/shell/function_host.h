@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "foundation/file_switches.h"
 #include "foundation/host_input.h"
@@ -114,6 +115,13 @@ public:
 protected:
     ~IFunctionHost() = default;
 };
+
+// The launch prologue of every function: a launcher refuses its input with the message (an
+// exclamation) and the Stop command, or goes on.
+void RefuseLaunch(IFunctionHost& host, std::string_view message);
+// An empty host (or query) is refused with "Please, enter a host name or address"; true when
+// the launch goes on.
+bool HostGiven(IFunctionHost& host, std::string_view text);
 
 class IDutyHost : public IFunctionHost {
 public:

@@ -63,15 +63,14 @@ CTarnwickDlg::~CTarnwickDlg() {
 
 void CTarnwickDlg::OnInitDialog() {
     WriteTrace("CTarnwickDlg::OnInitDialog()");
-    m_files.traceFiles = m_settings.GetNumber("Diagnostic", "Trace Files", 0) != 0;
-    m_files.logFiles = m_settings.GetSwitch("Options", "Generate Log Files", true);
-    m_hostInput.smartAddressSplitting =
-        m_settings.GetSwitch("Options", "Smart Address Splitting", true);
-    m_hostInput.deObfuscateAddresses =
-        m_settings.GetSwitch("Options", "DeObfuscate Addresses", true);
+    m_program = Load(m_settings);
+    m_files.traceFiles = m_program.traceFiles;
+    m_files.logFiles = m_program.generateLogFiles;
+    m_hostInput.smartAddressSplitting = m_program.smartAddressSplitting;
+    m_hostInput.deObfuscateAddresses = m_program.deObfuscateAddresses;
     ShowStatus("Ready");
-    // -1 means "always start on Ping"; a value the program never writes counts as Ping too.
-    int remembered = m_settings.GetNumber("Options", "RememberLastFunction", 0);
+    // -1 means "always start on Ping".
+    const int remembered = m_program.rememberLastFunction;
     m_selected = IsFunction(remembered) ? remembered : kPing;
     for (int index = 0; index < kFunctionCount; ++index) {
         if (Page(index)) Page(index)->Enable(index == m_selected);

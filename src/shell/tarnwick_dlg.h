@@ -46,8 +46,12 @@ public:
     // The groups go first: they use the window's database, lights and dial-up service.
     ~CTarnwickDlg() override;
 
-    // Start-up: reads the window and option switches, shows the remembered tab.
+    // Start-up: reads the program settings (CProgramSettings), takes the file and host input
+    // switches from them and shows the remembered tab.
     void OnInitDialog();
+    // The program settings as read at start-up; the window keeps its placement and height
+    // here for the save at the end (CTarnwickApp::ExitInstance).
+    CProgramSettings& ProgramSettings() { return m_program; }
     // The start-up keys of the command line: opens the application database
     // unless told not to, starts minimized when asked. The front end then
     // applies the whole command line with ProcessCommandLine.
@@ -157,6 +161,7 @@ private:
     bool m_busy = false;
     bool m_expanded = false;
     std::int32_t m_quitAfterRun = 0;
+    CProgramSettings m_program;
     CFileSwitches m_files;
     CHostInputOptions m_hostInput;
     bool m_rawIcmpAvailable = true;

@@ -1,6 +1,5 @@
 #include "tcpquery/tcp_query_group.h"
 
-#include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 
 namespace {
@@ -40,19 +39,12 @@ CTCPQueryGroup::CTCPQueryGroup(IFunctionHost& host)
         IFunctionHost::kQuoteOfDay, &m_quoteOfDayPage, [this] { QuoteOfDay(); }, m_quoteOfDay);
 }
 
-bool CTCPQueryGroup::CheckHost(const std::string& host) {
-    if (!host.empty()) return true;
-    ShowMessageBox("Please, enter a host name or address", EMessageIcon::Exclamation);
-    m_host.Stop();
-    return false;
-}
-
 void CTCPQueryGroup::Finger() {
     WriteTrace("CTarnwickDlg::Finger()");
     m_host.SetCurrentFunction(IFunctionHost::kFinger);
     m_fingerPage.OnStore();
     CFingerPage::CValues& fields = m_fingerPage.Fields();
-    if (!CheckHost(fields.host)) return;
+    if (!HostGiven(m_host, fields.host)) return;
     std::string item = fields.query.empty() ? fields.host : fields.query + "@" + fields.host;
     m_fingerPage.RecentList().Add(item);
     m_fingerPage.OnShow();
@@ -67,7 +59,7 @@ void CTCPQueryGroup::WhoIs() {
     m_host.SetCurrentFunction(IFunctionHost::kWhoIs);
     m_whoIsPage.OnStore();
     CWhoIsPage::CValues& fields = m_whoIsPage.Fields();
-    if (!CheckHost(fields.host)) return;
+    if (!HostGiven(m_host, fields.host)) return;
     m_whoIsPage.RecentHosts().Add(fields.host);
     m_whoIsPage.RecentQueries().Add(fields.query);
     m_whoIsPage.OnShow();
@@ -81,7 +73,7 @@ void CTCPQueryGroup::QuoteOfDay() {
     m_host.SetCurrentFunction(IFunctionHost::kQuoteOfDay);
     m_quoteOfDayPage.OnStore();
     CQuoteOfDayPage::CValues& fields = m_quoteOfDayPage.Fields();
-    if (!CheckHost(fields.host)) return;
+    if (!HostGiven(m_host, fields.host)) return;
     m_quoteOfDayPage.RecentList().Add(fields.host);
     m_quoteOfDayPage.OnShow();
     m_host.BeginFunction();
@@ -101,9 +93,5 @@ void CTCPQueryGroup::Start(CTCPSocket& engine, int function, const char* title,
     engine.SetQuery(std::move(request));
     engine.SetFirewall(std::move(firewall));
     engine.SetClearOutput(clearOutput);
-    const std::string name(title);
-    engine.OpenTraceFile(m_host.FileSwitches().traceFiles, title, name + ".trace");
-    engine.OpenLogFile(m_host.FileSwitches().logFiles, title, name + ".log");
-    engine.Reset();
-    engine.Go();
+    engine.StartRun(m_host.FileSwitches(), title, title);
 }

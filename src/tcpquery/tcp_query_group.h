@@ -59,8 +59,6 @@ public:
     void QuoteOfDay();
 
 private:
-    // The input check of every launcher: false (after the message and Stop) for an empty host.
-    bool CheckHost(const std::string& host);
     // Hands the engine its outputs and parameters, opens its files, then Reset and Go.
     void Start(CTCPSocket& engine, int function, const char* title, const CHostPort& target,
                std::string request, std::string firewall, bool clearOutput);

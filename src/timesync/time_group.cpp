@@ -1,6 +1,5 @@
 #include "timesync/time_group.h"
 
-#include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 
 CTimeSynchronizer::CTimeSynchronizer(IFunctionHost& host, platform::IClock& clock)
@@ -27,11 +26,7 @@ void CTimeGroup::Time() {
     m_host.SetCurrentFunction(IFunctionHost::kTime);
     m_page.OnStore();
     CTimePage::CValues& fields = m_page.Fields();
-    if (fields.server.empty()) {
-        ShowMessageBox("Please, enter a host name or address", EMessageIcon::Exclamation);
-        m_host.Stop();
-        return;
-    }
+    if (!HostGiven(m_host, fields.server)) return;
     m_page.RecentList().Add(fields.server);
     m_page.OnShow();
     m_host.BeginFunction();
@@ -41,8 +36,5 @@ void CTimeGroup::Time() {
     m_engine.SetTimeProtocol(fields.service);
     m_engine.SetSynchronize(fields.synchronize);
     m_engine.SetQuiet(false);
-    m_engine.OpenTraceFile(m_host.FileSwitches().traceFiles, "Time", "Time.trace");
-    m_engine.OpenLogFile(m_host.FileSwitches().logFiles, "Time", "Time.log");
-    m_engine.Reset();
-    m_engine.Go();
+    m_engine.StartRun(m_host.FileSwitches(), "Time", "Time");
 }
