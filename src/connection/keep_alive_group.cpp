@@ -49,8 +49,8 @@ bool CKeepAliveGroup::HandleMessage(UINT message, WPARAM wParam) {
 }
 
 void CKeepAliveGroup::StartTimer() {
-    const UINT interval = static_cast<UINT>(m_options.timeout) * 60000;
-    if (m_options.timeout <= 0 ||
+    const UINT interval = MinutesToTimerInterval(m_options.timeout);
+    if (interval == 0 ||
         m_host.Loop().SetTimer(m_host.Window().Handle(), kKeepAliveTimer, interval) == 0) {
         ShowMessageBox("Cannot start a timer for KeepAlive", EMessageIcon::Exclamation);
     }

@@ -13,6 +13,7 @@
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
+#include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
 
 using namespace platform;
@@ -63,12 +64,10 @@ protected:
     }
 
     CRecordingBox box;
-    CTempFolder folder{"tarnwick-dbs-"};
-    CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
-    CSettings settings{store};
-    CQuietView view;
-    CEventLoop loop;
-    CTarnwickDlg dlg{loop, view, settings};
+    CDlgTestScope scope;
+    CEventLoop& loop = scope.loop;
+    CQuietView& view = scope.view;
+    CTarnwickDlg& dlg = scope.dlg;
     CMemoryList list;
     CMemoryTextLine status;
     std::unique_ptr<CDBScannerGroup> scanner;

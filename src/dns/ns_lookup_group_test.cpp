@@ -14,6 +14,7 @@
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
+#include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
 
 using namespace platform;
@@ -31,13 +32,13 @@ protected:
     }
     ~NSLookUpGroupTest() override { SetProgramFolder(""); }
 
-    CTempFolder folder{"tarnwick-nsgroup-"};
-    CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
-    CSettings settings{store};
-    CEventLoop loop;
-    CQuietView view;
+    CDlgTestScope scope;
+    CTempFolder& folder = scope.folder;
+    CSettings& settings = scope.settings;
+    CEventLoop& loop = scope.loop;
+    CQuietView& view = scope.view;
+    CTarnwickDlg& dlg = scope.dlg;
     CRecordingBox box;
-    CTarnwickDlg dlg{loop, view, settings};
     CMemoryTextLine status;
     CMemoryTextPane pane;
 };

@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
+#include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
 
 using namespace platform;
@@ -20,12 +21,9 @@ protected:
         return std::make_unique<CNSLookUpPage>(settings, dlg.HostInput());
     }
 
-    CTempFolder folder{"tarnwick-nspage-"};
-    CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
-    CSettings settings{store};
-    CEventLoop loop;
-    CQuietView view;
-    CTarnwickDlg dlg{loop, view, settings};
+    CDlgTestScope scope;
+    CSettings& settings = scope.settings;
+    CTarnwickDlg& dlg = scope.dlg;
 };
 
 TEST_F(NSLookUpPageTest, DefaultsAndTheStoredIndexOfTheSearchType) {

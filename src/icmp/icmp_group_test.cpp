@@ -11,6 +11,7 @@
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
+#include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
 
 namespace {
@@ -32,16 +33,13 @@ protected:
 
     CPingPage& PingPage() { return *static_cast<CPingPage*>(dlg.Page(CTarnwickDlg::kPing)); }
 
-    platform::CTempFolder folder{"tarnwick-icmp-group-"};
-    platform::CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
-    CSettings settings{store};
-    CQuietView view;
+    CDlgTestScope scope;
+    platform::CEventLoop& loop = scope.loop;
+    CTarnwickDlg& dlg = scope.dlg;
     CRecordingBox box;
-    platform::CEventLoop loop;
     CMemoryList lists[2];
     CMemoryTextLine statistics[2];
     CMemoryTextLine status;
-    CTarnwickDlg dlg{loop, view, settings};
 };
 
 TEST_F(IcmpGroupTest, ListsGetTheirColumns) {

@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
+#include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
 
 namespace {
@@ -19,12 +20,10 @@ protected:
         settings.SetNumber(section, name, value);
     }
 
-    platform::CTempFolder folder{"tarnwick-icmp-page-"};
-    platform::CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
-    CSettings settings{store};
-    CQuietView view;
-    platform::CEventLoop loop;
-    CTarnwickDlg dlg{loop, view, settings};
+    CDlgTestScope scope;
+    CSettings& settings = scope.settings;
+    CQuietView& view = scope.view;
+    CTarnwickDlg& dlg = scope.dlg;
 };
 
 TEST_F(IcmpPageTest, DefaultsOfBothPages) {

@@ -59,8 +59,8 @@ bool CMailChecker::RestartIntervalTimer() {
         m_notifier.EnableCheckMailCommand(false);
         return true;
     }
-    const auto minutes = static_cast<UINT>(m_options.timeout < 1 ? 1 : m_options.timeout);
-    return loop.SetTimer(m_window.Handle(), kIntervalTimer, minutes * 60000) != 0;
+    const UINT interval = MinutesToTimerInterval(m_options.timeout < 1 ? 1 : m_options.timeout);
+    return loop.SetTimer(m_window.Handle(), kIntervalTimer, interval) != 0;
 }
 
 void CMailChecker::CheckForMail() {

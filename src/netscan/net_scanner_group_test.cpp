@@ -20,6 +20,7 @@
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
+#include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
 
 using namespace platform;
@@ -49,13 +50,12 @@ protected:
         dlg.Go();
     }
 
-    CTempFolder folder{"tarnwick-nsg-"};
-    CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
-    CSettings settings{store};
+    CDlgTestScope scope;
+    CTempFolder& folder = scope.folder;
+    CEventLoop& loop = scope.loop;
+    CQuietView& view = scope.view;
+    CTarnwickDlg& dlg = scope.dlg;
     CRecordingBox box;
-    CQuietView view;
-    CEventLoop loop;
-    CTarnwickDlg dlg{loop, view, settings};
     CMemoryList list;
     CMemoryTextLine status;
     std::unique_ptr<CNetScannerGroup> group;
