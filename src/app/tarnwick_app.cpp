@@ -30,9 +30,11 @@ void CTarnwickApp::InitInstance(const std::string& settingsPath) {
     m_settings.emplace(*m_store);
     m_programTrace = Load(*m_settings).programTrace;
 
-    MigrateSettings(*m_settings);
-    RemoveOldDataFiles(*m_settings, m_programFolder);
-    WriteVersion(*m_settings);
+    if (!settingsPath.empty()) {  // no settings file: nothing to migrate or clean up
+        MigrateSettings(*m_settings);
+        RemoveOldDataFiles(*m_settings, m_programFolder);
+        WriteVersion(*m_settings);
+    }
     CProgramTrace::Instance().SetFolder(m_programFolder);
     CProgramTrace::Instance().SetEnabled(m_programTrace);
 }

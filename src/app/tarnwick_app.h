@@ -40,7 +40,8 @@ public:
     // settings file at `settingsPath`, the program trace ("Diagnostic", "Program Trace") in
     // that folder, the migration of an older version's settings and data files, and then this
     // version is stored. Nothing here stops the start: when the program folder cannot be
-    // created, the files in it fail later with their own messages.
+    // created, the files in it fail later with their own messages. An empty path runs on
+    // default settings kept in memory only, with no migration.
     void InitInstance(const std::string& settingsPath);
 
     // The main window on the front end, with every group (or the installer's), started: its

@@ -1,10 +1,13 @@
 #include "cli/cli_app.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
 
 #include "app/tarnwick_app.h"
+#include "bookmarks/parameter_string.h"
 #include "cli/cli_bookmarks.h"
 #include "cli/cli_mail.h"
 #include "cli/cli_options.h"
@@ -12,6 +15,7 @@
 #include "cli/console_view.h"
 #include "cli/run_document.h"
 #include "cli/stop_on_interrupt.h"
+#include "dns/search_types.h"
 #include "foundation/command_line.h"
 #include "foundation/version.h"
 #include "platform/event_loop.h"
@@ -88,16 +92,23 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CRunScope scope;
     platform::SetProgramFolder(options->dataDir.empty() ? "" : options->dataDir + "/");
     CTarnwickApp app;
-    app.InitInstance(options->configDir.empty() ? platform::CSettingsStore::DefaultPath()
-                                                : options->configDir + "/Tarnwick.conf");
+    if (options->defaults) {
+        app.InitInstance("");
+    } else {
+        app.InitInstance(options->configDir.empty() ? platform::CSettingsStore::DefaultPath()
+                                                    : options->configDir + "/Tarnwick.conf");
+    }
     platform::CEventLoop& loop = app.Loop();
 
-    CConsoleMessageBox messageBox(m_err);
+    // Server text reaches a terminal only in visible form.
+    const bool outTerminal = &m_out == &std::cout && isatty(STDOUT_FILENO);
+    const bool errTerminal = &m_err == &std::cerr && isatty(STDERR_FILENO);
+    CConsoleMessageBox messageBox(m_err, errTerminal);
     CStartupNotices notices;
     SetMessageBox(&notices);
     CConsoleView view(loop, options->verbose ? &m_err : nullptr);
-    CConsoleTextLine status(m_err, options->verbose);
-    CConsoleOutputs outputs(m_out, format);
+    CConsoleTextLine status(m_err, options->verbose, errTerminal);
+    CConsoleOutputs outputs(m_out, format, outTerminal);
     // The main window goes before the console it writes to.
     struct CMainWindowScope {
         CTarnwickApp& app;
@@ -131,6 +142,12 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         m_err << "tarnwick-cli: " << client << " cannot be run from the command line yet\n";
         return 2;
     }
+    // The page would keep its previous choice without a word.
+    if (const auto unknown = FindUnknownChoice(client, parameters, kSearchTypeTexts)) {
+        m_err << "tarnwick-cli: " << unknown->key << " \"" << unknown->value
+              << "\" names none of: " << unknown->choices << "\n";
+        return 2;
+    }
 
     if (format == ECliFormat::kCsv && !HasListOutput(index)) {
         m_err << "tarnwick-cli: --format csv is for the functions that list rows (Ping, "
@@ -157,9 +174,11 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     dlg.SetQuitAfterRun(true);  // the headless program always ends with its run
     if (activate == 0 && !dlg.IsBusy()) dlg.Go();
     const bool started = dlg.IsBusy();
+    bool stopped = false;  // by Ctrl+C before the run had finished
     if (started) {
         CStopOnInterrupt interrupt(loop, dlg);
         loop.Run();
+        stopped = interrupt.Stopped();
     } else {
         notices.ShowIn(messageBox);  // they may tell why it did not start
     }
@@ -175,5 +194,6 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         m_err << "tarnwick-cli: cannot write the report to " << options->reportFile << "\n";
         return 1;
     }
-    return started && messageBox.Count() == 0 && (!lastError || lastError() == 0) ? 0 : 1;
+    return started && !stopped && messageBox.Count() == 0 && (!lastError || lastError() == 0) ? 0
+                                                                                              : 1;
 }

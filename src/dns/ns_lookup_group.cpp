@@ -1,6 +1,7 @@
 #include "dns/ns_lookup_group.h"
 
 #include "dns/search_types.h"
+#include "foundation/host_input.h"
 #include "foundation/program_trace.h"
 
 void CMyNSLookUp::OnFinished() {
@@ -36,10 +37,15 @@ void CNSLookUpGroup::NSLookUp() {
     m_host.SetCurrentFunction(IFunctionHost::kNSLookUp);
     m_page.OnStore();
     CNSLookUpPage::CFields& fields = m_page.Fields();
-    if (!HostGiven(m_host, fields.query)) return;
-    if (fields.nameServer.empty() && fields.typeOfSearch != kGetHostByX) {
-        return RefuseLaunch(m_host, "A name server is required for this action!");
+    const char* refusal = nullptr;
+    if (fields.query.empty()) {
+        refusal = kNoHostText;
+    } else if (fields.nameServer.empty() && fields.typeOfSearch != kGetHostByX) {
+        refusal = "A name server is required for this action!";
+    } else if (IsIPv6Literal(fields.nameServer) || IsIPv6Literal(fields.query)) {
+        refusal = kIPv6NotSupported;
     }
+    if (refusal) return RefuseLaunch(m_host, refusal);
     m_page.QueryRecent().Add(fields.query);
     m_page.NameServerRecent().Add(fields.nameServer);
     m_page.OnShow();

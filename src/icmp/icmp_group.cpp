@@ -13,7 +13,9 @@ namespace {
 constexpr char kNoIcmpText[] =
     "This release of Tarnwick requires Sockets 2! Since your computer does not have the\r\n"
     "required Socket version installed, some of the features of Tarnwick will be disabled!\r\n"
-    "Refer to the Tarnwick help file for information on how to upgrade your Socket stack.";
+    "Refer to the Tarnwick help file for information on how to upgrade your Socket stack.\r\n"
+    "On Linux: run Tarnwick with CAP_NET_RAW (or as root), or allow your group the ICMP "
+    "socket in net.ipv4.ping_group_range.";
 
 // Starts an engine on one of the two lists with what Ping and TraceRoute share.
 void SetUpEngine(CICMPSocket& engine, IFunctionHost& host, int index, const CIcmpPage& page) {

@@ -1,12 +1,7 @@
 #include "shell/function_host.h"
 
+#include "foundation/host_input.h"
 #include "foundation/message_box.h"
-
-namespace {
-
-constexpr char kNoHost[] = "Please, enter a host name or address";
-
-}  // namespace
 
 void RefuseLaunch(IFunctionHost& host, std::string_view message) {
     ShowMessageBox(message, EMessageIcon::Exclamation);
@@ -14,7 +9,7 @@ void RefuseLaunch(IFunctionHost& host, std::string_view message) {
 }
 
 bool HostGiven(IFunctionHost& host, std::string_view text) {
-    if (!text.empty()) return true;
-    RefuseLaunch(host, kNoHost);
+    if (!RefuseHost(text)) return true;
+    host.Stop();
     return false;
 }
