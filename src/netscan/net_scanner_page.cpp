@@ -28,7 +28,7 @@ constexpr const char* kWidthSamples[] = {"W",   "WWWWWW", "WWWWWWWWWW", "WWWW",
                                          "WWW", "WWWW",   "WWWWWWWWW"};
 
 int ProbesAtOnce(int count) {
-    return std::clamp(count, 1, CNetScannerPage::kMostProbesAtOnce);
+    return std::clamp(count, 1, CNetScannerValues::kMostProbesAtOnce);
 }
 
 int ValidType(int type) {
@@ -59,8 +59,9 @@ std::string_view CNetScannerPage::ScanTypeName(int type) {
     return type >= 0 && type <= 2 ? kNames[type] : std::string_view();
 }
 
-CNetScannerPage::CNetScannerPage(CSettings& settings, IListOutput* list, StringWidth stringWidth)
-    : m_settings(settings), m_list(list), m_stringWidth(std::move(stringWidth)) {
+CNetScannerPage::CNetScannerPage(CSettings& settings, const CHostInputOptions& hostInput,
+                                 IListOutput* list, StringWidth stringWidth)
+    : CPageModel(settings, hostInput), m_list(list), m_stringWidth(std::move(stringWidth)) {
     if (!m_stringWidth)
         m_stringWidth = [](std::string_view text) { return static_cast<int>(text.size()) * 8; };
     m_fields.typeOfScan = ValidType(settings.GetNumber(kSection, "Type of Scan", 0));
@@ -69,7 +70,7 @@ CNetScannerPage::CNetScannerPage(CSettings& settings, IListOutput* list, StringW
     m_fields.useNameServer = settings.GetNumber(kSection, "Use NameServer", 0) != 0;
     m_fields.nameServer = settings.GetText(kSection, "NameServer");
     m_fields.probesAtOnce =
-        ProbesAtOnce(settings.GetNumber(kSection, "Probes At Once", kDefaultProbesAtOnce));
+        ProbesAtOnce(settings.GetNumber(kSection, "Probes At Once", CValues::kDefaultProbesAtOnce));
     m_fields.probesPerSecond = std::max(settings.GetNumber(kSection, "Probes Per Second", 0), 0);
     m_addressRecent = CRecentList::FromText(settings.GetText(kSection, "Address Recent List"));
     m_portRecent = CRecentList::FromText(settings.GetText(kSection, "Port Recent List"));
@@ -92,6 +93,7 @@ CNetScannerPage::~CNetScannerPage() {
 }
 
 void CNetScannerPage::OnStore() {
+    CChangeScope scope(*this);
     m_fields = m_controls;
     m_fields.addressText = TrimField(m_fields.addressText);
     m_fields.portText = TrimField(m_fields.portText);
@@ -100,6 +102,7 @@ void CNetScannerPage::OnStore() {
 }
 
 void CNetScannerPage::OnShow() {
+    CChangeScope scope(*this);
     m_controls = m_fields;
     // A scan type set from a parameter string reaches the controls here, not through the
     // radio buttons: the list still needs the columns of that type.
@@ -110,6 +113,7 @@ void CNetScannerPage::OnShow() {
 }
 
 void CNetScannerPage::OnAfterRun() {
+    CChangeScope scope(*this);
     OnStore();
     if (m_fields.addressText.empty() && !m_addressRecent.Items().empty()) {
         m_fields.addressText = m_controls.addressText = m_addressRecent.Items().front();
@@ -117,10 +121,12 @@ void CNetScannerPage::OnAfterRun() {
     if (m_fields.portText.empty() && !m_portRecent.Items().empty()) {
         m_fields.portText = m_controls.portText = m_portRecent.Items().front();
     }
-    m_focus = kAddressCombo;
+    SetFocus(EFocus::kHost);
 }
 
 void CNetScannerPage::Enable(bool enabled) {
+    CChangeScope scope(*this);
+    m_enabled = enabled;
     const bool ports = m_fields.typeOfScan == kScanPorts;
     const bool resolve = m_fields.typeOfScan == kResolveAddresses;
     const bool range = !m_fields.optionsView;
@@ -154,6 +160,7 @@ std::string CNetScannerPage::GetParameterString() {
 }
 
 void CNetScannerPage::OnScanTypeChanged() {
+    CChangeScope scope(*this);
     SaveColumnWidths();
     OnStore();
     if (m_fields.typeOfScan == kScanPorts && !m_portRecent.Items().empty()) {
@@ -164,14 +171,17 @@ void CNetScannerPage::OnScanTypeChanged() {
 }
 
 void CNetScannerPage::OnOptionsChanged() {
+    CChangeScope scope(*this);
     OnStore();
     Enable(true);
 }
 
-void CNetScannerPage::OnAddressEdited(bool smartAddressSplitting, bool deObfuscate) {
+void CNetScannerPage::OnAddressEdited() {
+    CChangeScope scope(*this);
     OnStore();
-    if (smartAddressSplitting &&
-        SplitHostAddress(m_fields.addressText, m_fields.addressText, deObfuscate) == 1) {
+    if (m_hostInput.smartAddressSplitting &&
+        SplitHostAddress(m_fields.addressText, m_fields.addressText,
+                         m_hostInput.deObfuscateAddresses) == 1) {
         m_controls.addressText = m_fields.addressText;
     }
 }
