@@ -44,6 +44,7 @@ public:
     void OnShow() override;
     void OnAfterRun() override;
     void Enable(bool enabled) override { m_enabled = enabled; }
+    void ClearHostFields() override { m_fields.host.clear(); }
 
     // Leaving a numeric edit field: that field is clamped (as a signed number).
     void OnKillFocusNumber(int field);

@@ -134,6 +134,9 @@ public:
     void FinishFunction(int index);
 
     void SelectFunction(int index);
+    // Clear's part of the main window: when expanded, Stop and hide the output area until the
+    // next run.
+    void Collapse();
     void ProcessCommandLine(const std::string& parameters);
     static bool FilterCommandLine(std::string_view parameters, std::string_view key,
                                   std::string& result);

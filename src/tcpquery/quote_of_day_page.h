@@ -25,6 +25,7 @@ public:
 
     void OnStore() override;
     void OnShow() override { m_controls = m_fields; }
+    void ClearHostFields() override { m_fields.host.clear(); }
     void OnAfterRun() override;
     void ReadCommandLine(const std::string& parameters) override;
     std::string GetParameterString() override;

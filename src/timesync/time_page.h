@@ -38,6 +38,7 @@ public:
     void ReadCommandLine(const std::string& parameters) override;
     std::string GetParameterString() override;
     void SetClockText(std::string_view text) override { m_clock = text; }
+    void ClearHostFields() override { m_fields.server.clear(); }
 
     void OnServerEdited(std::string text);
     void OnServiceClicked(int service);

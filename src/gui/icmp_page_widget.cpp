@@ -1,0 +1,72 @@
+#include "gui/icmp_page_widget.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+
+#include "gui/qt_outputs.h"
+
+const std::array<CIcmpPageWidget::CFieldText, 4> CIcmpPageWidget::kPingFields = {{
+    {"&Timeout:", 1, 999},
+    {"&Delay:", 100, 10000},
+    {"Packets:", 1, 999},
+    {"&Packet Size:", 8, 8192},
+}};
+
+const std::array<CIcmpPageWidget::CFieldText, 4> CIcmpPageWidget::kTraceRouteFields = {{
+    {"&Timeout:", 1, 999},
+    {"Start Fro&m Hop:", 1, 99},
+    {"E&nd With Hop:", 1, 99},
+    {"&Packet Size:", 8, 8192},
+}};
+
+CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, const std::array<CFieldText, 4>& fields,
+                                 QWidget* parent)
+    : CPageWidget(page, parent), m_page(page) {
+    auto* grid = new QGridLayout(this);
+    m_host = MakeHostCombo("Host or Address", this);
+    grid->addWidget(MakeLabel("Host or &Address:", m_host, this), 0, 0);
+    grid->addWidget(m_host, 0, 1, 1, 3);
+    for (int field = 0; field < 4; ++field) {
+        m_numbers[field] = new CNumberField(fields[field].low, fields[field].high, this);
+        m_numbers[field]->setAccessibleName(QString(fields[field].label).remove('&').remove(':'));
+        const int row = 1 + field % 2;
+        const int column = field / 2 * 2;
+        grid->addWidget(MakeLabel(fields[field].label, m_numbers[field], this), row, column);
+        grid->addWidget(m_numbers[field], row, column + 1);
+        connect(m_numbers[field], &QSpinBox::valueChanged, this,
+                [this, field](int value) { m_page.Controls().numbers[field] = value; });
+        connect(m_numbers[field], &QAbstractSpinBox::editingFinished, this, [this, field] {
+            m_page.Controls().numbers[field] = m_numbers[field]->value();
+            m_page.OnKillFocusNumber(field);
+            ShowModel();
+        });
+    }
+    m_resolve = new QCheckBox("&Resolve IP Addresses", this);
+    m_dontFragment = new QCheckBox("Don&'t Fragment", this);
+    grid->addWidget(m_resolve, 3, 0, 1, 2);
+    grid->addWidget(m_dontFragment, 3, 2, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(4, 1);
+
+    connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        m_page.Controls().host = FromQt(text);
+        m_page.OnHostEditChange();
+        ShowModel();
+    });
+    connect(m_resolve, &QCheckBox::toggled, this,
+            [this](bool on) { m_page.Controls().resolveAddresses = on; });
+    connect(m_dontFragment, &QCheckBox::toggled, this,
+            [this](bool on) { m_page.Controls().dontFragment = on; });
+    m_page.onControlsShown = [this] { ShowModel(); };
+    ShowModel();
+}
+
+void CIcmpPageWidget::Refresh() {
+    const CIcmpPage::CValues& controls = m_page.Controls();
+    ShowCombo(m_host, m_page.RecentList(), controls.host);
+    for (int field = 0; field < 4; ++field) ShowNumber(m_numbers[field], controls.numbers[field]);
+    ShowCheck(m_resolve, controls.resolveAddresses);
+    ShowCheck(m_dontFragment, controls.dontFragment);
+    setEnabled(m_page.Enabled());
+}

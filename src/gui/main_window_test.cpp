@@ -1,0 +1,272 @@
+// The window as a user meets it, offscreen and without network: the keys and the enable states
+// of buttons and menu items, Stop and Clear, the placement, the list columns and the remembered
+// function through the settings file, and the messages for input a page refuses.
+#include <QHeaderView>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+
+#include "gui/test_gui_session.h"
+#include "shell/list_columns.h"
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void CtrlTabWrapsThroughTheMainWindow_data();
+    void CtrlTabWrapsThroughTheMainWindow();
+    void MenuAndButtonStatesFollowTheWindow();
+    void EscStopsARunAndClearCollapses();
+    void PlacementColumnsAndTabSurviveARestart();
+    void OffScreenPlacementComesBackOntoTheScreen();
+    void RememberLastFunctionMinusOneAlwaysShowsPing();
+    void RefusedInputShowsTheMessageAndTheWindowStaysUsable_data();
+    void RefusedInputShowsTheMessageAndTheWindowStaysUsable();
+    void DBScannerRunFillsTheListThroughTheWidgets();
+};
+
+void MainWindowTest::CtrlTabWrapsThroughTheMainWindow_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("DBScanner to Ping") << 8 << false << 0;
+    QTest::newRow("Ping back to DBScanner") << 0 << true << 8;
+    QTest::newRow("WhoIs to NSLookUp") << 3 << false << 4;
+    QTest::newRow("NSLookUp back to WhoIs") << 4 << true << 3;
+}
+
+void MainWindowTest::CtrlTabWrapsThroughTheMainWindow() {
+    QFETCH(int, start);
+    QFETCH(bool, shift);
+    QFETCH(int, expected);
+    CTestHome home;
+    CTestSession s(home);
+    s.Start();
+    QTest::mouseClick(s.Window().Tabs(), Qt::LeftButton, {},
+                      s.Window().Tabs()->tabRect(start).center());
+    QCOMPARE(s.Dlg().SelectedFunction(), start);
+    QWidget* focus = s.Window().PageWidget(start)->FocusControl();
+    QTest::keyClick(focus, Qt::Key_Tab,
+                    shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    QCOMPARE(s.Dlg().SelectedFunction(), expected);
+    QCOMPARE(s.Window().Tabs()->currentIndex(), expected);
+    QVERIFY(s.Window().PageWidget(expected)->isVisible());
+    QVERIFY(s.Window().windowTitle().startsWith(s.Window().Tabs()->tabText(expected)));
+}
+
+void MainWindowTest::MenuAndButtonStatesFollowTheWindow() {
+    CTestHome home;
+    CTestSession s(home);
+    s.Start();
+    CMainWindow& w = s.Window();
+    struct CRow {
+        int tab;
+        CMainMenu::ECommand command;
+        bool collapsed;  // enabled before the first run
+    };
+    const CRow rows[] = {
+        {0, CMainMenu::kSave, false},          {0, CMainMenu::kCopyResults, false},
+        {0, CMainMenu::kOutputFont, false},    {2, CMainMenu::kOutputFont, true},
+        {6, CMainMenu::kOutputFont, true},     {7, CMainMenu::kOutputFont, false},
+        {2, CMainMenu::kFind, false},          {8, CMainMenu::kAddToBookmarks, false},
+        {3, CMainMenu::kAddToBookmarks, true}, {0, CMainMenu::kExit, true},
+        {0, CMainMenu::kCompactDatabase, true},
+    };
+    for (const CRow& row : rows) {
+        s.Dlg().SelectFunction(row.tab);
+        QVERIFY(w.Action(row.command));
+        QCOMPARE(w.Action(row.command)->isEnabled(), row.collapsed);
+    }
+    s.Dlg().SelectFunction(CTarnwickDlg::kDBScanner);
+    QVERIFY(w.GoButton()->isEnabled());
+    QVERIFY(!w.StopButton()->isEnabled());
+    QVERIFY(RunAndWait(s));
+    QVERIFY(w.IsExpanded());
+    QVERIFY(w.Action(CMainMenu::kSave)->isEnabled());
+    QVERIFY(!w.Action(CMainMenu::kFind)->isEnabled());  // not on a list tab
+    s.Dlg().SelectFunction(CTarnwickDlg::kFinger);
+    QVERIFY(w.Action(CMainMenu::kFind)->isEnabled());
+    QVERIFY(!w.Action(CMainMenu::kFindNext)->isEnabled());  // nothing searched yet
+    // The keys the menu shows are the window's own: Ctrl+Shift+T toggles the trace files.
+    const bool trace = s.Dlg().TraceFiles();
+    QTest::keyClick(w.PageWidget(CTarnwickDlg::kFinger)->FocusControl(), Qt::Key_T,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(s.Dlg().TraceFiles(), !trace);
+    QCOMPARE(w.Status().Text(), QString(trace ? "Trace OFF" : "Trace ON"));
+}
+
+void MainWindowTest::EscStopsARunAndClearCollapses() {
+    CTestHome home;
+    home.WriteSettings(
+        "[DBScanner]\nScan Protocols=dword:0\nScan Services=dword:1\n"
+        "Start With Service=dword:1\nEnd With Service=dword:65535\n[Options]\n"
+        "RememberLastFunction=dword:8\n");
+    CTestSession s(home);
+    s.Start();
+    CMainWindow& w = s.Window();
+    Click(w.GoButton());
+    QVERIFY(s.Dlg().IsBusy());
+    QVERIFY(w.StopButton()->isEnabled());
+    QVERIFY(!w.GoButton()->isEnabled());
+    QVERIFY(!w.PageWidget(CTarnwickDlg::kDBScanner)->FocusControl()->isEnabled());
+    QTRY_VERIFY(w.List(CTarnwickDlg::kDBScanner)->RowCount() > 3);
+    QTest::keyClick(w.StopButton(), Qt::Key_Escape);
+    QVERIFY(WaitIdle(s, 2000));
+    QCOMPARE(w.Status().Text(), QString("Ready"));
+    const int rows = w.List(CTarnwickDlg::kDBScanner)->RowCount();
+    QTest::qWait(100);
+    QCOMPARE(w.List(CTarnwickDlg::kDBScanner)->RowCount(), rows);  // nothing after Stop
+
+    // Clear collapses the window and empties the host fields; the next run expands it again.
+    s.Dlg().SelectFunction(CTarnwickDlg::kFinger);
+    auto* host = FindControl<QComboBox>(w.PageWidget(CTarnwickDlg::kFinger), "Host or Address");
+    TypeInto(host, "somewhere");
+    const int expandedHeight = w.height();
+    Click(w.ClearButton());
+    QVERIFY(!w.IsExpanded());
+    QVERIFY(w.height() < expandedHeight);
+    QCOMPARE(host->currentText(), QString());
+    QVERIFY(!w.Action(CMainMenu::kSave)->isEnabled());
+    s.Dlg().SelectFunction(CTarnwickDlg::kDBScanner);
+    Click(w.GoButton());
+    QVERIFY(w.IsExpanded());
+    QCOMPARE(w.height(), expandedHeight);
+    s.Dlg().Stop();
+}
+
+void MainWindowTest::PlacementColumnsAndTabSurviveARestart() {
+    CTestHome home;
+    {
+        CTestSession s(home);
+        s.Start();
+        CMainWindow& w = s.Window();
+        s.Dlg().SelectFunction(CTarnwickDlg::kDBScanner);
+        QVERIFY(RunAndWait(s));
+        w.move(40, 30);
+        w.resize(760, 500);
+        w.List(CTarnwickDlg::kDBScanner)->header()->resizeSection(1, 111);
+        s.Dlg().SelectFunction(CTarnwickDlg::kTime);
+        s.Close();
+    }
+    const std::string settings = home.ReadSettings();
+    QVERIFY2(settings.find("Expanded Height=dword:500") != std::string::npos, settings.c_str());
+    QVERIFY2(settings.find("RememberLastFunction=dword:6") != std::string::npos, settings.c_str());
+    QVERIFY2(settings.find("Windowplacement=sz:0, 1, ") != std::string::npos, settings.c_str());
+    {
+        CTestSession s(home);
+        s.Start();
+        CMainWindow& w = s.Window();
+        QCOMPARE(s.Dlg().SelectedFunction(), int(CTarnwickDlg::kTime));
+        QCOMPARE(w.Placement().normal.left, 40);
+        QCOMPARE(w.Placement().normal.top, 30);
+        QCOMPARE(w.width(), 760);
+        QCOMPARE(w.List(CTarnwickDlg::kDBScanner)->columnWidth(1), 111);
+        s.Dlg().SelectFunction(CTarnwickDlg::kDBScanner);
+        Click(w.GoButton());
+        QCOMPARE(w.height(), 500);
+        s.Dlg().Stop();
+    }
+}
+
+void MainWindowTest::OffScreenPlacementComesBackOntoTheScreen() {
+    CTestHome home;
+    home.WriteSettings("[Window]\nWindowplacement=sz:0, 1, -1, -1, -1, -1, 9000, 7000, 9700, 7300\n");
+    CTestSession s(home);
+    s.Start();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(screen.contains(s.Window().pos()));
+    QVERIFY(s.Window().isVisible());
+}
+
+void MainWindowTest::RememberLastFunctionMinusOneAlwaysShowsPing() {
+    CTestHome home;
+    home.WriteSettings("[Options]\nRememberLastFunction=dword:-1\n");
+    for (int run = 0; run < 2; ++run) {
+        CTestSession s(home);
+        s.Start();
+        QCOMPARE(s.Dlg().SelectedFunction(), int(CTarnwickDlg::kPing));
+        QCOMPARE(s.Window().Tabs()->currentIndex(), 0);
+        s.Dlg().SelectFunction(CTarnwickDlg::kWhoIs);
+        s.Close();
+        QVERIFY(home.ReadSettings().find("RememberLastFunction=dword:-1") != std::string::npos);
+    }
+}
+
+void MainWindowTest::RefusedInputShowsTheMessageAndTheWindowStaysUsable_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Ping without a host") << 0 << "Host or Address" << ""
+                                         << "Please, enter a host name or address";
+    QTest::newRow("Finger without a host") << 2 << "Host or Address" << "   "
+                                           << "Please, enter a host name or address";
+    QTest::newRow("NSLookUp without a name server")
+        << 4 << "Query" << "example.test" << "A name server is required for this action!";
+    QTest::newRow("NetScanner reversed range")
+        << 7 << "Address Range" << "10.0.0.9 - 10.0.0.1"
+        << "The first address of the range is above its last address:\r\n10.0.0.9 - 10.0.0.1";
+    QTest::newRow("NetScanner port abc") << 7 << "Port Range" << "abc"
+                                         << "The port range is neither a range of ports from 1 "
+                                            "to 65535 nor a file that can be read:\r\nabc";
+}
+
+void MainWindowTest::RefusedInputShowsTheMessageAndTheWindowStaysUsable() {
+    QFETCH(int, tab);
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    CTestHome home;
+    home.WriteSettings("[Name Server LookUp]\nSearch Type=dword:1\n[NetScanner]\nType of Scan=dword:0\n");
+    CTestSession s(home);
+    s.Start();
+    s.Dlg().SelectFunction(tab);
+    CPageWidget* page = s.Window().PageWidget(tab);
+    if (tab == CTarnwickDlg::kNetScanner) {
+        // The other of the two texts is a good one, so the message is about this one.
+        TypeInto(FindControl<QComboBox>(page, "Address Range"), "127.0.0.1");
+        TypeInto(FindControl<QComboBox>(page, "Port Range"), "7");
+    }
+    QWidget* field = FindControl<QWidget>(page, control);
+    QVERIFY(field);
+    TypeInto(field, text);
+    Click(s.Window().GoButton());
+    QCOMPARE(s.box.texts.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(s.box.texts.front()), message);
+    QVERIFY(!s.Dlg().IsBusy());
+    QVERIFY(s.Window().GoButton()->isEnabled());
+    QVERIFY(page->FocusControl()->isEnabled());
+}
+
+void MainWindowTest::DBScannerRunFillsTheListThroughTheWidgets() {
+    CTestHome home;
+    CTestSession s(home);
+    s.Start();
+    s.Dlg().SelectFunction(CTarnwickDlg::kDBScanner);
+    CPageWidget* page = s.Window().PageWidget(CTarnwickDlg::kDBScanner);
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+        if (button->text() == "Sc&an Services") Click(button);
+    }
+    TypeInto(FindControl<QSpinBox>(page, "Start with service"), "20");
+    TypeInto(FindControl<QSpinBox>(page, "End with service"), "25");
+    QVERIFY(RunAndWait(s));
+    CListView* list = s.Window().List(CTarnwickDlg::kDBScanner);
+    QVERIFY(list->RowCount() > 0);
+    QCOMPARE(list->headerItem()->text(0), QString("Port"));
+    bool ssh = false;
+    for (int row = 0; row < list->RowCount(); ++row) {
+        const int port = std::stoi(list->GetCell(row, "Port"));
+        QVERIFY(port >= 20 && port <= 25);
+        ssh = ssh || (port == 22 && list->GetCell(row, "Service") == "ssh");
+    }
+    QVERIFY(ssh);
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_window_test.moc"
