@@ -29,7 +29,7 @@ std::string CTestHome::ReadData(const std::string& name) const {
 void CTestSession::Start(const std::string& commandLine) {
     session.Start(commandLine);
     Window().activateWindow();
-    QTest::qWaitForWindowActive(&Window());
+    if (!QTest::qWaitForWindowActive(&Window())) qWarning("the window did not become active");
 }
 
 void CTestSession::Close() {
@@ -58,7 +58,9 @@ void TypeInto(QWidget* control, const QString& text) {
 }
 
 void Click(QAbstractButton* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
+    // Near the left edge: a check box or radio button takes clicks on its box and text only.
+    QTest::mouseClick(button, Qt::LeftButton, {},
+                      QPoint(std::min(10, button->width() / 2), button->height() / 2));
 }
 
 bool WaitIdle(CTestSession& session, int timeoutMs) {
