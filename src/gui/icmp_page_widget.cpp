@@ -25,12 +25,13 @@ CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, const std::array<CFieldText, 4
     auto* grid = new QGridLayout(this);
     m_host = MakeHostCombo("Host or Address", this);
     grid->addWidget(MakeLabel("Host or &Address:", m_host, this), 0, 0);
-    grid->addWidget(m_host, 0, 1, 1, 3);
+    grid->addWidget(m_host, 0, 1, 1, 4);
     for (int field = 0; field < 4; ++field) {
         m_numbers[field] = new CNumberField(fields[field].low, fields[field].high, this);
         m_numbers[field]->setAccessibleName(QString(fields[field].label).remove('&').remove(':'));
         const int row = 1 + field % 2;
         const int column = field / 2 * 2;
+        if (column == 2) grid->setColumnMinimumWidth(2, 130);
         grid->addWidget(MakeLabel(fields[field].label, m_numbers[field], this), row, column);
         grid->addWidget(m_numbers[field], row, column + 1);
         connect(m_numbers[field], &QSpinBox::valueChanged, this,
@@ -45,8 +46,8 @@ CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, const std::array<CFieldText, 4
     m_dontFragment = new QCheckBox("Don&'t Fragment", this);
     grid->addWidget(m_resolve, 3, 0, 1, 2);
     grid->addWidget(m_dontFragment, 3, 2, 1, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(1, 140);
+    grid->setColumnStretch(4, 1);
     grid->setRowStretch(4, 1);
 
     connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {

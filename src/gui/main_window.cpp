@@ -91,7 +91,7 @@ CMainWindow::CMainWindow() {
     setWindowIcon(QIcon(":/tarnwick/tarnwick.svg"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(6, 6, 6, 0);
+    layout->setContentsMargins(6, 6, 6, 6);
 
     m_top = new QWidget(central);
     auto* topLayout = new QHBoxLayout(m_top);
@@ -396,13 +396,6 @@ void CMainWindow::ShowExpanded(bool expanded) {
     UpdateCommands();
 }
 
-int CMainWindow::CollapsedHeight() const {
-    const int frame = height() - centralWidget()->height();
-    const int menu = menuBar()->isVisible() ? 0 : 0;
-    return m_top->sizeHint().height() + 12 + frame + menu -
-           (statusBar()->isVisible() ? statusBar()->height() : 0);
-}
-
 void CMainWindow::ApplyHeight() {
     if (isMaximized() || isFullScreen()) return;
     m_applyingHeight = true;
@@ -411,7 +404,9 @@ void CMainWindow::ApplyHeight() {
         setMaximumHeight(QWIDGETSIZE_MAX);
         resize(width(), std::max(m_commands ? m_commands->ExpandedHeight() : 420, minimumSizeHint().height()));
     } else {
-        const int collapsed = m_top->sizeHint().height() + 6 + menuBar()->sizeHint().height();
+        const QMargins margins = centralWidget()->layout()->contentsMargins();
+        const int collapsed = m_top->sizeHint().height() + margins.top() + margins.bottom() +
+                              menuBar()->sizeHint().height();
         setMinimumHeight(collapsed);
         setMaximumHeight(collapsed);
         resize(width(), collapsed);

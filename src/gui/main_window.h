@@ -76,7 +76,6 @@ private:
     void UpdateCommands();
     void ShowStatusLights();
     void FocusPage();
-    int CollapsedHeight() const;
     void ApplyHeight();
     std::array<std::vector<int>, CTarnwickDlg::kFunctionCount> ColumnWidths() const;
 

@@ -26,6 +26,7 @@ CNumberField::CNumberField(int low, int high, QWidget* parent)
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setAccelerated(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    setMaximumWidth(fontMetrics().horizontalAdvance("99999999") + 40);
 }
 
 void CNumberField::stepBy(int steps) {
