@@ -25,11 +25,12 @@ CDBScannerPageWidget::CDBScannerPageWidget(CDBScannerPage& page, QWidget* parent
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(4, 1);
 
-    connect(m_protocols, &QRadioButton::clicked, this, [this] {
+    // A click, the space bar or an assistive tool's toggle: the page sets both checks again.
+    connect(m_protocols, &QRadioButton::toggled, this, [this] {
         m_page.OnScanProtocols();
         ShowModel();
     });
-    connect(m_services, &QRadioButton::clicked, this, [this] {
+    connect(m_services, &QRadioButton::toggled, this, [this] {
         m_page.OnScanServices();
         ShowModel();
     });

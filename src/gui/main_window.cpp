@@ -228,7 +228,11 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands) {
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index != m_dlg->SelectedFunction()) m_dlg->SelectFunction(index);
     });
-    connect(m_go, &QPushButton::clicked, this, [this] { m_dlg->Go(); });
+    connect(m_go, &QPushButton::clicked, this, [this] {
+        CPageWidget* page = m_pageWidgets[m_dlg->SelectedFunction()];
+        for (CNumberField* field : page->findChildren<CNumberField*>()) field->LeaveIfTyped();
+        m_dlg->Go();
+    });
     connect(m_stop, &QPushButton::clicked, this, [this] { m_dlg->Stop(); });
     connect(m_clear, &QPushButton::clicked, this, [this] {
         if (m_commands->Clear()) m_go->setFocus();
@@ -527,10 +531,6 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress && key->modifiers() == Qt::NoModifier &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             qobject_cast<QAbstractButton*>(widget) == nullptr) {
-            // A number typed into a field counts as left, as a click on Go would leave it.
-            if (auto* field = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget())) {
-                emit field->editingFinished();
-            }
             if (m_go->isEnabled()) m_go->click();
             return true;
         }

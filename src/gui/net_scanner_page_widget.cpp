@@ -40,7 +40,9 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
     for (int type = 0; type < 3; ++type) {
         m_types[type] = new QRadioButton(texts[type], typeGroup);
         typeGrid->addWidget(m_types[type], type, 0);
-        connect(m_types[type], &QRadioButton::clicked, this, [this, type] { OnScanType(type); });
+        connect(m_types[type], &QRadioButton::toggled, this, [this, type](bool on) {
+            if (on) OnScanType(type);
+        });
     }
     m_port = MakeHostCombo("Port Range", typeGroup);
     m_port->setMinimumContentsLength(12);

@@ -64,12 +64,16 @@ CNSLookUpPageWidget::CNSLookUpPageWidget(CNSLookUpPage& page, QWidget* parent)
         m_page.OnTypeSelected(FromQt(m_type->itemText(item)));
         ShowModel();
     });
-    connect(m_options, &QToolButton::clicked, this, [this] {
-        m_page.OnOptionsToggled();
+    connect(m_options, &QToolButton::toggled, this, [this](bool on) {
+        if (on != m_page.Controls().values.optionsView) m_page.OnOptionsToggled();
         ShowModel();
     });
-    connect(m_udp, &QRadioButton::clicked, this, [this] { m_page.Controls().values.protocol = 0; });
-    connect(m_tcp, &QRadioButton::clicked, this, [this] { m_page.Controls().values.protocol = 1; });
+    connect(m_udp, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) m_page.Controls().values.protocol = 0;
+    });
+    connect(m_tcp, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) m_page.Controls().values.protocol = 1;
+    });
     connect(m_clearOutput, &QCheckBox::toggled, this,
             [this](bool on) { m_page.Controls().values.clearOutput = on; });
     connect(m_verbose, &QCheckBox::toggled, this,

@@ -27,6 +27,12 @@ CNumberField::CNumberField(int low, int high, QWidget* parent)
     setAccelerated(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setMaximumWidth(fontMetrics().horizontalAdvance("99999999") + 40);
+    connect(this, &QSpinBox::valueChanged, this, [this] { m_typed = true; });
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] { m_typed = false; });
+}
+
+void CNumberField::LeaveIfTyped() {
+    if (m_typed) emit editingFinished();
 }
 
 void CNumberField::stepBy(int steps) {

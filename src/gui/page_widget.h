@@ -47,12 +47,16 @@ public:
     void stepBy(int steps) override;
     // A model's own spin rule in place of the plain one (the field is then shown by the caller).
     std::function<void(int steps)> onStep;
+    // Go counts as leaving a field that holds a typed number not yet left, as a click on Go
+    // takes the focus from it (an assistive tool may press Go without moving the focus).
+    void LeaveIfTyped();
 
 protected:
     StepEnabled stepEnabled() const override;
 
 private:
     int m_low, m_high;
+    bool m_typed = false;
 };
 
 QLabel* MakeLabel(const char* text, QWidget* buddy, QWidget* parent);

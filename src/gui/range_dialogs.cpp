@@ -118,11 +118,13 @@ std::optional<std::string> RunAddressRangeDialog(QWidget* parent, const std::str
     to->setText(AddressText(model.to));
     ui.fileName->setText(ToQt(model.fileName));
     auto show = [&] { ui.ShowMode(model.Mode() == CAddressRangeDlg::kUseRange, from, to); };
-    QObject::connect(ui.useRange, &QRadioButton::clicked, &ui.dialog, [&] {
+    QObject::connect(ui.useRange, &QRadioButton::toggled, &ui.dialog, [&](bool on) {
+        if (!on) return;
         model.SetMode(CAddressRangeDlg::kUseRange);
         show();
     });
-    QObject::connect(ui.useFile, &QRadioButton::clicked, &ui.dialog, [&] {
+    QObject::connect(ui.useFile, &QRadioButton::toggled, &ui.dialog, [&](bool on) {
+        if (!on) return;
         model.SetMode(CAddressRangeDlg::kUseFile);
         show();
     });
@@ -152,11 +154,13 @@ std::optional<std::string> RunPortRangeDialog(QWidget* parent, const std::string
     };
     auto show = [&] { ui.ShowMode(model.Mode() == CPortRangeDlg::kUseRange, from, to); };
     showFields();
-    QObject::connect(ui.useRange, &QRadioButton::clicked, &ui.dialog, [&] {
+    QObject::connect(ui.useRange, &QRadioButton::toggled, &ui.dialog, [&](bool on) {
+        if (!on) return;
         model.SetMode(CPortRangeDlg::kUseRange);
         show();
     });
-    QObject::connect(ui.useFile, &QRadioButton::clicked, &ui.dialog, [&] {
+    QObject::connect(ui.useFile, &QRadioButton::toggled, &ui.dialog, [&](bool on) {
+        if (!on) return;
         model.SetMode(CPortRangeDlg::kUseFile);
         show();
     });

@@ -18,7 +18,8 @@ CTimePageWidget::CTimePageWidget(CTimePage& page, QWidget* parent)
     for (int service = 0; service < 3; ++service) {
         m_services[service] = new QRadioButton(texts[service], serviceGroup);
         serviceLayout->addWidget(m_services[service]);
-        connect(m_services[service], &QRadioButton::clicked, this, [this, service] {
+        connect(m_services[service], &QRadioButton::toggled, this, [this, service](bool on) {
+            if (!on) return;
             m_page.OnServiceClicked(service);
             ShowModel();
         });
