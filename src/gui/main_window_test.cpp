@@ -1,8 +1,13 @@
 // The window as a user meets it, offscreen and without network: the keys and the enable states
 // of buttons and menu items, Stop and Clear, the placement, the list columns and the remembered
 // function through the settings file, and the messages for input a page refuses.
+#include <QDialog>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QTimer>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 
@@ -23,6 +28,8 @@ private slots:
     void RefusedInputShowsTheMessageAndTheWindowStaysUsable_data();
     void RefusedInputShowsTheMessageAndTheWindowStaysUsable();
     void DBScannerRunFillsTheListThroughTheWidgets();
+    void EveryControlHasANameAndTheMnemonicsOfAPageAreUnique();
+    void PortRangeDialogKeepsTheRangeInOrder();
 };
 
 void MainWindowTest::CtrlTabWrapsThroughTheMainWindow_data() {
@@ -260,6 +267,85 @@ void MainWindowTest::DBScannerRunFillsTheListThroughTheWidgets() {
         ssh = ssh || (port == 22 && list->GetCell(row, "Service") == "ssh");
     }
     QVERIFY(ssh);
+}
+
+namespace {
+
+// The mnemonic letter of a text with "&", or 0.
+QChar Mnemonic(const QString& text) {
+    const qsizetype amp = text.indexOf('&');
+    return amp >= 0 && amp + 1 < text.size() ? text[amp + 1].toLower() : QChar();
+}
+
+}  // namespace
+
+void MainWindowTest::EveryControlHasANameAndTheMnemonicsOfAPageAreUnique() {
+    CTestHome home;
+    CTestSession s(home);
+    s.Start();
+    CMainWindow& w = s.Window();
+    for (int tab = 0; tab < CTarnwickDlg::kFunctionCount; ++tab) {
+        CPageWidget* page = w.PageWidget(tab);
+        QSet<QWidget*> labelled;
+        QMap<QChar, QString> mnemonics;
+        auto addMnemonic = [&](const QString& text) {
+            const QChar key = Mnemonic(text);
+            if (key.isNull()) return;
+            QVERIFY2(!mnemonics.contains(key),
+                     qPrintable(QString("%1: %2 and %3").arg(tab).arg(mnemonics[key], text)));
+            mnemonics[key] = text;
+        };
+        for (QPushButton* button : {w.GoButton(), w.StopButton(), w.ClearButton()})
+            addMnemonic(button->text());
+        for (QAction* menu : w.menuBar()->actions()) addMnemonic(menu->text());
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->buddy()) labelled.insert(label->buddy());
+            addMnemonic(label->text());
+        }
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            auto* button = qobject_cast<QAbstractButton*>(control);
+            if (button) addMnemonic(button->text());
+            if (auto* group = qobject_cast<QGroupBox*>(control)) addMnemonic(group->title());
+            const bool input = qobject_cast<QComboBox*>(control) ||
+                               qobject_cast<QAbstractSpinBox*>(control) ||
+                               (qobject_cast<QLineEdit*>(control) &&
+                                !qobject_cast<QComboBox*>(control->parentWidget()) &&
+                                !qobject_cast<QAbstractSpinBox*>(control->parentWidget()));
+            if (!input && !button) continue;
+            const bool named = !control->accessibleName().isEmpty() || labelled.contains(control) ||
+                               (button && !button->text().isEmpty());
+            QVERIFY2(named, qPrintable(QString("tab %1: %2").arg(tab).arg(control->metaObject()->className())));
+        }
+    }
+}
+
+void MainWindowTest::PortRangeDialogKeepsTheRangeInOrder() {
+    CTestHome home;
+    home.WriteSettings("[NetScanner]\nType of Scan=dword:0\nPort Recent List=sz:10 - 12;\n");
+    CTestSession s(home);
+    s.Start();
+    s.Dlg().SelectFunction(CTarnwickDlg::kNetScanner);
+    CPageWidget* page = s.Window().PageWidget(CTarnwickDlg::kNetScanner);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        shown = dialog->windowTitle();
+        auto* from = FindControl<QSpinBox>(dialog, "From Port");
+        auto* to = FindControl<QSpinBox>(dialog, "To Port");
+        QCOMPARE(from->value(), 10);
+        QCOMPARE(to->value(), 12);
+        from->stepBy(5);  // past To: To moves along
+        QCOMPARE(to->value(), 15);
+        to->stepBy(-20);  // below From and below 1: both stay at 1
+        QCOMPARE(from->value(), 1);
+        QCOMPARE(to->value(), 1);
+        from->stepBy(79);
+        dialog->accept();
+    });
+    Click(FindControl<QAbstractButton>(page, "Choose the port range"));
+    QCOMPARE(shown, QString("Port Range"));
+    QCOMPARE(FindControl<QComboBox>(page, "Port Range")->currentText(), QString("80 - 80"));
 }
 
 int main(int argc, char** argv) {

@@ -51,7 +51,8 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
     typeGrid->addWidget(m_portBrowse, 0, 2);
     typeGrid->setColumnStretch(1, 1);
 
-    m_generateHostsFile = new QCheckBox("&Generate Hosts File:", this);
+    // Alt+G is Go's: the check box takes the next free letter.
+    m_generateHostsFile = new QCheckBox("Ge&nerate Hosts File:", this);
     m_hostsFile = new QLineEdit(this);
     m_hostsFile->setAccessibleName("Hosts File");
     m_hostsBrowse = MakeBrowse("Choose the hosts file", this);
