@@ -239,6 +239,9 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands) {
         OnLoopDispatched();
     });
     dlg.StatusLights().SetChanged([this] { ShowStatusLights(); });
+    const CProgramSettings options = Load(dlg.Settings());
+    m_animation->setVisible(!options.hideAnimation);
+    m_lights->setVisible(!options.hideStatusLights);
     BuildMenus();
     ShowStatusLights();
     SelectTab(dlg.SelectedFunction());

@@ -93,7 +93,12 @@ void MainWindowTest::MenuAndButtonStatesFollowTheWindow() {
     QVERIFY(!w.Action(CMainMenu::kFind)->isEnabled());  // not on a list tab
     s.Dlg().SelectFunction(CTarnwickDlg::kFinger);
     QVERIFY(w.Action(CMainMenu::kFind)->isEnabled());
+    QVERIFY(w.Action(CMainMenu::kOutputFont)->isEnabled());
     QVERIFY(!w.Action(CMainMenu::kFindNext)->isEnabled());  // nothing searched yet
+    // Enter presses Go from a field.
+    s.Dlg().SelectFunction(CTarnwickDlg::kFinger);
+    QTest::keyClick(w.PageWidget(CTarnwickDlg::kFinger)->FocusControl(), Qt::Key_Return);
+    QCOMPARE(s.box.texts.back(), std::string("Please, enter a host name or address"));
     // The keys the menu shows are the window's own: Ctrl+Shift+T toggles the trace files.
     const bool trace = s.Dlg().TraceFiles();
     QTest::keyClick(w.PageWidget(CTarnwickDlg::kFinger)->FocusControl(), Qt::Key_T,
@@ -177,12 +182,16 @@ void MainWindowTest::PlacementColumnsAndTabSurviveARestart() {
 
 void MainWindowTest::OffScreenPlacementComesBackOntoTheScreen() {
     CTestHome home;
-    home.WriteSettings("[Window]\nWindowplacement=sz:0, 1, -1, -1, -1, -1, 9000, 7000, 9700, 7300\n");
+    home.WriteSettings("[Window]\nWindowplacement=sz:0, 1, -1, -1, -1, -1, 9000, 7000, 9700, 7300\n"
+                       "[Options]\nHide Animation=sz:Yes\nHide Status Lights=sz:yes\n");
     CTestSession s(home);
     s.Start();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(screen.contains(s.Window().pos()));
     QVERIFY(s.Window().isVisible());
+    // The switches of the start: "Yes" hides the animation, "yes" is not "Yes".
+    QVERIFY(!FindControl<QLabel>(&s.Window(), "Activity")->isVisible());
+    QVERIFY(FindControl<QLabel>(&s.Window(), "Status lights")->isVisible());
 }
 
 void MainWindowTest::RememberLastFunctionMinusOneAlwaysShowsPing() {
