@@ -5,21 +5,13 @@
 
 #include "gui/qt_outputs.h"
 
-const std::array<CIcmpPageWidget::CFieldText, 4> CIcmpPageWidget::kPingFields = {{
-    {"&Timeout:", 1, 999},
-    {"&Delay:", 100, 10000},
-    {"Packets:", 1, 999},
-    {"&Packet Size:", 8, 8192},
-}};
+const std::array<const char*, 4> CIcmpPageWidget::kPingFields = {
+    "&Timeout:", "&Delay:", "Packets:", "&Packet Size:"};
 
-const std::array<CIcmpPageWidget::CFieldText, 4> CIcmpPageWidget::kTraceRouteFields = {{
-    {"&Timeout:", 1, 999},
-    {"Start Fro&m Hop:", 1, 99},
-    {"E&nd With Hop:", 1, 99},
-    {"&Packet Size:", 8, 8192},
-}};
+const std::array<const char*, 4> CIcmpPageWidget::kTraceRouteFields = {
+    "&Timeout:", "Start Fro&m Hop:", "E&nd With Hop:", "&Packet Size:"};
 
-CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, const std::array<CFieldText, 4>& fields,
+CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, const std::array<const char*, 4>& labels,
                                  QWidget* parent)
     : CPageWidget(page, parent), m_page(page) {
     auto* grid = new QGridLayout(this);
@@ -27,12 +19,13 @@ CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, const std::array<CFieldText, 4
     grid->addWidget(MakeLabel("Host or &Address:", m_host, this), 0, 0);
     grid->addWidget(m_host, 0, 1, 1, 4);
     for (int field = 0; field < 4; ++field) {
-        m_numbers[field] = new CNumberField(fields[field].low, fields[field].high, this);
-        m_numbers[field]->setAccessibleName(QString(fields[field].label).remove('&').remove(':'));
+        const CIcmpPage::CNumberField& range = page.NumberFields()[field];
+        m_numbers[field] = new CNumberField(range.low, range.high, this);
+        m_numbers[field]->setAccessibleName(QString(labels[field]).remove('&').remove(':'));
         const int row = 1 + field % 2;
         const int column = field / 2 * 2;
         if (column == 2) grid->setColumnMinimumWidth(2, 130);
-        grid->addWidget(MakeLabel(fields[field].label, m_numbers[field], this), row, column);
+        grid->addWidget(MakeLabel(labels[field], m_numbers[field], this), row, column);
         grid->addWidget(m_numbers[field], row, column + 1);
         connect(m_numbers[field], &QSpinBox::valueChanged, this,
                 [this, field](int value) { m_page.Controls().numbers[field] = value; });

@@ -10,18 +10,14 @@
 
 class CIcmpPageWidget : public CPageWidget {
 public:
-    struct CFieldText {
-        const char* label;
-        int low;
-        int high;
-    };
-    CIcmpPageWidget(CIcmpPage& page, const std::array<CFieldText, 4>& fields, QWidget* parent);
+    // labels: the captions of the page's four number fields, in the model's field order.
+    CIcmpPageWidget(CIcmpPage& page, const std::array<const char*, 4>& labels, QWidget* parent);
     void Refresh() override;
     QWidget* FocusControl() const override { return m_host; }
 
     // The Ping page's and the TraceRoute page's field texts, in the models' field order.
-    static const std::array<CFieldText, 4> kPingFields;
-    static const std::array<CFieldText, 4> kTraceRouteFields;
+    static const std::array<const char*, 4> kPingFields;
+    static const std::array<const char*, 4> kTraceRouteFields;
 
 private:
     CIcmpPage& m_page;

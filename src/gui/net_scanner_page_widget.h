@@ -14,7 +14,8 @@
 
 class CNetScannerPageWidget : public CPageWidget {
 public:
-    // smartSplitting: the main window's host input options, read when the address is edited.
+    // hostOptions: the main window's smart address splitting and de-obfuscation switches, read
+    // when the address is edited.
     CNetScannerPageWidget(CNetScannerPage& page, CListView& list,
                           std::function<std::pair<bool, bool>()> hostOptions, QWidget* parent);
     void Refresh() override;

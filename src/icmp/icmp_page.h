@@ -58,6 +58,8 @@ public:
     const CValues& Fields() const { return m_fields; }
     CValues& Fields() { return m_fields; }
     const CRecentList& RecentList() const { return m_recent; }
+    // The numeric fields with their spin ranges, in the order of the field numbers.
+    std::span<const CNumberField> NumberFields() const { return m_table; }
     bool Enabled() const { return m_enabled; }
 
     // The view's hooks: the controls were set from the fields; the keyboard
