@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "gui/file_chooser.h"
 #include "gui/test_gui_session.h"
 #include "shell/list_columns.h"
 
@@ -30,6 +31,7 @@ private slots:
     void DBScannerRunFillsTheListThroughTheWidgets();
     void EveryControlHasANameAndTheMnemonicsOfAPageAreUnique();
     void PortRangeDialogKeepsTheRangeInOrder();
+    void AddressRangeDialogTakesARangeOrAChosenFile();
 };
 
 void MainWindowTest::CtrlTabWrapsThroughTheMainWindow_data() {
@@ -355,6 +357,41 @@ void MainWindowTest::PortRangeDialogKeepsTheRangeInOrder() {
     Click(FindControl<QAbstractButton>(page, "Choose the port range"));
     QCOMPARE(shown, QString("Port Range"));
     QCOMPARE(FindControl<QComboBox>(page, "Port Range")->currentText(), QString("80 - 80"));
+}
+
+void MainWindowTest::AddressRangeDialogTakesARangeOrAChosenFile() {
+    CTestHome home;
+    home.WriteSettings("[NetScanner]\nAddress Recent List=sz:10.0.0.1 - 10.0.0.9;\n");
+    CTestSession s(home);
+    s.Start();
+    s.Dlg().SelectFunction(CTarnwickDlg::kNetScanner);
+    CPageWidget* page = s.Window().PageWidget(CTarnwickDlg::kNetScanner);
+    CFileRequest asked;
+    SetFileChooser([&](QWidget*, const CFileRequest& request) {
+        asked = request;
+        return QString("/etc/hosts");
+    });
+    QString from, to;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        from = FindControl<QLineEdit>(dialog, "From Address")->text().remove(' ');
+        to = FindControl<QLineEdit>(dialog, "To Address")->text().remove(' ');
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->text() == "Use &File:") Click(button);
+        }
+        Click(FindControl<QAbstractButton>(dialog, "Browse"));
+        dialog->accept();
+    });
+    Click(FindControl<QAbstractButton>(page, "Choose the address range"));
+    SetFileChooser(nullptr);
+    QCOMPARE(from, QString("10.0.0.1"));
+    QCOMPARE(to, QString("10.0.0.9"));
+    QCOMPARE(asked.title, QString("Address Range File"));
+    QCOMPARE(QtFileFilter(asked.filter),
+             QString("Hosts/LMHosts Files (HOSTS*, LMHOSTS*) (hosts* lmhosts*);;Data Files (*.txt, "
+                     "*.dat) (*.txt *.dat);;All Files (*.*) (*)"));
+    QCOMPARE(FindControl<QComboBox>(page, "Address Range")->currentText(), QString("/etc/hosts"));
 }
 
 int main(int argc, char** argv) {
