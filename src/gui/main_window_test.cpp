@@ -32,6 +32,7 @@ private slots:
     void EveryControlHasANameAndTheMnemonicsOfAPageAreUnique();
     void PortRangeDialogKeepsTheRangeInOrder();
     void AddressRangeDialogTakesARangeOrAChosenFile();
+    void TextPaneShowsWhatItKeeps();
 };
 
 void MainWindowTest::CtrlTabWrapsThroughTheMainWindow_data() {
@@ -392,6 +393,20 @@ void MainWindowTest::AddressRangeDialogTakesARangeOrAChosenFile() {
              QString("Hosts/LMHosts Files (HOSTS*, LMHOSTS*) (hosts* lmhosts*);;Data Files (*.txt, "
                      "*.dat) (*.txt *.dat);;All Files (*.*) (*)"));
     QCOMPARE(FindControl<QComboBox>(page, "Address Range")->currentText(), QString("/etc/hosts"));
+}
+
+void MainWindowTest::TextPaneShowsWhatItKeeps() {
+    CTextPaneView pane("pane");
+    pane.Append("first\r");
+    pane.Append("\nsecond\r\n");  // a line end split between two pieces is one
+    QCOMPARE(pane.toPlainText(), QString("first\nsecond\n"));
+    QCOMPARE(pane.Text(), std::string("first\r\nsecond\r\n"));
+    std::string lines;
+    for (int i = 0; i < 64; ++i) lines += std::string(1023, 'x') + "\n";
+    for (int i = 0; i < 9 * 16; ++i) pane.Append(lines);
+    QVERIFY(pane.Text().size() <= ITextPane::kTextPaneLimit);
+    QVERIFY(!pane.Text().starts_with("first"));
+    QCOMPARE(pane.toPlainText().size(), qsizetype(pane.Text().size()));
 }
 
 int main(int argc, char** argv) {
