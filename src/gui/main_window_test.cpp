@@ -33,6 +33,7 @@ private slots:
     void PortRangeDialogKeepsTheRangeInOrder();
     void AddressRangeDialogTakesARangeOrAChosenFile();
     void TextPaneShowsWhatItKeeps();
+    void TheCommandLineFillsThePageAndItsStartUpKeysCount();
 };
 
 void MainWindowTest::CtrlTabWrapsThroughTheMainWindow_data() {
@@ -407,6 +408,25 @@ void MainWindowTest::TextPaneShowsWhatItKeeps() {
     QVERIFY(pane.Text().size() <= ITextPane::kTextPaneLimit);
     QVERIFY(!pane.Text().starts_with("first"));
     QCOMPARE(pane.toPlainText().size(), qsizetype(pane.Text().size()));
+}
+
+void MainWindowTest::TheCommandLineFillsThePageAndItsStartUpKeysCount() {
+    CTestHome home;
+    CTestSession s(home);
+    s.Start("\"TraceRoute://somewhere?Timeout=7?End With Hop=120?Don't Open DB?Minimize To Tray\"");
+    CMainWindow& w = s.Window();
+    QCOMPARE(s.Dlg().SelectedFunction(), int(CTarnwickDlg::kTraceRoute));
+    CPageWidget* page = w.PageWidget(CTarnwickDlg::kTraceRoute);
+    QCOMPARE(FindControl<QComboBox>(page, "Host or Address")->currentText(), QString("somewhere"));
+    QCOMPARE(FindControl<QSpinBox>(page, "Timeout")->value(), 7);
+    QCOMPARE(FindControl<QSpinBox>(page, "End With Hop")->value(), 99);  // clamped when shown
+    QVERIFY(!s.Dlg().IsBusy());  // no ?Activate
+    QVERIFY(w.isMinimized());
+    for (CMainMenu::ECommand command : {CMainMenu::kAddToBookmarks, CMainMenu::kBookmarks,
+                                        CMainMenu::kCompactDatabase, CMainMenu::kNewMailDialog,
+                                        CMainMenu::kCheckForMail}) {
+        QVERIFY(!w.Action(command)->isEnabled());
+    }
 }
 
 int main(int argc, char** argv) {
