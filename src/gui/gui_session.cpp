@@ -27,7 +27,7 @@ CGuiSession::~CGuiSession() {
     CProgramTrace::Instance().Close();
 }
 
-void CGuiSession::Start(const std::string& commandLine) {
+void CGuiSession::Start(const std::string& commandLine, bool localInfo) {
     m_app.SetCommandLine(commandLine);
     m_dlg->ApplyStartupKeys(ReadStartupKeys(m_app.CommandLine()));
     m_window.BindPages(*m_dlg, *m_commands);
@@ -36,6 +36,6 @@ void CGuiSession::Start(const std::string& commandLine) {
     m_window.OnLoopDispatched();
     // Dialling an entry comes with the dial-up service; the rest of the string is applied here.
     m_dlg->ProcessCommandLine(m_app.CommandLine());
-    m_dlg->LocalInfo();
+    if (localInfo) m_dlg->LocalInfo();
     m_window.OnLoopDispatched();
 }

@@ -26,8 +26,10 @@ public:
     CGuiSession(const CGuiSession&) = delete;
     CGuiSession& operator=(const CGuiSession&) = delete;
 
-    // The start-up: commandLine is the parameter string (may be empty).
-    void Start(const std::string& commandLine);
+    // The start-up: commandLine is the parameter string (may be empty). localInfo: Local Info
+    // runs at its end, asking the system's resolver for this machine's name and addresses (the
+    // tests outside a namespace of their own leave it out).
+    void Start(const std::string& commandLine, bool localInfo = true);
 
     CMainWindow& Window() { return m_window; }
     CTarnwickDlg& Dlg() { return *m_dlg; }

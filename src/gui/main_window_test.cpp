@@ -32,6 +32,8 @@ private slots:
     void EveryControlHasANameAndTheMnemonicsOfAPageAreUnique();
     void PortRangeDialogKeepsTheRangeInOrder();
     void AddressRangeDialogTakesARangeOrAChosenFile();
+    void TextPaneShowsWhatItKeeps();
+    void TheCommandLineFillsThePageAndItsStartUpKeysCount();
 };
 
 void MainWindowTest::CtrlTabWrapsThroughTheMainWindow_data() {
@@ -392,6 +394,39 @@ void MainWindowTest::AddressRangeDialogTakesARangeOrAChosenFile() {
              QString("Hosts/LMHosts Files (HOSTS*, LMHOSTS*) (hosts* lmhosts*);;Data Files (*.txt, "
                      "*.dat) (*.txt *.dat);;All Files (*.*) (*)"));
     QCOMPARE(FindControl<QComboBox>(page, "Address Range")->currentText(), QString("/etc/hosts"));
+}
+
+void MainWindowTest::TextPaneShowsWhatItKeeps() {
+    CTextPaneView pane("pane");
+    pane.Append("first\r");
+    pane.Append("\nsecond\r\n");  // a line end split between two pieces is one
+    QCOMPARE(pane.toPlainText(), QString("first\nsecond\n"));
+    QCOMPARE(pane.Text(), std::string("first\r\nsecond\r\n"));
+    std::string lines;
+    for (int i = 0; i < 64; ++i) lines += std::string(1023, 'x') + "\n";
+    for (int i = 0; i < 9 * 16; ++i) pane.Append(lines);
+    QVERIFY(pane.Text().size() <= ITextPane::kTextPaneLimit);
+    QVERIFY(!pane.Text().starts_with("first"));
+    QCOMPARE(pane.toPlainText().size(), qsizetype(pane.Text().size()));
+}
+
+void MainWindowTest::TheCommandLineFillsThePageAndItsStartUpKeysCount() {
+    CTestHome home;
+    CTestSession s(home);
+    s.Start("\"TraceRoute://somewhere?Timeout=7?End With Hop=120?Don't Open DB?Minimize To Tray\"");
+    CMainWindow& w = s.Window();
+    QCOMPARE(s.Dlg().SelectedFunction(), int(CTarnwickDlg::kTraceRoute));
+    CPageWidget* page = w.PageWidget(CTarnwickDlg::kTraceRoute);
+    QCOMPARE(FindControl<QComboBox>(page, "Host or Address")->currentText(), QString("somewhere"));
+    QCOMPARE(FindControl<QSpinBox>(page, "Timeout")->value(), 7);
+    QCOMPARE(FindControl<QSpinBox>(page, "End With Hop")->value(), 99);  // clamped when shown
+    QVERIFY(!s.Dlg().IsBusy());  // no ?Activate
+    QVERIFY(w.isMinimized());
+    for (CMainMenu::ECommand command : {CMainMenu::kAddToBookmarks, CMainMenu::kBookmarks,
+                                        CMainMenu::kCompactDatabase, CMainMenu::kNewMailDialog,
+                                        CMainMenu::kCheckForMail}) {
+        QVERIFY(!w.Action(command)->isEnabled());
+    }
 }
 
 int main(int argc, char** argv) {

@@ -82,11 +82,11 @@ int CListView::SelectedRow() const {
     return items.isEmpty() ? -1 : indexOfTopLevelItem(items.front());
 }
 
-CTextPaneView::CTextPaneView(const QString& accessibleName, QWidget* parent) : QTextEdit(parent) {
+CTextPaneView::CTextPaneView(const QString& accessibleName, QWidget* parent)
+    : QPlainTextEdit(parent) {
     setAccessibleName(accessibleName);
     setReadOnly(true);
-    setAcceptRichText(false);
-    setLineWrapMode(QTextEdit::NoWrap);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QFont("Monospace"));
 }
 
@@ -95,12 +95,21 @@ void CTextPaneView::Append(std::string_view text) {
     const bool splitLineEnd = !m_text.empty() && m_text.back() == '\r' && !text.empty() &&
                               text.front() == '\n';
     m_text.append(text);
-    QString shown = ToQt(splitLineEnd ? text.substr(1) : text);
-    shown.replace("\r\n", "\n");
-    shown.replace('\r', '\n');
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(shown);
+    const std::size_t length = m_text.size();
+    BoundPaneText(m_text);
+    auto shown = [](std::string_view piece) {
+        QString lines = ToQt(piece);
+        lines.replace("\r\n", "\n");
+        lines.replace('\r', '\n');
+        return lines;
+    };
+    if (m_text.size() < length) {
+        setPlainText(shown(m_text));
+    } else {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(shown(splitLineEnd ? text.substr(1) : text));
+    }
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 

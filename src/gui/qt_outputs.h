@@ -5,7 +5,7 @@
 
 #include <QLabel>
 #include <QStatusBar>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include "foundation/outputs.h"
@@ -34,7 +34,9 @@ private:
     std::vector<std::string> m_headings;
 };
 
-class CTextPaneView : public QTextEdit, public ITextPane {
+// Keeps the text within the bound of ITextPane: when it drops the oldest lines, the pane shows
+// what is left.
+class CTextPaneView : public QPlainTextEdit, public ITextPane {
 public:
     explicit CTextPaneView(const QString& accessibleName, QWidget* parent = nullptr);
     void Append(std::string_view text) override;

@@ -27,7 +27,7 @@ std::string CTestHome::ReadData(const std::string& name) const {
 }
 
 void CTestSession::Start(const std::string& commandLine) {
-    session.Start(commandLine);
+    session.Start(commandLine, localInfo);
     Window().activateWindow();
     if (!QTest::qWaitForWindowActive(&Window())) qWarning("the window did not become active");
 }

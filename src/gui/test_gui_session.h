@@ -37,6 +37,9 @@ struct CTestSession {
     explicit CTestSession(const CTestHome& home) : session(home.Settings(), &box) {}
     CRecordingBox box;
     CGuiSession session;
+    // Local Info looks up this machine's name: only where the names come from files of the
+    // test's own namespace.
+    bool localInfo = false;
     CMainWindow& Window() { return session.Window(); }
     CTarnwickDlg& Dlg() { return session.Dlg(); }
     // The start-up, then the window made the active one, so the keyboard focus goes where the

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     {
         CGuiSession session(home.path().toStdString() + "/Tarnwick.conf");
-        session.Start("");
+        session.Start("", false);  // no look-up of this machine's name
         CMainWindow& window = session.Window();
         window.resize(760, window.height());
         for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {

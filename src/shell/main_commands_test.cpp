@@ -3,54 +3,74 @@
 #include <gtest/gtest.h>
 
 #include "foundation/memory_outputs.h"
-#include "shell/function_groups.h"
 #include "shell/test_dlg_scope.h"
 
 namespace {
 
-// The main window with every function group and in-memory outputs, as the front ends make it.
+// A page that keeps its host and records the requests it gets.
+class CHostPage : public CFunctionPage {
+public:
+    void OnStore() override { log += "store;"; }
+    void OnShow() override { log += "show;"; }
+    void OnAfterRun() override { log += "after-run;"; }
+    void Enable(bool) override {}
+    void ReadCommandLine(const std::string&) override {}
+    void ClearHostFields() override {
+        host.clear();
+        log += "clear;";
+    }
+    std::string host = "somewhere";
+    std::string log;
+};
+
+// The main window with nine such pages and in-memory outputs.
 struct CCommandsScope {
     CCommandsScope() {
         for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
             scope.dlg.SetOutputs(index, {&lists[index], &panes[index], &statistics[index]});
+            scope.dlg.SetFunction(index, {.page = &pages[index], .stop = [this] { ++stops; }});
         }
         scope.dlg.SetStatusLine(&status);
-        InstallFunctionGroups(scope.dlg);
         scope.dlg.OnInitDialog();
+        for (CHostPage& page : pages) page.log.clear();
     }
-    CRecordingBox box;
     CDlgTestScope scope;
+    std::array<CHostPage, CTarnwickDlg::kFunctionCount> pages;
     std::array<CMemoryList, CTarnwickDlg::kFunctionCount> lists;
     std::array<CMemoryTextPane, CTarnwickDlg::kFunctionCount> panes;
     std::array<CMemoryTextLine, CTarnwickDlg::kFunctionCount> statistics;
     CMemoryTextLine status;
+    int stops = 0;
     CMainCommands commands{scope.dlg};
 };
 
 TEST(MainCommands, ClearEmptiesTheHostFieldsAndPanesAndCollapses) {
     CCommandsScope s;
     CTarnwickDlg& dlg = s.scope.dlg;
-    for (int index = CTarnwickDlg::kPing; index <= CTarnwickDlg::kTime; ++index) {
-        dlg.Page(index)->ReadCommandLine("X://somewhere?Query=someone");
-        dlg.Page(index)->OnShow();
-    }
-    s.panes[CTarnwickDlg::kWhoIs].Append("old answer");
+    for (CMemoryTextPane& pane : s.panes) pane.Append("old answer");
+    dlg.SetCurrentFunction(CTarnwickDlg::kWhoIs);
     dlg.BeginFunction();
     dlg.EndFunction();
     ASSERT_TRUE(dlg.IsExpanded());
     dlg.SelectFunction(CTarnwickDlg::kFinger);
+    for (CHostPage& page : s.pages) page.log.clear();
     EXPECT_FALSE(s.commands.Clear());
+    EXPECT_EQ(s.stops, 1);
     EXPECT_FALSE(dlg.IsExpanded());
     EXPECT_FALSE(s.scope.view.expanded);
-    EXPECT_EQ(s.panes[CTarnwickDlg::kWhoIs].Text(), "");
-    for (int index = CTarnwickDlg::kPing; index <= CTarnwickDlg::kTime; ++index) {
-        const std::string parameters = dlg.Page(index)->GetParameterString();
-        EXPECT_EQ(parameters.find("somewhere"), index == CTarnwickDlg::kNSLookUp ? 11u : std::string::npos)
-            << parameters;  // NSLookUp keeps its name server, its query goes
-        EXPECT_EQ(parameters.find("someone"), std::string::npos) << parameters;
+    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+        const bool hostPage = index <= CTarnwickDlg::kTime;
+        const bool pane = index >= CTarnwickDlg::kFinger && index <= CTarnwickDlg::kTime;
+        EXPECT_EQ(s.pages[index].host.empty(), hostPage) << index;
+        EXPECT_EQ(s.panes[index].Text().empty(), pane) << index;
+        const std::string expected = std::string(hostPage ? "clear;show;" : "") +
+                                     (index == CTarnwickDlg::kFinger ? "after-run;" : "");
+        EXPECT_EQ(s.pages[index].log, expected) << index;
     }
+    // Collapsed already: no Stop; on NetScanner and DBScanner the focus goes to Go.
     dlg.SelectFunction(CTarnwickDlg::kNetScanner);
-    EXPECT_TRUE(s.commands.Clear());  // the focus goes to Go there
+    EXPECT_TRUE(s.commands.Clear());
+    EXPECT_EQ(s.stops, 1);
 }
 
 TEST(MainCommands, KeysTheWindowAnswersItself) {
@@ -68,6 +88,9 @@ TEST(MainCommands, KeysTheWindowAnswersItself) {
     EXPECT_EQ(s.status.Text(), trace ? "Trace OFF" : "Trace ON");
     EXPECT_TRUE(s.commands.OnKeyAction(CKeyMap::kToggleTraceFiles));
     EXPECT_EQ(dlg.TraceFiles(), trace);
+    dlg.SetCurrentFunction(CTarnwickDlg::kTime);
+    EXPECT_TRUE(s.commands.OnKeyAction(CKeyMap::kStop));
+    EXPECT_EQ(s.stops, 1);
     EXPECT_FALSE(s.commands.OnKeyAction(CKeyMap::kSettings));
     EXPECT_FALSE(s.commands.OnKeyAction(CKeyMap::kNoAction));
     // The switch is not saved.
@@ -78,12 +101,10 @@ TEST(MainCommands, GoOnTheIcmpTabsNeedsTheSocket) {
     CCommandsScope s;
     CTarnwickDlg& dlg = s.scope.dlg;
     dlg.SetRawIcmpAvailable(false);
-    dlg.SelectFunction(CTarnwickDlg::kPing);
-    EXPECT_FALSE(s.commands.GoEnabled());
-    dlg.SelectFunction(CTarnwickDlg::kTraceRoute);
-    EXPECT_FALSE(s.commands.GoEnabled());
-    dlg.SelectFunction(CTarnwickDlg::kFinger);
-    EXPECT_TRUE(s.commands.GoEnabled());
+    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+        dlg.SelectFunction(index);
+        EXPECT_EQ(s.commands.GoEnabled(), index > CTarnwickDlg::kTraceRoute) << index;
+    }
     dlg.BeginFunction();
     EXPECT_FALSE(s.commands.GoEnabled());
     dlg.EndFunction();

@@ -101,11 +101,19 @@ private slots:
     void init() {
         home = std::make_unique<CTestHome>();
         s = std::make_unique<CTestSession>(*home);
+        s->localInfo = true;
         s->Start();
     }
     void cleanup() {
         s.reset();
         home.reset();
+    }
+
+    void LocalInfoPutsTheLocalHostIntoTheTitle() {
+        char name[256] = {};
+        gethostname(name, sizeof name - 1);
+        QTRY_VERIFY2(s->Window().windowTitle().startsWith(QString("Ping (%1 - 127.0.30.53").arg(name)),
+                     qPrintable(s->Window().windowTitle()));
     }
 
     void PingListsEachAnswerAndTheStatistics() {
