@@ -58,25 +58,31 @@ void CBookmarkTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndE
     }
 }
 
+void CBookmarkTreeView::PassOver(const QPoint& point) {
+    const QModelIndex under = indexAt(point);
+    if (under.isValid()) m_dropTarget = under;
+}
+
+void CBookmarkTreeView::DropAt(const QMimeData* data, const QPoint& point) {
+    QModelIndex target = indexAt(point);
+    if (!target.isValid()) target = m_dropTarget;
+    m_dropTarget = QPersistentModelIndex();
+    if (target.isValid()) m_model.dropMimeData(data, Qt::MoveAction, -1, -1, target);
+    emit Acted();
+}
+
 void CBookmarkTreeView::dragMoveEvent(QDragMoveEvent* event) {
     QTreeView::dragMoveEvent(event);
-    const QModelIndex under = indexAt(event->position().toPoint());
-    if (under.isValid()) m_dropTarget = under;
+    PassOver(event->position().toPoint());
     if (m_dropTarget.isValid()) event->acceptProposedAction();
 }
 
 void CBookmarkTreeView::dropEvent(QDropEvent* event) {
-    QModelIndex target = indexAt(event->position().toPoint());
-    if (!target.isValid()) target = m_dropTarget;
-    m_dropTarget = QPersistentModelIndex();
-    // The logic moves the branch itself: the drag ends without a move for Qt to carry out.
-    if (target.isValid()) {
-        m_model.dropMimeData(event->mimeData(), Qt::MoveAction, -1, -1, target);
-    }
+    DropAt(event->mimeData(), event->position().toPoint());
+    // The logic has moved the branch itself: the drag ends without a move for Qt to carry out.
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
     stopAutoScroll();
     setState(NoState);
     viewport()->update();
-    emit Acted();
 }

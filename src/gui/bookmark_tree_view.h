@@ -17,6 +17,11 @@ public:
     CBookmarkTreeView(CBookmarksDlg& dlg, CBookmarkItemModel& model, QWidget* parent);
     // Opens the label of the item for editing, unless it is being edited already.
     void EditLabel(const QModelIndex& index);
+    // What a drag does at a point of the viewport (also the seam for tests, since offscreen Qt
+    // delivers no drag events): passing over an item makes it the drop target; letting go
+    // drops on the item there, over empty space on the last target.
+    void PassOver(const QPoint& point);
+    void DropAt(const QMimeData* data, const QPoint& point);
 
 signals:
     // A user's action the view passed to the window's logic.

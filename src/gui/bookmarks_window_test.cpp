@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "bookmarks/bookmarks_dlg.h"
 #include "gui/bookmarks_window.h"
@@ -90,7 +92,7 @@ void Seed(CTarnwickDB& db, std::initializer_list<std::string> items) {
 
 // Runs body on the Bookmarks window that command opens; the window is closed afterwards
 // when the body left it open (also after a failed check).
-void WithWindow(CTestSession& s, CMainMenu::ECommand command,
+void WithWindow(const std::function<void()>& open,
                 const std::function<void(CBookmarksWindow&)>& body) {
     bool ran = false;
     QTimer::singleShot(0, [&] {
@@ -100,8 +102,13 @@ void WithWindow(CTestSession& s, CMainMenu::ECommand command,
         body(*window);
         if (window->isVisible()) window->reject();
     });
-    s.Window().Action(command)->trigger();
+    open();
     if (!ran) QFAIL("no Bookmarks window opened");
+}
+
+void WithWindow(CTestSession& s, CMainMenu::ECommand command,
+                const std::function<void(CBookmarksWindow&)>& body) {
+    WithWindow([&] { s.Window().Action(command)->trigger(); }, body);
 }
 
 template <typename T>
@@ -125,6 +132,8 @@ private slots:
     void EnterAndEscapeNeverEndTheWindow();
     void DropsThroughTheModelFollowTheRules();
     void RenameAndDeleteKeepTheTreeAsStored();
+    void ADropOverEmptySpaceGoesToTheLastItemPassed();
+    void EveryControlHasANameAndAMnemonicOfItsOwn();
     void ExportThenImportOfTwoThousandBookmarks();
     void CommandsThatNeedTheDatabaseAreDisabledWithoutIt();
 };
@@ -135,7 +144,8 @@ void BookmarksWindowTest::OpenedOnTimeSelectsTheTimeFolderAndAFolderShowsItsNote
     s.Start();
     Seed(s.Dlg().Database(), {"Ping/", "Time/", "Time/clock=Time://clock.example?Service=SNTP"});
     s.Dlg().SelectFunction(CTarnwickDlg::kTime);
-    WithWindow(s, CMainMenu::kBookmarks, [&](CBookmarksWindow& w) {
+    QWidget* page = s.Window().PageWidget(CTarnwickDlg::kTime)->FocusControl();
+    WithWindow([&] { QTest::keyClick(page, Qt::Key_F12); }, [&](CBookmarksWindow& w) {
         QCOMPARE(w.windowTitle(), QString("Bookmarks"));
         QCOMPARE(w.Tree().currentIndex().data().toString(), QString("Time"));
         QVERIFY(w.Tree().isExpanded(w.Tree().currentIndex()));
@@ -374,6 +384,67 @@ void BookmarksWindowTest::RenameAndDeleteKeepTheTreeAsStored() {
         QCOMPARE(ModelDump(model), QString("Mine\n  Ping\n    a\n    b\n"));
         QCOMPARE(Stored(db), QString("Tarnwick Bookmarks\n  Ping\n    a\n    b\n"));
         QCOMPARE(w.Tree().currentIndex().data().toString(), QString("Ping"));
+    });
+}
+
+void BookmarksWindowTest::ADropOverEmptySpaceGoesToTheLastItemPassed() {
+    CTestHome home;
+    CTestSession s(home);
+    s.Start();
+    Seed(s.Dlg().Database(), {"Ping/", "Ping/a=Ping://a", "Time/"});
+    WithWindow(s, CMainMenu::kBookmarks, [&](CBookmarksWindow& w) {
+        CBookmarkItemModel& model = w.Model();
+        const QWidget* viewport = w.Tree().viewport();
+        const QModelIndex root = model.index(0, 0);
+        const QModelIndex a = model.index(0, 0, model.index(0, 0, root));
+        const QModelIndex time = model.index(1, 0, root);
+        QCOMPARE(time.data().toString(), QString("Time"));
+        std::unique_ptr<QMimeData> data(model.mimeData({a}));
+        // The pointer passes over "Time", then is let go below the last item.
+        const QPoint overTime = w.Tree().visualRect(time).center();
+        const QPoint below(overTime.x(), viewport->height() - 2);
+        QVERIFY(!w.Tree().indexAt(below).isValid());
+        w.Tree().PassOver(overTime);
+        w.Tree().DropAt(data.get(), below);
+        const QString moved("Tarnwick Bookmarks\n  Ping\n  Time\n    a\n");
+        QCOMPARE(ModelDump(model), moved);
+        QCOMPARE(Stored(s.Dlg().Database()), moved);
+    });
+}
+
+void BookmarksWindowTest::EveryControlHasANameAndAMnemonicOfItsOwn() {
+    CTestHome home;
+    CTestSession s(home);
+    s.Start();
+    WithWindow(s, CMainMenu::kBookmarks, [&](CBookmarksWindow& w) {
+        QStringList names;
+        for (QWidget* control : w.findChildren<QWidget*>()) {
+            const bool input = qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+                               qobject_cast<QAbstractButton*>(control) ||
+                               qobject_cast<QPlainTextEdit*>(control) || control == &w.Tree();
+            if (!input || control->parentWidget() == nullptr ||
+                qobject_cast<QComboBox*>(control->parentWidget())) {
+                continue;
+            }
+            QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+            names << control->accessibleName();
+        }
+        QVERIFY(names.contains("Bookmarks") && names.contains("Use in") && names.contains("Notes"));
+        // "&Use" and "&Update" share their key as their captions have it; every other is unique.
+        QMap<QChar, QStringList> keys;
+        auto add = [&](const QString& text) {
+            const qsizetype at = text.indexOf('&');
+            if (at >= 0 && at + 1 < text.size()) keys[text[at + 1].toLower()] << text;
+        };
+        for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) add(button->text());
+        for (QLabel* label : w.findChildren<QLabel*>()) add(label->text());
+        for (auto it = keys.begin(); it != keys.end(); ++it) {
+            if (it.key() == 'u') {
+                QCOMPARE(it.value().size(), 2);
+            } else {
+                QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(", ")));
+            }
+        }
     });
 }
 
