@@ -30,6 +30,7 @@ CBookmarkItemModel::CBookmarkItemModel(CBookmarksDlg& dlg, QObject* parent)
     m_connections = {
         tree.Inserted().Connect([this](const CBookmarkItem* item) { OnInserted(item); }),
         tree.Removed().Connect([this](const CBookmarkItem* item) { OnRemoved(item); }),
+        tree.Erased().Connect([this](const CBookmarkItem*) { OnErased(); }),
         tree.Moved().Connect([this](const CBookmarkItem* item) { OnMoved(item); }),
         tree.Changed().Connect([this](const CBookmarkItem* item) { OnChanged(item); }),
         tree.SelectionChanged().Connect([this] {
@@ -43,9 +44,10 @@ CBookmarkItemModel::~CBookmarkItemModel() {
     CBookmarkTree& tree = m_dlg.Tree();
     tree.Inserted().Disconnect(m_connections[0]);
     tree.Removed().Disconnect(m_connections[1]);
-    tree.Moved().Disconnect(m_connections[2]);
-    tree.Changed().Disconnect(m_connections[3]);
-    tree.SelectionChanged().Disconnect(m_connections[4]);
+    tree.Erased().Disconnect(m_connections[2]);
+    tree.Moved().Disconnect(m_connections[3]);
+    tree.Changed().Disconnect(m_connections[4]);
+    tree.SelectionChanged().Disconnect(m_connections[5]);
 }
 
 CBookmarkItem* CBookmarkItemModel::ItemOf(const QModelIndex& index) {
@@ -157,13 +159,17 @@ void CBookmarkItemModel::OnInserted(const CBookmarkItem* item) {
 }
 
 void CBookmarkItemModel::OnRemoved(const CBookmarkItem* item) {
-    // Told before the tree takes the item away: the rows go from the view before it.
+    // Told before the tree takes the item away; OnErased ends the removal after it.
     CUpdating updating(m_updating);
     if (m_dragItem && CBookmarkTree::IsInBranch(m_dragItem, item)) m_dragItem = nullptr;
     const int row = RowOf(item);
-    if (row < 0) return;
-    beginRemoveRows(IndexOf(item->parent), row, row);
-    endRemoveRows();
+    m_removing = row >= 0;
+    if (m_removing) beginRemoveRows(IndexOf(item->parent), row, row);
+}
+
+void CBookmarkItemModel::OnErased() {
+    CUpdating updating(m_updating);
+    if (std::exchange(m_removing, false)) endRemoveRows();
 }
 
 void CBookmarkItemModel::OnMoved(const CBookmarkItem* parent) {

@@ -60,6 +60,7 @@ private:
     const std::vector<std::unique_ptr<CBookmarkItem>>& Children(const CBookmarkItem* item) const;
     void OnInserted(const CBookmarkItem* item);
     void OnRemoved(const CBookmarkItem* item);
+    void OnErased();
     void OnMoved(const CBookmarkItem* parent);
     void OnChanged(const CBookmarkItem* item);
 
@@ -68,5 +69,6 @@ private:
     mutable CBookmarkItem* m_dragItem = nullptr;
     int m_updating = 0;
     int m_committing = 0;
-    std::array<int, 5> m_connections{};
+    std::array<int, 6> m_connections{};
+    bool m_removing = false;
 };

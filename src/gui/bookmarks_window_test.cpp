@@ -399,6 +399,8 @@ void BookmarksWindowTest::ADropOverEmptySpaceGoesToTheLastItemPassed() {
         const QModelIndex a = model.index(0, 0, model.index(0, 0, root));
         const QModelIndex time = model.index(1, 0, root);
         QCOMPARE(time.data().toString(), QString("Time"));
+        // The dragged item is the selected one, as when the user drags it.
+        w.Tree().setCurrentIndex(a);
         std::unique_ptr<QMimeData> data(model.mimeData({a}));
         // The pointer passes over "Time", then is let go below the last item.
         const QPoint overTime = w.Tree().visualRect(time).center();
@@ -409,6 +411,9 @@ void BookmarksWindowTest::ADropOverEmptySpaceGoesToTheLastItemPassed() {
         const QString moved("Tarnwick Bookmarks\n  Ping\n  Time\n    a\n");
         QCOMPARE(ModelDump(model), moved);
         QCOMPARE(Stored(s.Dlg().Database()), moved);
+        // The view draws what is there (no row of the removed item is left in it).
+        QVERIFY(!w.grab().isNull());
+        QCOMPARE(w.Tree().currentIndex().data().toString(), QString("Ping"));
     });
 }
 
