@@ -13,10 +13,11 @@
 // signal with the item it concerns: Inserted after an item was inserted;
 // Removed before an item goes with its branch (DeleteAllItems tells it for every
 // top-level item) and Erased after it has gone, with its former parent (none: the
-// top level), so that a view can bracket the removal; Moved after the children of an item (none: the top level)
-// were put in another order; Changed after an item's label, image or expansion
-// changed, or its label edit began or ended. SelectionChanged follows every
-// change of the selection, also one that a deletion makes.
+// top level), so that a view can bracket the removal; Moved after the children of
+// an item (none: the top level) were put in another order; Changed after an item's
+// label, image or expansion changed, or its label edit began or ended.
+// SelectionChanged follows every change of the selection, also one that a deletion
+// makes.
 #pragma once
 
 #include <cstdint>

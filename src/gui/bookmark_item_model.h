@@ -10,7 +10,7 @@
 #include <QIcon>
 #include <array>
 
-#include "bookmarks/bookmarks_dlg.h"
+#include "shell/bookmarks_dlg.h"
 
 class CBookmarkItemModel : public QAbstractItemModel {
     Q_OBJECT

@@ -8,7 +8,7 @@
 #include <QPersistentModelIndex>
 #include <QTreeView>
 
-#include "bookmarks/bookmarks_dlg.h"
+#include "shell/bookmarks_dlg.h"
 #include "gui/bookmark_item_model.h"
 
 class CBookmarkTreeView : public QTreeView {

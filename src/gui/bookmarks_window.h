@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <array>
 
-#include "bookmarks/bookmarks_dlg.h"
+#include "shell/bookmarks_dlg.h"
 #include "gui/bookmark_item_model.h"
 #include "gui/bookmark_tree_view.h"
 #include "shell/tarnwick_dlg.h"

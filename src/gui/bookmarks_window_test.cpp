@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "bookmarks/bookmarks_dlg.h"
+#include "shell/bookmarks_dlg.h"
 #include "gui/bookmarks_window.h"
 #include "gui/file_chooser.h"
 #include "gui/test_gui_session.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "bookmarks/bookmarks_dlg.h"
+#include "shell/bookmarks_dlg.h"
 #include "shell/tarnwick_dlg.h"
 
 struct CBookmarksCommand {
