@@ -32,7 +32,7 @@ void CTarnwickDlg::CKeepAliveTime::OnFinished() {
 CKeepAliveGroup::CKeepAliveGroup(CTarnwickDlg& dlg, IClock& clock)
     : m_dlg(dlg), m_ping(dlg), m_time(dlg, clock) {
     m_options.Read(dlg.Settings());
-    dlg.SetKeepAliveRun({[this] { KeepAlive(); }, [this] { return Running(); }});
+    dlg.SetKeepAliveRun({[this] { KeepAlive(); }, [this] { return Running(); }, &m_options});
     dlg.AddMessageHandler(
         [this](UINT message, WPARAM wParam, LPARAM) { return HandleMessage(message, wParam); });
 }

@@ -44,9 +44,9 @@ public:
     // The running settings, which the KeepAlive options page writes into.
     CKeepAliveOptions& Options() { return m_options; }
     // The Settings sheet opens: the error code is cleared.
-    void OnSettingsOpened();
+    void OnSettingsOpened() override;
     // It closes: timer 3 starts again with the interval set, or stops and a ping is cancelled.
-    void OnSettingsClosed();
+    void OnSettingsClosed() override;
 
 private:
     bool HandleMessage(platform::UINT message, platform::WPARAM wParam);

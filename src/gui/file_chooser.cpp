@@ -33,7 +33,10 @@ void SetFileChooser(FileChooser chooser) {
 QString ChooseFile(QWidget* parent, const CFileRequest& request) {
     if (Chooser()) return Chooser()(parent, request);
     const QString filter = QtFileFilter(request.filter);
-    if (request.mustExist) return QFileDialog::getOpenFileName(parent, request.title, {}, filter);
-    return QFileDialog::getSaveFileName(parent, request.title, {}, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    if (request.mustExist) {
+        return QFileDialog::getOpenFileName(parent, request.title, request.start, filter);
+    }
+    return QFileDialog::getSaveFileName(
+        parent, request.title, request.start, filter, nullptr,
+        request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }

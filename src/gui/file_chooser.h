@@ -11,7 +11,9 @@
 struct CFileRequest {
     QString title;
     std::string_view filter;
-    bool mustExist = true;  // an open dialog; otherwise a save dialog without overwrite prompt
+    bool mustExist = true;  // an open dialog; otherwise a save dialog
+    QString start{};        // the file name or path the dialog starts at
+    bool confirmOverwrite = false;  // a save dialog asks before it replaces a file
 };
 using FileChooser = std::function<QString(QWidget* parent, const CFileRequest& request)>;
 

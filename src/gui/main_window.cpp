@@ -239,14 +239,20 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands) {
         OnLoopDispatched();
     });
     dlg.StatusLights().SetChanged([this] { ShowStatusLights(); });
-    const CProgramSettings options = Load(dlg.Settings());
-    m_animation->setVisible(!options.hideAnimation);
-    m_lights->setVisible(!options.hideStatusLights);
+    m_dialogs = std::make_unique<CDialogCommands>(this, dlg, [this] { ApplyShownOptions(); });
+    ApplyShownOptions();
     BuildMenus();
     ShowStatusLights();
     SelectTab(dlg.SelectedFunction());
     ShowOutput(dlg.SelectedFunction());
     UpdateCommands();
+}
+
+void CMainWindow::ApplyShownOptions() {
+    const CProgramSettings options = Load(m_dlg->Settings());
+    m_animation->setVisible(!options.hideAnimation);
+    m_lights->setVisible(!options.hideStatusLights);
+    ShowStatusLights();
 }
 
 void CMainWindow::UnbindPages() {
@@ -255,6 +261,7 @@ void CMainWindow::UnbindPages() {
         widget = nullptr;
     }
     if (m_dlg) m_dlg->StatusLights().SetChanged({});
+    m_dialogs.reset();
     m_dlg = nullptr;
     m_commands = nullptr;
 }
@@ -317,7 +324,8 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
             }
             break;
         default:
-            // The output commands, the dialogs and the help come with the windows that hold them.
+            // The output commands come with the windows that hold them.
+            if (m_dialogs) m_dialogs->OnCommand(command);
             break;
     }
     OnLoopDispatched();
@@ -547,7 +555,9 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
             event->accept();  // the key is the window's: no shortcut or widget takes it first
             return true;
         }
-        if (!m_commands->OnKeyAction(action)) {
+        if (action == CKeyMap::kDiagnostics) {
+            m_dialogs->Diagnostics();
+        } else if (!m_commands->OnKeyAction(action)) {
             // The view's own keys open what the menu items open.
             const std::pair<CKeyMap::EAction, CMainMenu::ECommand> commands[] = {
                 {CKeyMap::kSave, CMainMenu::kSave},     {CKeyMap::kPrint, CMainMenu::kPrint},

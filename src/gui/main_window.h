@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "gui/dialog_commands.h"
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
 #include "shell/main_commands.h"
@@ -39,6 +40,10 @@ public:
     void ShowAtStart();
     // Shows the models again after the core's loop ran (until every model tells its changes).
     void OnLoopDispatched();
+    // The animation and the status lights shown or left out as the settings say (at the start
+    // and when the Settings sheet has closed).
+    void ApplyShownOptions();
+    CDialogCommands& Dialogs() { return *m_dialogs; }
 
     // IMainView
     void ShowBusy(bool busy) override;
@@ -99,6 +104,7 @@ private:
     std::array<CPageWidget*, CTarnwickDlg::kFunctionCount> m_pageWidgets{};
     std::unique_ptr<CStatusLine> m_statusLine;
     std::map<CMainMenu::ECommand, QAction*> m_actions;
+    std::unique_ptr<CDialogCommands> m_dialogs;
     bool m_startMinimized = false;
     bool m_destroyed = false;
     bool m_applyingHeight = false;

@@ -25,8 +25,8 @@ public:
     void StartChecking();
     // The Settings sheet opens: a pass in progress ends, and none starts while it is open. It
     // closes: timer 1 starts again with the interval set, or stops.
-    void OnSettingsOpened();
-    void OnSettingsClosed();
+    void OnSettingsOpened() override;
+    void OnSettingsClosed() override;
 
     void CheckForMail() { m_checker.CheckForMail(); }
     // The New Mail Dialog command: the user opens the window (a pass without new mail leaves it).

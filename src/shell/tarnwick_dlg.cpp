@@ -82,6 +82,18 @@ void CTarnwickDlg::OnInitDialog() {
     for (const auto& group : m_groups) group->OnInitDialog();
 }
 
+void CTarnwickDlg::OpenSettings() {
+    m_settingsOpen = true;
+    for (const auto& group : m_groups) group->OnSettingsOpened();
+    m_modal = true;
+}
+
+void CTarnwickDlg::CloseSettings() {
+    for (const auto& group : m_groups) group->OnSettingsClosed();
+    m_modal = false;
+    m_settingsOpen = false;
+}
+
 void CTarnwickDlg::ApplyStartupKeys(const CStartupKeys& keys) {
     m_startupKeys = keys;
     if (!keys.dontOpenDatabase) m_database.OpenDatabase();

@@ -21,6 +21,7 @@
 
 #include "appdb/tarnwick_db.h"
 #include "connection/dial_up_backend.h"
+#include "connection/keep_alive_options.h"
 #include "connection/status_lights.h"
 #include "foundation/outputs.h"
 #include "platform/window.h"
@@ -37,6 +38,9 @@ public:
     virtual ~CFunctionGroup() = default;
     // Start-up, once the pages exist and the remembered tab is shown.
     virtual void OnInitDialog() {}
+    // The Settings command: before the sheet opens, and after it closed with the new values.
+    virtual void OnSettingsOpened() {}
+    virtual void OnSettingsClosed() {}
 };
 
 class CTarnwickDlg : public platform::CWindow {
@@ -168,6 +172,20 @@ public:
     void SetRawIcmpAvailable(bool available) { m_rawIcmpAvailable = available; }
     bool SmartAddressSplitting() const { return m_smartAddressSplitting; }
     bool DeObfuscateAddresses() const { return m_deObfuscateAddresses; }
+    void SetAddressSwitches(bool smartSplitting, bool deObfuscate) {
+        m_smartAddressSplitting = smartSplitting;
+        m_deObfuscateAddresses = deObfuscate;
+    }
+
+    // The Settings command around the sheet: opening holds the mail check back (a pass in
+    // progress ends), clears the keep-alive error and sets the modal flag; closing restarts or
+    // stops timers 3 and 1 with the new values and clears both flags. The front end shows the
+    // animation, the lights and the tray icon anew after closing.
+    void OpenSettings();
+    void CloseSettings();
+    bool SettingsOpen() const { return m_settingsOpen; }
+    // While set, the tray icon does not restore the window.
+    bool Modal() const { return m_modal; }
 
     // Local Info, given by the group that owns its engine; the front end starts it at the end
     // of start-up. It runs beside the functions and does not use the busy state.
@@ -184,10 +202,13 @@ public:
     struct CKeepAliveRun {
         std::function<void()> tick{};
         std::function<bool()> running{};
+        // The running values, which the KeepAlive page writes into.
+        CKeepAliveOptions* options = nullptr;
     };
     void SetKeepAliveRun(CKeepAliveRun run) { m_keepAliveRun = std::move(run); }
     void KeepAlive();
     bool KeepAliveRunning() const;
+    CKeepAliveOptions* KeepAliveOptions() const { return m_keepAliveRun.options; }
     // The last error code of the engine that ended the last keep-alive attempt (0 = success).
     std::int32_t KeepAliveError() const { return m_keepAliveError; }
     void SetKeepAliveError(std::int32_t code) { m_keepAliveError = code; }
@@ -240,6 +261,8 @@ private:
     std::string m_localAddresses;
     CLocalInfoRun m_localInfoRun;
     CKeepAliveRun m_keepAliveRun;
+    bool m_settingsOpen = false;
+    bool m_modal = false;
     std::int32_t m_keepAliveError = 0;
     CStatusLights m_statusLights;
     CNoDialUpService m_noDialUp;
