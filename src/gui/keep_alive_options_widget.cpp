@@ -15,8 +15,8 @@ CKeepAliveOptionsWidget::CKeepAliveOptionsWidget(CSettings& settings, CKeepAlive
     CKeepAliveOptions& values = m_page->Values();
     m_keepAlive = new QCheckBox("Send &Keep Alive Messages", this);
     m_keepAlive->setChecked(values.keepAlive);
-    m_timeout = new QSpinBox(this);
-    m_timeout->setRange(CKeepAliveOptionsPage::kMinTimeout, CKeepAliveOptionsPage::kMaxTimeout);
+    m_timeout = new CNumberField(CKeepAliveOptionsPage::kMinTimeout,
+                                 CKeepAliveOptionsPage::kMaxTimeout, this);
     m_timeout->setValue(values.timeout);
     m_timeout->setAccessibleName("Send Every (minutes)");
     m_onlyWhenRas = new QCheckBox("Only when &RAS is active", this);
@@ -56,8 +56,13 @@ CKeepAliveOptionsWidget::CKeepAliveOptionsWidget(CSettings& settings, CKeepAlive
         m_page->Values().keepAlive = on;
         ShowEnabling();
     });
+    // A typed number is kept within 1 to 60 when the field is left.
     connect(m_timeout, &QSpinBox::valueChanged, this,
             [this](int minutes) { m_page->SetTimeout(minutes); });
+    connect(m_timeout, &QSpinBox::editingFinished, this, [this] {
+        m_page->SetTimeout(m_timeout->value());
+        m_timeout->setValue(m_page->Values().timeout);
+    });
     connect(m_onlyWhenRas, &QCheckBox::toggled, this,
             [this](bool on) { m_page->Values().onlyWhenRasActive = on; });
     connect(m_ping, &QRadioButton::toggled, this, [this](bool on) {

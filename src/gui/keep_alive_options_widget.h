@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "connection/keep_alive_options_page.h"
+#include "gui/page_widget.h"
 
 class CKeepAliveOptionsWidget : public QWidget {
     Q_OBJECT
@@ -25,7 +26,7 @@ private:
 
     std::unique_ptr<CKeepAliveOptionsPage> m_page;
     QCheckBox* m_keepAlive;
-    QSpinBox* m_timeout;
+    CNumberField* m_timeout;
     QCheckBox* m_onlyWhenRas;
     QRadioButton* m_ping;
     QRadioButton* m_time;

@@ -80,6 +80,8 @@ CSettingsSheet::CSettingsSheet(CTarnwickDlg& dlg, bool hasTray, QWidget* parent)
 
 CSettingsSheet::~CSettingsSheet() {
     qApp->removeEventFilter(this);
+    disconnect(m_tabs, nullptr, this, nullptr);
+    m_focusFirst.clear();
     while (m_tabs->count() > 0) {
         QWidget* page = m_tabs->widget(0);
         m_tabs->removeTab(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/settings_store.h"
+#include "platform/shipped_data.h"
 #include "platform/test_support.h"
 #include "shell/settings.h"
 
@@ -113,6 +114,31 @@ TEST_F(TipOfTheDayTest, OnlyCloseStoresTheStartUpSwitch) {
     EXPECT_EQ(m_settings.GetNumber("Tip Of The Day", "Show At StartUp", -1), 0);
     CTipOfTheDay tips(m_settings, TipsPath());
     EXPECT_FALSE(tips.ShowAtStartup());
+}
+
+}  // namespace
+
+namespace {
+
+// The tips file shipped with the program: a version line and twenty tips or more, each shown
+// once before the first comes again.
+TEST(ShippedTips, TwentyTipsOrMoreInTurn) {
+    platform::CTempFolder folder("shipped-tips-");
+    platform::CSettingsStore store(folder.Path() + "/Tarnwick.conf");
+    CSettings settings(store);
+    CTipOfTheDay tips(settings, platform::ShippedDataFolder() + "Tips.dat");
+    const std::string first = tips.Tip();
+    ASSERT_NE(first, CTipOfTheDay::kNotFound);
+    ASSERT_NE(first, CTipOfTheDay::kCorrupted);
+    std::vector<std::string> shown{first};
+    for (tips.NextTip(); tips.Tip() != first && shown.size() < 1000; tips.NextTip()) {
+        shown.push_back(tips.Tip());
+    }
+    EXPECT_GE(shown.size(), 20u);
+    for (const std::string& tip : shown) {
+        EXPECT_LE(tip.size(), 999u);
+        EXPECT_NE(tip, CTipOfTheDay::kCorrupted);
+    }
 }
 
 }  // namespace
