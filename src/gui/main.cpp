@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     g_starting = false;
     QApplication::setApplicationName("Tarnwick");
+    QGuiApplication::setDesktopFileName("org.quorvane.Tarnwick");
     QApplication::setWindowIcon(QIcon(":/tarnwick/tarnwick.svg"));
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

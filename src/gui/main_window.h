@@ -66,7 +66,7 @@ public:
     CTextLineLabel* Statistics(int index) const;
     QAction* Action(CMainMenu::ECommand command) const;
     const CStatusLine& Status() const { return *m_statusLine; }
-    bool IsExpanded() const { return m_output->isVisible(); }
+    bool IsExpanded() const { return !m_output->isHidden(); }
     // The placement as it would be stored now.
     CWindowPlacement Placement() const;
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
@@ -34,6 +35,7 @@ private slots:
     void AddressRangeDialogTakesARangeOrAChosenFile();
     void TextPaneShowsWhatItKeeps();
     void TheCommandLineFillsThePageAndItsStartUpKeysCount();
+    void TheCoresLoopGoesOnWhileAMessageBoxIsOpen();
 };
 
 void MainWindowTest::CtrlTabWrapsThroughTheMainWindow_data() {
@@ -427,6 +429,28 @@ void MainWindowTest::TheCommandLineFillsThePageAndItsStartUpKeysCount() {
                                         CMainMenu::kCheckForMail}) {
         QVERIFY(!w.Action(command)->isEnabled());
     }
+}
+
+void MainWindowTest::TheCoresLoopGoesOnWhileAMessageBoxIsOpen() {
+    CTestHome home;
+    home.WriteSettings("[DBScanner]\nScan Protocols=dword:0\nScan Services=dword:1\n"
+                       "Start With Service=dword:1\nEnd With Service=dword:65535\n");
+    CTestSession s(home);
+    s.Start();
+    s.Dlg().SelectFunction(CTarnwickDlg::kDBScanner);
+    Click(s.Window().GoButton());
+    CListView* list = s.Window().List(CTarnwickDlg::kDBScanner);
+    int rowsWhenOpened = -1, rowsBeforeClosing = -1;
+    // Both run in the box's own event loop.
+    QTimer::singleShot(0, [&] { rowsWhenOpened = list->RowCount(); });
+    QTimer::singleShot(300, [&] {
+        rowsBeforeClosing = list->RowCount();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+    });
+    CQtMessageBox(&s.Window()).Show("A box that a user reads for a while", EMessageIcon::None);
+    QVERIFY2(rowsBeforeClosing > rowsWhenOpened,
+             qPrintable(QString("%1 %2").arg(rowsWhenOpened).arg(rowsBeforeClosing)));
+    s.Dlg().Stop();
 }
 
 int main(int argc, char** argv) {
