@@ -384,7 +384,7 @@ void DialogsTest::HelpOpensShippedPagesAndSaysWhenItCannot() {
     s.Start();
     CRecordingOpener opener;
     SetUrlOpener(&opener);
-    s.Window().Action(CMainMenu::kHelpContents)->trigger();
+    QTest::keyClick(s.Window().Tabs(), Qt::Key_F1);
     s.Window().Action(CMainMenu::kReportProblem)->trigger();
     s.Window().Action(CMainMenu::kHomepage)->trigger();
     s.Window().Action(CMainMenu::kGiveFeedback)->trigger();

@@ -68,6 +68,7 @@ CKeyMap::EKey KeyOf(int key) {
         case Qt::Key_Escape: return CKeyMap::kEscape;
         case Qt::Key_Tab:
         case Qt::Key_Backtab: return CKeyMap::kTab;
+        case Qt::Key_F1: return CKeyMap::kF1;
         case Qt::Key_F3: return CKeyMap::kF3;
         case Qt::Key_F9: return CKeyMap::kF9;
         case Qt::Key_F10: return CKeyMap::kF10;
@@ -566,7 +567,8 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
                 {CKeyMap::kOutputFont, CMainMenu::kOutputFont},
                 {CKeyMap::kWinsockInformation, CMainMenu::kWinsockInformation},
                 {CKeyMap::kBookmarks, CMainMenu::kBookmarks},
-                {CKeyMap::kNewMailDialog, CMainMenu::kNewMailDialog}};
+                {CKeyMap::kNewMailDialog, CMainMenu::kNewMailDialog},
+                {CKeyMap::kHelpContents, CMainMenu::kHelpContents}};
             for (const auto& [keyAction, command] : commands) {
                 QAction* menuAction = Action(command);
                 if (keyAction == action && menuAction && menuAction->isEnabled()) OnCommand(command);
