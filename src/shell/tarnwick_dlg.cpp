@@ -82,8 +82,14 @@ void CTarnwickDlg::OnInitDialog() {
     for (const auto& group : m_groups) group->OnInitDialog();
 }
 
+// The keep-alive and mail errors are forgotten: their lights go dark until the next attempt.
 void CTarnwickDlg::OpenSettings() {
     m_settingsOpen = true;
+    for (const CStatusLights::ELight light : {CStatusLights::kKeepAlive, CStatusLights::kMail}) {
+        if (m_statusLights.State(light) == CStatusLights::kError) {
+            m_statusLights.UpdateStatusLights(false, light);
+        }
+    }
     for (const auto& group : m_groups) group->OnSettingsOpened();
     m_modal = true;
 }

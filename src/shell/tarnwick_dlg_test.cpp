@@ -180,3 +180,35 @@ TEST_F(TarnwickDlgTest, TitleCarriesTheLocalHostOnceKnown) {
 }
 
 }  // namespace
+
+namespace {
+
+class CSettingsWatcher : public CFunctionGroup {
+public:
+    explicit CSettingsWatcher(std::vector<std::string>& seen) : m_seen(seen) {}
+    void OnSettingsOpened() override { m_seen.push_back("opened"); }
+    void OnSettingsClosed() override { m_seen.push_back("closed"); }
+
+private:
+    std::vector<std::string>& m_seen;
+};
+
+}  // namespace
+
+TEST_F(TarnwickDlgTest, SettingsCommandHoldsTheFlagsAndClearsTheErrorLights) {
+    std::vector<std::string> seen;
+    dlg.AddGroup(std::make_unique<CSettingsWatcher>(seen));
+    CStatusLights& lights = dlg.StatusLights();
+    lights.UpdateStatusLights(false, CStatusLights::kKeepAlive | CStatusLights::kMail, true);
+    lights.UpdateStatusLights(true, CStatusLights::kDialling);
+    dlg.OpenSettings();
+    EXPECT_TRUE(dlg.SettingsOpen());
+    EXPECT_TRUE(dlg.Modal());
+    EXPECT_EQ(lights.State(CStatusLights::kKeepAlive), CStatusLights::kDark);
+    EXPECT_EQ(lights.State(CStatusLights::kMail), CStatusLights::kDark);
+    EXPECT_EQ(lights.State(CStatusLights::kDialling), CStatusLights::kActive);
+    dlg.CloseSettings();
+    EXPECT_FALSE(dlg.SettingsOpen());
+    EXPECT_FALSE(dlg.Modal());
+    EXPECT_EQ(seen, (std::vector<std::string>{"opened", "closed"}));
+}
