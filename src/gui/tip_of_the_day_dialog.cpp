@@ -35,7 +35,6 @@ CTipOfTheDayDialog::CTipOfTheDayDialog(CSettings& settings, const std::string& p
     m_tip->setWordWrap(true);
     m_tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_tip->setTextFormat(Qt::PlainText);
-    m_tip->setAccessibleName("Tip");
     m_tip->setMinimumSize(360, 110);
     auto* text = new QVBoxLayout;
     text->setContentsMargins(12, 4, 12, 12);
