@@ -4,7 +4,7 @@
 
 #include "platform/settings_store.h"
 #include "platform/test_support.h"
-#include "shell/settings.h"
+#include "foundation/settings.h"
 
 namespace {
 

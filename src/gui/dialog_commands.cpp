@@ -2,6 +2,7 @@
 
 #include <QSystemTrayIcon>
 
+#include "app/settings_command.h"
 #include "gui/about_dialog.h"
 #include "gui/diagnostics_dialog.h"
 #include "gui/settings_sheet.h"
@@ -12,9 +13,11 @@
 #include "shell/tarnwick_dlg.h"
 
 CDialogCommands::CDialogCommands(QWidget* window, CTarnwickDlg& dlg,
+                                 const CInstalledGroups& groups,
                                  std::function<void()> afterSettings)
     : m_window(window),
       m_dlg(dlg),
+      m_groups(groups),
       m_afterSettings(std::move(afterSettings)) {}
 
 CHelpCommands CDialogCommands::Help() const {
@@ -35,7 +38,7 @@ bool CDialogCommands::OnCommand(CMainMenu::ECommand command) {
             TipOfTheDay();
             return true;
         case CMainMenu::kAbout: {
-            CAboutDialog dialog(Load(m_dlg.Settings()).homepage, m_window);
+            CAboutDialog dialog(m_dlg.ProgramSettings().homepage, m_window);
             dialog.exec();
             return true;
         }
@@ -61,12 +64,12 @@ bool CDialogCommands::OnCommand(CMainMenu::ECommand command) {
 
 // The sheet's pages store their values as the sheet goes, before the timers start again.
 void CDialogCommands::Settings() {
-    m_dlg.OpenSettings();
+    OpenSettings(m_dlg, m_groups);
     {
-        CSettingsSheet sheet(m_dlg, QSystemTrayIcon::isSystemTrayAvailable(), m_window);
+        CSettingsSheet sheet(m_dlg, m_groups, QSystemTrayIcon::isSystemTrayAvailable(), m_window);
         sheet.exec();
     }
-    m_dlg.CloseSettings();
+    CloseSettings(m_dlg, m_groups);
     m_afterSettings();
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/function_groups.h"
 #include "shell/help_commands.h"
 #include "shell/main_menu.h"
 
@@ -14,7 +15,8 @@ class CTarnwickDlg;
 class CDialogCommands {
 public:
     // afterSettings: the window shows the animation, the lights and the tray icon anew.
-    CDialogCommands(QWidget* window, CTarnwickDlg& dlg, std::function<void()> afterSettings);
+    CDialogCommands(QWidget* window, CTarnwickDlg& dlg, const CInstalledGroups& groups,
+                    std::function<void()> afterSettings);
 
     // True when the command was one of these.
     bool OnCommand(CMainMenu::ECommand command);
@@ -28,5 +30,6 @@ private:
 
     QWidget* m_window;
     CTarnwickDlg& m_dlg;
+    CInstalledGroups m_groups;
     std::function<void()> m_afterSettings;
 };

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 
+#include "connection/keep_alive_group.h"
 #include "gui/file_chooser.h"
 #include "gui/report_printer.h"
 #include "gui/settings_sheet.h"
@@ -245,8 +246,8 @@ void DialogsTest::EveryPageIsInTheSettingsFileWhenTheSheetCloses() {
     QVERIFY(stored.find("FireWall=sz:wall.example") != std::string::npos);
     // The running window took the new values.
     QVERIFY(!s.Dlg().SmartAddressSplitting());
-    QVERIFY(s.Dlg().KeepAliveOptions()->keepAlive);
-    QCOMPARE(s.Dlg().KeepAliveOptions()->timeout, 60);
+    QVERIFY(s.session.Groups().keepAlive->Options().keepAlive);
+    QCOMPARE(s.session.Groups().keepAlive->Options().timeout, 60);
     QVERIFY(s.Window().Action(CMainMenu::kCheckForMail)->isEnabled());
     QVERIFY(!FindControl<QLabel>(&s.Window(), "Status lights")->isVisibleTo(&s.Window()));
     CMailAccount account;

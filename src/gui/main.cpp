@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
     }
     CGuiSession session(platform::CSettingsStore::DefaultPath());
     // The tip comes before the window is shown.
-    if (CTipOfTheDayDialog::ShowAtStartup(session.Dlg().Settings())) {
-        CTipOfTheDayDialog(session.Dlg().Settings(), platform::ShippedDataFolder() + "Tips.dat",
+    if (CTipOfTheDayDialog::ShowAtStartup(session.Settings())) {
+        CTipOfTheDayDialog(session.Settings(), platform::ShippedDataFolder() + "Tips.dat",
                            nullptr)
             .exec();
     }

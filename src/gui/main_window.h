@@ -23,6 +23,8 @@
 #include "shell/main_view.h"
 #include "shell/tarnwick_dlg.h"
 
+class CMailGroup;
+
 class CMainWindow : public QMainWindow, public IMainView {
     Q_OBJECT
 public:
@@ -31,19 +33,21 @@ public:
 
     // The outputs of the nine functions and the status line, given to the window's logic before
     // the function groups are made.
-    void AttachOutputs(CTarnwickDlg& dlg);
-    // After the groups: the page widgets bound to their models, the menus, the start placement.
-    void BindPages(CTarnwickDlg& dlg, CMainCommands& commands);
+    std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount> Outputs() const;
+    ITextLine* StatusLine() const { return m_statusLine.get(); }
+    // After the groups: the page widgets bound to their models, the menus (mail: the mail
+    // group, none without one).
+    void BindPages(CTarnwickDlg& dlg, CMainCommands& commands, const CInstalledGroups& groups);
     // Before the window's logic goes: the page widgets go first, since they watch the pages.
     void UnbindPages();
     // The window shown as the stored placement says (brought onto a screen).
     void ShowAtStart();
-    // Shows the models again after the core's loop ran (until every model tells its changes).
-    void OnLoopDispatched();
     // The animation and the status lights shown or left out as the settings say (at the start
     // and when the Settings sheet has closed).
     void ApplyShownOptions();
     CDialogCommands& Dialogs() { return *m_dialogs; }
+    // Go, Stop and the menu items as the window's state says.
+    void UpdateCommands();
 
     // IMainView
     void ShowBusy(bool busy) override;
@@ -78,7 +82,6 @@ protected:
 private:
     void BuildMenus();
     void OnCommand(CMainMenu::ECommand command);
-    void UpdateCommands();
     void ShowStatusLights();
     void FocusPage();
     void ApplyHeight();
@@ -86,6 +89,8 @@ private:
 
     CTarnwickDlg* m_dlg = nullptr;
     CMainCommands* m_commands = nullptr;
+    CMailGroup* m_mail = nullptr;
+    int m_lightsChanged = 0;
     QTabBar* m_tabs;
     QStackedWidget* m_pages;
     QPushButton* m_go;

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "app/function_groups.h"
+#include "connection/keep_alive_group.h"
 #include "gui/general_options_widget.h"
 #include "gui/keep_alive_options_widget.h"
 #include "gui/mail_accounts_widget.h"
@@ -23,7 +25,8 @@ std::function<void()> FocusFirstOf(Page* page) {
 
 }  // namespace
 
-CSettingsSheet::CSettingsSheet(CTarnwickDlg& dlg, bool hasTray, QWidget* parent)
+CSettingsSheet::CSettingsSheet(CTarnwickDlg& dlg, const CInstalledGroups& groups, bool hasTray,
+                               QWidget* parent)
     : QDialog(parent), m_tabs(new QTabWidget(this)), m_close(new QPushButton("Close", this)) {
     setWindowTitle("Tarnwick Settings");
     m_tabs->setAccessibleName("Settings pages");
@@ -39,16 +42,16 @@ CSettingsSheet::CSettingsSheet(CTarnwickDlg& dlg, bool hasTray, QWidget* parent)
             }
             case CSettingsSheetTabs::kKeepAlive: {
                 static CKeepAliveOptions noDuty;  // a window without the keep-alive duty
-                CKeepAliveOptions* running = dlg.KeepAliveOptions();
-                auto* keepAlive =
-                    new CKeepAliveOptionsWidget(dlg.Settings(), running ? *running : noDuty, m_tabs);
+                CKeepAliveOptions& running =
+                    groups.keepAlive ? groups.keepAlive->Options() : noDuty;
+                auto* keepAlive = new CKeepAliveOptionsWidget(dlg.Settings(), running, m_tabs);
                 m_focusFirst.push_back(FocusFirstOf(keepAlive));
                 page = keepAlive;
                 break;
             }
             case CSettingsSheetTabs::kMailOptions: {
                 static CMailOptions noChecker;
-                CMailOptions& running = dlg.Mail() ? dlg.Mail()->Checker().Options() : noChecker;
+                CMailOptions& running = groups.mail ? groups.mail->Checker().Options() : noChecker;
                 auto* mail = new CMailOptionsWidget(dlg.Settings(), running, hasTray, m_tabs);
                 m_focusFirst.push_back(FocusFirstOf(mail));
                 page = mail;

@@ -11,13 +11,15 @@
 #include <functional>
 #include <vector>
 
+struct CInstalledGroups;
 class CTarnwickDlg;
 
 class CSettingsSheet : public QDialog {
     Q_OBJECT
 public:
     // hasTray: the desktop has a notification area.
-    CSettingsSheet(CTarnwickDlg& dlg, bool hasTray, QWidget* parent);
+    CSettingsSheet(CTarnwickDlg& dlg, const CInstalledGroups& groups, bool hasTray,
+                   QWidget* parent);
     // The pages go in tab order, each writing its values.
     ~CSettingsSheet() override;
 

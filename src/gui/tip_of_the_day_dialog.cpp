@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "gui/qt_outputs.h"
-#include "shell/settings.h"
+#include "foundation/settings.h"
 
 CTipOfTheDayDialog::CTipOfTheDayDialog(CSettings& settings, const std::string& path,
                                        QWidget* parent)

@@ -1,6 +1,6 @@
 #include "shell/diagnostics_options.h"
 
-#include "shell/settings.h"
+#include "foundation/settings.h"
 
 namespace {
 

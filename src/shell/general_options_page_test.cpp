@@ -33,7 +33,9 @@ TEST(GeneralOptionsPage, ReadsTheDefaultsAndWritesEveryValueWhenItGoes) {
     EXPECT_EQ(settings.GetNumber("Options", "Minimize To Tray", -1), 1);
     EXPECT_EQ(settings.GetText("Finger", "FireWall", ""), " fw.example ");
     EXPECT_EQ(settings.GetText("WhoIs", "FireWall", ""), "wall");
-    // The running window takes the switches it keeps itself at once.
+    // The running window takes the switches at once (and saves them at the end).
+    EXPECT_TRUE(scope.dlg.ProgramSettings().hideAnimation);
+    EXPECT_FALSE(scope.dlg.ProgramSettings().rememberPosition);
     EXPECT_FALSE(scope.dlg.LogFiles());
     EXPECT_FALSE(scope.dlg.SmartAddressSplitting());
     EXPECT_FALSE(scope.dlg.DeObfuscateAddresses());
@@ -56,13 +58,14 @@ TEST(GeneralOptionsPage, RememberLastFunctionIsCheckedUnlessMinusOne) {
         SCOPED_TRACE(c.stored);
         CDlgTestScope scope;
         scope.dlg.SelectFunction(3);
-        scope.settings.SetNumber("Options", "RememberLastFunction", c.stored);
+        scope.dlg.ProgramSettings().rememberLastFunction = c.stored;
         {
             CGeneralOptionsPage page(scope.dlg);
             EXPECT_EQ(page.Values().rememberLastFunction, c.checked);
             page.Values().rememberLastFunction = c.checkedOnClose;
         }
         EXPECT_EQ(scope.settings.GetNumber("Options", "RememberLastFunction", -2), c.written);
+        EXPECT_EQ(scope.dlg.ProgramSettings().rememberLastFunction, c.written);
     }
 }
 

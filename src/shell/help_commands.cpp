@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "foundation/message_box.h"
-#include "shell/settings.h"
+#include "foundation/settings.h"
 
 namespace {
 

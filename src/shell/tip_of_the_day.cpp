@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/settings.h"
+#include "foundation/settings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/settings_store.h"
 #include "platform/shipped_data.h"
 #include "platform/test_support.h"
-#include "shell/settings.h"
+#include "foundation/settings.h"
 
 namespace {
 
