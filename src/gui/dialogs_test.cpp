@@ -206,7 +206,7 @@ void DialogsTest::EveryPageIsInTheSettingsFileWhenTheSheetCloses() {
             Check(mail, "Pla&y a Sound")->click();
             QVERIFY(sound->isEnabled());
             SetFileChooser([](QWidget*, const CFileRequest& request) {
-                return request.title == "Select your E-Mail Program ..." && request.start == "/usr/bin/mutt"
+                return request.title == "Select your E-Mail Program ..." && request.defaultName == "/usr/bin/mutt"
                            ? QString("/opt/my mail/client")
                            : QString();
             });
@@ -354,7 +354,10 @@ void DialogsTest::WinsockInformationPrintsSavesAndCopiesItsReport() {
                         .contains("IP_TTL"));
             Click(Find<QPushButton>(dialog, "&Print"));
             SetFileChooser([&](QWidget*, const CFileRequest& request) {
-                return request.start == "WinSock.txt" && request.confirmOverwrite ? saved : QString();
+                return request.defaultName == "WinSock" && request.defaultSuffix == "txt" &&
+                               request.confirmOverwrite
+                           ? saved
+                           : QString();
             });
             Click(Find<QPushButton>(dialog, "&Save"));
             SetFileChooser(

@@ -67,7 +67,7 @@ void CWinsockInfoDialog::Print() {
 
 void CWinsockInfoDialog::Save() {
     const QString path = ChooseFile(this, {"Save As", "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||",
-                                           false, "WinSock.txt", true});
+                                           false, "WinSock", "txt", true});
     if (path.isEmpty()) return;
     const std::string report = Report();
     std::ofstream file(path.toStdString(), std::ios::binary | std::ios::trunc);
