@@ -189,6 +189,7 @@ void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes) {
     // A reply without a time is no answer to set a clock from.
     if (!reply || !CarriesTime(*reply)) {
         Write(kCorruptedResponse);
+        SetLastErrorCode(kNoTimeAnswerCode);  // a failure, not an answer
         Cancel();
         return;
     }
