@@ -34,6 +34,12 @@ QString ChooseFile(QWidget* parent, const CFileRequest& request) {
     if (Chooser()) return Chooser()(parent, request);
     const QString filter = QtFileFilter(request.filter);
     if (request.mustExist) return QFileDialog::getOpenFileName(parent, request.title, {}, filter);
-    return QFileDialog::getSaveFileName(parent, request.title, {}, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialog(parent, request.title, request.defaultName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().front()
+               : QString();
 }

@@ -11,7 +11,10 @@
 struct CFileRequest {
     QString title;
     std::string_view filter;
-    bool mustExist = true;  // an open dialog; otherwise a save dialog without overwrite prompt
+    bool mustExist = true;  // an open dialog; otherwise a save dialog
+    bool confirmOverwrite = false;  // a save dialog asks before an existing file is replaced
+    QString defaultName = {};       // the file name the save dialog starts with
+    QString defaultSuffix = {};     // added to a name typed without one
 };
 using FileChooser = std::function<QString(QWidget* parent, const CFileRequest& request)>;
 

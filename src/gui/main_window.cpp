@@ -1,7 +1,6 @@
 #include "gui/main_window.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +18,7 @@
 #include "gui/finger_page_widget.h"
 #include "gui/icmp_page_widget.h"
 #include "gui/net_scanner_page_widget.h"
+#include "gui/output_commands_view.h"
 #include "gui/ns_lookup_page_widget.h"
 #include "gui/quote_of_day_page_widget.h"
 #include "gui/time_page_widget.h"
@@ -242,6 +242,7 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands) {
     const CProgramSettings options = Load(dlg.Settings());
     m_animation->setVisible(!options.hideAnimation);
     m_lights->setVisible(!options.hideStatusLights);
+    m_outputCommands = new COutputCommandsView(*this, dlg);
     BuildMenus();
     ShowStatusLights();
     SelectTab(dlg.SelectedFunction());
@@ -255,6 +256,8 @@ void CMainWindow::UnbindPages() {
         widget = nullptr;
     }
     if (m_dlg) m_dlg->StatusLights().SetChanged({});
+    delete m_outputCommands;
+    m_outputCommands = nullptr;
     m_dlg = nullptr;
     m_commands = nullptr;
 }
@@ -300,7 +303,6 @@ QAction* CMainWindow::Action(CMainMenu::ECommand command) const {
 }
 
 void CMainWindow::OnCommand(CMainMenu::ECommand command) {
-    const int selected = m_dlg->SelectedFunction();
     switch (command) {
         case CMainMenu::kExit:
             m_dlg->OnOK();
@@ -311,11 +313,13 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
         case CMainMenu::kCompactDatabase:
             m_dlg->Database().CompactDatabase();
             break;
-        case CMainMenu::kCopyResults:
-            if (m_dlg->Function(selected).report) {
-                QApplication::clipboard()->setText(ToQt(m_dlg->Function(selected).report()));
-            }
-            break;
+        case CMainMenu::kCopyResults: m_outputCommands->CopyResults(); break;
+        case CMainMenu::kSave: m_outputCommands->Save(); break;
+        case CMainMenu::kPrint: m_outputCommands->Print(); break;
+        case CMainMenu::kFind: m_outputCommands->Find(); break;
+        case CMainMenu::kFindNext: m_outputCommands->FindNext(); break;
+        case CMainMenu::kOutputFont: m_outputCommands->OutputFont(); break;
+        case CMainMenu::kClearRecentList: m_outputCommands->ClearRecentList(); break;
         default:
             // The output commands, the dialogs and the help come with the windows that hold them.
             break;
@@ -327,7 +331,7 @@ void CMainWindow::UpdateCommands() {
     if (!m_dlg) return;
     m_go->setEnabled(m_commands->GoEnabled());
     m_stop->setEnabled(m_dlg->IsBusy());
-    const CMainMenu::CState state = m_commands->MenuState(false);
+    const CMainMenu::CState state = m_commands->MenuState(m_outputCommands->HasFindText());
     for (const auto& [command, action] : m_actions) {
         action->setEnabled(CMainMenu::IsEnabled(command, state));
     }

@@ -45,6 +45,7 @@ public:
     void OnAfterRun() override;
     void Enable(bool enabled) override { m_enabled = enabled; }
     void ClearHostFields() override { m_fields.host.clear(); }
+    void ClearRecentLists() override { m_recent.Clear(); }
 
     // Leaving a numeric edit field: that field is clamped (as a signed number).
     void OnKillFocusNumber(int field);

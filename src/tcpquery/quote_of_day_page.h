@@ -26,6 +26,7 @@ public:
     void OnStore() override;
     void OnShow() override { m_controls = m_fields; }
     void ClearHostFields() override { m_fields.host.clear(); }
+    void ClearRecentLists() override { m_recent.Clear(); }
     void OnAfterRun() override;
     void ReadCommandLine(const std::string& parameters) override;
     std::string GetParameterString() override;

@@ -39,6 +39,7 @@ public:
     std::string GetParameterString() override;
     void SetClockText(std::string_view text) override { m_clock = text; }
     void ClearHostFields() override { m_fields.server.clear(); }
+    void ClearRecentLists() override { m_recent.Clear(); }
 
     void OnServerEdited(std::string text);
     void OnServiceClicked(int service);
