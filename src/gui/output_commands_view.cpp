@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -94,6 +95,8 @@ bool PrintReport(QPrinter& printer, const std::string& text) {
     printer.setDocName(CReportLayout::kDocumentName);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
+    // The tab stops of the reports line up only in a font of fixed pitch.
+    painter.setFont(QFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).family(), 10));
     const QFontMetrics metrics(painter.font(), &printer);
     const QRect www = metrics.boundingRect("WWW");
     const CPrintMetrics layout{printer.height(), metrics.height(), www.width()};
