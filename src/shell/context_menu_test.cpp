@@ -69,7 +69,9 @@ TEST(ContextMenu, ListClicksOnlyInTheAddressAndNameColumns) {
     for (const auto& c : cases) {
         const auto enabled = C::ForListCell(c.row, c.column, c.rows);
         EXPECT_EQ(enabled.has_value(), c.shown) << c.row << "," << c.column;
-        if (enabled) EXPECT_EQ(*enabled, (C::CEnabled{true, false, true, false, false}));
+        if (enabled) {
+            EXPECT_EQ(*enabled, (C::CEnabled{true, false, true, false, false}));
+        }
     }
 }
 

@@ -35,7 +35,9 @@ TEST(OutputFont, TextForms) {
     for (const auto& c : cases) {
         const auto font = CLogicalFont::FromText(c.text);
         EXPECT_EQ(font.has_value(), c.readable) << c.text;
-        if (font) EXPECT_EQ(font->faceName, c.face) << c.text;
+        if (font) {
+            EXPECT_EQ(font->faceName, c.face) << c.text;
+        }
     }
 }
 
