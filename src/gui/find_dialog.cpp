@@ -14,6 +14,7 @@ CFindDialog::CFindDialog(const CFindValues& values, QWidget* parent) : QDialog(p
     m_what->setEditable(true);
     m_what->setInsertPolicy(QComboBox::NoInsert);
     m_what->setAccessibleName("Find what");
+    m_what->setMinimumWidth(240);
     QStringList items;
     for (const std::string& item : values.recent.Items()) items << ToQt(item);
     const QString first = items.isEmpty() ? QString() : items.front();

@@ -1,5 +1,6 @@
 // tarnwick_gui_screenshots FOLDER: writes one picture of the window per tab (tab-0-Ping.png,
-// ...) and one of a finished DBScanner run (window.png, the README's screenshot), for review.
+// ...), one of a finished DBScanner run (window.png, the README's screenshot), the Find dialog
+// and the right-button menu of a list cell, for review.
 // It runs offscreen with settings and a program folder of its own; it sends nothing anywhere
 // (DBScanner reads the local service databases).
 #include <QApplication>
@@ -8,7 +9,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "gui/find_dialog.h"
 #include "gui/gui_session.h"
+#include "gui/output_commands_view.h"
 #include "platform/program_folder.h"
 
 namespace {
@@ -56,6 +59,30 @@ int main(int argc, char** argv) {
         timer.start();
         while (session.Dlg().IsBusy() && timer.elapsed() < 20000) Settle(20);
         ok = Save(window, folder + "/window.png") && ok;
+
+        // The Find dialog with an earlier search, and the right-button menu of a list cell.
+        CFindValues values;
+        values.recent.AddUntrimmed("ssh");
+        values.matchCase = true;
+        CFindDialog find(values, &window);
+        find.show();
+        Settle();
+        ok = find.grab().save(folder + "/find-dialog.png") && ok;
+        find.hide();
+        SetMenuRunner([&](QMenu& menu, const QPoint&) {
+            menu.popup(QPoint(0, 0));
+            Settle();
+            ok = menu.grab().save(folder + "/context-menu.png") && ok;
+            menu.hide();
+            return nullptr;
+        });
+        session.Dlg().SelectFunction(CTarnwickDlg::kPing);
+        CListView* ping = window.List(CTarnwickDlg::kPing);
+        ping->InsertRow(0, "1");
+        ping->SetCell(0, "Address", "192.0.2.1");
+        Settle();
+        emit ping->customContextMenuRequested(ping->visualRect(ping->model()->index(0, 1)).center());
+        SetMenuRunner(nullptr);
     }
     platform::SetProgramFolder("");
     return ok ? 0 : 1;
