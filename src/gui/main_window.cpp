@@ -181,16 +181,18 @@ CMainWindow::~CMainWindow() {
     qApp->removeEventFilter(this);
 }
 
-void CMainWindow::AttachOutputs(CTarnwickDlg& dlg) {
+std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount> CMainWindow::Outputs() const {
+    std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount> outputs;
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
-        dlg.SetOutputs(index, {m_lists[index], m_panes[index], m_statistics[index]});
+        outputs[index] = {m_lists[index], m_panes[index], m_statistics[index]};
     }
-    dlg.SetStatusLine(m_statusLine.get());
+    return outputs;
 }
 
-void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands) {
+void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands, CMailGroup* mail) {
     m_dlg = &dlg;
     m_commands = &commands;
+    m_mail = mail;
     auto page = [&dlg](int index) { return dlg.Page(index); };
     m_pageWidgets = {
         new CIcmpPageWidget(dynamic_cast<CIcmpPage&>(*page(CTarnwickDlg::kPing)),
@@ -206,9 +208,7 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands) {
         new CTimePageWidget(dynamic_cast<CTimePage&>(*page(CTarnwickDlg::kTime)), m_pages),
         new CNetScannerPageWidget(
             dynamic_cast<CNetScannerPage&>(*page(CTarnwickDlg::kNetScanner)),
-            *m_lists[CTarnwickDlg::kNetScanner],
-            [&dlg] { return std::pair(dlg.SmartAddressSplitting(), dlg.DeObfuscateAddresses()); },
-            m_pages),
+            *m_lists[CTarnwickDlg::kNetScanner], m_pages),
         new CDBScannerPageWidget(dynamic_cast<CDBScannerPage&>(*page(CTarnwickDlg::kDBScanner)),
                                  m_pages),
     };
@@ -236,10 +236,10 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands) {
     connect(m_stop, &QPushButton::clicked, this, [this] { m_dlg->Stop(); });
     connect(m_clear, &QPushButton::clicked, this, [this] {
         if (m_commands->Clear()) m_go->setFocus();
-        OnLoopDispatched();
+        UpdateCommands();
     });
-    dlg.StatusLights().SetChanged([this] { ShowStatusLights(); });
-    const CProgramSettings options = Load(dlg.Settings());
+    m_lightsChanged = dlg.StatusLights().Changed().Connect([this] { ShowStatusLights(); });
+    const CProgramSettings& options = dlg.ProgramSettings();
     m_animation->setVisible(!options.hideAnimation);
     m_lights->setVisible(!options.hideStatusLights);
     m_outputCommands = new COutputCommandsView(*this, dlg);
@@ -255,7 +255,7 @@ void CMainWindow::UnbindPages() {
         delete widget;
         widget = nullptr;
     }
-    if (m_dlg) m_dlg->StatusLights().SetChanged({});
+    if (m_dlg) m_dlg->StatusLights().Changed().Disconnect(m_lightsChanged);
     delete m_outputCommands;
     m_outputCommands = nullptr;
     m_dlg = nullptr;
@@ -308,7 +308,7 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
             m_dlg->OnOK();
             break;
         case CMainMenu::kCheckForMail:
-            if (m_dlg->Mail()) m_dlg->Mail()->CheckForMail();
+            if (m_mail) m_mail->CheckForMail();
             break;
         case CMainMenu::kCompactDatabase:
             m_dlg->Database().CompactDatabase();
@@ -324,7 +324,7 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
             // The output commands, the dialogs and the help come with the windows that hold them.
             break;
     }
-    OnLoopDispatched();
+    UpdateCommands();
 }
 
 void CMainWindow::UpdateCommands() {
@@ -361,13 +361,6 @@ void CMainWindow::ShowStatusLights() {
     m_lights->setAccessibleDescription(states.join(", "));
 }
 
-void CMainWindow::OnLoopDispatched() {
-    for (CPageWidget* widget : m_pageWidgets) {
-        if (widget) widget->Refresh();
-    }
-    UpdateCommands();
-}
-
 void CMainWindow::FocusPage() {
     if (!m_dlg) return;
     CPageWidget* widget = m_pageWidgets[m_dlg->SelectedFunction()];
@@ -389,14 +382,14 @@ void CMainWindow::ShowBusy(bool busy) {
         const bool icmp = index == CTarnwickDlg::kPing || index == CTarnwickDlg::kTraceRoute;
         m_lists[index]->setEnabled(!busy && (!icmp || m_dlg->RawIcmpAvailable()));
     }
-    OnLoopDispatched();
+    UpdateCommands();
     if (!busy) FocusPage();
 }
 
 void CMainWindow::ShowOutput(int index) {
     if (index >= 0 && index < CTarnwickDlg::kFunctionCount) m_output->setCurrentIndex(index);
     // The last step of a tab change and of the busy state: the pages are as they will stay.
-    OnLoopDispatched();
+    UpdateCommands();
     FocusPage();
 }
 
@@ -566,7 +559,7 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
                 if (keyAction == action && menuAction && menuAction->isEnabled()) OnCommand(command);
             }
         }
-        OnLoopDispatched();
+        UpdateCommands();
         return true;
     }
     return false;

@@ -249,7 +249,7 @@ void COutputCommandsView::ShowMenu(QWidget* control, const CContextMenu::CEnable
     } else {
         run(command);
     }
-    m_window.OnLoopDispatched();
+    m_window.UpdateCommands();
 }
 
 QLineEdit* COutputCommandsView::TargetField(const CContextMenu::CTarget& target) const {
@@ -275,7 +275,7 @@ void COutputCommandsView::UseIn(const CContextMenu::CTarget& target) {
 
 void COutputCommandsView::PasteIn(int command) {
     if (const CContextMenu::CTarget* target = CContextMenu::Target(command)) UseIn(*target);
-    m_window.OnLoopDispatched();
+    m_window.UpdateCommands();
 }
 
 void COutputCommandsView::Save() {
@@ -315,7 +315,7 @@ void COutputCommandsView::Find() {
     } else {
         m_commands.FindValues().Save(m_dlg.Settings());
     }
-    m_window.OnLoopDispatched();
+    m_window.UpdateCommands();
     if (accepted && HasFindText()) FindNext();
 }
 
@@ -358,5 +358,5 @@ void COutputCommandsView::OutputFont() {
 
 void COutputCommandsView::ClearRecentList() {
     m_commands.ClearRecentList();
-    m_window.OnLoopDispatched();
+    m_window.UpdateCommands();
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "foundation/recent_list.h"
-#include "shell/settings.h"
+#include "foundation/settings.h"
 
 struct CFindValues {
     std::string findText;  // UTF-8

@@ -15,7 +15,7 @@ struct COutputScope {
         scope.dlg.SelectFunction(CTarnwickDlg::kWhoIs);
     }
     CDlgTestScope scope;
-    CWhoIsPage whois{scope.settings, scope.dlg};
+    CWhoIsPage whois{scope.settings, scope.dlg.HostInput()};
     COutputCommands commands{scope.dlg};
 };
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/settings.h"
+#include "foundation/settings.h"
 
 struct CLogicalFont {
     std::int32_t height = 0;  // negative: the character height in pixels; positive: the cell height
