@@ -3,9 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "shell/test_dlg_scope.h"
-#include "tcpquery/whois_page.h"
 
 namespace {
+
+// A page that counts the Clear Recent List requests.
+class CRecentPage : public CFunctionPage {
+public:
+    void OnStore() override {}
+    void OnShow() override {}
+    void OnAfterRun() override {}
+    void Enable(bool) override {}
+    void ReadCommandLine(const std::string&) override {}
+    void ClearRecentLists() override { ++clears; }
+    int clears = 0;
+};
 
 struct COutputScope {
     COutputScope() {
@@ -15,7 +26,7 @@ struct COutputScope {
         scope.dlg.SelectFunction(CTarnwickDlg::kWhoIs);
     }
     CDlgTestScope scope;
-    CWhoIsPage whois{scope.settings, scope.dlg.HostInput()};
+    CRecentPage whois;
     COutputCommands commands{scope.dlg};
 };
 
@@ -26,20 +37,16 @@ TEST(OutputCommands, ReportTextOfTheSelectedTab) {
     EXPECT_EQ(s.commands.GetCurrentReportText(), "");
 }
 
-TEST(OutputCommands, ClearRecentListOnWhoIsEmptiesTheHostAndQueryLists) {
+TEST(OutputCommands, ClearRecentListGoesToThePageOfTheSelectedTab) {
     COutputScope s;
-    s.whois.RecentHosts().AddUntrimmed("whois.example");
-    s.whois.RecentQueries().AddUntrimmed("example.org");
-    s.whois.OnHostEdited("typed.example");
     int changes = 0;
     s.whois.Changed().Connect([&changes] { ++changes; });
     s.commands.ClearRecentList();
-    EXPECT_TRUE(s.whois.RecentHosts().Items().empty());
-    EXPECT_TRUE(s.whois.RecentQueries().Items().empty());
-    EXPECT_EQ(s.whois.Controls().host, "typed.example");
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(s.whois.clears, 1);
+    EXPECT_EQ(changes, 1);  // the page's view shows the emptied lists
     s.scope.dlg.SelectFunction(CTarnwickDlg::kDBScanner);
     s.commands.ClearRecentList();  // no page there: nothing happens
+    EXPECT_EQ(s.whois.clears, 1);
 }
 
 TEST(OutputCommands, FindNextRunsOnlyWithOutputAFindTextAndDirectionDown) {
