@@ -32,14 +32,11 @@ void SetFileChooser(FileChooser chooser) {
 
 QString ChooseFile(QWidget* parent, const CFileRequest& request) {
     if (Chooser()) return Chooser()(parent, request);
-    const QString filter = QtFileFilter(request.filter);
-    if (request.mustExist) return QFileDialog::getOpenFileName(parent, request.title, {}, filter);
-    QFileDialog dialog(parent, request.title, request.defaultName, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    QFileDialog dialog(parent, request.title, request.defaultName, QtFileFilter(request.filter));
+    dialog.setAcceptMode(request.mustExist ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().front()
-               : QString();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
 }

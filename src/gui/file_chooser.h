@@ -11,10 +11,10 @@
 struct CFileRequest {
     QString title;
     std::string_view filter;
-    bool mustExist = true;  // an open dialog; otherwise a save dialog
-    bool confirmOverwrite = false;  // a save dialog asks before an existing file is replaced
-    QString defaultName = {};       // the file name the save dialog starts with
-    QString defaultSuffix = {};     // added to a name typed without one
+    bool mustExist = true;  // an open dialog; otherwise a save dialog without overwrite prompt
+    QString defaultName{};    // the file name offered first ("": none)
+    QString defaultSuffix{};  // added to a name typed without one ("": none)
+    bool confirmOverwrite = false;  // a save dialog that asks before it replaces a file
 };
 using FileChooser = std::function<QString(QWidget* parent, const CFileRequest& request)>;
 

@@ -14,6 +14,7 @@
 
 #include "dbscan/db_scanner.h"
 #include "dns/ns_lookup_page.h"
+#include "gui/bookmarks_window.h"
 #include "gui/db_scanner_page_widget.h"
 #include "gui/finger_page_widget.h"
 #include "gui/icmp_page_widget.h"
@@ -312,6 +313,10 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
             break;
         case CMainMenu::kCompactDatabase:
             m_dlg->Database().CompactDatabase();
+            break;
+        case CMainMenu::kBookmarks:
+        case CMainMenu::kAddToBookmarks:
+            RunBookmarksCommand(this, *m_dlg, command == CMainMenu::kAddToBookmarks);
             break;
         case CMainMenu::kCopyResults: m_outputCommands->CopyResults(); break;
         case CMainMenu::kSave: m_outputCommands->Save(); break;

@@ -282,10 +282,12 @@ void COutputCommandsView::Save() {
     if (!m_commands.HasOutput()) return;
     if (CFunctionPage* page = m_dlg.Page(m_dlg.SelectedFunction())) page->OnStore();
     CListView* list = m_window.List(m_dlg.SelectedFunction());
-    const QString path = ChooseFile(&m_window, {ToQt(CReportFile::kTitle),
-                                                CReportFile::Filter(list != nullptr), false,
-                                                true, ToQt(CReportFile::kDefaultName),
-                                                ToQt(CReportFile::kDefaultExtension)});
+    const QString path = ChooseFile(&m_window, {.title = ToQt(CReportFile::kTitle),
+                                                .filter = CReportFile::Filter(list != nullptr),
+                                                .mustExist = false,
+                                                .defaultName = ToQt(CReportFile::kDefaultName),
+                                                .defaultSuffix = ToQt(CReportFile::kDefaultExtension),
+                                                .confirmOverwrite = true});
     if (path.isEmpty()) return;
     const std::string file = FromQt(path);
     const std::string text = list && CReportFile::IsCsvPath(file)
