@@ -1,7 +1,6 @@
 #include "gui/main_window.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +19,7 @@
 #include "gui/finger_page_widget.h"
 #include "gui/icmp_page_widget.h"
 #include "gui/net_scanner_page_widget.h"
+#include "gui/output_commands_view.h"
 #include "gui/ns_lookup_page_widget.h"
 #include "gui/quote_of_day_page_widget.h"
 #include "gui/time_page_widget.h"
@@ -245,6 +245,7 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands,
     m_dialogs =
         std::make_unique<CDialogCommands>(this, dlg, groups, [this] { ApplyShownOptions(); });
     ApplyShownOptions();
+    m_outputCommands = new COutputCommandsView(*this, dlg);
     BuildMenus();
     ShowStatusLights();
     SelectTab(dlg.SelectedFunction());
@@ -266,6 +267,8 @@ void CMainWindow::UnbindPages() {
     }
     if (m_dlg) m_dlg->StatusLights().Changed().Disconnect(m_lightsChanged);
     m_dialogs.reset();
+    delete m_outputCommands;
+    m_outputCommands = nullptr;
     m_dlg = nullptr;
     m_commands = nullptr;
 }
@@ -311,7 +314,6 @@ QAction* CMainWindow::Action(CMainMenu::ECommand command) const {
 }
 
 void CMainWindow::OnCommand(CMainMenu::ECommand command) {
-    const int selected = m_dlg->SelectedFunction();
     switch (command) {
         case CMainMenu::kExit:
             m_dlg->OnOK();
@@ -326,11 +328,13 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
         case CMainMenu::kAddToBookmarks:
             RunBookmarksCommand(this, *m_dlg, command == CMainMenu::kAddToBookmarks);
             break;
-        case CMainMenu::kCopyResults:
-            if (m_dlg->Function(selected).report) {
-                QApplication::clipboard()->setText(ToQt(m_dlg->Function(selected).report()));
-            }
-            break;
+        case CMainMenu::kCopyResults: m_outputCommands->CopyResults(); break;
+        case CMainMenu::kSave: m_outputCommands->Save(); break;
+        case CMainMenu::kPrint: m_outputCommands->Print(); break;
+        case CMainMenu::kFind: m_outputCommands->Find(); break;
+        case CMainMenu::kFindNext: m_outputCommands->FindNext(); break;
+        case CMainMenu::kOutputFont: m_outputCommands->OutputFont(); break;
+        case CMainMenu::kClearRecentList: m_outputCommands->ClearRecentList(); break;
         default:
             // The output commands come with the windows that hold them.
             if (m_dialogs) m_dialogs->OnCommand(command);
@@ -343,7 +347,7 @@ void CMainWindow::UpdateCommands() {
     if (!m_dlg) return;
     m_go->setEnabled(m_commands->GoEnabled());
     m_stop->setEnabled(m_dlg->IsBusy());
-    const CMainMenu::CState state = m_commands->MenuState(false);
+    const CMainMenu::CState state = m_commands->MenuState(m_outputCommands->HasFindText());
     for (const auto& [command, action] : m_actions) {
         action->setEnabled(CMainMenu::IsEnabled(command, state));
     }

@@ -23,6 +23,7 @@
 #include "shell/main_view.h"
 #include "shell/tarnwick_dlg.h"
 
+class COutputCommandsView;
 class CMailGroup;
 
 class CMainWindow : public QMainWindow, public IMainView {
@@ -69,6 +70,7 @@ public:
     CTextPaneView* Pane(int index) const;
     CTextLineLabel* Statistics(int index) const;
     QAction* Action(CMainMenu::ECommand command) const;
+    COutputCommandsView& OutputCommands() const { return *m_outputCommands; }
     const CStatusLine& Status() const { return *m_statusLine; }
     bool IsExpanded() const { return !m_output->isHidden(); }
     // The placement as it would be stored now.
@@ -108,6 +110,7 @@ private:
     std::array<CTextLineLabel*, CTarnwickDlg::kFunctionCount> m_statistics{};
     std::array<CPageWidget*, CTarnwickDlg::kFunctionCount> m_pageWidgets{};
     std::unique_ptr<CStatusLine> m_statusLine;
+    COutputCommandsView* m_outputCommands = nullptr;
     std::map<CMainMenu::ECommand, QAction*> m_actions;
     std::unique_ptr<CDialogCommands> m_dialogs;
     bool m_startMinimized = false;
