@@ -51,12 +51,13 @@ void CKeepAliveGroup::StartTimer() {
     const UINT interval = static_cast<UINT>(m_options.timeout) * 60000;
     if (m_options.timeout <= 0 ||
         m_dlg.Loop().SetTimer(m_dlg.Handle(), kKeepAliveTimer, interval) == 0) {
-        ShowMessageBox("Cannot start a timer for KeepAlive", EMessageIcon::Exclamation);
+        ShowMessageBox("Cannot start a timer for KeepAlive", EMessageIcon::None);
     }
 }
 
 void CKeepAliveGroup::OnSettingsOpened() {
     m_dlg.SetKeepAliveError(0);
+    m_dlg.StatusLights().ClearErrors(CStatusLights::kKeepAlive);
 }
 
 void CKeepAliveGroup::OnSettingsClosed() {

@@ -13,6 +13,10 @@ CGuiSession::CGuiSession(const std::string& settingsPath, IMessageBox* messageBo
     m_commands = std::make_unique<CMainCommands>(*m_dlg);
     m_window.AttachOutputs(*m_dlg);
     InstallFunctionGroups(*m_dlg);
+    if (m_dlg->Mail()) {
+        m_mailFrontEnd = std::make_unique<CGuiMailFrontEnd>(
+            *m_dlg->Mail(), [this](bool enabled) { m_window.EnableCheckMail(enabled); });
+    }
     m_notifier = std::make_unique<CLoopNotifier>(m_loop);
     QObject::connect(m_notifier.get(), &CLoopNotifier::Dispatched, &m_window,
                      &CMainWindow::OnLoopDispatched);
@@ -20,6 +24,7 @@ CGuiSession::CGuiSession(const std::string& settingsPath, IMessageBox* messageBo
 
 CGuiSession::~CGuiSession() {
     m_notifier.reset();
+    m_mailFrontEnd.reset();
     m_window.UnbindPages();
     m_commands.reset();
     m_dlg.reset();  // the pages write their settings

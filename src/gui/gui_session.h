@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/message_box.h"
+#include "gui/gui_mail_front_end.h"
 #include "gui/loop_notifier.h"
 #include "gui/main_window.h"
 #include "gui/qt_message_box.h"
@@ -35,6 +36,8 @@ public:
     CTarnwickDlg& Dlg() { return *m_dlg; }
     CMainCommands& Commands() { return *m_commands; }
     platform::CEventLoop& Loop() { return m_loop; }
+    // nullptr when the program has no mail checker.
+    CGuiMailFrontEnd* MailFrontEnd() { return m_mailFrontEnd.get(); }
 
 private:
     CTarnwickApp m_app;
@@ -43,5 +46,6 @@ private:
     CQtMessageBox m_qtMessageBox{&m_window};
     std::unique_ptr<CTarnwickDlg> m_dlg;
     std::unique_ptr<CMainCommands> m_commands;
+    std::unique_ptr<CGuiMailFrontEnd> m_mailFrontEnd;
     std::unique_ptr<CLoopNotifier> m_notifier;
 };

@@ -240,6 +240,15 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands) {
     });
     dlg.StatusLights().SetChanged([this] { ShowStatusLights(); });
     const CProgramSettings options = Load(dlg.Settings());
+    m_tray = std::make_unique<CTrayIcon>(
+        dlg, CTrayIcon::CActions{.restore = [this] { RestoreFromTray(); },
+                                 .restoreTo =
+                                     [this](int function) {
+                                         RestoreFromTray();
+                                         m_dlg->SelectFunction(function);
+                                     },
+                                 .command = [this](int command) { OnTrayCommand(command); }});
+    ApplyMinimizeToTray(options.minimizeToTray);
     m_animation->setVisible(!options.hideAnimation);
     m_lights->setVisible(!options.hideStatusLights);
     BuildMenus();
@@ -255,6 +264,7 @@ void CMainWindow::UnbindPages() {
         widget = nullptr;
     }
     if (m_dlg) m_dlg->StatusLights().SetChanged({});
+    m_tray.reset();
     m_dlg = nullptr;
     m_commands = nullptr;
 }
@@ -308,6 +318,9 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
         case CMainMenu::kCheckForMail:
             if (m_dlg->Mail()) m_dlg->Mail()->CheckForMail();
             break;
+        case CMainMenu::kNewMailDialog:
+            if (m_dlg->Mail()) m_dlg->Mail()->OnNewMailDialog();
+            break;
         case CMainMenu::kCompactDatabase:
             m_dlg->Database().CompactDatabase();
             break;
@@ -323,13 +336,60 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
     OnLoopDispatched();
 }
 
+void CMainWindow::OnTrayCommand(int command) {
+    switch (command) {
+        case CTrayMenu::kCheckForMail: OnCommand(CMainMenu::kCheckForMail); break;
+        case CTrayMenu::kSettings: OnCommand(CMainMenu::kSettings); break;
+        case CTrayMenu::kExit: OnCommand(CMainMenu::kExit); break;
+        default: break;
+    }
+}
+
+void CMainWindow::EnableCheckMail(bool enabled) {
+    m_checkMailEnabled = enabled;
+    UpdateCommands();
+}
+
+void CMainWindow::HideToTray() {
+    m_hiddenInTray = true;
+    hide();
+}
+
+void CMainWindow::RestoreFromTray() {
+    if (m_hiddenInTray) {
+        m_hiddenInTray = false;
+        showNormal();
+    } else if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+}
+
+void CMainWindow::ApplyMinimizeToTray(bool on) {
+    m_minimizeToTray = on;
+    if (!m_tray->SetPresent(on) && m_hiddenInTray) RestoreFromTray();
+}
+
+void CMainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Hidden only after the window system has finished minimizing it.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_minimizeToTray &&
+        m_tray && m_tray->IsPresent()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized() && !m_hiddenInTray) HideToTray();
+        });
+    }
+}
+
 void CMainWindow::UpdateCommands() {
     if (!m_dlg) return;
     m_go->setEnabled(m_commands->GoEnabled());
     m_stop->setEnabled(m_dlg->IsBusy());
     const CMainMenu::CState state = m_commands->MenuState(false);
     for (const auto& [command, action] : m_actions) {
-        action->setEnabled(CMainMenu::IsEnabled(command, state));
+        action->setEnabled(CMainMenu::IsEnabled(command, state) &&
+                           (command != CMainMenu::kCheckForMail || m_checkMailEnabled));
     }
 }
 
@@ -355,6 +415,7 @@ void CMainWindow::ShowStatusLights() {
     }
     m_lights->setPixmap(pixmap);
     m_lights->setAccessibleDescription(states.join(", "));
+    if (m_tray) m_tray->Update();
 }
 
 void CMainWindow::OnLoopDispatched() {
@@ -373,6 +434,7 @@ void CMainWindow::FocusPage() {
 }
 
 void CMainWindow::ShowBusy(bool busy) {
+    if (m_tray) m_tray->Update();
     if (busy) {
         m_animationTimer.start();
     } else {
