@@ -63,6 +63,16 @@ TEST_F(KeepAliveGroupTest, NoPingWhileAnotherIcmpFunctionRuns) {
     }
 }
 
+// Timer 3 runs every "Keep Alive Timeout" minutes; a time-out of no minutes starts no timer.
+TEST_F(KeepAliveGroupTest, ATimeOutOfNoMinutesCannotStartTheTimer) {
+    CRecordingBox box;
+    for (const std::int32_t minutes : {1, 0, -3}) {
+        m_group->Options().timeout = minutes;
+        m_group->OnSettingsClosed();
+    }
+    EXPECT_EQ(box.texts, (std::vector<std::string>(2, "Cannot start a timer for KeepAlive")));
+}
+
 TEST(KeepAliveOptionsPageTest, EnablingFollowsTheCheckBoxAndTheAction) {
     using E = CKeepAliveOptionsPage::CEnabling;
     struct {

@@ -38,7 +38,7 @@ CDBScannerPageWidget::CDBScannerPageWidget(CDBScannerPage& page, QWidget* parent
         {m_start, CDBScannerPage::kStartWithService}, {m_end, CDBScannerPage::kEndWithService}};
     for (auto [widget, field] : fields) {
         connect(widget, &QSpinBox::valueChanged, this, [this, field](int value) {
-            auto& controls = m_page.Controls();
+            auto& controls = m_page.EditControls();
             (field == CDBScannerPage::kStartWithService ? controls.startWithService
                                                         : controls.endWithService) = value;
         });
@@ -56,8 +56,8 @@ CDBScannerPageWidget::CDBScannerPageWidget(CDBScannerPage& page, QWidget* parent
 
 QWidget* CDBScannerPageWidget::FocusControl() const {
     switch (m_page.Focus()) {
-        case CDBScannerPage::kStartField: return m_start;
-        case CDBScannerPage::kEndField: return m_end;
+        case CFunctionPage::EFocus::kStartWithService: return m_start;
+        case CFunctionPage::EFocus::kEndWithService: return m_end;
         default: return m_protocols;
     }
 }

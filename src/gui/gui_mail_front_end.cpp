@@ -7,14 +7,18 @@
 #include "gui/tray_icon.h"
 #include "mail/mail_group.h"
 
-CGuiMailFrontEnd::CGuiMailFrontEnd(CMailGroup& mail, std::function<void(bool)> enableCheckMail)
-    : m_mail(mail), m_enableCheckMail(std::move(enableCheckMail)) {
-    m_mail.SetFrontEnd(this);
-}
+CGuiMailFrontEnd::CGuiMailFrontEnd(std::function<void(bool)> enableCheckMail)
+    : m_enableCheckMail(std::move(enableCheckMail)) {}
 
-CGuiMailFrontEnd::~CGuiMailFrontEnd() {
-    m_mail.SetFrontEnd(nullptr);
-    delete m_window.data();
+CGuiMailFrontEnd::~CGuiMailFrontEnd() { Attach(nullptr); }
+
+void CGuiMailFrontEnd::Attach(CMailGroup* mail) {
+    if (m_mail && !mail) {
+        m_mail->SetFrontEnd(nullptr);
+        delete m_window.data();
+        m_icon.reset();
+    }
+    m_mail = mail;
 }
 
 void CGuiMailFrontEnd::PlayMailSound(const std::string& sound) { PlaySound(sound); }
@@ -38,8 +42,9 @@ void CGuiMailFrontEnd::ShowNewMailTrayIcon(bool show, const std::string& tip) {
 }
 
 void CGuiMailFrontEnd::OnIconClicked(bool rightButton) {
+    if (!m_mail) return;
     if (!rightButton) {
-        m_mail.OnNewMailIconClicked();
+        m_mail->OnNewMailIconClicked();
         return;
     }
     m_menu = BuildIconMenu();
@@ -48,16 +53,16 @@ void CGuiMailFrontEnd::OnIconClicked(bool rightButton) {
 
 std::unique_ptr<QMenu> CGuiMailFrontEnd::BuildIconMenu() {
     auto menu = std::make_unique<QMenu>();
-    menu->addAction("New Mail &Dialog", this, [this] { m_mail.OnNewMailDialog(); });
-    menu->addAction("Close New Mail Dialog", this, [this] { m_mail.CloseNewMailDialog(); })
-        ->setEnabled(m_mail.NewMailWindow() != nullptr);
-    menu->addAction("Start Mail &Client", this, [this] { m_mail.StartMailClient(); });
-    menu->addAction("Mark Mail as &Read", this, [this] { m_mail.MarkMailAsRead(); });
+    menu->addAction("New Mail &Dialog", this, [this] { m_mail->OnNewMailDialog(); });
+    menu->addAction("Close New Mail Dialog", this, [this] { m_mail->CloseNewMailDialog(); })
+        ->setEnabled(m_mail->NewMailWindow() != nullptr);
+    menu->addAction("Start Mail &Client", this, [this] { m_mail->StartMailClient(); });
+    menu->addAction("Mark Mail as &Read", this, [this] { m_mail->MarkMailAsRead(); });
     return menu;
 }
 
 void CGuiMailFrontEnd::NewMailWindowOpened(CMailDlg&) {
-    m_window = new CMailWindow(m_mail);
+    if (m_mail) m_window = new CMailWindow(*m_mail);
 }
 
 void CGuiMailFrontEnd::NewMailWindowToFront() {

@@ -1,7 +1,7 @@
 // CGuiMailFrontEnd: what the window shows of the mail checker: the new-mail sound (through the
 // sound seam), the new-mail tray icon with its tip and menu (where the desktop has a tray), the
-// new-mail window, and the "Check for Mail" command's state. The session owns it; the mail
-// group talks to it while it lives.
+// new-mail window, and the "Check for Mail" command's state. The session owns it and gives it to
+// the mail group from the main window's start-up on.
 #pragma once
 
 #include <QMenu>
@@ -20,9 +20,12 @@ class CGuiMailFrontEnd : public QObject, public IMailFrontEnd {
     Q_OBJECT
 public:
     // enableCheckMail: the window's "Check for Mail" command is enabled or grayed.
-    CGuiMailFrontEnd(CMailGroup& mail, std::function<void(bool)> enableCheckMail);
+    explicit CGuiMailFrontEnd(std::function<void(bool)> enableCheckMail);
     ~CGuiMailFrontEnd() override;
 
+    // The group whose commands the window and the icon's menu give (nullptr: it has gone; the
+    // new-mail window goes with it).
+    void Attach(CMailGroup* mail);
     CMailWindow* Window() const { return m_window; }
     // The new-mail icon's tip ("" while it is not shown) and whether the desktop shows it.
     QString NewMailTip() const { return m_tip; }
@@ -43,7 +46,7 @@ public:
     void AccountChecked(const CMailAccountResult&) override {}
 
 private:
-    CMailGroup& m_mail;
+    CMailGroup* m_mail = nullptr;
     std::function<void(bool)> m_enableCheckMail;
     QPointer<CMailWindow> m_window;
     std::unique_ptr<QSystemTrayIcon> m_icon;

@@ -1,22 +1,21 @@
-// CGuiSession: the desktop program from start to end on the same core as the headless one: the
-// application object (settings, migration, program folder, program trace), the core's loop
-// inside Qt's, the main window's logic with every function group, the window, the start-up
-// keys and the command line, and Local Info at the end of start-up. The program runs one
-// session in Qt's event loop; the tests run theirs the same way with a message box of their own.
+// CGuiSession: the desktop program from start to end on the composition root the headless one
+// uses (CTarnwickApp: settings, migration, program folder, program trace, the loop, the main
+// window's logic with every function group), the core's loop inside Qt's, the window, the
+// start-up keys and the command line, and Local Info at the end of start-up. The program runs
+// one session in Qt's event loop; the tests run theirs the same way with a message box of their
+// own.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "app/tarnwick_app.h"
 #include "foundation/message_box.h"
 #include "gui/gui_mail_front_end.h"
 #include "gui/loop_notifier.h"
 #include "gui/main_window.h"
 #include "gui/qt_message_box.h"
-#include "platform/event_loop.h"
 #include "shell/main_commands.h"
-#include "shell/tarnwick_app.h"
-#include "shell/tarnwick_dlg.h"
 
 class CGuiSession {
 public:
@@ -33,19 +32,19 @@ public:
     void Start(const std::string& commandLine, bool localInfo = true);
 
     CMainWindow& Window() { return m_window; }
-    CTarnwickDlg& Dlg() { return *m_dlg; }
+    CTarnwickDlg& Dlg() { return *m_app.MainWindow(); }
     CMainCommands& Commands() { return *m_commands; }
-    platform::CEventLoop& Loop() { return m_loop; }
-    // nullptr when the program has no mail checker.
-    CGuiMailFrontEnd* MailFrontEnd() { return m_mailFrontEnd.get(); }
+    platform::CEventLoop& Loop() { return m_app.Loop(); }
+    CGuiMailFrontEnd& MailFrontEnd() { return m_mailFrontEnd; }
+    const CInstalledGroups& Groups() const { return m_app.Groups(); }
 
 private:
-    CTarnwickApp m_app;
-    platform::CEventLoop m_loop;
+    // The window goes last: the main window's logic shows itself on it to its end.
     CMainWindow m_window;
     CQtMessageBox m_qtMessageBox{&m_window};
-    std::unique_ptr<CTarnwickDlg> m_dlg;
+    IMessageBox* m_messageBox;
+    CGuiMailFrontEnd m_mailFrontEnd{[this](bool enabled) { m_window.EnableCheckMail(enabled); }};
+    CTarnwickApp m_app;
     std::unique_ptr<CMainCommands> m_commands;
-    std::unique_ptr<CGuiMailFrontEnd> m_mailFrontEnd;
     std::unique_ptr<CLoopNotifier> m_notifier;
 };

@@ -28,9 +28,9 @@ CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, const std::array<const char*, 
         grid->addWidget(MakeLabel(labels[field], m_numbers[field], this), row, column);
         grid->addWidget(m_numbers[field], row, column + 1);
         connect(m_numbers[field], &QSpinBox::valueChanged, this,
-                [this, field](int value) { m_page.Controls().numbers[field] = value; });
+                [this, field](int value) { m_page.EditControls().numbers[field] = value; });
         connect(m_numbers[field], &QAbstractSpinBox::editingFinished, this, [this, field] {
-            m_page.Controls().numbers[field] = m_numbers[field]->value();
+            m_page.EditControls().numbers[field] = m_numbers[field]->value();
             m_page.OnKillFocusNumber(field);
             ShowModel();
         });
@@ -44,15 +44,14 @@ CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, const std::array<const char*, 
     grid->setRowStretch(4, 1);
 
     connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        m_page.Controls().host = FromQt(text);
+        m_page.EditControls().host = FromQt(text);
         m_page.OnHostEditChange();
         ShowModel();
     });
     connect(m_resolve, &QCheckBox::toggled, this,
-            [this](bool on) { m_page.Controls().resolveAddresses = on; });
+            [this](bool on) { m_page.EditControls().resolveAddresses = on; });
     connect(m_dontFragment, &QCheckBox::toggled, this,
-            [this](bool on) { m_page.Controls().dontFragment = on; });
-    m_page.onControlsShown = [this] { ShowModel(); };
+            [this](bool on) { m_page.EditControls().dontFragment = on; });
     ShowModel();
 }
 
@@ -62,5 +61,5 @@ void CIcmpPageWidget::Refresh() {
     for (int field = 0; field < 4; ++field) ShowNumber(m_numbers[field], controls.numbers[field]);
     ShowCheck(m_resolve, controls.resolveAddresses);
     ShowCheck(m_dontFragment, controls.dontFragment);
-    setEnabled(m_page.Enabled());
+    setEnabled(m_page.IsEnabled());
 }

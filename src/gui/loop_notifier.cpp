@@ -7,5 +7,4 @@ CLoopNotifier::CLoopNotifier(platform::CEventLoop& loop, QObject* parent)
 
 void CLoopNotifier::OnActivated() {
     m_loop.RunOnce(0);
-    emit Dispatched();
 }

@@ -14,10 +14,6 @@ class CLoopNotifier : public QObject {
 public:
     explicit CLoopNotifier(platform::CEventLoop& loop, QObject* parent = nullptr);
 
-signals:
-    // After each iteration of the core's loop: what it ran may have changed what a view shows.
-    void Dispatched();
-
 private:
     void OnActivated();
 

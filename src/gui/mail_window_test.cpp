@@ -56,7 +56,7 @@ void MailWindowTest::TheWindowShowsTheNewMailAndClosingCountsItAsRead() {
         AddNewMail(s);
         QVERIFY(s.Window().Action(CMainMenu::kNewMailDialog)->isEnabled());
         s.Window().Action(CMainMenu::kNewMailDialog)->trigger();
-        CMailWindow* window = s.session.MailFrontEnd()->Window();
+        CMailWindow* window = s.session.MailFrontEnd().Window();
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->windowTitle(), QString("New Mail"));
@@ -83,8 +83,8 @@ void MailWindowTest::TheWindowShowsTheNewMailAndClosingCountsItAsRead() {
         list->setColumnWidth(0, 140);
         window->move(70, 90);
         QTest::keyClick(list, Qt::Key_Escape);  // closing by any means
-        QTRY_VERIFY(s.session.MailFrontEnd()->Window() == nullptr);
-        QVERIFY(s.Dlg().Mail()->NewMailWindow() == nullptr);
+        QTRY_VERIFY(s.session.MailFrontEnd().Window() == nullptr);
+        QVERIFY(s.session.Groups().mail->NewMailWindow() == nullptr);
         QCOMPARE(NewMailRows(s), 0);  // seen
         s.Close();
     }
@@ -100,8 +100,8 @@ void MailWindowTest::ClearMarkAsReadAndTheMailClientEmptyTheWindow() {
     CTestHome home;
     CTestSession s(home);
     s.Start();
-    CMailGroup& mail = *s.Dlg().Mail();
-    CGuiMailFrontEnd& frontEnd = *s.session.MailFrontEnd();
+    CMailGroup& mail = *s.session.Groups().mail;
+    CGuiMailFrontEnd& frontEnd = s.session.MailFrontEnd();
 
     AddNewMail(s);
     mail.OnNewMailDialog();

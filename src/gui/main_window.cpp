@@ -181,16 +181,18 @@ CMainWindow::~CMainWindow() {
     qApp->removeEventFilter(this);
 }
 
-void CMainWindow::AttachOutputs(CTarnwickDlg& dlg) {
+std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount> CMainWindow::Outputs() const {
+    std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount> outputs;
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
-        dlg.SetOutputs(index, {m_lists[index], m_panes[index], m_statistics[index]});
+        outputs[index] = {m_lists[index], m_panes[index], m_statistics[index]};
     }
-    dlg.SetStatusLine(m_statusLine.get());
+    return outputs;
 }
 
-void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands) {
+void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands, CMailGroup* mail) {
     m_dlg = &dlg;
     m_commands = &commands;
+    m_mail = mail;
     auto page = [&dlg](int index) { return dlg.Page(index); };
     m_pageWidgets = {
         new CIcmpPageWidget(dynamic_cast<CIcmpPage&>(*page(CTarnwickDlg::kPing)),
@@ -206,9 +208,7 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands) {
         new CTimePageWidget(dynamic_cast<CTimePage&>(*page(CTarnwickDlg::kTime)), m_pages),
         new CNetScannerPageWidget(
             dynamic_cast<CNetScannerPage&>(*page(CTarnwickDlg::kNetScanner)),
-            *m_lists[CTarnwickDlg::kNetScanner],
-            [&dlg] { return std::pair(dlg.SmartAddressSplitting(), dlg.DeObfuscateAddresses()); },
-            m_pages),
+            *m_lists[CTarnwickDlg::kNetScanner], m_pages),
         new CDBScannerPageWidget(dynamic_cast<CDBScannerPage&>(*page(CTarnwickDlg::kDBScanner)),
                                  m_pages),
     };
@@ -236,12 +236,12 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands) {
     connect(m_stop, &QPushButton::clicked, this, [this] { m_dlg->Stop(); });
     connect(m_clear, &QPushButton::clicked, this, [this] {
         if (m_commands->Clear()) m_go->setFocus();
-        OnLoopDispatched();
+        UpdateCommands();
     });
-    dlg.StatusLights().SetChanged([this] { ShowStatusLights(); });
-    const CProgramSettings options = Load(dlg.Settings());
+    m_lightsChanged = dlg.StatusLights().Changed().Connect([this] { ShowStatusLights(); });
+    const CProgramSettings& options = dlg.ProgramSettings();
     m_tray = std::make_unique<CTrayIcon>(
-        dlg, CTrayIcon::CActions{.restore = [this] { RestoreFromTray(); },
+        dlg, mail, CTrayIcon::CActions{.restore = [this] { RestoreFromTray(); },
                                  .restoreTo =
                                      [this](int function) {
                                          RestoreFromTray();
@@ -263,7 +263,7 @@ void CMainWindow::UnbindPages() {
         delete widget;
         widget = nullptr;
     }
-    if (m_dlg) m_dlg->StatusLights().SetChanged({});
+    if (m_dlg) m_dlg->StatusLights().Changed().Disconnect(m_lightsChanged);
     m_tray.reset();
     m_dlg = nullptr;
     m_commands = nullptr;
@@ -316,10 +316,10 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
             m_dlg->OnOK();
             break;
         case CMainMenu::kCheckForMail:
-            if (m_dlg->Mail()) m_dlg->Mail()->CheckForMail();
+            if (m_mail) m_mail->CheckForMail();
             break;
         case CMainMenu::kNewMailDialog:
-            if (m_dlg->Mail()) m_dlg->Mail()->OnNewMailDialog();
+            if (m_mail) m_mail->OnNewMailDialog();
             break;
         case CMainMenu::kCompactDatabase:
             m_dlg->Database().CompactDatabase();
@@ -333,7 +333,7 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
             // The output commands, the dialogs and the help come with the windows that hold them.
             break;
     }
-    OnLoopDispatched();
+    UpdateCommands();
 }
 
 void CMainWindow::OnTrayCommand(int command) {
@@ -418,13 +418,6 @@ void CMainWindow::ShowStatusLights() {
     if (m_tray) m_tray->Update();
 }
 
-void CMainWindow::OnLoopDispatched() {
-    for (CPageWidget* widget : m_pageWidgets) {
-        if (widget) widget->Refresh();
-    }
-    UpdateCommands();
-}
-
 void CMainWindow::FocusPage() {
     if (!m_dlg) return;
     CPageWidget* widget = m_pageWidgets[m_dlg->SelectedFunction()];
@@ -447,14 +440,14 @@ void CMainWindow::ShowBusy(bool busy) {
         const bool icmp = index == CTarnwickDlg::kPing || index == CTarnwickDlg::kTraceRoute;
         m_lists[index]->setEnabled(!busy && (!icmp || m_dlg->RawIcmpAvailable()));
     }
-    OnLoopDispatched();
+    UpdateCommands();
     if (!busy) FocusPage();
 }
 
 void CMainWindow::ShowOutput(int index) {
     if (index >= 0 && index < CTarnwickDlg::kFunctionCount) m_output->setCurrentIndex(index);
     // The last step of a tab change and of the busy state: the pages are as they will stay.
-    OnLoopDispatched();
+    UpdateCommands();
     FocusPage();
 }
 
@@ -624,7 +617,7 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
                 if (keyAction == action && menuAction && menuAction->isEnabled()) OnCommand(command);
             }
         }
-        OnLoopDispatched();
+        UpdateCommands();
         return true;
     }
     return false;

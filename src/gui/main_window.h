@@ -23,6 +23,8 @@
 #include "shell/main_view.h"
 #include "shell/tarnwick_dlg.h"
 
+class CMailGroup;
+
 class CMainWindow : public QMainWindow, public IMainView {
     Q_OBJECT
 public:
@@ -31,15 +33,17 @@ public:
 
     // The outputs of the nine functions and the status line, given to the window's logic before
     // the function groups are made.
-    void AttachOutputs(CTarnwickDlg& dlg);
-    // After the groups: the page widgets bound to their models, the menus, the start placement.
-    void BindPages(CTarnwickDlg& dlg, CMainCommands& commands);
+    std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount> Outputs() const;
+    ITextLine* StatusLine() const { return m_statusLine.get(); }
+    // After the groups: the page widgets bound to their models, the menus (mail: the mail
+    // group, none without one).
+    void BindPages(CTarnwickDlg& dlg, CMainCommands& commands, CMailGroup* mail);
     // Before the window's logic goes: the page widgets go first, since they watch the pages.
     void UnbindPages();
     // The window shown as the stored placement says (brought onto a screen).
     void ShowAtStart();
-    // Shows the models again after the core's loop ran (until every model tells its changes).
-    void OnLoopDispatched();
+    // Go, Stop and the menu items as the window's state says.
+    void UpdateCommands();
 
     // IMainView
     void ShowBusy(bool busy) override;
@@ -87,7 +91,6 @@ private:
     void BuildMenus();
     void OnCommand(CMainMenu::ECommand command);
     void OnTrayCommand(int command);
-    void UpdateCommands();
     void ShowStatusLights();
     void FocusPage();
     void ApplyHeight();
@@ -95,6 +98,8 @@ private:
 
     CTarnwickDlg* m_dlg = nullptr;
     CMainCommands* m_commands = nullptr;
+    CMailGroup* m_mail = nullptr;
+    int m_lightsChanged = 0;
     QTabBar* m_tabs;
     QStackedWidget* m_pages;
     QPushButton* m_go;

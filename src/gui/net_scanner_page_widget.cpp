@@ -18,7 +18,7 @@ QToolButton* MakeBrowse(const QString& name, QWidget* parent) {
     return button;
 }
 
-void ShowState(QWidget* widget, const CNetScannerPage::CControlState& state) {
+void ShowState(QWidget* widget, const CFunctionPage::CControlState& state) {
     widget->setVisible(state.shown);
     widget->setEnabled(state.enabled);
 }
@@ -26,9 +26,8 @@ void ShowState(QWidget* widget, const CNetScannerPage::CControlState& state) {
 }  // namespace
 
 CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& list,
-                                             std::function<std::pair<bool, bool>()> hostOptions,
                                              QWidget* parent)
-    : CPageWidget(page, parent), m_page(page), m_list(list), m_hostOptions(std::move(hostOptions)) {
+    : CPageWidget(page, parent), m_page(page), m_list(list) {
     auto* grid = new QGridLayout(this);
     m_address = MakeHostCombo("Address Range", this);
     m_addressLabel = MakeLabel("Address Range:", m_address, this);
@@ -73,20 +72,19 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
     grid->setColumnStretch(1, 1);
 
     connect(m_address, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        m_page.Controls().addressText = FromQt(text);
-        const auto [smart, deObfuscate] = m_hostOptions();
-        m_page.OnAddressEdited(smart, deObfuscate);
+        m_page.EditControls().addressText = FromQt(text);
+        m_page.OnAddressEdited();
         ShowModel();
     });
     connect(m_port, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { m_page.Controls().portText = FromQt(text); });
+            [this](const QString& text) { m_page.EditControls().portText = FromQt(text); });
     connect(m_hostsFile, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_page.Controls().hostsFile = FromQt(text); });
+            [this](const QString& text) { m_page.EditControls().hostsFile = FromQt(text); });
     connect(m_nameServer, &QComboBox::editTextChanged, this,
-            [this](const QString& text) { m_page.Controls().nameServer = FromQt(text); });
+            [this](const QString& text) { m_page.EditControls().nameServer = FromQt(text); });
     auto optionChanged = [this](bool CNetScannerPage::CValues::*flag) {
         return [this, flag](bool on) {
-            m_page.Controls().*flag = on;
+            m_page.EditControls().*flag = on;
             m_page.OnOptionsChanged();
             ShowModel();
         };
@@ -100,14 +98,14 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
     connect(m_addressBrowse, &QToolButton::clicked, this, [this] {
         m_page.OnStore();
         if (auto text = RunAddressRangeDialog(this, m_page.Fields().addressText)) {
-            m_page.Controls().addressText = *text;
+            m_page.EditControls().addressText = *text;
             ShowModel();
         }
     });
     connect(m_portBrowse, &QToolButton::clicked, this, [this] {
         m_page.OnStore();
         if (auto text = RunPortRangeDialog(this, m_page.Fields().portText)) {
-            m_page.Controls().portText = *text;
+            m_page.EditControls().portText = *text;
             ShowModel();
         }
     });
@@ -115,7 +113,7 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
         const QString path =
             ChooseFile(this, {"Generate Hosts File", CAddressRangeDlg::kFileFilter, false});
         if (path.isEmpty()) return;
-        m_page.Controls().hostsFile = FromQt(path);
+        m_page.EditControls().hostsFile = FromQt(path);
         ShowModel();
     });
     connect(m_list.header(), &QHeaderView::sectionResized, this,
@@ -126,14 +124,14 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
 }
 
 void CNetScannerPageWidget::OnScanType(int type) {
-    m_page.Controls().typeOfScan = type;
+    m_page.EditControls().typeOfScan = type;
     m_page.OnScanTypeChanged();
     ShowModel();
 }
 
 void CNetScannerPageWidget::Refresh() {
     const CNetScannerPage::CValues& controls = m_page.Controls();
-    const CNetScannerPage::CControls& states = m_page.ControlStates();
+    const CNetScannerControlStates& states = m_page.ControlStates();
     ShowCombo(m_address, m_page.AddressRecentList(), controls.addressText);
     ShowCombo(m_port, m_page.PortRecentList(), controls.portText);
     ShowCombo(m_nameServer, m_page.NameServers(), controls.nameServer);

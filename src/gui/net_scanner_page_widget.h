@@ -14,10 +14,7 @@
 
 class CNetScannerPageWidget : public CPageWidget {
 public:
-    // hostOptions: the main window's smart address splitting and de-obfuscation switches, read
-    // when the address is edited.
-    CNetScannerPageWidget(CNetScannerPage& page, CListView& list,
-                          std::function<std::pair<bool, bool>()> hostOptions, QWidget* parent);
+    CNetScannerPageWidget(CNetScannerPage& page, CListView& list, QWidget* parent);
     void Refresh() override;
     QWidget* FocusControl() const override { return m_address; }
 
@@ -26,7 +23,6 @@ private:
 
     CNetScannerPage& m_page;
     CListView& m_list;
-    std::function<std::pair<bool, bool>()> m_hostOptions;
     QToolButton* m_options;
     QLabel* m_addressLabel;
     QComboBox* m_address;

@@ -9,7 +9,7 @@
 
 namespace {
 
-void ShowControl(QWidget* widget, const CNSLookUpPage::CControl& state) {
+void ShowControl(QWidget* widget, const CFunctionPage::CControlState& state) {
     widget->setVisible(state.shown);
     widget->setEnabled(state.enabled);
 }
@@ -65,35 +65,36 @@ CNSLookUpPageWidget::CNSLookUpPageWidget(CNSLookUpPage& page, QWidget* parent)
         ShowModel();
     });
     connect(m_options, &QToolButton::toggled, this, [this](bool on) {
-        if (on != m_page.Controls().values.optionsView) m_page.OnOptionsToggled();
+        if (on != m_page.EditControls().optionsView) m_page.OnOptionsToggled();
         ShowModel();
     });
     connect(m_udp, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) m_page.Controls().values.protocol = 0;
+        if (on) m_page.EditControls().protocol = 0;
     });
     connect(m_tcp, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) m_page.Controls().values.protocol = 1;
+        if (on) m_page.EditControls().protocol = 1;
     });
     connect(m_clearOutput, &QCheckBox::toggled, this,
-            [this](bool on) { m_page.Controls().values.clearOutput = on; });
+            [this](bool on) { m_page.EditControls().clearOutput = on; });
     connect(m_verbose, &QCheckBox::toggled, this,
-            [this](bool on) { m_page.Controls().values.verbose = on; });
+            [this](bool on) { m_page.EditControls().verbose = on; });
     connect(m_recursion, &QCheckBox::toggled, this,
-            [this](bool on) { m_page.Controls().values.recursionDesired = on; });
+            [this](bool on) { m_page.EditControls().recursionDesired = on; });
     ShowModel();
 }
 
 void CNSLookUpPageWidget::Refresh() {
-    const CNSLookUpPage::CControls& c = m_page.Controls();
-    ShowCombo(m_nameServer, m_page.NameServerRecent(), c.values.nameServer);
-    ShowCombo(m_query, m_page.QueryRecent(), c.values.query);
-    const int type = m_type->findText(ToQt(c.values.typeOfSearch));
+    const CNSLookUpFields& values = m_page.Controls();
+    const CNSLookUpControlStates& c = m_page.ControlStates();
+    ShowCombo(m_nameServer, m_page.NameServerRecent(), values.nameServer);
+    ShowCombo(m_query, m_page.QueryRecent(), values.query);
+    const int type = m_type->findText(ToQt(values.typeOfSearch));
     if (type >= 0 && m_type->currentIndex() != type) m_type->setCurrentIndex(type);
-    ShowCheck(c.values.protocol == 1 ? m_tcp : m_udp, true);
-    ShowCheck(m_options, c.values.optionsView);
-    ShowCheck(m_clearOutput, c.values.clearOutput);
-    ShowCheck(m_verbose, c.values.verbose);
-    ShowCheck(m_recursion, c.values.recursionDesired);
+    ShowCheck(values.protocol == 1 ? m_tcp : m_udp, true);
+    ShowCheck(m_options, values.optionsView);
+    ShowCheck(m_clearOutput, values.clearOutput);
+    ShowCheck(m_verbose, values.verbose);
+    ShowCheck(m_recursion, values.recursionDesired);
     ShowControl(m_options, c.optionsToggle);
     for (QWidget* label : std::initializer_list<QWidget*>{m_nameServerLabel, m_queryLabel, m_typeLabel}) {
         ShowControl(label, c.labels);

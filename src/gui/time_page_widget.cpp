@@ -50,7 +50,12 @@ CTimePageWidget::CTimePageWidget(CTimePage& page, QWidget* parent)
     });
     connect(m_synchronize, &QCheckBox::toggled, this,
             [this](bool on) { m_page.OnSynchronizeClicked(on); });
+    m_clockChanged = m_page.ClockChanged().Connect([this] { ShowModel(); });
     ShowModel();
+}
+
+CTimePageWidget::~CTimePageWidget() {
+    m_page.ClockChanged().Disconnect(m_clockChanged);
 }
 
 void CTimePageWidget::Refresh() {

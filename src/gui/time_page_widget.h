@@ -11,6 +11,7 @@
 class CTimePageWidget : public CPageWidget {
 public:
     CTimePageWidget(CTimePage& page, QWidget* parent);
+    ~CTimePageWidget() override;
     void Refresh() override;
     QWidget* FocusControl() const override { return m_server; }
 
@@ -22,4 +23,5 @@ private:
     QWidget* m_serviceGroup;
     QCheckBox* m_synchronize;
     QLabel* m_clock;
+    int m_clockChanged = 0;
 };

@@ -48,8 +48,8 @@ bool TrayAvailable() {
            QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-CTrayIcon::CTrayIcon(CTarnwickDlg& dlg, CActions actions)
-    : m_dlg(dlg), m_actions(std::move(actions)) {}
+CTrayIcon::CTrayIcon(CTarnwickDlg& dlg, CMailGroup* mail, CActions actions)
+    : m_dlg(dlg), m_mail(mail), m_actions(std::move(actions)) {}
 
 CTrayIcon::~CTrayIcon() = default;
 
@@ -86,9 +86,8 @@ void CTrayIcon::Update() {
 }
 
 CTrayMenu::CState CTrayIcon::MenuState() const {
-    CMailGroup* mail = m_dlg.Mail();
-    return {.checking = mail && mail->Checker().IsChecking(),
-            .checkForNewMail = mail && mail->Checker().Options().checkForNewMail,
+    return {.checking = m_mail && m_mail->Checker().IsChecking(),
+            .checkForNewMail = m_mail && m_mail->Checker().Options().checkForNewMail,
             .databaseOpen = m_dlg.Database().IsDatabaseOpen(),
             .dialEntries = m_dlg.DialUp().Entries()};
 }

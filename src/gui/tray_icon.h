@@ -12,9 +12,10 @@
 #include <functional>
 #include <memory>
 
-#include "connection/status_lights.h"
+#include "shell/status_lights.h"
 #include "shell/tray_menu.h"
 
+class CMailGroup;
 class CTarnwickDlg;
 
 // The window's picture with the badge of the activity (none when idle).
@@ -32,7 +33,8 @@ public:
         std::function<void(int function)> restoreTo;
         std::function<void(int command)> command;  // Check for Mail, Settings, Exit, Dial
     };
-    CTrayIcon(CTarnwickDlg& dlg, CActions actions);
+    // mail: nullptr without a mail checker.
+    CTrayIcon(CTarnwickDlg& dlg, CMailGroup* mail, CActions actions);
     ~CTrayIcon() override;
 
     // Shows or removes the icon; true when it is there.
@@ -50,6 +52,7 @@ private:
     CTrayMenu::CState MenuState() const;
 
     CTarnwickDlg& m_dlg;
+    CMailGroup* m_mail;
     CActions m_actions;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::unique_ptr<QMenu> m_menu;

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "shell/settings.h"
+#include "foundation/settings.h"
 #include "shell/tarnwick_dlg.h"
 
 namespace {

@@ -5,7 +5,7 @@
 CMainCommands::CMainCommands(CTarnwickDlg& dlg) : m_dlg(dlg) {}
 
 CWindowPlacement CMainCommands::StartPlacement(const CWindowPlacement& current) {
-    const CProgramSettings values = Load(m_dlg.Settings());
+    const CProgramSettings& values = m_dlg.ProgramSettings();
     if (!values.rememberPosition) return current;
     m_expandedHeight = values.expandedHeight;
     return CWindowPlacement::FromText(values.windowPlacement, current);
@@ -67,13 +67,12 @@ CMainMenu::CState CMainCommands::MenuState(bool hasFindText) const {
 void CMainCommands::SaveOnExit(
     const CWindowPlacement& placement,
     const std::array<std::vector<int>, CTarnwickDlg::kFunctionCount>& columnWidths) {
-    CSettings& settings = m_dlg.Settings();
-    CProgramSettings values = Load(settings);
+    CProgramSettings& values = m_dlg.ProgramSettings();
     values.windowPlacement = placement.ToText();
     values.expandedHeight = m_expandedHeight;
-    if (values.rememberLastFunction != -1) values.rememberLastFunction = m_dlg.SelectedFunction();
-    Save(settings, values);
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
-        if (!columnWidths[index].empty()) CListColumns::Save(settings, index, columnWidths[index]);
+        if (!columnWidths[index].empty()) {
+            CListColumns::Save(m_dlg.Settings(), index, columnWidths[index]);
+        }
     }
 }

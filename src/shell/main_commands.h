@@ -1,8 +1,8 @@
 // CMainCommands: what the main window does on its own commands beside Go and Stop: Clear, the
 // keys of CKeyMap that the main window's logic answers itself (Stop, the tab switch with its
 // wrap, the trace-files toggle), the expanded height the window keeps while the output area is
-// shown, and what is saved at the end ("Windowplacement", "Expanded Height",
-// "RememberLastFunction", the "Columns" of the Ping, TraceRoute and DBScanner lists).
+// shown, and what the window keeps at the end ("Windowplacement" and "Expanded Height" of the
+// program settings, the "Columns" of the Ping, TraceRoute and DBScanner lists).
 #pragma once
 
 #include <array>
@@ -12,7 +12,7 @@
 
 #include "shell/key_map.h"
 #include "shell/main_menu.h"
-#include "shell/settings.h"
+#include "foundation/settings.h"
 #include "shell/tarnwick_dlg.h"
 #include "shell/window_placement.h"
 
@@ -41,9 +41,10 @@ public:
     // The enable state of the menu items as the window stands.
     CMainMenu::CState MenuState(bool hasFindText) const;
 
-    // The end of the program: the values the window keeps, written to the settings.
-    // columnWidths: the widths of the Ping, TraceRoute and DBScanner lists by function index
-    // (empty for a list that has none to save).
+    // The end of the window: its placement and expanded height go into the program settings
+    // (which the application object writes at its end, with the tab shown), the column widths
+    // of the Ping, TraceRoute and DBScanner lists (by function index, empty for none) into their
+    // sections.
     void SaveOnExit(const CWindowPlacement& placement,
                     const std::array<std::vector<int>, CTarnwickDlg::kFunctionCount>& columnWidths);
 

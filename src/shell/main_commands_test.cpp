@@ -110,10 +110,9 @@ TEST(MainCommands, GoOnTheIcmpTabsNeedsTheSocket) {
     dlg.EndFunction();
 }
 
-TEST(MainCommands, ExitSavesPlacementHeightTabAndColumns) {
+TEST(MainCommands, TheWindowKeepsPlacementHeightAndColumns) {
     CCommandsScope s;
     CTarnwickDlg& dlg = s.scope.dlg;
-    dlg.SelectFunction(CTarnwickDlg::kWhoIs);
     s.commands.OnExpandedResized(515);
     CWindowPlacement placement;
     placement.showCmd = CWindowPlacement::kMaximized;
@@ -122,23 +121,19 @@ TEST(MainCommands, ExitSavesPlacementHeightTabAndColumns) {
     widths[CTarnwickDlg::kPing] = {1, 2, 3, 4, 5, 6};
     widths[CTarnwickDlg::kDBScanner] = {7, 8, 9};
     s.commands.SaveOnExit(placement, widths);
+    EXPECT_EQ(dlg.ProgramSettings().windowPlacement, "2, 3, -1, -1, -1, -1, 5, 6, 705, 426");
+    EXPECT_EQ(dlg.ProgramSettings().expandedHeight, 515);
     CSettings& settings = s.scope.settings;
-    EXPECT_EQ(settings.GetText("Window", "Windowplacement"), "2, 3, -1, -1, -1, -1, 5, 6, 705, 426");
-    EXPECT_EQ(settings.GetNumber("Window", "Expanded Height", 0), 515);
-    EXPECT_EQ(settings.GetNumber("Options", "RememberLastFunction", -9), CTarnwickDlg::kWhoIs);
     EXPECT_EQ(settings.GetText("Ping", "Columns"), "1,2,3,4,5,6");
     EXPECT_EQ(settings.GetText("DBScanner", "Columns"), "7,8,9");
     EXPECT_EQ(settings.GetText("TraceRoute", "Columns"), "");
 
-    // The next start reads them back; -1 stays -1.
+    // A start reads them from the program settings, unless the position is not remembered.
     CMainCommands next(dlg);
     EXPECT_EQ(next.StartPlacement({}),
               CWindowPlacement::FromText("2, 3, -1, -1, -1, -1, 5, 6, 705, 426", {}));
     EXPECT_EQ(next.ExpandedHeight(), 515);
-    settings.SetNumber("Options", "RememberLastFunction", -1);
-    next.SaveOnExit(placement, {});
-    EXPECT_EQ(settings.GetNumber("Options", "RememberLastFunction", 0), -1);
-    settings.SetSwitch("Window", "RememberPosition", false);
+    dlg.ProgramSettings().rememberPosition = false;
     CMainCommands forgetful(dlg);
     EXPECT_EQ(forgetful.StartPlacement({}), CWindowPlacement{});
     EXPECT_EQ(forgetful.ExpandedHeight(), 420);
