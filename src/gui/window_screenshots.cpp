@@ -1,5 +1,6 @@
 // tarnwick_gui_screenshots FOLDER: writes one picture of the window per tab (tab-0-Ping.png,
-// ...) and one of a finished DBScanner run (window.png, the README's screenshot), for review.
+// ...), one of a finished DBScanner run (window.png, the README's screenshot), the new-mail window
+// with a row (new-mail.png) and the tray pictures (tray-*.png), for review.
 // It runs offscreen with settings and a program folder of its own; it sends nothing anywhere
 // (DBScanner reads the local service databases).
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <cstdio>
 
 #include "gui/gui_session.h"
+#include "gui/tray_icon.h"
+#include "mail/mail_group.h"
 #include "platform/program_folder.h"
 
 namespace {
@@ -56,6 +59,23 @@ int main(int argc, char** argv) {
         timer.start();
         while (session.Dlg().IsBusy() && timer.elapsed() < 20000) Settle(20);
         ok = Save(window, folder + "/window.png") && ok;
+
+        CTarnwickDB& database = session.Dlg().Database();
+        database.AddMailAccount({.account = "Home", .host = "pophost", .userName = "u", .password = "p"});
+        database.UpdateMailAccountCounters("Home", 3, 102);
+        session.Groups().mail->OnNewMailDialog();
+        if (CMailWindow* mail = session.MailFrontEnd().Window()) {
+            Settle();
+            ok = mail->grab().save(folder + "/new-mail.png") && ok;
+        }
+        const std::pair<CStatusLights::ETrayActivity, const char*> pictures[] = {
+            {CStatusLights::kTrayIdle, "idle"},         {CStatusLights::kTrayFunction, "function"},
+            {CStatusLights::kTrayMail, "mail"},         {CStatusLights::kTrayKeepAlive, "keep-alive"},
+            {CStatusLights::kTrayDialling, "dialling"}};
+        for (const auto& [activity, name] : pictures) {
+            ok = TrayPicture(activity).pixmap(64).save(folder + "/tray-" + name + ".png") && ok;
+        }
+        ok = NewMailPicture().pixmap(64).save(folder + "/tray-new-mail.png") && ok;
     }
     platform::SetProgramFolder("");
     return ok ? 0 : 1;
