@@ -32,8 +32,11 @@ void SetFileChooser(FileChooser chooser) {
 
 QString ChooseFile(QWidget* parent, const CFileRequest& request) {
     if (Chooser()) return Chooser()(parent, request);
-    const QString filter = QtFileFilter(request.filter);
-    if (request.mustExist) return QFileDialog::getOpenFileName(parent, request.title, {}, filter);
-    return QFileDialog::getSaveFileName(parent, request.title, {}, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialog(parent, request.title, request.defaultName, QtFileFilter(request.filter));
+    dialog.setAcceptMode(request.mustExist ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
 }

@@ -12,6 +12,9 @@ struct CFileRequest {
     QString title;
     std::string_view filter;
     bool mustExist = true;  // an open dialog; otherwise a save dialog without overwrite prompt
+    QString defaultName{};    // the file name offered first ("": none)
+    QString defaultSuffix{};  // added to a name typed without one ("": none)
+    bool confirmOverwrite = false;  // a save dialog that asks before it replaces a file
 };
 using FileChooser = std::function<QString(QWidget* parent, const CFileRequest& request)>;
 

@@ -15,6 +15,7 @@
 
 #include "dbscan/db_scanner.h"
 #include "dns/ns_lookup_page.h"
+#include "gui/bookmarks_window.h"
 #include "gui/db_scanner_page_widget.h"
 #include "gui/finger_page_widget.h"
 #include "gui/icmp_page_widget.h"
@@ -240,14 +241,15 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands, CMailGro
     });
     m_lightsChanged = dlg.StatusLights().Changed().Connect([this] { ShowStatusLights(); });
     const CProgramSettings& options = dlg.ProgramSettings();
-    m_tray = std::make_unique<CTrayIcon>(
-        dlg, mail, CTrayIcon::CActions{.restore = [this] { RestoreFromTray(); },
-                                 .restoreTo =
-                                     [this](int function) {
-                                         RestoreFromTray();
-                                         m_dlg->SelectFunction(function);
-                                     },
-                                 .command = [this](int command) { OnTrayCommand(command); }});
+    CTrayIcon::CActions trayActions{
+        .restore = [this] { RestoreFromTray(); },
+        .restoreTo =
+            [this](int function) {
+                RestoreFromTray();
+                m_dlg->SelectFunction(function);
+            },
+        .command = [this](int command) { OnTrayCommand(command); }};
+    m_tray = std::make_unique<CTrayIcon>(dlg, mail, std::move(trayActions));
     ApplyMinimizeToTray(options.minimizeToTray);
     m_animation->setVisible(!options.hideAnimation);
     m_lights->setVisible(!options.hideStatusLights);
@@ -323,6 +325,10 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
             break;
         case CMainMenu::kCompactDatabase:
             m_dlg->Database().CompactDatabase();
+            break;
+        case CMainMenu::kBookmarks:
+        case CMainMenu::kAddToBookmarks:
+            RunBookmarksCommand(this, *m_dlg, command == CMainMenu::kAddToBookmarks);
             break;
         case CMainMenu::kCopyResults:
             if (m_dlg->Function(selected).report) {

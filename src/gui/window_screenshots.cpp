@@ -1,6 +1,7 @@
 // tarnwick_gui_screenshots FOLDER: writes one picture of the window per tab (tab-0-Ping.png,
-// ...), one of a finished DBScanner run (window.png, the README's screenshot), the new-mail window
-// with a row (new-mail.png) and the tray pictures (tray-*.png), for review.
+// ...), one of the Bookmarks window (bookmarks.png), one of a finished DBScanner run (window.png,
+// the README's screenshot), the new-mail window with a row (new-mail.png) and the tray pictures
+// (tray-*.png), for review.
 // It runs offscreen with settings and a program folder of its own; it sends nothing anywhere
 // (DBScanner reads the local service databases).
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "gui/bookmarks_window.h"
 #include "gui/gui_session.h"
 #include "gui/tray_icon.h"
 #include "mail/mail_group.h"
@@ -53,6 +55,26 @@ int main(int argc, char** argv) {
                                      .arg(index)
                                      .arg(QString::fromUtf8(CTarnwickDlg::TabText(index).data()));
             ok = Save(window, name) && ok;
+        }
+        {
+            // The Bookmarks window as Add to Bookmarks opens it on Ping, with a Ping folder.
+            CTarnwickDB& database = session.Dlg().Database();
+            CBookmarksDlg folders(database, "", "");
+            folders.OnInitDialog();
+            for (const std::string label : {"Ping", "Time"}) {
+                folders.Tree().Select(folders.Tree().Root());
+                folders.OnSelChanged();
+                folders.OnNewFolder();
+                folders.OnEndLabelEdit(&label);
+            }
+            CBookmarksDlg bookmarks(database, "Ping",
+                                    "Ping://gateway.example?Timeout=5000?Delay=1000?Packets=4?"
+                                    "Packet Size=64");
+            CBookmarksWindow dialog(bookmarks, &window);
+            dialog.show();
+            Settle();
+            ok = dialog.grab().save(folder + "/bookmarks.png") && ok;
+            dialog.reject();
         }
         session.Dlg().Go();
         QElapsedTimer timer;
