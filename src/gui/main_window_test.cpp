@@ -35,6 +35,8 @@ private slots:
     void AddressRangeDialogTakesARangeOrAChosenFile();
     void TextPaneShowsWhatItKeeps();
     void TheCommandLineFillsThePageAndItsStartUpKeysCount();
+    void ProbesAtOnceTypedReachesThePageAndItsParameterString_data();
+    void ProbesAtOnceTypedReachesThePageAndItsParameterString();
     void TheCoresLoopGoesOnWhileAMessageBoxIsOpen();
 };
 
@@ -429,6 +431,32 @@ void MainWindowTest::TheCommandLineFillsThePageAndItsStartUpKeysCount() {
                                         CMainMenu::kCheckForMail}) {
         QVERIFY(!w.Action(command)->isEnabled());
     }
+}
+
+void MainWindowTest::ProbesAtOnceTypedReachesThePageAndItsParameterString_data() {
+    QTest::addColumn<int>("tab");
+    QTest::newRow("TraceRoute") << int(CTarnwickDlg::kTraceRoute);
+    QTest::newRow("NetScanner") << int(CTarnwickDlg::kNetScanner);
+}
+
+void MainWindowTest::ProbesAtOnceTypedReachesThePageAndItsParameterString() {
+    QFETCH(int, tab);
+    CTestHome home;
+    CTestSession s(home);
+    s.Start();
+    s.Dlg().SelectFunction(tab);
+    CPageWidget* page = s.Window().PageWidget(tab);
+    auto* field = FindControl<QSpinBox>(page, "Probes At Once");
+    QVERIFY(field);
+    QVERIFY(field->isVisible());
+    TypeInto(field, "5000");
+    QCOMPARE(field->value(), 1024);  // the page's most, shown when the field is left
+    TypeInto(field, "0");
+    QCOMPARE(field->value(), 1);
+    TypeInto(field, "37");
+    const std::string parameters = s.Dlg().Page(tab)->GetParameterString();
+    QVERIFY2(parameters.find("?Probes At Once=37") != std::string::npos, parameters.c_str());
+    QVERIFY2(parameters.find("Probes At Once=1024") == std::string::npos, parameters.c_str());
 }
 
 void MainWindowTest::TheCoresLoopGoesOnWhileAMessageBoxIsOpen() {

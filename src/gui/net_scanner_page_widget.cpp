@@ -57,6 +57,10 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
     m_hostsBrowse = MakeBrowse("Choose the hosts file", this);
     m_useNameServer = new QCheckBox("Use Name Server:", this);
     m_nameServer = MakeHostCombo("Name Server", this);
+    m_probes = new CNumberField(1, CNetScannerValues::kMostProbesAtOnce, this);
+    m_probes->setAccessibleName("Probes At Once");
+    // Alt+O is the Options menu's: the label takes the B.
+    m_probesLabel = MakeLabel("Pro&bes At Once:", m_probes, this);
     m_options = MakeOptionsToggle(this);
 
     grid->addWidget(m_addressLabel, 0, 0);
@@ -68,7 +72,10 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
     grid->addWidget(m_hostsBrowse, 0, 2);
     grid->addWidget(m_useNameServer, 1, 0, Qt::AlignTop);
     grid->addWidget(m_nameServer, 1, 1, Qt::AlignTop);
-    grid->addWidget(m_options, 1, 3, Qt::AlignBottom | Qt::AlignRight);
+    grid->addWidget(m_probesLabel, 2, 0);
+    grid->addWidget(m_probes, 2, 1, Qt::AlignLeft);
+    grid->addWidget(m_options, 2, 3, Qt::AlignBottom | Qt::AlignRight);
+    grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
 
     connect(m_address, &QComboBox::editTextChanged, this, [this](const QString& text) {
@@ -82,6 +89,13 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
             [this](const QString& text) { m_page.EditControls().hostsFile = FromQt(text); });
     connect(m_nameServer, &QComboBox::editTextChanged, this,
             [this](const QString& text) { m_page.EditControls().nameServer = FromQt(text); });
+    connect(m_probes, &QSpinBox::valueChanged, this,
+            [this](int value) { m_page.EditControls().probesAtOnce = value; });
+    connect(m_probes, &QAbstractSpinBox::editingFinished, this, [this] {
+        m_page.EditControls().probesAtOnce = m_probes->value();
+        m_page.OnProbesEdited();
+        ShowModel();
+    });
     auto optionChanged = [this](bool CNetScannerPage::CValues::*flag) {
         return [this, flag](bool on) {
             m_page.EditControls().*flag = on;
@@ -142,6 +156,9 @@ void CNetScannerPageWidget::Refresh() {
     ShowCheck(m_generateHostsFile, controls.generateHostsFile);
     ShowCheck(m_useNameServer, controls.useNameServer);
     if (m_hostsFile->text() != ToQt(controls.hostsFile)) m_hostsFile->setText(ToQt(controls.hostsFile));
+    ShowNumber(m_probes, controls.probesAtOnce);
+    m_probesLabel->setEnabled(m_page.IsEnabled());
+    m_probes->setEnabled(m_page.IsEnabled());
     ShowState(m_options, states.optionsToggle);
     ShowState(m_addressLabel, states.addressCombo);
     ShowState(m_address, states.addressCombo);

@@ -1,6 +1,6 @@
 // CNetScannerPageWidget: the NetScanner page: the address combo and the port combo with their
 // browse buttons (the range dialogs), the three scan types, and behind the options toggle the
-// hosts file and name server options; shown and enabled as CNetScannerPage's control states say.
+// hosts file and name server options, and in both views the number of probes at once; shown and enabled as CNetScannerPage's control states say.
 // It also gives the NetScanner list the column widths the page keeps per scan type.
 #pragma once
 
@@ -36,5 +36,7 @@ private:
     QToolButton* m_hostsBrowse;
     QCheckBox* m_useNameServer;
     QComboBox* m_nameServer;
+    QLabel* m_probesLabel;
+    CNumberField* m_probes;
     int m_columnsShown = -2;
 };

@@ -6,6 +6,7 @@
 // (tray-*.png), for review.
 // It runs offscreen with settings and a program folder of its own; it sends nothing anywhere
 // (DBScanner reads the local service databases).
+// The NetScanner page is shot a second time in its options view (tab-7-NetScanner-options.png).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <functional>
 
@@ -112,6 +114,19 @@ int main(int argc, char** argv) {
                                      .arg(index)
                                      .arg(QString::fromUtf8(CTarnwickDlg::TabText(index).data()));
             ok = Save(window, name) && ok;
+        }
+        {
+            // The NetScanner page's options view.
+            session.Dlg().SelectFunction(CTarnwickDlg::kNetScanner);
+            QToolButton* toggle = nullptr;
+            for (auto* button : window.PageWidget(CTarnwickDlg::kNetScanner)
+                                    ->findChildren<QToolButton*>()) {
+                if (button->accessibleName() == "Options") toggle = button;
+            }
+            if (toggle) toggle->click();
+            ok = toggle && Save(window, folder + "/tab-7-NetScanner-options.png") && ok;
+            if (toggle) toggle->click();
+            session.Dlg().SelectFunction(CTarnwickDlg::kDBScanner);  // for the run below
         }
         {
             // The Bookmarks window as Add to Bookmarks opens it on Ping, with a Ping folder.

@@ -101,6 +101,11 @@ void CNetScannerPage::OnStore() {
     m_fields.probesPerSecond = std::max(m_fields.probesPerSecond, 0);
 }
 
+void CNetScannerPage::OnProbesEdited() {
+    CChangeScope scope(*this);
+    m_controls.probesAtOnce = ProbesAtOnce(m_controls.probesAtOnce);
+}
+
 void CNetScannerPage::OnShow() {
     CChangeScope scope(*this);
     m_controls = m_fields;

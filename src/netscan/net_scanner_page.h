@@ -78,6 +78,7 @@ public:
     void OnScanTypeChanged();
     void OnOptionsChanged();  // the options toggle and the two check boxes
     void OnAddressEdited();
+    void OnProbesEdited();  // the probes field lost the focus: its value is brought into range
 
     // The launcher's steps: the normalised texts go into the fields and to the top of the
     // recent lists.

@@ -60,6 +60,15 @@ TEST_F(NetScannerPageTest, ReadsItsSettingsAndWritesThemBack) {
     EXPECT_EQ(settings.GetText("Name Server LookUp", "Name Servers"), "10.66.0.53;10.66.0.54;");
 }
 
+TEST_F(NetScannerPageTest, TheProbesFieldIsBroughtIntoRangeWhenLeft) {
+    auto page = MakePage();
+    for (auto [typed, shown] : {std::pair{5000, 1024}, {0, 1}, {-3, 1}, {17, 17}}) {
+        page->EditControls().probesAtOnce = typed;
+        page->OnProbesEdited();
+        EXPECT_EQ(page->Controls().probesAtOnce, shown) << typed;
+    }
+}
+
 TEST_F(NetScannerPageTest, AStoredTypeOutsideTheThreeIsAPortScan) {
     settings.SetNumber("NetScanner", "Type of Scan", 7);
     EXPECT_EQ(MakePage()->Fields().typeOfScan, CNetScannerPage::kScanPorts);
