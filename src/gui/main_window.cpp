@@ -249,7 +249,8 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands,
                 RestoreFromTray();
                 m_dlg->SelectFunction(function);
             },
-        .command = [this](int command) { OnTrayCommand(command); }};
+        .command = [this](int command) { OnTrayCommand(command); },
+        .pasteIn = [this](int command) { m_outputCommands->PasteIn(command); }};
     m_tray = std::make_unique<CTrayIcon>(dlg, groups.mail, std::move(trayActions));
     m_dialogs =
         std::make_unique<CDialogCommands>(this, dlg, groups, [this] { ApplyShownOptions(); });
