@@ -4,10 +4,15 @@
 
 bool CBookmarkFileReader::ReadText(std::string& text) {
     text.clear();
-    for (int c = m_in.get(); c != std::char_traits<char>::eof(); c = m_in.get()) {
+    // Byte by byte from the stream's buffer, which reads the file in blocks.
+    std::streambuf* in = m_in.rdbuf();
+    if (!in) return false;
+    using Traits = std::char_traits<char>;
+    for (Traits::int_type c = in->sbumpc(); c != Traits::eof(); c = in->sbumpc()) {
         if (c == 0) return true;
-        if (text.size() < kMaxText) text.push_back(static_cast<char>(c));
+        if (text.size() < kMaxText) text.push_back(Traits::to_char_type(c));
     }
+    m_in.setstate(std::ios::eofbit);
     return false;
 }
 

@@ -61,8 +61,8 @@ void CConsoleList::PrintRow(std::ostream& out, int row) {
     m_printed[row] = true;
 }
 
-void CConsoleMessageBox::Show(std::string_view text, EMessageIcon) {
-    ++m_count;
+void CConsoleMessageBox::Show(std::string_view text, EMessageIcon icon) {
+    if (icon != EMessageIcon::Information) ++m_count;
     m_err << ToTerminalText(text) << '\n' << std::flush;
 }
 

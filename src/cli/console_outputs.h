@@ -78,6 +78,7 @@ class CConsoleMessageBox : public IMessageBox {
 public:
     explicit CConsoleMessageBox(std::ostream& err) : m_err(err) {}
     void Show(std::string_view text, EMessageIcon icon) override;
+    // The messages shown that tell of a failure (an Information note does not).
     int Count() const { return m_count; }
 
 private:

@@ -81,6 +81,21 @@ bool CDBTable::HasField(std::string_view name) const {
                        [&](const CField& field) { return field.name == name; });
 }
 
+std::uint32_t CDBTable::FieldLength(std::string_view name) const {
+    for (const CField& field : m_fields) {
+        if (field.name == name) return field.length;
+    }
+    return 0;
+}
+
+int CDBTable::IndexBy(std::string_view name) {
+    if (int result = CheckOpen(); result != DBOK) return Result(result);
+    const CField* field = FindField(name);
+    if (!field) return Result(DBERROR_NOTFOUND);
+    m_database->IndexField(m_table, field->offset, field->length);
+    return Result(DBOK);
+}
+
 void CDBTable::MakeBlank() {
     std::fill(m_record.begin(), m_record.end(), 0);
     m_record[0] = kDBRecordMarker;
@@ -183,26 +198,38 @@ bool CDBTable::Matches(std::span<const std::uint8_t> record) const {
     return true;
 }
 
-int CDBTable::Search(std::uint32_t position, std::uint32_t from) {
+int CDBTable::Search(bool first) {
+    const CDBRecordIndex* index = nullptr;
+    int result = m_database->Index(m_table, index);
+    // A filtered field that the index maps gives the only records that can match.
+    const std::vector<std::uint32_t>* candidates = result == DBOK ? &index->Positions() : nullptr;
+    bool walk = true;
+    for (const CField& field : m_fields) {
+        if (!candidates || !field.filtered || !walk) continue;
+        const auto value = std::span<const std::uint8_t>(m_filter).subspan(field.offset, field.length);
+        if (const auto* found = index->Find(field.offset, value)) {
+            candidates = found;
+            walk = false;
+        }
+    }
     std::span<const std::uint8_t> record;
-    while (position != 0) {
-        // Records are only appended, so each link leads further into the file; one
-        // that leads back is a loop or damage.
-        int result = position <= from
-                         ? DBERROR_DBCORRUPTED
-                         : m_database->ViewRecord(position, m_table.recordLength, record);
-        if (result == DBOK && (record[0] & kDBDeletedBit)) result = DBERROR_DBCORRUPTED;
-        if (result != DBOK) {
-            MakeBlank();
-            m_eof = true;
-            return Result(result);
+    if (candidates) {
+        auto at = first ? candidates->begin()
+                        : std::upper_bound(candidates->begin(), candidates->end(),
+                                           GetU32(m_record, kRecordOwn));
+        for (; at != candidates->end(); ++at) {
+            result = m_database->ViewRecord(*at, m_table.recordLength, record, walk);
+            if (result != DBOK) break;
+            if (Matches(record)) {
+                std::copy(record.begin(), record.end(), m_record.begin());
+                return Result(DBOK);
+            }
         }
-        if (Matches(record)) {
-            std::copy(record.begin(), record.end(), m_record.begin());
-            return Result(DBOK);
-        }
-        from = position;
-        position = GetU32(record, kRecordNext);
+    }
+    if (result != DBOK) {
+        MakeBlank();
+        m_eof = true;
+        return Result(result);
     }
     // The current buffer holds the last record read, as when each is read into it.
     if (!record.empty()) std::copy(record.begin(), record.end(), m_record.begin());
@@ -217,14 +244,17 @@ int CDBTable::FindFirst() {
         m_eof = true;
         return Result(result);
     }
-    return Search(m_table.firstRecord, 0);
+    return Search(true);
 }
 
 int CDBTable::FindNext() {
     if (int result = CheckOpen(); result != DBOK) return Result(result);
-    const bool hadRecord = !m_eof;
-    m_eof = false;
-    return Search(hadRecord ? GetU32(m_record, kRecordNext) : 0, GetU32(m_record, kRecordOwn));
+    // Nothing follows the end, nor a record that is not in the file.
+    if (m_eof || GetU32(m_record, kRecordOwn) == 0) {
+        m_eof = true;
+        return Result(DBERROR_RECORDNOTFOUND);
+    }
+    return Search(false);
 }
 
 int CDBTable::AddNew() {
@@ -241,7 +271,7 @@ int CDBTable::AddNew() {
 int CDBTable::Update() {
     if (int result = CheckOpen(); result != DBOK) return Result(result);
     if (m_eof) return Result(DBERROR_EOF);
-    return Result(m_database->UpdateRecord(m_record));
+    return Result(m_database->UpdateRecord(m_table, m_record));
 }
 
 int CDBTable::Delete() {

@@ -1,16 +1,18 @@
 // CDBTable: a cursor over one table of an open CDBFile. It holds a copy of the
 // table definition, the field list, the current record and a filter record. A
-// search walks the table's chain of live records in insertion order and stops
+// search goes through the table's live records in insertion order and stops
 // at the first record that matches the filter: every field either equal to the
 // filter's bytes or, in the filter, all 0xFF (a wildcard). Values are compared
-// as stored, so scrambled fields compare scrambled.
+// as stored, so scrambled fields compare scrambled. The records come from the
+// file's index of the table; when a filtered field is one the index maps
+// (IndexBy), only the records that hold its value are read.
 //
-// The cursor reads its table definition again before each search, AddNew and
-// Delete, so that several cursors on one table see each other's appends and
-// deletes. Records are only ever appended at the end of the file, so every link
-// of a record chain leads further into the file: a link that leads back (a loop)
-// or a record marked deleted in the chain ends the search with
-// DBERROR_DBCORRUPTED.
+// The cursor takes its table definition from the file again before each
+// search, AddNew and Delete, so that several cursors on one table see each
+// other's appends and deletes. Records are only ever appended at the end of the
+// file, so every link of a record chain leads further into the file: a link
+// that leads back (a loop) or a record marked deleted in the chain ends the
+// search with DBERROR_DBCORRUPTED.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +53,12 @@ public:
     int Update();
     int Delete();
 
-    // Whether the table has a field of that name.
+    // Whether the table has a field of that name, and its length (0 for none).
     bool HasField(std::string_view field) const;
+    std::uint32_t FieldLength(std::string_view field) const;
+    // Has the file's index of the table map the field's values, so that a search
+    // filtered on it reads only the records that match.
+    int IndexBy(std::string_view field);
 
     // The definition as the cursor last read it.
     const CDBTableDef& Definition() const { return m_table; }
@@ -79,9 +85,9 @@ private:
 
     int Get(std::string_view field, std::vector<std::uint8_t>& value);
     bool Matches(std::span<const std::uint8_t> record) const;
-    // Reads records from position on until one matches; `from` is the position
-    // of the record whose link led there (0 at the start of the chain).
-    int Search(std::uint32_t position, std::uint32_t from);
+    // Reads records until one matches: from the first one, or from the one after
+    // the current record.
+    int Search(bool first);
 
     CDBFile* m_database = nullptr;
     CDBTableDef m_table;
