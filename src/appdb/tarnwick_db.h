@@ -105,8 +105,8 @@ public:
     // Host, port, user name, password and security of the first record of that name.
     void GetMailAccount(const std::string& account, CMailAccount& details);
     // Both store the five fields and the security; false when nothing was stored because the
-    // database failed or because its file has no place for a security other than plain (a
-    // message box says so). An update of a name that is not there stores nothing and is true.
+    // database failed, because a text is longer than its field, or because its file has no
+    // place for a security other than plain (a message box says so). An update of a name that is not there stores nothing and is true.
     bool AddMailAccount(const CMailAccount& details);
     bool UpdateMailAccount(const CMailAccount& details);
     void DeleteMailAccount(const std::string& account);
