@@ -113,11 +113,12 @@ int CDBFile::EndBatch() {
     int result = WriteTail();
     if (result == DBOK) result = FlushFile();
     m_batch = false;
-    for (auto& [position, state] : m_tables) {
-        if (result != DBOK) break;
-        if (state.written) continue;
-        result = WriteTableDef(state.def);
-        state.written = result == DBOK;
+    std::vector<CDBTableDef> changed;
+    for (const auto& [position, state] : m_tables) {
+        if (!state.written) changed.push_back(state.def);
+    }
+    for (const CDBTableDef& table : changed) {
+        if (result == DBOK) result = WriteTableDef(table);
     }
     if (result == DBOK) result = FlushFile();
     return SetError(result);
@@ -303,10 +304,8 @@ int CDBFile::BuildIndex(CTableState& state) {
 int CDBFile::WriteTableDef(const CDBTableDef& table) {
     CTableState& state = m_tables[table.own];
     state.def = table;
-    if (m_batch) {
-        state.written = false;
-        return DBOK;
-    }
+    state.written = !m_batch;
+    if (m_batch) return DBOK;
     std::array<std::uint8_t, kDBTableDefSize> bytes;
     table.Encode(bytes);
     return Write(table.own, bytes);

@@ -102,6 +102,9 @@ bool CMemoryDBFileSystem::Change() {
     if (m_killed) return false;
     if (Strikes(m_killAfter)) {
         m_killed = true;
+        for (const auto& [name, file] : m_files) {
+            if (file->open) m_openAtKill.insert(name);
+        }
         return false;
     }
     ++m_changes;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     // changes nothing.
     void KillAfter(int changes) { m_killAfter = changes; }
     bool Killed() const { return m_killed; }
+    // The names of the files that were open (held) when the kill struck.
+    const std::set<std::string>& OpenAtKill() const { return m_openAtKill; }
     // Every file's bytes by name: a new file system made of them is the next start.
     std::map<std::string, Bytes> Files() const;
 
@@ -78,6 +81,7 @@ private:
     std::map<std::string, int> m_openFaults, m_removeFaults, m_renameFaults, m_linkFaults;
     int m_killAfter = -1;
     bool m_killed = false;
+    std::set<std::string> m_openAtKill;
     int m_writes = 0;
     int m_flushes = 0;
     int m_changes = 0;
