@@ -281,6 +281,7 @@ int CDBFile::BuildIndex(CTableState& state) {
     const CDBTableDef& table = state.def;
     std::span<const std::uint8_t> record;
     std::uint32_t from = 0;
+    state.index.Expect(table.recordCount);
     for (std::uint32_t position = table.firstRecord; position != 0;) {
         // Records are only appended, so each link leads further into the file; one
         // that leads back is a loop or damage.

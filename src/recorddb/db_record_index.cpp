@@ -3,15 +3,20 @@
 #include <algorithm>
 
 void CDBRecordIndex::AddKey(std::uint32_t offset, std::uint32_t length) {
-    if (HasKey(offset, length)) return;
+    if (length > kMostKeyLength) return;
+    for (const CKey& key : m_keys) {
+        if (key.offset == offset && key.length == length) return;
+    }
     m_keys.push_back({offset, length, {}, {}});
     Clear();
 }
 
-bool CDBRecordIndex::HasKey(std::uint32_t offset, std::uint32_t length) const {
-    return std::any_of(m_keys.begin(), m_keys.end(), [&](const CKey& key) {
-        return key.offset == offset && key.length == length;
-    });
+void CDBRecordIndex::Expect(std::size_t records) {
+    m_positions.reserve(records);
+    for (CKey& key : m_keys) {
+        key.positions.reserve(records);
+        key.values.reserve(records);
+    }
 }
 
 void CDBRecordIndex::Clear() {
@@ -19,73 +24,77 @@ void CDBRecordIndex::Clear() {
     m_positions.clear();
     for (CKey& key : m_keys) {
         key.positions.clear();
-        key.valueAt.clear();
+        key.values.clear();
     }
 }
 
-std::string CDBRecordIndex::ValueOf(const CKey& key, std::span<const std::uint8_t> record) {
-    const auto begin = record.begin() + key.offset;
-    return std::string(begin, begin + key.length);
+std::uint64_t CDBRecordIndex::ValueOf(std::span<const std::uint8_t> bytes) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) value |= std::uint64_t(bytes[i]) << (8 * i);
+    return value;
 }
 
-void CDBRecordIndex::Insert(std::vector<std::uint32_t>& positions, std::uint32_t position) {
-    if (positions.empty() || positions.back() < position) {
-        positions.push_back(position);  // an append: the usual case
-        return;
+void CDBRecordIndex::Unmap(CKey& key, std::uint64_t value, std::uint32_t position) {
+    auto [begin, end] = key.positions.equal_range(value);
+    for (auto it = begin; it != end; ++it) {
+        if (it->second == position) {
+            key.positions.erase(it);
+            return;
+        }
     }
-    auto at = std::lower_bound(positions.begin(), positions.end(), position);
-    if (at == positions.end() || *at != position) positions.insert(at, position);
-}
-
-void CDBRecordIndex::Erase(std::vector<std::uint32_t>& positions, std::uint32_t position) {
-    auto at = std::lower_bound(positions.begin(), positions.end(), position);
-    if (at != positions.end() && *at == position) positions.erase(at);
 }
 
 void CDBRecordIndex::Add(std::uint32_t position, std::span<const std::uint8_t> record) {
-    Insert(m_positions, position);
+    // Records are appended, so a new one has the highest position; one that has
+    // not (a file whose chain leads back) is placed by its position.
+    auto at = m_positions.end();
+    if (!m_positions.empty() && m_positions.back() >= position) {
+        at = std::lower_bound(m_positions.begin(), m_positions.end(), position);
+        if (at != m_positions.end() && *at == position) return;
+    }
+    const auto ordinal = at - m_positions.begin();
+    m_positions.insert(at, position);
     for (CKey& key : m_keys) {
-        std::string value = ValueOf(key, record);
-        Insert(key.positions[value], position);
-        key.valueAt[position] = std::move(value);
+        const std::uint64_t value = ValueOf(key, record);
+        key.values.insert(key.values.begin() + ordinal, value);
+        key.positions.emplace(value, position);
     }
-}
-
-void CDBRecordIndex::Unmap(CKey& key, std::uint32_t position) {
-    auto old = key.valueAt.find(position);
-    if (old == key.valueAt.end()) return;
-    auto list = key.positions.find(old->second);
-    if (list != key.positions.end()) {
-        Erase(list->second, position);
-        if (list->second.empty()) key.positions.erase(list);
-    }
-    key.valueAt.erase(old);
 }
 
 void CDBRecordIndex::Change(std::uint32_t position, std::span<const std::uint8_t> record) {
-    if (!std::binary_search(m_positions.begin(), m_positions.end(), position)) return;
+    auto at = std::lower_bound(m_positions.begin(), m_positions.end(), position);
+    if (at == m_positions.end() || *at != position) return;
+    const auto ordinal = at - m_positions.begin();
     for (CKey& key : m_keys) {
-        std::string value = ValueOf(key, record);
-        auto old = key.valueAt.find(position);
-        if (old != key.valueAt.end() && old->second == value) continue;
-        Unmap(key, position);
-        Insert(key.positions[value], position);
-        key.valueAt[position] = std::move(value);
+        const std::uint64_t value = ValueOf(key, record);
+        std::uint64_t& old = key.values[static_cast<std::size_t>(ordinal)];
+        if (old == value) continue;
+        Unmap(key, old, position);
+        key.positions.emplace(value, position);
+        old = value;
     }
 }
 
 void CDBRecordIndex::Remove(std::uint32_t position) {
-    Erase(m_positions, position);
-    for (CKey& key : m_keys) Unmap(key, position);
+    auto at = std::lower_bound(m_positions.begin(), m_positions.end(), position);
+    if (at == m_positions.end() || *at != position) return;
+    const auto ordinal = at - m_positions.begin();
+    m_positions.erase(at);
+    for (CKey& key : m_keys) {
+        Unmap(key, key.values[static_cast<std::size_t>(ordinal)], position);
+        key.values.erase(key.values.begin() + ordinal);
+    }
 }
 
-const std::vector<std::uint32_t>* CDBRecordIndex::Find(std::uint32_t offset,
-                                                       std::span<const std::uint8_t> value) const {
-    static const std::vector<std::uint32_t> kNone;
+bool CDBRecordIndex::Find(std::uint32_t offset, std::span<const std::uint8_t> value,
+                          std::vector<std::uint32_t>& found) const {
     for (const CKey& key : m_keys) {
         if (key.offset != offset || key.length != value.size()) continue;
-        auto found = key.positions.find(std::string(value.begin(), value.end()));
-        return found == key.positions.end() ? &kNone : &found->second;
+        found.clear();
+        auto [begin, end] = key.positions.equal_range(ValueOf(value));
+        for (auto it = begin; it != end; ++it) found.push_back(it->second);
+        std::sort(found.begin(), found.end());
+        return true;
     }
-    return nullptr;
+    return false;
 }

@@ -1,26 +1,29 @@
 // CDBRecordIndex: what an open database file knows of one table's live records
 // without reading them again: their positions in chain order (records are only
-// appended, so chain order is the order of positions) and, for each field asked
-// for, a map from the field's stored bytes to the positions that hold them. The
-// file builds it on the first read of the table and keeps it current through
-// every append, update and delete; a file compacted or opened anew starts
-// without one.
+// appended, so chain order is the order of positions) and, for each number
+// field asked for (at most 8 bytes), a map from the field's stored bytes to the
+// positions that hold them. The file builds it on the first read of the table
+// and keeps it current through every append, update and delete; a file
+// compacted or opened anew starts without one.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
 class CDBRecordIndex {
 public:
-    // Keeps a map of the field at [offset, offset + length) of each record. A
-    // complete index becomes incomplete, so that the next read builds the map.
+    static constexpr std::uint32_t kMostKeyLength = 8;
+
+    // Keeps a map of the field at [offset, offset + length) of each record (a longer
+    // field gets none). A complete index becomes incomplete, so that the next read
+    // builds the map.
     void AddKey(std::uint32_t offset, std::uint32_t length);
-    bool HasKey(std::uint32_t offset, std::uint32_t length) const;
 
     bool IsComplete() const { return m_complete; }
+    // Records to come: room is made for them.
+    void Expect(std::size_t records);
     void SetComplete() { m_complete = true; }
     // Forgets every record (the keys asked for stay).
     void Clear();
@@ -31,23 +34,24 @@ public:
     void Remove(std::uint32_t position);
 
     const std::vector<std::uint32_t>& Positions() const { return m_positions; }
-    // The positions whose field holds exactly these bytes, in chain order; null
-    // when the field has no map.
-    const std::vector<std::uint32_t>* Find(std::uint32_t offset,
-                                           std::span<const std::uint8_t> value) const;
+    // Whether the field has a map; then `found` gets the positions whose field holds
+    // exactly these bytes, in chain order.
+    bool Find(std::uint32_t offset, std::span<const std::uint8_t> value,
+              std::vector<std::uint32_t>& found) const;
 
 private:
     struct CKey {
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
-        std::unordered_map<std::string, std::vector<std::uint32_t>> positions;
-        std::unordered_map<std::uint32_t, std::string> valueAt;
+        std::unordered_multimap<std::uint64_t, std::uint32_t> positions;
+        std::vector<std::uint64_t> values;  // of each record, in the order of m_positions
     };
 
-    static std::string ValueOf(const CKey& key, std::span<const std::uint8_t> record);
-    static void Insert(std::vector<std::uint32_t>& positions, std::uint32_t position);
-    static void Erase(std::vector<std::uint32_t>& positions, std::uint32_t position);
-    void Unmap(CKey& key, std::uint32_t position);
+    static std::uint64_t ValueOf(std::span<const std::uint8_t> bytes);
+    static std::uint64_t ValueOf(const CKey& key, std::span<const std::uint8_t> record) {
+        return ValueOf(record.subspan(key.offset, key.length));
+    }
+    static void Unmap(CKey& key, std::uint64_t value, std::uint32_t position);
 
     bool m_complete = false;
     std::vector<std::uint32_t> m_positions;

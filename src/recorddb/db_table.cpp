@@ -203,12 +203,14 @@ int CDBTable::Search(bool first) {
     int result = m_database->Index(m_table, index);
     // A filtered field that the index maps gives the only records that can match.
     const std::vector<std::uint32_t>* candidates = result == DBOK ? &index->Positions() : nullptr;
+    std::vector<std::uint32_t> keyed;
     bool walk = true;
     for (const CField& field : m_fields) {
         if (!candidates || !field.filtered || !walk) continue;
-        const auto value = std::span<const std::uint8_t>(m_filter).subspan(field.offset, field.length);
-        if (const auto* found = index->Find(field.offset, value)) {
-            candidates = found;
+        const auto value =
+            std::span<const std::uint8_t>(m_filter).subspan(field.offset, field.length);
+        if (index->Find(field.offset, value, keyed)) {
+            candidates = &keyed;
             walk = false;
         }
     }
