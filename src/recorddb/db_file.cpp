@@ -211,6 +211,15 @@ int CDBFile::ReadTableDef(std::uint32_t position, CDBTableDef& table) {
     return DBOK;
 }
 
+void CDBFile::Changed(std::uint32_t table) {
+    // A walk that was building the index would miss the change: it starts again later.
+    CTableState* state = StateOf(table);
+    if (state && !state->index.IsComplete()) {
+        state->index.Clear();
+        state->buildNext = 0;
+    }
+}
+
 CDBFile::CTableState* CDBFile::StateOf(std::uint32_t table) {
     auto found = m_tables.find(table);
     return found == m_tables.end() ? nullptr : &found->second;
@@ -273,32 +282,65 @@ int CDBFile::Index(const CDBTableDef& table, const CDBRecordIndex*& index) {
     return DBOK;
 }
 
+bool CDBFile::IsIndexed(const CDBTableDef& table) {
+    const CTableState* state = StateOf(table.own);
+    return state && state->index.IsComplete();
+}
+
+void CDBFile::StartIndexWalk(const CDBTableDef& table) {
+    CTableState& state = m_tables[table.own];
+    if (state.index.IsComplete() || state.buildNext != 0 || !state.index.Positions().empty()) {
+        return;  // built, or a walk builds it already
+    }
+    state.index.Expect(state.def.recordCount);
+    state.buildNext = state.def.firstRecord;
+    if (state.buildNext == 0) state.index.SetComplete();
+}
+
 void CDBFile::IndexField(const CDBTableDef& table, std::uint32_t offset, std::uint32_t length) {
-    if (CTableState* state = StateOf(table.own)) state->index.AddKey(offset, length);
+    if (CTableState* state = StateOf(table.own)) {
+        state->index.AddKey(offset, length);
+        if (!state->index.IsComplete()) state->buildNext = 0;
+    }
+}
+
+int CDBFile::WalkRecord(const CDBTableDef& table, std::uint32_t position, std::uint32_t from,
+                        std::span<const std::uint8_t>& record, std::uint32_t& next) {
+    CTableState& state = m_tables[table.own];
+    // Records are only appended, so each link leads further into the file; one
+    // that leads back is a loop or damage.
+    int result = position <= from ? DBERROR_DBCORRUPTED
+                                  : ViewRecord(position, table.recordLength, record, true);
+    if (result == DBOK && (record[0] & kDBDeletedBit)) result = DBERROR_DBCORRUPTED;
+    if (result != DBOK) {
+        if (!state.index.IsComplete()) {
+            state.index.Clear();
+            state.buildNext = 0;
+        }
+        return result;
+    }
+    next = position == state.def.lastRecord ? 0 : GetU32(record, kRecordNext);
+    if (!state.index.IsComplete() && position == state.buildNext) {
+        state.index.Add(position, record);
+        state.buildNext = next;
+        if (next == 0) state.index.SetComplete();
+    }
+    return DBOK;
 }
 
 int CDBFile::BuildIndex(CTableState& state) {
-    const CDBTableDef& table = state.def;
+    state.index.Clear();
+    state.buildNext = 0;
+    StartIndexWalk(state.def);
     std::span<const std::uint8_t> record;
-    std::uint32_t from = 0;
-    state.index.Expect(table.recordCount);
-    for (std::uint32_t position = table.firstRecord; position != 0;) {
-        // Records are only appended, so each link leads further into the file; one
-        // that leads back is a loop or damage.
-        int result = position <= from
-                         ? DBERROR_DBCORRUPTED
-                         : ViewRecord(position, table.recordLength, record, true);
-        if (result == DBOK && (record[0] & kDBDeletedBit)) result = DBERROR_DBCORRUPTED;
-        if (result != DBOK) {
-            state.index.Clear();
+    std::uint32_t from = 0, next = 0;
+    for (std::uint32_t position = state.def.firstRecord; !state.index.IsComplete();) {
+        if (int result = WalkRecord(state.def, position, from, record, next); result != DBOK) {
             return result;
         }
-        state.index.Add(position, record);
-        if (position == table.lastRecord) break;
         from = position;
-        position = GetU32(record, kRecordNext);
+        position = next;
     }
-    state.index.SetComplete();
     return DBOK;
 }
 
@@ -338,6 +380,7 @@ int CDBFile::AppendRecord(CDBTableDef& table, std::span<std::uint8_t> record) {
     table.lastRecord = own;
     if (table.firstRecord == 0) table.firstRecord = own;
     ++table.recordCount;
+    Changed(table.own);
     CTableState& state = m_tables[table.own];
     if (state.index.IsComplete()) state.index.Add(own, record);
     return WriteTableDef(table);
@@ -347,6 +390,7 @@ int CDBFile::UpdateRecord(const CDBTableDef& table, std::span<const std::uint8_t
     const std::uint32_t own = GetU32(record, kRecordOwn);
     if (own == 0) return DBERROR_RECORDNOTFOUND;
     if (int result = Write(own, record); result != DBOK) return result;
+    Changed(table.own);
     if (CTableState* state = StateOf(table.own)) state->index.Change(own, record);
     return m_batch ? DBOK : FlushFile();
 }
@@ -369,6 +413,7 @@ int CDBFile::DeleteRecord(CDBTableDef& table, std::span<std::uint8_t> record) {
     }
     if (previous == 0) table.firstRecord = last ? 0 : next;
     if (table.recordCount > 0) --table.recordCount;
+    Changed(table.own);
     if (CTableState* state = StateOf(table.own)) state->index.Remove(own);
     if (int result = WriteTableDef(table); result != DBOK) return result;
     record[0] |= kDBDeletedBit;

@@ -82,6 +82,8 @@ private:
         CDBTableDef def;
         bool written = true;  // false: changed in a batch, written at its end
         CDBRecordIndex index;
+        // While the index is being built by a walk: the record it takes next.
+        std::uint32_t buildNext = 0;
     };
 
     // Reads the header of a file just opened (create: writes a new one).
@@ -99,6 +101,15 @@ private:
     // there is none yet. A chain that loops or holds a deleted record gives
     // DBERROR_DBCORRUPTED.
     int Index(const CDBTableDef& table, const CDBRecordIndex*& index);
+    // Whether the table's index is complete; when not, a walk of its chain that
+    // starts at its first record builds it (so a table is read once, not twice).
+    bool IsIndexed(const CDBTableDef& table);
+    void StartIndexWalk(const CDBTableDef& table);
+    // Reads the record at position on the table's chain, reached from the record at
+    // `from` (0: the start), and gives the next position (0 after the last record).
+    // A link that leads back or a deleted record gives DBERROR_DBCORRUPTED.
+    int WalkRecord(const CDBTableDef& table, std::uint32_t position, std::uint32_t from,
+                   std::span<const std::uint8_t>& record, std::uint32_t& next);
     // Keeps a map of the field's values in the table's index.
     void IndexField(const CDBTableDef& table, std::uint32_t offset, std::uint32_t length);
     int AppendRecord(CDBTableDef& table, std::span<std::uint8_t> record);
@@ -115,6 +126,8 @@ private:
     // Reads, changes and rewrites the next (or previous) position of a record's header.
     int Relink(std::uint32_t position, std::size_t offset, std::uint32_t value);
     int BuildIndex(CTableState& state);
+    // A record of the table changed: an index half built is dropped.
+    void Changed(std::uint32_t table);
     CTableState* StateOf(std::uint32_t table);
     // Writes the batch's bytes kept in memory to the file.
     int WriteTail();

@@ -199,18 +199,23 @@ bool CDBTable::Matches(std::span<const std::uint8_t> record) const {
 }
 
 int CDBTable::Search(bool first) {
+    // Without an index a search that needs no look-up by a mapped field walks the
+    // chain, and a walk from the first record builds the index on its way.
+    const bool keyed = std::any_of(m_fields.begin(), m_fields.end(),
+                                   [](const CField& field) { return field.filtered; });
+    if (!keyed && !m_database->IsIndexed(m_table)) return Walk(first);
     const CDBRecordIndex* index = nullptr;
     int result = m_database->Index(m_table, index);
     // A filtered field that the index maps gives the only records that can match.
     const std::vector<std::uint32_t>* candidates = result == DBOK ? &index->Positions() : nullptr;
-    std::vector<std::uint32_t> keyed;
+    std::vector<std::uint32_t> found;
     bool walk = true;
     for (const CField& field : m_fields) {
         if (!candidates || !field.filtered || !walk) continue;
         const auto value =
             std::span<const std::uint8_t>(m_filter).subspan(field.offset, field.length);
-        if (index->Find(field.offset, value, keyed)) {
-            candidates = &keyed;
+        if (index->Find(field.offset, value, found)) {
+            candidates = &found;
             walk = false;
         }
     }
@@ -222,20 +227,45 @@ int CDBTable::Search(bool first) {
         for (; at != candidates->end(); ++at) {
             result = m_database->ViewRecord(*at, m_table.recordLength, record, walk);
             if (result != DBOK) break;
-            if (Matches(record)) {
-                std::copy(record.begin(), record.end(), m_record.begin());
-                return Result(DBOK);
-            }
+            if (Matches(record)) return Found(record);
         }
     }
+    return NotFound(result, record);
+}
+
+int CDBTable::Walk(bool first) {
+    std::uint32_t position = m_table.firstRecord, from = 0, next = 0;
+    if (first) {
+        m_database->StartIndexWalk(m_table);
+    } else {
+        from = GetU32(m_record, kRecordOwn);
+        position = from == m_table.lastRecord ? 0 : GetU32(m_record, kRecordNext);
+    }
+    std::span<const std::uint8_t> record;
+    int result = DBOK;
+    while (position != 0) {
+        result = m_database->WalkRecord(m_table, position, from, record, next);
+        if (result != DBOK) break;
+        if (Matches(record)) return Found(record);
+        from = position;
+        position = next;
+    }
+    return NotFound(result, record);
+}
+
+int CDBTable::Found(std::span<const std::uint8_t> record) {
+    std::copy(record.begin(), record.end(), m_record.begin());
+    return Result(DBOK);
+}
+
+int CDBTable::NotFound(int result, std::span<const std::uint8_t> lastRead) {
+    m_eof = true;
     if (result != DBOK) {
         MakeBlank();
-        m_eof = true;
         return Result(result);
     }
     // The current buffer holds the last record read, as when each is read into it.
-    if (!record.empty()) std::copy(record.begin(), record.end(), m_record.begin());
-    m_eof = true;
+    if (!lastRead.empty()) std::copy(lastRead.begin(), lastRead.end(), m_record.begin());
     return Result(DBERROR_RECORDNOTFOUND);
 }
 

@@ -86,8 +86,13 @@ private:
     int Get(std::string_view field, std::vector<std::uint8_t>& value);
     bool Matches(std::span<const std::uint8_t> record) const;
     // Reads records until one matches: from the first one, or from the one after
-    // the current record.
+    // the current record; through the index, or along the chain (Walk) while the
+    // table has none.
     int Search(bool first);
+    int Walk(bool first);
+    // The ends of a search: a match, or none (result DBOK) or a failure.
+    int Found(std::span<const std::uint8_t> record);
+    int NotFound(int result, std::span<const std::uint8_t> lastRead);
 
     CDBFile* m_database = nullptr;
     CDBTableDef m_table;
