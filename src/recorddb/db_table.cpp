@@ -158,20 +158,25 @@ int CDBTable::SetField(std::string_view field, std::int32_t value) {
     return Put(m_record, field, Bytes(value));
 }
 
-int CDBTable::Get(std::string_view name, std::vector<std::uint8_t>& value) {
+int CDBTable::Get(std::string_view name, std::span<const std::uint8_t>& value,
+                  std::vector<std::uint8_t>& unscrambled) {
     if (int result = CheckOpen(); result != DBOK) return Result(result);
     if (m_eof) return Result(DBERROR_EOF);
     const CField* field = FindField(name);
     if (!field) return Result(DBERROR_NOTFOUND);
-    const auto begin = m_record.begin() + field->offset;
-    value.assign(begin, begin + field->length);
-    if (field->scrambled) ScrambleField(value, field->length);
+    value = std::span<const std::uint8_t>(m_record).subspan(field->offset, field->length);
+    if (field->scrambled) {
+        unscrambled.assign(value.begin(), value.end());
+        ScrambleField(unscrambled, field->length);
+        value = unscrambled;
+    }
     return Result(DBOK);
 }
 
 int CDBTable::GetField(std::string_view field, std::string& text) {
-    std::vector<std::uint8_t> value;
-    const int result = Get(field, value);
+    std::span<const std::uint8_t> value;
+    std::vector<std::uint8_t> unscrambled;
+    const int result = Get(field, value, unscrambled);
     if (result != DBOK) return result;
     auto end = std::find(value.begin(), value.begin() + std::min(value.size(), kMaxText), 0);
     text.assign(value.begin(), end);
@@ -179,11 +184,13 @@ int CDBTable::GetField(std::string_view field, std::string& text) {
 }
 
 int CDBTable::GetField(std::string_view field, std::int32_t& value) {
-    std::vector<std::uint8_t> bytes;
-    const int result = Get(field, bytes);
+    std::span<const std::uint8_t> bytes;
+    std::vector<std::uint8_t> unscrambled;
+    const int result = Get(field, bytes, unscrambled);
     if (result != DBOK) return result;
-    bytes.resize(4);
-    value = static_cast<std::int32_t>(GetU32(bytes, 0));
+    std::array<std::uint8_t, 4> number{};  // a shorter field is zero-extended
+    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), 4), number.begin());
+    value = static_cast<std::int32_t>(GetU32(number, 0));
     return result;
 }
 

@@ -83,7 +83,10 @@ private:
     int Put(std::vector<std::uint8_t>& record, std::string_view field,
             std::span<const std::uint8_t> value);
 
-    int Get(std::string_view field, std::vector<std::uint8_t>& value);
+    // The field's bytes of the current record (unscrambled into `unscrambled` when
+    // the field is scrambled).
+    int Get(std::string_view field, std::span<const std::uint8_t>& value,
+            std::vector<std::uint8_t>& unscrambled);
     bool Matches(std::span<const std::uint8_t> record) const;
     // Reads records until one matches: from the first one, or from the one after
     // the current record; through the index, or along the chain (Walk) while the
