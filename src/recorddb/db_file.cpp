@@ -299,10 +299,8 @@ void CDBFile::StartIndexWalk(const CDBTableDef& table) {
 }
 
 void CDBFile::IndexField(const CDBTableDef& table, std::uint32_t offset, std::uint32_t length) {
-    if (CTableState* state = StateOf(table.own)) {
-        state->index.AddKey(offset, length);
-        if (!state->index.IsComplete()) state->buildNext = 0;
-    }
+    CTableState* state = StateOf(table.own);
+    if (state && state->index.AddKey(offset, length)) state->buildNext = 0;
 }
 
 int CDBFile::WalkRecord(const CDBTableDef& table, std::uint32_t position, std::uint32_t from,

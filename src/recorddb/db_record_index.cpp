@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-void CDBRecordIndex::AddKey(std::uint32_t offset, std::uint32_t length) {
-    if (length > kMostKeyLength) return;
+bool CDBRecordIndex::AddKey(std::uint32_t offset, std::uint32_t length) {
+    if (length > kMostKeyLength) return false;
     for (const CKey& key : m_keys) {
-        if (key.offset == offset && key.length == length) return;
+        if (key.offset == offset && key.length == length) return false;
     }
     m_keys.push_back({offset, length, {}, {}});
     Clear();
+    return true;
 }
 
 void CDBRecordIndex::Expect(std::size_t records) {

@@ -17,9 +17,9 @@ public:
     static constexpr std::uint32_t kMostKeyLength = 8;
 
     // Keeps a map of the field at [offset, offset + length) of each record (a longer
-    // field gets none). A complete index becomes incomplete, so that the next read
-    // builds the map.
-    void AddKey(std::uint32_t offset, std::uint32_t length);
+    // field gets none). True when the map is new: the index then forgets its
+    // records, so that the next read builds the map too.
+    bool AddKey(std::uint32_t offset, std::uint32_t length);
 
     bool IsComplete() const { return m_complete; }
     // Records to come: room is made for them.

@@ -130,6 +130,61 @@ TEST(DBRecordIndex, LookUpsFollowAppendsMovesDeletesABatchAndCompaction) {
     ExpectModel(files, database, "c.db", model);
 }
 
+// A walk from the first record builds the index on its way; a change in the middle of it
+// (as the mail check updates the account it walked to) leaves the walk and the index right.
+TEST(DBRecordIndex, ChangesDuringTheWalkThatBuildsTheIndex) {
+    CMemoryDBFileSystem files;
+    ASSERT_EQ(CreateDatabase(files, "t.db", NotesSchema()), DBOK);
+    {
+        CDBFile made(files);
+        ASSERT_EQ(made.Open("t.db", 0), DBOK);
+        CDBTable table;
+        ASSERT_EQ(table.Open(made, "Notes"), DBOK);
+        for (int i = 1; i <= 6; ++i) ASSERT_TRUE(AddNote(table, i, "n" + std::to_string(i)));
+    }
+    CModel model;
+    for (int i = 1; i <= 6; ++i) model.emplace_back(i, "n" + std::to_string(i));
+    CDBFile database(files);
+    ASSERT_EQ(database.Open("t.db", 0), DBOK);
+    CDBTable walker, other;
+    ASSERT_EQ(walker.Open(database, "Notes"), DBOK);
+    ASSERT_EQ(other.Open(database, "Notes"), DBOK);
+    ASSERT_EQ(walker.IndexBy("Index"), DBOK);
+    walker.ClearFilter();
+    std::vector<std::int32_t> walked;
+    for (int result = walker.FindFirst(); result == DBOK; result = walker.FindNext()) {
+        std::int32_t index = 0;
+        walker.GetField("Index", index);
+        walked.push_back(index);
+        if (index == 2) {
+            ASSERT_EQ(walker.SetField("Text", "two"), DBOK);  // the current record
+            ASSERT_EQ(walker.Update(), DBOK);
+            model[1].second = "two";
+            ASSERT_TRUE(AddNote(other, 7, "n7"));  // one more at the end
+            model.emplace_back(7, "n7");
+        }
+        if (index == 4) {
+            other.ClearFilter();
+            other.SetFilter("Index", 5);  // the next one goes
+            ASSERT_EQ(other.FindFirst(), DBOK);
+            ASSERT_EQ(other.Delete(), DBOK);
+            model.erase(model.begin() + 4);
+        }
+    }
+    // The look-up of 5 built the index whole; the walk goes on through it, past the 5 that
+    // went after 4 was read, to the 7 that came.
+    EXPECT_EQ(walked, (std::vector<std::int32_t>{1, 2, 3, 4, 6, 7}));
+    walker.ClearFilter();
+    walked.clear();
+    for (int result = walker.FindFirst(); result == DBOK; result = walker.FindNext()) {
+        std::int32_t index = 0;
+        walker.GetField("Index", index);
+        walked.push_back(index);
+    }
+    EXPECT_EQ(walked, (std::vector<std::int32_t>{1, 2, 3, 4, 6, 7}));
+    ExpectModel(files, database, "t.db", model);
+}
+
 TEST(DBRecordIndex, ABatchReachesTheFileWithOneSyncBeforeItsDefinitionsAndOneAfter) {
     CMemoryDBFileSystem files;
     ASSERT_EQ(CreateDatabase(files, "t.db", NotesSchema()), DBOK);
