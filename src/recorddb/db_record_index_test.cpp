@@ -57,13 +57,19 @@ void ExpectModel(CMemoryDBFileSystem& files, CDBFile& database, const std::strin
     }
 }
 
-TEST(DBRecordIndex, LookUpsFollowAppendsMovesDeletesABatchAndCompaction) {
+class DBRecordIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(CreateDatabase(files, "t.db", NotesSchema()), DBOK);
+        ASSERT_EQ(database.Open("t.db", 0), DBOK);
+        ASSERT_EQ(table.Open(database, "Notes"), DBOK);
+    }
     CMemoryDBFileSystem files;
-    ASSERT_EQ(CreateDatabase(files, "t.db", NotesSchema()), DBOK);
-    CDBFile database(files);
-    ASSERT_EQ(database.Open("t.db", 0), DBOK);
+    CDBFile database{files};
     CDBTable table;
-    ASSERT_EQ(table.Open(database, "Notes"), DBOK);
+};
+
+TEST_F(DBRecordIndexTest, LookUpsFollowAppendsMovesDeletesABatchAndCompaction) {
     ASSERT_EQ(table.IndexBy("Index"), DBOK);
     CModel model;
     std::mt19937 random(20);
@@ -132,20 +138,12 @@ TEST(DBRecordIndex, LookUpsFollowAppendsMovesDeletesABatchAndCompaction) {
 
 // A walk from the first record builds the index on its way; a change in the middle of it
 // (as the mail check updates the account it walked to) leaves the walk and the index right.
-TEST(DBRecordIndex, ChangesDuringTheWalkThatBuildsTheIndex) {
-    CMemoryDBFileSystem files;
-    ASSERT_EQ(CreateDatabase(files, "t.db", NotesSchema()), DBOK);
-    {
-        CDBFile made(files);
-        ASSERT_EQ(made.Open("t.db", 0), DBOK);
-        CDBTable table;
-        ASSERT_EQ(table.Open(made, "Notes"), DBOK);
-        for (int i = 1; i <= 6; ++i) ASSERT_TRUE(AddNote(table, i, "n" + std::to_string(i)));
-    }
+TEST_F(DBRecordIndexTest, ChangesDuringTheWalkThatBuildsTheIndex) {
     CModel model;
-    for (int i = 1; i <= 6; ++i) model.emplace_back(i, "n" + std::to_string(i));
-    CDBFile database(files);
-    ASSERT_EQ(database.Open("t.db", 0), DBOK);
+    for (int i = 1; i <= 6; ++i) {
+        ASSERT_TRUE(AddNote(table, i, "n" + std::to_string(i)));  // appends build no index
+        model.emplace_back(i, "n" + std::to_string(i));
+    }
     CDBTable walker, other;
     ASSERT_EQ(walker.Open(database, "Notes"), DBOK);
     ASSERT_EQ(other.Open(database, "Notes"), DBOK);
@@ -185,13 +183,7 @@ TEST(DBRecordIndex, ChangesDuringTheWalkThatBuildsTheIndex) {
     ExpectModel(files, database, "t.db", model);
 }
 
-TEST(DBRecordIndex, ABatchReachesTheFileWithOneSyncBeforeItsDefinitionsAndOneAfter) {
-    CMemoryDBFileSystem files;
-    ASSERT_EQ(CreateDatabase(files, "t.db", NotesSchema()), DBOK);
-    CDBFile database(files);
-    ASSERT_EQ(database.Open("t.db", 0), DBOK);
-    CDBTable table;
-    ASSERT_EQ(table.Open(database, "Notes"), DBOK);
+TEST_F(DBRecordIndexTest, ABatchReachesTheFileWithOneSyncBeforeItsDefinitionsAndOneAfter) {
     ASSERT_TRUE(AddNote(table, 1, "before"));
     const Bytes before = files.Contents("t.db");
     const int flushes = files.Flushes();
