@@ -6,6 +6,15 @@
 #include "appdb/tarnwick_db.h"
 #include "foundation/message_box.h"
 
+const CRecordField<CBookmarkRecord> kBookmarkFields[6] = {
+    {"Index", &CBookmarkRecord::index},
+    {"Parent", &CBookmarkRecord::parent},
+    {"Type", &CBookmarkRecord::type},
+    {"Label", &CBookmarkRecord::label},
+    {"Parameters", &CBookmarkRecord::parameters},
+    {"Notes", &CBookmarkRecord::notes},
+};
+
 namespace {
 
 constexpr std::int32_t kFolder = 1;
@@ -69,10 +78,8 @@ void CTarnwickDB::LoadBookmarks(CBookmarkTree& tree, std::int32_t& maxIndex) {
     int result = table.FindFirst();
     for (; result == DBOK; result = table.FindNext()) {
         CBookmarkRecord record;
-        table.GetField("Index", record.index);
-        table.GetField("Parent", record.parent);
-        table.GetField("Type", record.type);
-        table.GetField("Label", record.label);
+        ReadRecord<CBookmarkRecord>(table, std::span(kBookmarkFields).first(kBookmarkTreeFields),
+                                    record);
         if (record.label.size() >= kLabelBuffer) record.label.resize(kLabelBuffer - 1);
         all.first.emplace(record.index, all.records.size());
         all.records.push_back(std::move(record));
@@ -175,15 +182,15 @@ void CTarnwickDB::UpdateBookmark(std::int32_t index, const std::string& paramete
                                  const std::string& notes) {
     CDBTable table;
     if (!OpenTable(table, "Bookmark") || !FindBookmark(table, index)) return;
-    table.SetField("Parameters", parameters);
-    table.SetField("Notes", notes);
+    SetBookmarkText(table, "Parameters", parameters);
+    SetBookmarkText(table, "Notes", notes);
     Stored(table.Update());
 }
 
 void CTarnwickDB::RenameBookmark(std::int32_t index, const std::string& label) {
     CDBTable table;
     if (!OpenTable(table, "Bookmark") || !FindBookmark(table, index)) return;
-    table.SetField("Label", label);
+    SetBookmarkText(table, "Label", label);
     Stored(table.Update());
 }
 

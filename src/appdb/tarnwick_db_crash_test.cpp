@@ -8,7 +8,7 @@
 
 #include "appdb/initial_database.h"
 #include "appdb/tarnwick_db.h"
-#include "bookmarks/bookmark_test_aids.h"
+#include "appdb/test_database.h"
 
 using namespace bmtest;
 using dbtest::Bytes;

@@ -53,14 +53,19 @@ bool CTarnwickDB::SetBookmarkText(CDBTable& table, std::string_view field, std::
 
 int CTarnwickDB::AppendBookmarkRecord(CDBTable& table, const CBookmarkRecord& record, int* cut) {
     if (int result = table.AddNew(); result != DBOK) return result;
-    table.SetField("Index", record.index);
-    table.SetField("Parent", record.parent);
-    table.SetField("Type", record.type);
-    int cuts = 0;
-    cuts += SetBookmarkText(table, "Label", record.label);
-    cuts += SetBookmarkText(table, "Parameters", record.parameters);
-    cuts += SetBookmarkText(table, "Notes", record.notes);
-    if (cut) *cut += cuts;
+    // The texts are cut between characters before they are stored.
+    CBookmarkRecord fitted = record;
+    for (const CRecordField<CBookmarkRecord>& field : kBookmarkFields) {
+        const auto* member = std::get_if<std::string CBookmarkRecord::*>(&field.member);
+        const std::uint32_t length = table.FieldLength(field.name);
+        if (!member || length == 0) continue;
+        std::string& text = fitted.**member;
+        const std::size_t kept = CutAtCharacter(text, length).size();
+        if (kept == text.size()) continue;
+        text.resize(kept);
+        if (cut) ++*cut;
+    }
+    WriteRecord<CBookmarkRecord>(table, kBookmarkFields, fitted);
     return table.Update();
 }
 
@@ -79,20 +84,15 @@ void CTarnwickDB::ExportBookmarks(const CBookmarkTree& tree, const std::string& 
     table.ClearFilter();
     int result = table.FindFirst();
     for (; result == DBOK; result = table.FindNext()) {
-        std::int32_t index = 0, parent = 0, type = 0;
-        std::string label, parameters, notes;
-        table.GetField("Index", index);
-        if (records.count(index) != 0) continue;
-        table.GetField("Parent", parent);
-        table.GetField("Type", type);
-        table.GetField("Label", label);
-        table.GetField("Parameters", parameters);
-        table.GetField("Notes", notes);
+        CBookmarkRecord fields;
+        ReadRecord<CBookmarkRecord>(table, kBookmarkFields, fields);
+        if (records.count(fields.index) != 0) continue;
         std::string record;
-        for (std::int32_t number : {index, parent, type})
+        for (std::int32_t number : {fields.index, fields.parent, fields.type})
             AppendFileText(record, std::to_string(number));
-        for (const std::string* text : {&label, &parameters, &notes}) AppendFileText(record, *text);
-        records.emplace(index, std::move(record));
+        for (const std::string* text : {&fields.label, &fields.parameters, &fields.notes})
+            AppendFileText(record, *text);
+        records.emplace(fields.index, std::move(record));
     }
     if (result != DBERROR_RECORDNOTFOUND) {
         Fail();

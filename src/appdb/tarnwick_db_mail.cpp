@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "appdb/new_mail.h"
+#include "appdb/record_fields.h"
 #include "appdb/tarnwick_db.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
@@ -12,13 +13,23 @@
 
 namespace {
 
+using CField = CRecordField<CMailAccount>;
+// What the user gives of an account: "Account" first, which names it.
+const CField kAccountFields[] = {
+    {"Account", &CMailAccount::account},   {"Host", &CMailAccount::host},
+    {"Port", &CMailAccount::port},         {"Username", &CMailAccount::userName},
+    {"Password", &CMailAccount::password}, {"Security", &CMailAccount::security, true},
+};
+// What the mail checker keeps of its mailbox.
+const CField kCounterFields[] = {
+    {"MailBoxMessages", &CMailAccount::messages},
+    {"MailBoxSize", &CMailAccount::size},
+    {"MailBoxMessagesConfirmed", &CMailAccount::confirmedMessages},
+    {"MailBoxSizeConfirmed", &CMailAccount::confirmedSize},
+};
+
 void SetAccountFields(CDBTable& table, const CMailAccount& details) {
-    table.SetField("Account", details.account);
-    table.SetField("Host", details.host);
-    table.SetField("Port", details.port);
-    table.SetField("Username", details.userName);
-    table.SetField("Password", details.password);
-    if (table.HasField("Security")) table.SetField("Security", details.security);
+    WriteRecord<CMailAccount>(table, kAccountFields, details);
 }
 
 // Whether the table can hold the account's security; a message box says when it cannot.
@@ -61,16 +72,8 @@ void ConfirmCounters(CDBTable& table) {
 }  // namespace
 
 void CTarnwickDB::ReadMailAccount(CDBTable& table, CMailAccount& account) {
-    table.GetField("Account", account.account);
-    table.GetField("Host", account.host);
-    table.GetField("Port", account.port);
-    table.GetField("Username", account.userName);
-    table.GetField("Password", account.password);
-    table.GetField("MailBoxMessages", account.messages);
-    table.GetField("MailBoxSize", account.size);
-    table.GetField("MailBoxMessagesConfirmed", account.confirmedMessages);
-    table.GetField("MailBoxSizeConfirmed", account.confirmedSize);
-    table.GetField("Security", account.security);  // absent in older files: stays as it is
+    ReadRecord<CMailAccount>(table, kAccountFields, account);
+    ReadRecord<CMailAccount>(table, kCounterFields, account);
 }
 
 void CTarnwickDB::WriteMailLog(std::string_view text) {
@@ -94,11 +97,8 @@ void CTarnwickDB::ListMailAccounts(std::vector<std::string>& list) {
 void CTarnwickDB::GetMailAccount(const std::string& account, CMailAccount& details) {
     CDBTable table;
     if (account.empty() || !FindAccount(table, "MailAccount", account)) return;
-    table.GetField("Host", details.host);
-    table.GetField("Port", details.port);
-    table.GetField("Username", details.userName);
-    table.GetField("Password", details.password);
-    table.GetField("Security", details.security);
+    // The account keeps the name it was asked by.
+    ReadRecord<CMailAccount>(table, std::span(kAccountFields).subspan(1), details);
 }
 
 bool CTarnwickDB::AddMailAccount(const CMailAccount& details) {

@@ -19,6 +19,7 @@
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 #include "foundation/socket_error_text.h"
+#include "platform/byte_order.h"
 #include "platform/socket_errors.h"
 
 using namespace platform;
@@ -444,7 +445,7 @@ void CNSLookUp::ReceiveStream() {
             continue;
         }
         const std::uint8_t* bytes = m_receive.Data();
-        const std::size_t length = m_receive.Used() >= 2 ? (bytes[0] << 8 | bytes[1]) : 0;
+        const std::size_t length = m_receive.Used() >= 2 ? DecodeBig16(bytes) : 0;
         if (m_receive.Used() >= 2 && m_receive.Used() >= length + 2) {
             DisplayMessage({bytes + 2, length});
             NextLookUp();

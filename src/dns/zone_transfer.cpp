@@ -1,11 +1,13 @@
 #include "dns/zone_transfer.h"
 
+#include "platform/byte_order.h"
+
 bool CZoneTransferStream::Process(std::span<const std::uint8_t> buffered, bool verbose,
                                   std::string& text, std::size_t& consumed) {
     consumed = 0;
     while (buffered.size() - consumed >= 2) {
         const std::uint8_t* at = buffered.data() + consumed;
-        const std::size_t length = static_cast<std::size_t>(at[0] << 8 | at[1]);
+        const std::size_t length = DecodeBig16(at);
         if (buffered.size() - consumed - 2 < length) return false;
         const std::span<const std::uint8_t> message(at + 2, length);
         consumed += length + 2;
