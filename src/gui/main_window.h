@@ -15,13 +15,16 @@
 #include <map>
 #include <memory>
 
+#include "gui/dialog_commands.h"
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
+#include "gui/tray_icon.h"
 #include "shell/main_commands.h"
 #include "shell/main_menu.h"
 #include "shell/main_view.h"
 #include "shell/tarnwick_dlg.h"
 
+class COutputCommandsView;
 class CMailGroup;
 
 class CMainWindow : public QMainWindow, public IMainView {
@@ -36,11 +39,15 @@ public:
     ITextLine* StatusLine() const { return m_statusLine.get(); }
     // After the groups: the page widgets bound to their models, the menus (mail: the mail
     // group, none without one).
-    void BindPages(CTarnwickDlg& dlg, CMainCommands& commands, CMailGroup* mail);
+    void BindPages(CTarnwickDlg& dlg, CMainCommands& commands, const CInstalledGroups& groups);
     // Before the window's logic goes: the page widgets go first, since they watch the pages.
     void UnbindPages();
     // The window shown as the stored placement says (brought onto a screen).
     void ShowAtStart();
+    // The animation and the status lights shown or left out as the settings say (at the start
+    // and when the Settings sheet has closed).
+    void ApplyShownOptions();
+    CDialogCommands& Dialogs() { return *m_dialogs; }
     // Go, Stop and the menu items as the window's state says.
     void UpdateCommands();
 
@@ -50,9 +57,20 @@ public:
     void ShowExpanded(bool expanded) override;
     void SelectTab(int index) override;
     void SetTitle(std::string_view title) override;
-    bool IsHiddenInTray() const override { return false; }
+    bool IsHiddenInTray() const override { return m_hiddenInTray; }
     void StartMinimized() override { m_startMinimized = true; }
     void DestroyWindow() override;
+
+    // The tray: a minimized window hides in it while "Minimize To Tray" is on and the desktop
+    // has a tray; otherwise it minimizes as any window. RestoreFromTray shows a hidden window
+    // again and brings it to the front. ApplyMinimizeToTray follows the option (the Settings
+    // sheet closes): the icon comes or goes, and a window hidden in the tray is shown again.
+    void HideToTray();
+    void RestoreFromTray();
+    void ApplyMinimizeToTray(bool on);
+    CTrayIcon* Tray() const { return m_tray.get(); }
+    // The mail checker grays "Check for Mail" while a pass runs.
+    void EnableCheckMail(bool enabled);
 
     // For the tests and the screenshots.
     QTabBar* Tabs() const { return m_tabs; }
@@ -64,6 +82,7 @@ public:
     CTextPaneView* Pane(int index) const;
     CTextLineLabel* Statistics(int index) const;
     QAction* Action(CMainMenu::ECommand command) const;
+    COutputCommandsView& OutputCommands() const { return *m_outputCommands; }
     const CStatusLine& Status() const { return *m_statusLine; }
     bool IsExpanded() const { return !m_output->isHidden(); }
     // The placement as it would be stored now.
@@ -73,10 +92,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildMenus();
     void OnCommand(CMainMenu::ECommand command);
+    void OnTrayCommand(int command);
     void ShowStatusLights();
     void FocusPage();
     void ApplyHeight();
@@ -103,7 +124,13 @@ private:
     std::array<CTextLineLabel*, CTarnwickDlg::kFunctionCount> m_statistics{};
     std::array<CPageWidget*, CTarnwickDlg::kFunctionCount> m_pageWidgets{};
     std::unique_ptr<CStatusLine> m_statusLine;
+    COutputCommandsView* m_outputCommands = nullptr;
     std::map<CMainMenu::ECommand, QAction*> m_actions;
+    std::unique_ptr<CDialogCommands> m_dialogs;
+    std::unique_ptr<CTrayIcon> m_tray;
+    bool m_minimizeToTray = false;
+    bool m_hiddenInTray = false;
+    bool m_checkMailEnabled = true;
     bool m_startMinimized = false;
     bool m_destroyed = false;
     bool m_applyingHeight = false;

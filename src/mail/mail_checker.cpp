@@ -413,6 +413,11 @@ void CMailChecker::NotifyNewMail(std::uint32_t newMessages) {
     }
 }
 
+void CMailChecker::ClearError() {
+    m_error = false;
+    m_lights.ClearErrors(CStatusLights::kMail);
+}
+
 void CMailChecker::CancelCheckForMail() {
     WriteTrace("CTarnwickDlg::CancelCheckForMail()");
     KillTimer2();

@@ -129,6 +129,10 @@ TEST_F(MailCheckerTest, ARefusingGreetingFailsItsAccountAndTheNextFollows) {
     EXPECT_NE(Log().find("(14) -ERR not now\r\n\r\nClosing CheckForMail stream Socket\r\n"),
               std::string::npos);
     EXPECT_TRUE(refusing.Commands().empty());  // not even the user name was sent
+
+    checker.ClearError();  // the Settings sheet opens
+    EXPECT_FALSE(checker.PassFailed());
+    EXPECT_EQ(scope.dlg.StatusLights().State(CStatusLights::kMail), CStatusLights::kDark);
 }
 
 // A server that closes the connection once it has the password (or the user name) gives no
