@@ -252,7 +252,12 @@ void CMailChecker::OnReplyLine(const std::string& line) {
             Send("STAT\r\n", 4);
             break;
         case 4: {
-            const CMailBoxTotals totals = ReadStatReply(line);
+            CMailBoxTotals totals;
+            if (!ReadStatReply(line, totals)) {
+                Log("The STAT reply holds no message count\r\n");
+                FailAccount();
+                return;
+            }
             m_account.messages = static_cast<std::int32_t>(totals.messages);
             m_account.size = static_cast<std::int32_t>(totals.bytes);
             Send("QUIT\r\n", 5);
