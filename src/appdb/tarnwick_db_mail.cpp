@@ -30,6 +30,12 @@ bool KeepsSecurity(const CDBTable& table, const CMailAccount& details) {
     return false;
 }
 
+// A file made before accounts had a security holds no such field: its accounts are plain.
+void ReadSecurity(CDBTable& table, CMailAccount& account) {
+    account.security = kMailPlain;
+    table.GetField("Security", account.security);
+}
+
 // Sets the confirmed counters of the current record to its counters.
 void ConfirmCounters(CDBTable& table) {
     std::int32_t messages = 0, size = 0;
@@ -51,7 +57,7 @@ void CTarnwickDB::ReadMailAccount(CDBTable& table, CMailAccount& account) {
     table.GetField("MailBoxSize", account.size);
     table.GetField("MailBoxMessagesConfirmed", account.confirmedMessages);
     table.GetField("MailBoxSizeConfirmed", account.confirmedSize);
-    table.GetField("Security", account.security);  // absent in older files: stays as it is
+    ReadSecurity(table, account);
 }
 
 void CTarnwickDB::WriteMailLog(std::string_view text) {
@@ -79,7 +85,7 @@ void CTarnwickDB::GetMailAccount(const std::string& account, CMailAccount& detai
     table.GetField("Port", details.port);
     table.GetField("Username", details.userName);
     table.GetField("Password", details.password);
-    table.GetField("Security", details.security);
+    ReadSecurity(table, details);
 }
 
 bool CTarnwickDB::AddMailAccount(const CMailAccount& details) {

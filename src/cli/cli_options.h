@@ -31,6 +31,7 @@ struct CCliOptions {
     bool help = false;
     bool version = false;
     std::string parameters;  // the remaining words joined by blanks
+    bool operator==(const CCliOptions&) const = default;
 };
 
 // Parses argv[1..]; on a usage error returns nothing and sets the message.

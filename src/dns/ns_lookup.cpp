@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "dns/dns_query.h"
+#include "dns/dns_stream.h"
 #include "dns/range_reply.h"
 #include "dns/search_types.h"
 #include "foundation/file_header.h"
@@ -410,10 +411,8 @@ void CNSLookUp::ReceiveStream() {
             if (ProcessZoneTransfer()) return;
             continue;
         }
-        const std::uint8_t* bytes = m_receive.Data();
-        const std::size_t length = m_receive.Used() >= 2 ? (bytes[0] << 8 | bytes[1]) : 0;
-        if (m_receive.Used() >= 2 && m_receive.Used() >= length + 2) {
-            DisplayMessage({bytes + 2, length});
+        if (const auto message = FirstStreamMessage({m_receive.Data(), m_receive.Used()})) {
+            DisplayMessage(*message);
             NextLookUp();
             return;
         }

@@ -1,15 +1,14 @@
 #include "dns/zone_transfer.h"
 
+#include "dns/dns_stream.h"
+
 bool CZoneTransferStream::Process(std::span<const std::uint8_t> buffered, bool verbose,
                                   std::string& text, std::size_t& consumed) {
     consumed = 0;
-    while (buffered.size() - consumed >= 2) {
-        const std::uint8_t* at = buffered.data() + consumed;
-        const std::size_t length = static_cast<std::size_t>(at[0] << 8 | at[1]);
-        if (buffered.size() - consumed - 2 < length) return false;
-        const std::span<const std::uint8_t> message(at + 2, length);
-        consumed += length + 2;
-        if (length >= 4 && (message[3] & 0x0F) != 0) {
+    while (const auto next = FirstStreamMessage(buffered.subspan(consumed))) {
+        const std::span<const std::uint8_t> message = *next;
+        consumed += message.size() + 2;
+        if (message.size() >= 4 && (message[3] & 0x0F) != 0) {
             text += ZoneTransferErrorText(message[3] & 0x0F);
             return true;
         }

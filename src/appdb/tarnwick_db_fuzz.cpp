@@ -1,0 +1,96 @@
+// Fuzz target: the application database reads a damaged "Tarnwick.db" (any bytes) as the
+// program does at start: it opens it, loads the bookmark tree, lists the mail accounts, reads
+// each one and walks them as the mail checker does. Checks:
+// - a file that does not open says so and is left as it was (never emptied or made anew);
+// - reading changes no byte of the file;
+// - the database stays open exactly when nothing was shown: every failure is told once it
+//   closes the database, and nothing is told without one;
+// - the tree is finite, its labels fit their buffer, no item is above the highest index;
+// - an account reads the same by its name as in the walk (host, port, user, password and
+//   security), and an account of a file without a "Security" field is plain;
+// - the walk ends, with no more accounts than the list.
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "appdb/tarnwick_db.h"
+#include "bookmarks/bookmark_test_aids.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool SameAccount(const CMailAccount& a, const CMailAccount& b) {
+    return a.host == b.host && a.port == b.port && a.userName == b.userName &&
+           a.password == b.password && a.security == b.security;
+}
+
+void ReadBookmarks(bmtest::CMemoryDatabase& memory) {
+    CBookmarkTree tree;
+    std::int32_t maxIndex = 0;
+    memory.db.LoadBookmarks(tree, maxIndex);
+    if (!memory.db.IsDatabaseOpen()) return;
+    std::size_t items = 0;
+    tree.ForEach([&](const CBookmarkItem& item) {
+        Check(++items <= tree.Count());
+        Check(item.label.size() < 1000);
+        Check(item.data <= maxIndex);
+    });
+    Check(items == tree.Count());
+}
+
+void ReadAccounts(bmtest::CMemoryDatabase& memory) {
+    CDBTable table;
+    const bool hasSecurity =
+        table.Open(memory.db, "MailAccount") == DBOK && table.HasField("Security");
+    table.Close();
+    std::vector<std::string> names;
+    memory.db.ListMailAccounts(names);
+    std::map<std::string, CMailAccount> byName;
+    for (const std::string& name : names) {
+        if (name.empty() || byName.count(name)) continue;
+        // A listed name that its search does not find (a damaged name field) reads nothing.
+        CMailAccount account;
+        account.host = "\x01none";
+        account.security = -1;
+        memory.db.GetMailAccount(name, account);
+        if (!memory.db.IsDatabaseOpen()) return;
+        if (account.host == "\x01none") continue;
+        if (!hasSecurity) Check(account.security == kMailPlain);
+        byName[name] = account;
+    }
+    std::size_t walked = 0;
+    CMailAccount account;
+    std::map<std::string, bool> seen;
+    for (int more = memory.db.GetFirstMailAccount(account); more;
+         more = memory.db.GetNextMailAccount(account)) {
+        Check(++walked <= names.size());
+        const auto found = byName.find(account.account);
+        if (found != byName.end() && !seen[account.account]) {
+            Check(SameAccount(account, found->second));
+        }
+        seen[account.account] = true;
+        account = CMailAccount();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const dbtest::Bytes image(data, data + size);
+    bmtest::CMemoryDatabase memory;
+    memory.files.SetContents(memory.Path(), image);
+    memory.db.OpenDatabase();
+    if (memory.db.IsDatabaseOpen()) {
+        ReadBookmarks(memory);
+        if (memory.db.IsDatabaseOpen()) ReadAccounts(memory);
+    }
+    Check(memory.db.IsDatabaseOpen() == memory.messages.texts.empty());
+    memory.db.CloseDatabase();
+    Check(memory.files.Exists(memory.Path()) && memory.files.Contents(memory.Path()) == image);
+    return 0;
+}
