@@ -6,9 +6,10 @@
 // - the database stays open exactly when nothing was shown: every failure is told once it
 //   closes the database, and nothing is told without one;
 // - the tree is finite, its labels fit their buffer, no item is above the highest index;
-// - an account reads the same by its name as in the walk (host, port, user, password and
-//   security), and an account of a file without a "Security" field is plain;
+// - an account reads by its name as one of that name in the walk (host, port, user, password
+//   and security), and an account of a file without a "Security" field is plain;
 // - the walk ends, with no more accounts than the list.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -63,18 +64,22 @@ void ReadAccounts(bmtest::CMemoryDatabase& memory) {
         if (!hasSecurity) Check(account.security == kMailPlain);
         byName[name] = account;
     }
-    std::size_t walked = 0;
+    std::multimap<std::string, CMailAccount> walked;
     CMailAccount account;
-    std::map<std::string, bool> seen;
     for (int more = memory.db.GetFirstMailAccount(account); more;
          more = memory.db.GetNextMailAccount(account)) {
-        Check(++walked <= names.size());
-        const auto found = byName.find(account.account);
-        if (found != byName.end() && !seen[account.account]) {
-            Check(SameAccount(account, found->second));
-        }
-        seen[account.account] = true;
+        Check(walked.size() < names.size());
+        walked.emplace(account.account, account);
         account = CMailAccount();
+    }
+    if (!memory.db.IsDatabaseOpen()) return;
+    // The search by name compares the whole field, so in a damaged file (bytes after the name's
+    // zero byte) it may find a later record of the name than the first: one of them.
+    for (const auto& named : byName) {
+        const auto [first, last] = walked.equal_range(named.first);
+        Check(std::any_of(first, last, [&](const auto& entry) {
+            return SameAccount(entry.second, named.second);
+        }));
     }
 }
 

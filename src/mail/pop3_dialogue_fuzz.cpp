@@ -5,8 +5,9 @@
 // Checks: cutting lines loses and adds no byte; the commands go out in their order and only
 // that order (STLS first when asked, then USER, PASS, STAT, QUIT), so the user name and password
 // never go before the switch; an account fails only at a reply other than "+OK", and an "+OK"
-// always moves it on; it is done only when QUIT is answered; a STAT reply without messages has
-// no bytes.
+// always moves it on; it is done only when QUIT is answered; a STAT count of 0 (however
+// written) gives no bytes either.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,14 @@ namespace {
 
 void Check(bool condition) {
     if (!condition) std::abort();
+}
+
+// The STAT reply's count is 0 however written ("+OK 00 12"): then it has no bytes either.
+bool ZeroCount(std::string_view line) {
+    line.remove_prefix(3);
+    line.remove_prefix(std::min(line.find_first_not_of(" \t\r\n"), line.size()));
+    const std::size_t zeros = std::min(line.find_first_not_of('0'), line.size());
+    return zeros > 0 && (zeros == line.size() || line[zeros] < '0' || line[zeros] > '9');
 }
 
 const std::string kUser = "joe";
@@ -61,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 case CPop3Step::kSend:
                     Check(ok);
-                    if (state == kPop3StatSent && step.totals.messages == 0) {
-                        Check(step.totals.bytes == 0);
+                    if (state == kPop3StatSent && ZeroCount(*line)) {
+                        Check(step.totals == CMailBoxTotals{});
                     }
                     sent.push_back(step.command);
                     state = step.nextState;

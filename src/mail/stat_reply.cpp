@@ -31,7 +31,8 @@ CMailBoxTotals ReadStatReply(std::string_view reply) {
     CMailBoxTotals totals;
     std::string_view text = SkipBlanks(reply.substr(reply.size() < 3 ? reply.size() : 3));
     std::string_view digits = TakeDigits(text);
-    if (digits == "0") return totals;
+    // A count of 0 however written ("0", "00"), or none, ends the reading.
+    if (digits.find_first_not_of('0') == std::string_view::npos) return totals;
     totals.messages = ValueOf(digits);
     text = SkipBlanks(text);
     digits = TakeDigits(text);

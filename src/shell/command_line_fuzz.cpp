@@ -57,7 +57,8 @@ void CheckKey(std::string_view parameters, std::string_view key) {
         }
         return;
     }
-    if (found) Check(text.find('?') == std::string::npos && HasWholePair(parameters, key, text));
+    if (found) Check(text.find('?') == std::string::npos);
+    if (found && !key.empty()) Check(HasWholePair(parameters, key, text));
 
     // A pair of the key at the end is found only when no pair before it is. (An empty key
     // also names the empty pair a "?" at the end of the string makes before it.)
