@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Fetches a long WhoIs answer from a whois service behind inetd in a namespace of its own, with
 # tarnwick-cli and with the whois client side by side, and prints the median times and their
-# ratio. Needs root (namespaces), openbsd-inetd and whois; run from the work tree after a build:
+# ratio, with the peak resident memory of each. Needs root (namespaces), openbsd-inetd, whois and
+# GNU time; run from the work tree after a build:
 #   bench/whois_answer_bench.sh [MEGABYTES] [RUNS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cli="$top/build/tarnwick-cli"
 megabytes=${1:-20}
 runs=${2:-5}
-for tool in "$cli" /usr/sbin/inetd /usr/bin/whois; do
+for tool in "$cli" /usr/sbin/inetd /usr/bin/whois /usr/bin/time; do
     [ -x "$tool" ] || { echo "missing $tool" >&2; exit 2; }
 done
 
@@ -39,24 +40,27 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 
-# Median wall time in milliseconds of a command run $runs times; checks the size of its output.
-median_ms() {
-    local times=()
+# Runs a command $runs times. Prints the median wall time in milliseconds and the largest peak
+# resident memory in KiB of its runs; checks the size of its output.
+median_ms_and_peak_kib() {
+    local times=() peak=0
     for _ in $(seq "$runs"); do
-        local start end bytes
+        local start end bytes rss
         start=$(date +%s%N)
-        bytes=$(ip netns exec "$ns" "$@" | wc -c)
+        bytes=$(ip netns exec "$ns" /usr/bin/time -f %M -o "$dir/rss" "$@" | wc -c)
         end=$(date +%s%N)
         [ "$bytes" -ge $((megabytes * 1024 * 1024)) ] || { echo "short answer: $bytes" >&2; exit 1; }
         times+=($(((end - start) / 1000000)))
+        rss=$(tail -n 1 "$dir/rss")
+        [ "$rss" -gt "$peak" ] && peak=$rss
     done
-    printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+    echo "$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p") $peak"
 }
 
-tarnwick=$(median_ms "$cli" --config-dir "$dir/config" --data-dir "$dir/data" --log-files no \
-    'WhoIs://127.0.17.1:4343?Query=x')
-whois=$(median_ms whois -h 127.0.17.1 -p 4343 x)
-echo "WhoIs answer of $megabytes MiB, median of $runs runs:"
-echo "  tarnwick-cli  $tarnwick ms"
-echo "  whois         $whois ms"
+read -r tarnwick tarnwick_kib < <(median_ms_and_peak_kib "$cli" --config-dir "$dir/config" \
+    --data-dir "$dir/data" --log-files no 'WhoIs://127.0.17.1:4343?Query=x')
+read -r whois whois_kib < <(median_ms_and_peak_kib whois -h 127.0.17.1 -p 4343 x)
+echo "WhoIs answer of $megabytes MiB, median of $runs runs (peak resident memory):"
+echo "  tarnwick-cli  $tarnwick ms ($((tarnwick_kib / 1024)) MiB)"
+echo "  whois         $whois ms ($((whois_kib / 1024)) MiB)"
 awk -v a="$tarnwick" -v b="$whois" 'BEGIN { printf "  ratio tarnwick-cli / whois: %.2f\n", a / (b > 0 ? b : 1) }'

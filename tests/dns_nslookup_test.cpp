@@ -57,6 +57,15 @@ std::string BigZone() {
     return zone;
 }
 
+// Sixty addresses for one name: more than a reply over UDP without EDNS holds.
+std::string WideZone() {
+    std::string zone =
+        "$TTL 3600\n@ IN SOA ns1 hostmaster ( 1 3600 900 604800 0 )\n  IN NS ns1\nns1 IN A "
+        "127.0.0.1\n";
+    for (int i = 1; i <= 60; ++i) zone += "many IN A 10.2.0." + std::to_string(i) + "\n";
+    return zone;
+}
+
 std::string NamedConf(const std::string& folder) {
     return "options {\n  directory \"" + folder +
            "\";\n  pid-file none;\n  session-keyfile none;\n"
@@ -70,6 +79,7 @@ std::string NamedConf(const std::string& folder) {
            "  zone \"example.test\" { type primary; file \"example.zone\"; };\n"
            "  zone \"2.1.10.in-addr.arpa\" { type primary; file \"reverse.zone\"; };\n"
            "  zone \"big.test\" { type primary; file \"big.zone\"; };\n"
+           "  zone \"wide.test\" { type primary; file \"wide.zone\"; };\n"
            "  zone \"refused.test\" { type primary; file \"example.zone\"; "
            "allow-transfer { none; }; };\n};\n";
 }
@@ -94,6 +104,7 @@ protected:
         WriteFile(s_folder + "/example.zone", kExampleZone);
         WriteFile(s_folder + "/reverse.zone", kReverseZone);
         WriteFile(s_folder + "/big.zone", BigZone());
+        WriteFile(s_folder + "/wide.zone", WideZone());
         WriteFile(s_folder + "/named.conf", NamedConf(s_folder));
         s_netns = std::make_unique<CNetns>("dns");
         if (!s_netns->Ok() || !s_netns->Exec("ip addr add 127.0.0.2/32 dev lo")) return;
@@ -294,6 +305,33 @@ TEST_F(NSLookUpNet, NameServerGivenByNameAndOneThatIsNotThere) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("The function 'connect' returned error 10061"), std::string::npos)
         << refused.err;
+}
+
+// Nothing listens on port 53 of 127.0.0.9: over UDP the port unreachable ends the run at once.
+TEST_F(NSLookUpNet, UdpQueryToAClosedPortEndsAtOnce) {
+    const auto start = std::chrono::steady_clock::now();
+    CRunResult closed = Run("NSLookUp://127.0.0.9?Query=host.example.test?Type Of Search=A");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_NE(closed.err.find("The function 'recvfrom' returned error 10054"), std::string::npos)
+        << closed.err;
+}
+
+// The server truncates the sixty addresses over UDP; the short form says so, TCP has them all.
+TEST_F(NSLookUpNet, TruncatedUdpReplyAndTheWholeAnswerOverTcp) {
+    const std::string note = "- The reply was truncated (TC): Protocol=TCP gets the whole answer\n";
+    CRunResult udp = Run("NSLookUp://127.0.0.1?Query=many.wide.test?Type Of Search=A", false);
+    EXPECT_EQ(udp.status, 0) << udp.err;
+    EXPECT_NE(udp.out.find(note), std::string::npos) << udp.out;
+    CRunResult tcp =
+        Run("NSLookUp://127.0.0.1?Query=many.wide.test?Type Of Search=A?Protocol=TCP", false);
+    EXPECT_EQ(tcp.status, 0) << tcp.err;
+    EXPECT_EQ(tcp.out.find(note), std::string::npos);
+    for (int i = 1; i <= 60; ++i) {
+        EXPECT_NE(tcp.out.find("    many.wide.test, A, 10.2.0." + std::to_string(i) + "\n"),
+                  std::string::npos)
+            << i;
+    }
 }
 
 TEST_F(NSLookUpNet, PlatformLookUpsThroughTheNamespaceResolver) {

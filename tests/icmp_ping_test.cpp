@@ -31,6 +31,12 @@ constexpr char kHosts[] =
 // Names come from the hosts file only: no look-up leaves the namespace.
 constexpr char kNsswitch[] = "passwd: files\ngroup: files\nhosts: files\n";
 
+// Sets the MTU of the namespace's interface toward a neighbour.
+bool MtuTo(const CNetns& netns, const std::string& neighbour, int mtu) {
+    return netns.Exec("ip link set dev \"$(ip -o route get " + neighbour +
+                      " | sed 's/.* dev \\([^ ]*\\).*/\\1/')\" mtu " + std::to_string(mtu));
+}
+
 struct CChain {
     CNetns h0{"h0"}, r1{"r1"}, r2{"r2"}, r3{"r3"}, target{"t"}, quiet{"q"}, fake{"f"};
     bool ok = false;
@@ -54,6 +60,9 @@ struct CChain {
              quiet.Sysctl("net.ipv4.icmp_echo_ignore_all", "1") &&
              fake.Sysctl("net.ipv4.icmp_echo_ignore_all", "1") &&
              h0.Sysctl("net.ipv4.ping_group_range", "0 2147483647") &&
+             // The link between r2 and r3 carries at most 1400 bytes: r2 answers a larger
+             // request with don't fragment set by "Fragmentation needed".
+             MtuTo(r2, "10.61.3.2", 1400) && MtuTo(r3, "10.61.3.1", 1400) &&
              h0.WriteEtcFile("hosts", kHosts) && h0.WriteEtcFile("nsswitch.conf", kNsswitch);
         for (CNetns* router : {&r1, &r2, &r3}) {
             ok = ok && router->Sysctl("net.ipv4.ip_forward", "1") &&
@@ -286,11 +295,38 @@ TEST_F(IcmpPingTest, DontFragmentRefusesWhatTheLinkCannotCarry) {
         const std::string settings = folders.Config() + "/Tarnwick.conf";
         platform::CSettingsStore(settings).SetNumber("Ping", "Don't Fragment", 1);
         chmod(settings.c_str(), 0666);
+        // More than this host's own link carries: each request is lost with its row.
         CRunResult refused = Run(folders, {parameters}, user.asNobody);
-        EXPECT_EQ(refused.status, 1);
-        EXPECT_EQ(refused.err, Printed(FormatSocketError("sendto", 10040)));
-        EXPECT_NE(folders.ReadDataFile("Ping.log").find("Don't Fragment: Yes\r\n"),
-                  std::string::npos);
+        EXPECT_EQ(refused.status, 0) << refused.err;
+        EXPECT_EQ(refused.err, "");
+        ExpectLines(refused.out, {kHeading, "1\t\tMessage too long\t\t\t", "Out 1, in 0, .*"});
+        const std::string log = folders.ReadDataFile("Ping.log");
+        EXPECT_NE(log.find("Don't Fragment: Yes\r\n"), std::string::npos);
+        EXPECT_NE(log.find("\r\n#1 Message too long\r\n"), std::string::npos) << log;
+    }
+}
+
+// More than a router's link carries: the router's "Fragmentation needed" is the first row; the
+// host then knows the path's size, so the next requests cannot be sent ("Message too long",
+// 10040) and are counted as lost, as a peer ping counts them, while the run goes on.
+TEST_F(IcmpPingTest, DontFragmentAfterFragmentationNeededCountsLostRequests) {
+    for (const CUser& user : kUsers) {
+        SCOPED_TRACE(user.name);
+        ASSERT_TRUE(s_chain->h0.Sysctl("net.ipv4.route.flush", "1"));  // forget the path's size
+        CCliFolders folders;
+        const std::string settings = folders.Config() + "/Tarnwick.conf";
+        platform::CSettingsStore(settings).SetNumber("Ping", "Don't Fragment", 1);
+        chmod(folders.Config().c_str(), 0777);
+        chmod(settings.c_str(), 0666);
+        CRunResult run =
+            Run(folders, {"Ping://10.61.4.2?Packets=3?Packet Size=1400?Timeout=2?Delay=100"},
+                user.asNobody);
+        EXPECT_EQ(run.status, 0) << run.err;
+        ExpectLines(
+            run.out,
+            {kHeading, "1\t10\\.61\\.2\\.2\t[^\t]*\tFragmentation needed and DF set\t\\d+\t\\d+",
+             "2\t\tMessage too long\t\t\t", "3\t\tMessage too long\t\t\t",
+             "Out 3, in 1, loss 66%, .*"});
     }
 }
 

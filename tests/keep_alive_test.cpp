@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "foundation/socket_error_text.h"
 #include "platform/settings_store.h"
 #include "support/cli.h"
 #include "support/service_host.h"
@@ -83,13 +84,18 @@ TEST_F(KeepAliveTest, AnAnsweredTimeRequestTriesToSetTheClock) {
     EXPECT_NE(log.find("Call to SetSystemTime Failed (1)"), std::string::npos) << log;
 }
 
+// Nothing listens on port 123 there: the port unreachable ends the attempt at once with the
+// failed receive (11), where it waited five seconds before.
 TEST_F(KeepAliveTest, ATimeRequestWithoutServerShowsTheErrorColour) {
     Configure(1, "127.0.18.124");
-    const CRunResult run = Run({"--keep-alive"});
+    const auto start = std::chrono::steady_clock::now();
+    const CRunResult run = Run({"--log-files", "yes", "--keep-alive"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find(", light error\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("error code 15,"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out, "Keep alive: error code 11, light error\n");
     EXPECT_EQ(run.err, "");
+    const std::string log = folders.ReadDataFile("KeepAlive.log");
+    EXPECT_NE(log.find(FormatSocketError("recvfrom", 10054)), std::string::npos) << log;
 }
 
 TEST_F(KeepAliveTest, AnAttemptWaitsForItsSettings) {

@@ -54,12 +54,16 @@ public:
         auto host = std::make_unique<CServiceHost>("tcp", std::vector<std::string>{kRelay, kTarget},
                                                    "127.0.17.2 fingerhost\n127.0.17.1 relayhost\n");
         const std::string dir = host->Folder();
-        // Lines end with LF alone: a CR LF that falls between two chunks shows as two line
-        // ends, so with those the text shown would depend on where the chunks fall.
+        // Lines end with CR LF, LF or LF CR and hold characters of two and three bytes, so that
+        // chunks (of the socket's choice) fall between the bytes of pairs and of characters.
         s_whoisAnswer.clear();
+        s_whoisShown.clear();
+        const char* const ends[] = {"\r\n", "\n", "\n\r"};
         for (int i = 0; s_whoisAnswer.size() < 400'000; ++i) {
-            s_whoisAnswer += "domain-" + std::to_string(i) + ".example registered " +
-                             std::string(i % 61, '.') + "\n";
+            const std::string line = "domain-" + std::to_string(i) + ".example Gr\xC3\xBC\xC3\x9F" +
+                                     "e \xE2\x82\xAC " + std::string(i % 61, '.');
+            s_whoisAnswer += line + ends[i % 3];
+            s_whoisShown += line + "\n";
         }
         const bool ready =
             host->Ok() && std::filesystem::create_directory(dir + "/alice") &&
@@ -100,6 +104,7 @@ public:
 
 protected:
     static inline std::string s_whoisAnswer;
+    static inline std::string s_whoisShown;  // as the terminal shows it
 };
 
 constexpr char kAliceEntry[] = "Login: alice          \t\t\tName: Alice Liddell\n";
@@ -170,7 +175,7 @@ TEST_F(TcpServicesTest, WhoIsLongAnswerIsShownWhole) {
     const std::string report = folders.Config() + "-report.txt";
     const CRunResult run = Run({"--report", report, "WhoIs://127.0.17.1:4343?Query=example.test"});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string expected = "Query: example.test\n" + Terminal(s_whoisAnswer);
+    const std::string expected = "Query: example.test\n" + s_whoisShown;
     EXPECT_EQ(run.out.size(), expected.size());
     EXPECT_TRUE(run.out == expected);
     const std::string shown = CrLf(expected);

@@ -1,14 +1,17 @@
 #include "cli/console_outputs.h"
 
+#include <algorithm>
+
 std::string ToTerminalText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            out += text[i];
-        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
-            out += '\n';
-        }
+    // Whole stretches up to each CR at a time: a long answer is converted in bulk.
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t cr = std::min(text.find('\r', at), text.size());
+        out.append(text, at, cr - at);
+        if (cr == text.size()) break;
+        if (cr + 1 == text.size() || text[cr + 1] != '\n') out += '\n';
+        at = cr + 1;
     }
     return out;
 }

@@ -299,17 +299,26 @@ CDisplayResult ZoneRecord(CZoneTransfer& zone, std::uint16_t type, const std::st
 
 CDisplayResult DisplayMessage(std::span<const std::uint8_t> message, bool verbose,
                               CZoneTransfer* zone, std::string& text) {
+    static constexpr char kTruncatedText[] =
+        "- The reply was truncated (TC): Protocol=TCP gets the whole answer\r\n";
     CDNSReader reader(message);
     CHeader h;
     std::string block;
     bool blockWritten = false;
     CDisplayResult result;
+    // The short form has no header lines that show the TC flag: a line says it.
+    auto truncation = [&] {
+        const bool told = !zone && !verbose && (h.flags1 & 0x02);
+        if (told) text += kTruncatedText;
+        return told;
+    };
     auto malformed = [&] {
         if (zone && zone->records == 0) text += "Resource records for this zone:\r\n";
         if (!zone && !blockWritten && !block.empty()) {
             text += block;
             blockWritten = true;
         }
+        truncation();
         text += DecodeErrorText(message.size() < 12 ? EDecodeError::ShortHeader : reader.Error());
         if (blockWritten) text += "---\r\n";
         return CDisplayResult{result.lastType, EDisplayEnd::Malformed};
@@ -344,7 +353,8 @@ CDisplayResult DisplayMessage(std::span<const std::uint8_t> message, bool verbos
     }
     // A reply without records still shows its header in the verbose form (an RCODE, say).
     if (!blockWritten && verbose) text += block;
-    if (blockWritten || verbose) text += "---\r\n";
+    const bool truncated = truncation();
+    if (blockWritten || verbose || truncated) text += "---\r\n";
     return result;
 }
 

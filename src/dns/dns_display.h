@@ -41,6 +41,8 @@ struct CDisplayResult {
 
 // Appends the text of a whole reply. With zone set the message is one of a zone transfer: its
 // records only, and the heading "Resource records for this zone:" before the transfer's first.
+// A truncated reply (TC set) shown in the short form has a line that says so before its "---"
+// or its fault line (the verbose form shows the flag in its header lines).
 CDisplayResult DisplayMessage(std::span<const std::uint8_t> message, bool verbose,
                               CZoneTransfer* zone, std::string& text);
 

@@ -282,6 +282,36 @@ TEST(DisplayMessage, AReplyWithoutRecordsShowsItsHeaderInTheVerboseFormOnly) {
     EXPECT_TRUE(verbose.ends_with("   Name=x, QTYPE=A, QCLASS=1\r\n---\r\n")) << verbose;
 }
 
+// A reply the server cut to fit a datagram (TC set): the short form says so, with or without
+// records and before a fault line; the verbose form shows the flag only.
+TEST(DisplayMessage, TruncatedRepliesSayItInTheShortForm) {
+    const std::string note =
+        "- The reply was truncated (TC): Protocol=TCP gets the whole answer\r\n";
+    struct Case {
+        const char* what;
+        Bytes message;
+        std::string text;
+    } cases[] = {
+        {"with a record",
+         CTestMessage()
+             .Header(1, 0x87, 0x80, 1, 2, 0, 0)
+             .Question("x", 1)
+             .Record("x", 1, 60, {1, 2, 3, 4})
+             .bytes,
+         "Answer Section:\r\n    x, A, 1.2.3.4\r\n" + note + "---\r\n"},
+        {"without records", CTestMessage().Header(1, 0x87, 0x80, 1, 0, 0, 0).Question("x", 1).bytes,
+         note + "---\r\n"},
+        {"cut inside a record",
+         CTestMessage().Header(1, 0x87, 0x80, 1, 1, 0, 0).Question("x", 1).Name("x").U16(1).bytes,
+         "Answer Section:\r\n" + note +
+             "- Malformed reply: a record runs past the end of the message\r\n---\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Display(c.message, false), c.text) << c.what;
+        EXPECT_EQ(Display(c.message, true).find("truncated (TC)"), std::string::npos) << c.what;
+    }
+}
+
 TEST(DisplayMessage, CountsLargerThanTheRecordsPresentEndQuietly) {
     CTestMessage m;
     m.Reply(3).Question("x", 1).Record("x", 1, 60, {1, 2, 3, 4});

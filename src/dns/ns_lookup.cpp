@@ -26,7 +26,7 @@ using namespace platform;
 
 namespace {
 
-constexpr std::size_t kChunk = 512;
+constexpr std::size_t kChunk = 64 * 1024;  // one receive over TCP
 constexpr std::size_t kBufferStep = 1000;
 constexpr std::size_t kHostEntrySize = 1024;
 
@@ -65,6 +65,13 @@ std::array<std::uint8_t, kHostEntrySize> HostEntryRecord(const CHostEntry& entry
     return record;
 }
 
+// False when the datagram's ID is not the query's or its QR flag says it is no response; a
+// datagram too short to carry them is taken (and shown as the malformed reply it is).
+bool CouldAnswer(std::span<const std::uint8_t> datagram, std::uint16_t queryId) {
+    if (datagram.size() >= 2 && (datagram[0] << 8 | datagram[1]) != queryId) return false;
+    return datagram.size() < 3 || (datagram[2] & 0x80) != 0;
+}
+
 }  // namespace
 
 CNSLookUp::CReceiveBuffer::~CReceiveBuffer() {
@@ -81,10 +88,14 @@ bool CNSLookUp::CReceiveBuffer::Allocate() {
 
 bool CNSLookUp::CReceiveBuffer::Append(const std::uint8_t* data, std::size_t count) {
     if (m_used + count > m_capacity) {
-        void* grown = std::realloc(m_data, m_capacity + kBufferStep);
+        // Grown in whole steps, as many as the chunk needs.
+        const std::size_t needed = m_used + count - m_capacity;
+        const std::size_t capacity =
+            m_capacity + (needed + kBufferStep - 1) / kBufferStep * kBufferStep;
+        void* grown = std::realloc(m_data, capacity);
         if (!grown) return false;
         m_data = static_cast<std::uint8_t*>(grown);
-        m_capacity += kBufferStep;
+        m_capacity = capacity;
     }
     std::memcpy(m_data + m_used, data, count);
     m_used += count;
@@ -326,8 +337,9 @@ void CNSLookUp::OnSelect(long event, int error) {
 
 void CNSLookUp::SendQuery() {
     EQueryError error = EQueryError::None;
+    m_queryId = static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF);
     const CQueryRequest request{m_query, SearchTypeCode(m_searchType), IsTcp(), m_recursionDesired,
-                                static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF)};
+                                m_queryId};
     const std::size_t length = BuildQuery(request, m_message, error);
     if (length == 0) {
         ShowMessageBox(QueryErrorText(error), error == EQueryError::NoQueryType
@@ -362,14 +374,23 @@ void CNSLookUp::ReceiveDatagram() {
     const int received = Sockets().RecvFrom(m_socket, m_message, sizeof m_message, 0,
                                             reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received == SOCKET_ERROR) {
-        if (WSAGetLastError() == WSAEWOULDBLOCK) return;
-        ShowMessageBox(FormatSocketError("recvfrom", WSAGetLastError()), EMessageIcon::Exclamation);
+        const int error = WSAGetLastError();
+        if (error == WSAEWOULDBLOCK) return;
+        ShowMessageBox(FormatSocketError("recvfrom", error), EMessageIcon::Exclamation);
+        // A port unreachable: the name server's port is closed for every address of a range
+        // too, so the walk ends here rather than with a message for each of them.
+        if (error == WSAECONNRESET) {
+            Cancel();
+            return;
+        }
         NextLookUp();
         return;
     }
-    // Only the name server that was asked answers; a datagram from anyone else is dropped.
+    // Only the name server that was asked answers, and only with a response to this query;
+    // anything else is dropped and the wait goes on.
     if (from.sin_addr.s_addr != m_server.sin_addr.s_addr || from.sin_port != m_server.sin_port)
         return;
+    if (!CouldAnswer({m_message, static_cast<std::size_t>(received)}, m_queryId)) return;
     if (received == 0) {
         NextLookUp();
         return;
@@ -386,9 +407,10 @@ void CNSLookUp::ReceiveDatagram() {
 }
 
 void CNSLookUp::ReceiveStream() {
-    std::uint8_t chunk[kChunk];
+    std::vector<std::uint8_t>& chunk = m_chunk;
+    chunk.resize(kChunk);
     for (;;) {
-        const int received = Sockets().Recv(m_socket, chunk, sizeof chunk);
+        const int received = Sockets().Recv(m_socket, chunk.data(), chunk.size());
         if (received == SOCKET_ERROR) {
             if (WSAGetLastError() == WSAEWOULDBLOCK) return;
             Report("recv", WSAGetLastError());
@@ -397,8 +419,8 @@ void CNSLookUp::ReceiveStream() {
         }
         if (received == 0) return;  // the close notification ends the run
         const auto count = static_cast<std::size_t>(received);
-        TraceBytes("NSLookUp Message in", {chunk, count});
-        if (!m_receive.Append(chunk, count)) {
+        TraceBytes("NSLookUp Message in", {chunk.data(), count});
+        if (!m_receive.Append(chunk.data(), count)) {
             if (!m_rangeMode)
                 ShowMessageBox("Unsufficient memory available to expand receive buffer",
                                EMessageIcon::Exclamation);

@@ -9,6 +9,10 @@
 // completions, the reply timer) and never blocks. Each run ends in Cancel, which calls OnFinished
 // once. Failures are shown in message boxes, except in address-range mode, where most of them
 // are passed over and the walk goes on with the next address.
+//
+// Over UDP only a datagram from the name server asked, with the query's ID and marked as a
+// response, is the reply; others are dropped and the wait goes on. A port unreachable from the
+// name server ends the run at once with the "recvfrom" failure (10054), in a range too.
 #pragma once
 
 #include <netinet/in.h>
@@ -18,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dns/dns_display.h"
 #include "dns/zone_transfer.h"
@@ -83,7 +88,8 @@ protected:
     void OnTimer(platform::UINT id) override;
 
 private:
-    // TCP bytes held until their messages are complete; grows in steps of 1000 bytes.
+    // TCP bytes held until their messages are complete; grows in steps of 1000 bytes. It holds
+    // at most one message (64 KiB) and one receive more: complete messages are consumed.
     class CReceiveBuffer {
     public:
         CReceiveBuffer() = default;
@@ -153,9 +159,11 @@ private:
     CHostsFile m_hostsFile;
 
     std::uint16_t m_serverPort = 53;
+    std::uint16_t m_queryId = 0;  // of the query last sent
     sockaddr_in m_server{};
     std::uint8_t m_message[kMessageBufferSize] = {};
     CReceiveBuffer m_receive;
+    std::vector<std::uint8_t> m_chunk;  // one receive over TCP
     std::size_t m_bytesReceived = 0;
     CZoneTransferStream m_zone;
     int m_row = -1;

@@ -19,6 +19,7 @@
 
 #include "dns/dns_test_message.h"
 #include "foundation/memory_outputs.h"
+#include "foundation/socket_error_text.h"
 #include "foundation/test_message_box.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
@@ -273,6 +274,105 @@ TEST_F(NSLookUpTest, DatagramsFromAnyoneButTheNameServerAreDropped) {
     Query(server.Port(), "host.x", "A - ");
     ASSERT_TRUE(Run());
     EXPECT_EQ(pane.Text(), "Answer Section:\r\n    host.x, A, 10.0.0.7\r\n---\r\n");
+}
+
+// Datagrams from the name server that are not the reply to this query: each is dropped, and the
+// reply that follows them is shown.
+TEST_F(NSLookUpTest, DatagramsThatAreNotTheReplyAreDroppedAndTheWaitGoesOn) {
+    auto withId = [](Bytes reply, int delta) {
+        const int id = (reply[0] << 8 | reply[1]) + delta;
+        reply[0] = static_cast<std::uint8_t>(id >> 8);
+        reply[1] = static_cast<std::uint8_t>(id);
+        return reply;
+    };
+    auto asQuery = [](Bytes reply) {
+        reply[2] &= 0x7F;  // QR clear
+        return reply;
+    };
+    struct SCase {
+        const char* name;
+        std::function<Bytes(const Bytes& query)> make;
+    };
+    const SCase cases[] = {
+        {"another ID", [&](const Bytes& q) { return withId(ReplyTo(q, 1, ARecord(2)), 1); }},
+        {"not a response", [&](const Bytes& q) { return asQuery(ReplyTo(q, 1, ARecord(3))); }},
+        {"the query echoed", [](const Bytes& q) { return q; }},
+    };
+    for (const SCase& c : cases) {
+        CUdpServer server([&](const Bytes& q, int) {
+            return std::vector<Bytes>{c.make(q), ReplyTo(q, 1, ARecord(9))};
+        });
+        Query(server.Port(), "host.x", "A - ");
+        pane.Clear();
+        engine.finished = 0;
+        ASSERT_TRUE(Run()) << c.name;
+        EXPECT_EQ(pane.Text(), "Answer Section:\r\n    host.x, A, 10.0.0.9\r\n---\r\n") << c.name;
+    }
+    EXPECT_TRUE(box.texts.empty());
+
+    // Only wrong datagrams: the run waits on (a single query sets no timer) until Stop.
+    CUdpServer liar([&](const Bytes& q, int) {
+        return std::vector<Bytes>{withId(ReplyTo(q, 1, ARecord(4)), 7)};
+    });
+    Query(liar.Port(), "host.x", "A - ");
+    pane.Clear();
+    engine.finished = 0;
+    engine.Reset();
+    engine.Go();
+    RunFor(loop, std::chrono::milliseconds(200));
+    EXPECT_TRUE(engine.IsRunning());
+    EXPECT_EQ(pane.Text(), "");
+    engine.Cancel();
+    EXPECT_EQ(engine.finished, 1);
+}
+
+// A name server whose port is closed answers with a port unreachable: the run ends at once with
+// the connection reset, a single query and a range walk alike (one message, not one an address).
+TEST_F(NSLookUpTest, PortUnreachableEndsTheRunAtOnce) {
+    const std::uint16_t closed = [] {
+        const int fd = BoundSocket(SOCK_DGRAM);
+        const std::uint16_t port = PortOf(fd);
+        close(fd);
+        return port;
+    }();
+    const std::string reset = FormatSocketError("recvfrom", 10054);
+    Query(closed, "host.x", "A - ");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Run());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(box.texts, std::vector<std::string>{reset});
+
+    engine.finished = 0;
+    engine.SetListControl(&list);
+    engine.SetSearchType("PTR ");
+    engine.SetTimeout(1);
+    engine.SetAddressRange("10.0.0.1", "10.0.0.9");
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(box.texts, (std::vector<std::string>{reset, reset}));
+    EXPECT_EQ(list.RowCount(), 0);
+}
+
+// Over UDP a long answer may come truncated: the short form says so, the verbose form shows the
+// flag in its header.
+TEST_F(NSLookUpTest, TruncatedReplyIsToldInTheShortForm) {
+    CUdpServer server([](const Bytes& q, int) {
+        Bytes reply = ReplyTo(q, 1, ARecord(5));
+        reply[2] |= 0x02;  // TC
+        return std::vector<Bytes>{reply};
+    });
+    Query(server.Port(), "host.x", "A - ");
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(pane.Text(),
+              "Answer Section:\r\n    host.x, A, 10.0.0.5\r\n"
+              "- The reply was truncated (TC): Protocol=TCP gets the whole answer\r\n---\r\n");
+    pane.Clear();
+    engine.finished = 0;
+    engine.SetVerbose(true);
+    engine.Reset();
+    engine.Go();
+    ASSERT_TRUE(RunUntil(loop, [&] { return engine.finished > 0; }));
+    EXPECT_NE(pane.Text().find("Truncation=Yes"), std::string::npos) << pane.Text();
+    EXPECT_EQ(pane.Text().find("truncated (TC)"), std::string::npos);
 }
 
 TEST_F(NSLookUpTest, TcpReplyInSmallChunksIsDecodedOnceWhenComplete) {

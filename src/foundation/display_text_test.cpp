@@ -48,4 +48,42 @@ TEST(DisplayTextTest, ChunksAreTakenOneByOne) {
     EXPECT_EQ(Show("a\r") + Show("\nb"), "a\r\n\r\nb");
 }
 
+// The stream of an answer gives the text of the whole answer however it is split: at every one
+// and every two places, through CR LF and LF CR pairs, runs of line ends, zero bytes and the
+// bytes of multi-byte characters.
+TEST(DisplayTextStreamTest, TheTextDoesNotDependOnWhereTheChunksFall) {
+    using namespace std::string_view_literals;
+    const std::string_view answers[] = {
+        "line1\r\nline2\n\rline3\r\r\n\n\rx"sv,
+        "ab\0cd\r\nef\0\0gh\n\0\r"sv,
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x82\xAC\r\n\xF0\x9F\x99\x82 ok\n"sv,
+        "\r\n\r\n\n\n\r\r"sv,
+    };
+    auto bytes = [](std::string_view text) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    for (std::string_view answer : answers) {
+        const std::string whole = Show(answer);
+        for (std::size_t first = 0; first <= answer.size(); ++first) {
+            for (std::size_t second = first; second <= answer.size(); ++second) {
+                CDisplayTextStream stream;
+                std::string text;
+                stream.Append(bytes(answer.substr(0, first)), text);
+                stream.Append(bytes(answer.substr(first, second - first)), text);
+                stream.Append(bytes(answer.substr(second)), text);
+                ASSERT_EQ(text, whole) << testing::PrintToString(std::string(answer))
+                                       << " split at " << first << " and " << second;
+            }
+        }
+    }
+    // Reset starts a new answer: nothing is carried into it.
+    CDisplayTextStream stream;
+    std::string text;
+    stream.Append(bytes("a\r"), text);
+    stream.Reset();
+    stream.Append(bytes("\nb"), text);
+    EXPECT_EQ(text, "a\r\n\r\nb");
+}
+
 }  // namespace

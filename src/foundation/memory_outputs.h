@@ -38,9 +38,13 @@ private:
     std::vector<std::vector<std::string>> m_rows;
 };
 
+// Keeps the pane's text within the bound of ITextPane.
 class CMemoryTextPane : public ITextPane {
 public:
-    void Append(std::string_view text) override { m_text.append(text); }
+    void Append(std::string_view text) override {
+        m_text.append(text);
+        BoundPaneText(m_text);
+    }
     void Clear() override { m_text.clear(); }
     std::string Text() const override { return m_text; }
 

@@ -33,8 +33,15 @@ protected:
     ~IListOutput() = default;
 };
 
+// A text pane keeps the last part of its text only, so that a server that never stops cannot
+// fill the memory: when an append takes the text past kTextPaneLimit bytes, its oldest lines are
+// dropped until at most kTextPaneKeep bytes are left (cut at a line start, or, inside a line
+// longer than that, before a UTF-8 character). Log files keep everything.
 class ITextPane {
 public:
+    static constexpr std::size_t kTextPaneLimit = 8 * 1024 * 1024;
+    static constexpr std::size_t kTextPaneKeep = 4 * 1024 * 1024;
+
     virtual void Append(std::string_view text) = 0;
     virtual void Clear() = 0;
     virtual std::string Text() const = 0;
@@ -42,6 +49,9 @@ public:
 protected:
     ~ITextPane() = default;
 };
+
+// Drops the front of a pane's text by the rule above when it is longer than kTextPaneLimit.
+void BoundPaneText(std::string& text);
 
 // RichEditOut: appends text at the end of a pane (none: nothing) and writes its
 // program-trace line. The pane keeps its last line in view where it can scroll.

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 
-#include "foundation/display_text.h"
 #include "foundation/file_header.h"
 #include "foundation/format_text.h"
 #include "foundation/socket_error_text.h"
@@ -25,15 +24,17 @@ void CTextEngine::Write(std::string_view text) {
 
 void CTextEngine::ShowReceivedText(std::span<const std::uint8_t> bytes) {
     TraceBytes("Message in", bytes);
-    const std::string text = DisplayText(bytes);
+    std::string text;
+    m_received.Append(bytes, text);
     if (!text.empty()) Write(text);
-    ShowStatus(FormatText("Receiving data ... %d bytes", static_cast<int>(m_paneLength)));
+    ShowStatus("Receiving data ... " + std::to_string(m_paneLength) + " bytes");
 }
 
 bool CTextEngine::BeginTextRun() {
     if (!BeginRun()) return false;
     // The pane is measured once a run; its length then grows with what the run writes.
     m_paneLength = m_pane ? m_pane->Text().size() : 0;
+    m_received.Reset();
     return true;
 }
 

@@ -11,10 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/display_text.h"
 #include "foundation/engine_frame.h"
 
 class CTextEngine : public CEngineFrame {
 public:
+    // What one receive of a text service takes.
+    static constexpr std::size_t kReceiveBlockSize = 64 * 1024;
+
     void SetOutputPane(ITextPane* pane) { m_pane = pane; }
     // As the frame's, and the engine's parameter lines follow the header.
     void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName);
@@ -33,8 +37,9 @@ protected:
     bool BeginTextRun();
     // Appends to the pane (when there is one) and writes the log.
     void Write(std::string_view text);
-    // A received chunk: dumped as "Message in", shown by the line-end rule, and the status
-    // "Receiving data ... N bytes" with the length of the pane's whole text.
+    // A received chunk: dumped as "Message in", shown by the line-end rule (carried over from
+    // the run's earlier chunks), and the status "Receiving data ... N bytes" with the count of
+    // the characters shown in the pane.
     void ShowReceivedText(std::span<const std::uint8_t> bytes);
 
     // The first step of a run: shows "Resolving host". A dotted address goes into address and
@@ -48,5 +53,6 @@ protected:
 
 private:
     ITextPane* m_pane = nullptr;
-    std::size_t m_paneLength = 0;  // characters in the pane since the run began
+    std::size_t m_paneLength = 0;  // characters of the pane's text, counted over the run
+    CDisplayTextStream m_received;
 };

@@ -163,13 +163,19 @@ void CICMPSocket::SendEcho() {
         request, m_identifier, static_cast<std::uint16_t>(m_sequence), m_sendTime, m_packetSize);
     const int sent = Sockets().SendTo(m_socket, request.data(), length, 0,
                                       reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer);
-    if (sent == SOCKET_ERROR || static_cast<std::size_t>(sent) != length) {
+    // Larger than the path takes without fragments (after a "Fragmentation needed"): the
+    // request is lost, as a peer ping counts it, when its reply timer fires at once.
+    m_tooLong = sent == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE;
+    if (!m_tooLong && (sent == SOCKET_ERROR || static_cast<std::size_t>(sent) != length)) {
         FailCall(3, "sendto", WSAGetLastError());
         return;
     }
-    TraceBytes("ICMP Message out", {request.data(), length});
-    ShowStatus("Sent ICMP message to " + m_hostText + ": Waiting for response");
-    const UINT timeout = static_cast<UINT>(std::clamp(m_timeout, 0, 0x7FFFFFFF / 1000)) * 1000;
+    if (!m_tooLong) {
+        TraceBytes("ICMP Message out", {request.data(), length});
+        ShowStatus("Sent ICMP message to " + m_hostText + ": Waiting for response");
+    }
+    const UINT timeout =
+        m_tooLong ? 0 : static_cast<UINT>(std::clamp(m_timeout, 0, 0x7FFFFFFF / 1000)) * 1000;
     if (!StartTimer(kReplyTimer, timeout)) {
         FailText(5, "Cannot start a timeout timer for ICMP Echo Request");
     }
@@ -258,6 +264,10 @@ void CICMPSocket::OnTimer(UINT id) {
 }
 
 void CICMPSocket::OnReplyTimeout() {
+    LostRequest(m_tooLong ? "Message too long" : "No response");
+}
+
+void CICMPSocket::LostRequest(std::string_view why) {
     if (m_mode == kPingRangeMode) {
         --m_sequence;
         NextRequest();
@@ -265,7 +275,7 @@ void CICMPSocket::OnReplyTimeout() {
     }
     const int row = InsertRow();
     m_addressText.clear();
-    m_hostNameText = "No response";
+    m_hostNameText = why;
     m_messageText.clear();
     SetCell(row, "Address", m_addressText);
     SetCell(row, "Host Name", m_hostNameText);

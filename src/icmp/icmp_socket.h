@@ -97,6 +97,9 @@ private:
     bool SetIpOption(int option, int value);
     void ProcessReply(std::span<const std::uint8_t> datagram);
     void OnReplyTimeout();
+    // A request without answer: its row (none in ping range) with the reason as the host name,
+    // the statistics, then the next request.
+    void LostRequest(std::string_view why);
     void NextRequest();
     bool NextAddress();
     // The end of a row: its log line, the row told complete, the texts emptied.
@@ -143,5 +146,6 @@ private:
     std::string m_messageText;
     sockaddr_in m_peer{};
     std::uint32_t m_sendTime = 0;
+    bool m_tooLong = false;  // the last request was larger than the path takes (10040)
     const std::uint16_t m_identifier;
 };

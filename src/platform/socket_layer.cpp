@@ -1,5 +1,6 @@
 #include "platform/socket_layer.h"
 
+#include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <unistd.h>
@@ -18,6 +19,47 @@ CSocketLayer::~CSocketLayer() {
         close(socket);
     }
 }
+
+namespace {
+
+// Empties the error queue of a datagram socket that has IP_RECVERR on; gives the errno of the
+// first ICMP error in it, 0 when there was none.
+int TakeQueuedError(int fd) {
+    int first = 0;
+    for (int round = 0; round < 16; ++round) {
+        char data[1];
+        iovec vector{data, sizeof data};
+        alignas(cmsghdr) char control[256];
+        msghdr message{};
+        message.msg_iov = &vector;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        if (::recvmsg(fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) break;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR ||
+                c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err))) {
+                continue;
+            }
+            sock_extended_err error;
+            std::memcpy(&error, CMSG_DATA(c), sizeof error);
+            if (first == 0 && error.ee_origin == SO_EE_ORIGIN_ICMP) {
+                first = static_cast<int>(error.ee_errno);
+            }
+        }
+    }
+    return first;
+}
+
+// The code a failed datagram receive reports: a port unreachable is the connection reset, as
+// the receive after it reports it on the system the engines were written for.
+int DatagramReceiveError(int fd, int receiveErrno) {
+    const int queued = TakeQueuedError(fd);
+    const int cause = receiveErrno == EAGAIN && queued != 0 ? queued : receiveErrno;
+    return cause == ECONNREFUSED ? WSAECONNRESET : ErrorFromErrno(cause);
+}
+
+}  // namespace
 
 int CSocketLayer::Fail(int error) {
     WSASetLastError(error);
@@ -39,6 +81,11 @@ SOCKET CSocketLayer::Socket(int family, int type, int protocol) {
         return INVALID_SOCKET;
     }
     Entry entry;
+    // A UDP socket learns of the ICMP errors its datagrams meet (a port unreachable) only with
+    // IP_RECVERR as long as it is not connected.
+    const int on = 1;
+    entry.udp = family == AF_INET && type == SOCK_DGRAM &&
+                ::setsockopt(s, IPPROTO_IP, IP_RECVERR, &on, sizeof on) == 0;
     entry.icmpDatagram = icmpDatagram;
     entry.type = type;
     entry.generation = m_nextGeneration++;
@@ -120,7 +167,9 @@ int CSocketLayer::RecvFrom(SOCKET socket, void* buffer, std::size_t length, int 
             ? ReceiveIcmpDatagram(socket, {static_cast<std::uint8_t*>(buffer), length},
                                   entry->icmpIdentifier, from, fromLength)
             : ::recvfrom(socket, buffer, length, flags, from, fromLength);
-    int error = received < 0 ? ErrorFromErrno(errno) : 0;
+    int error = 0;
+    if (received < 0)
+        error = entry->udp ? DatagramReceiveError(socket, errno) : ErrorFromErrno(errno);
     // Every receive, whatever it returns, lets the next FD_READ be told.
     entry->readArmed = true;
     entry->suspended = false;

@@ -6,6 +6,10 @@
 // once when the peer has closed (0) or reset (10054), after the FD_READs of the
 // data that came before. Nothing is delivered for a closed socket.
 //
+// A UDP socket reports the ICMP error a datagram it sent met on its next receive: a port
+// unreachable as the connection reset (10054), others by their own codes (host unreachable
+// 10065, ...); the receive after that goes on with the datagrams.
+//
 // Every call returns SOCKET_ERROR (or INVALID_SOCKET) on failure and leaves the
 // code in WSAGetLastError (10035 for a call that would have to wait).
 //
@@ -65,6 +69,7 @@ private:
         bool readArmed = true;     // FD_READ may be sent
         bool closeSent = false;
         bool suspended = false;            // error or hang-up seen that cannot be told yet
+        bool udp = false;                  // a UDP socket with IP_RECVERR
         bool icmpDatagram = false;         // the datagram kind of the ICMP socket
         std::uint16_t icmpIdentifier = 0;  // identifier field of its last request
     };

@@ -223,6 +223,42 @@ TEST_F(SocketLayerTest, DatagramSocketIsWritableAtOnceAndReadsEachDatagram) {
     sockets.CloseSocket(s);
 }
 
+// A port where nothing listens answers a datagram with a port unreachable: the next receive
+// fails with the connection reset, once, and nothing more is told until a datagram comes.
+TEST_F(SocketLayerTest, PortUnreachableIsTheNextReceiveFailingWith10054) {
+    const int closed = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in nobody = Loopback(0);
+    ASSERT_EQ(::bind(closed, reinterpret_cast<sockaddr*>(&nobody), sizeof nobody), 0);
+    socklen_t length = sizeof nobody;
+    ::getsockname(closed, reinterpret_cast<sockaddr*>(&nobody), &length);
+    ::close(closed);
+
+    SOCKET s = sockets.Socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_EQ(sockets.AsyncSelect(s, window.Handle(), kSelect, FD_READ | FD_WRITE), 0);
+    std::vector<int> results;
+    window.onMessage = [&](UINT, WPARAM, LPARAM lParam) {
+        if (SelectEvent(lParam) != FD_READ) return;
+        char buffer[16];
+        const int n = sockets.RecvFrom(s, buffer, sizeof buffer, 0, nullptr, nullptr);
+        results.push_back(n == SOCKET_ERROR ? WSAGetLastError() : n);
+    };
+    ASSERT_EQ(sockets.SendTo(s, "q", 1, 0, reinterpret_cast<sockaddr*>(&nobody), sizeof nobody),
+              1);
+    ASSERT_TRUE(RunUntil(loop, [&] { return !results.empty(); }));
+    RunFor(loop, std::chrono::milliseconds(100));
+    EXPECT_EQ(results, std::vector<int>{WSAECONNRESET});
+
+    // The socket still receives: a datagram sent to itself.
+    sockaddr_in self{};
+    length = sizeof self;
+    sockets.GetSockName(s, reinterpret_cast<sockaddr*>(&self), &length);
+    self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(sockets.SendTo(s, "ok", 2, 0, reinterpret_cast<sockaddr*>(&self), sizeof self), 2);
+    ASSERT_TRUE(RunUntil(loop, [&] { return results.size() == 2; }));
+    EXPECT_EQ(results.back(), 2);
+    sockets.CloseSocket(s);
+}
+
 TEST_F(SocketLayerTest, DestroyedWindowGetsNoMoreNotifications) {
     CListener listener;
     auto other = std::make_unique<CTestRecorder>(loop);

@@ -9,12 +9,6 @@
 
 using namespace platform;
 
-namespace {
-
-constexpr std::size_t kChunkSize = 512;
-
-}  // namespace
-
 CTCPSocket::CTCPSocket(CEventLoop& loop) : CTextEngine(loop, "TCP Socket Window") {
     Reset();
 }
@@ -130,9 +124,8 @@ void CTCPSocket::SendInquiry() {
 }
 
 void CTCPSocket::ReceiveChunks(bool untilDrained) {
-    std::uint8_t buffer[kChunkSize];
     do {
-        const int received = Sockets().Recv(m_socket, buffer, sizeof buffer);
+        const int received = Sockets().Recv(m_socket, m_block.data(), m_block.size());
         if (received == 0) return;
         if (received == SOCKET_ERROR) {
             const int error = WSAGetLastError();
@@ -141,7 +134,7 @@ void CTCPSocket::ReceiveChunks(bool untilDrained) {
             Cancel();
             return;
         }
-        ProcessStreamSocketReply(std::span(buffer, static_cast<std::size_t>(received)));
+        ProcessStreamSocketReply(std::span(m_block.data(), static_cast<std::size_t>(received)));
     } while (untilDrained && IsRunning());
 }
 

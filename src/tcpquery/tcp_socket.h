@@ -3,7 +3,8 @@
 // port, sends one request line (with "@" and the target host appended when it goes through the
 // relay), shows everything the server sends in the text pane as it arrives, and ends when the
 // server closes the connection, on a failure, or on Cancel. It sets no timers: a server that
-// never closes keeps the run open until Cancel.
+// never closes keeps the run open until Cancel. Each receive takes up to 64 KiB; the text shown
+// does not depend on how the answer was split (CDisplayTextStream).
 //
 // Failures 1 to 8 go through ReportError (message box, or the log with the quiet flag) and stay
 // as the last error code; a socket error after the connection was made and a failed receive
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "foundation/text_engine.h"
 
@@ -63,4 +65,5 @@ private:
     bool m_connected = false;
     sockaddr_in m_peer{};
     std::string m_outgoing;
+    std::vector<std::uint8_t> m_block = std::vector<std::uint8_t>(kReceiveBlockSize);
 };

@@ -104,10 +104,12 @@ TEST_F(TCPSocketTest, StatusTextsAndProgramTraceOfARun) {
     EXPECT_EQ(pane.Text(), "line1\r\nline2\r\n");
 }
 
-// The answer comes in parts that the test lets go one at a time, so each is a chunk of its own.
+// The answer comes in parts that the test lets go one at a time, so each is a chunk of its own;
+// a CR LF pair split between two of them is still one line end, and a zero byte cuts its run
+// off into the next chunk.
 TEST_F(TCPSocketTest, ChunksAreShownAsTheyArriveByTheLineEndRule) {
     using namespace std::string_literals;
-    const std::vector<std::string> parts = {"line1\nline2\r\n", "a\r", "\nb\0hidden\n\rc"s,
+    const std::vector<std::string> parts = {"line1\nline2\r\n", "a\r", "\nb\0hid"s, "den\n\rc",
                                             "\r\r\n\n"};
     std::vector<std::unique_ptr<CGate>> gates;
     for (std::size_t i = 0; i < parts.size(); ++i) gates.push_back(std::make_unique<CGate>());
@@ -119,9 +121,9 @@ TEST_F(TCPSocketTest, ChunksAreShownAsTheyArriveByTheLineEndRule) {
         }
     });
     Run(kServer, server.Port());
-    const std::vector<std::string> shown = {"line1\r\nline2\r\n", "line1\r\nline2\r\na\r\n",
-                                            "line1\r\nline2\r\na\r\n\r\nb\r\nc",
-                                            "line1\r\nline2\r\na\r\n\r\nb\r\nc\r\n\r\n\r\n"};
+    const std::vector<std::string> shown = {
+        "line1\r\nline2\r\n", "line1\r\nline2\r\na\r\n", "line1\r\nline2\r\na\r\nb",
+        "line1\r\nline2\r\na\r\nb\r\nc", "line1\r\nline2\r\na\r\nb\r\nc\r\n\r\n\r\n"};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         gates[i]->Open();
         EXPECT_TRUE(RunUntil(loop, [&] { return pane.Text() == shown[i]; })) << pane.Text();
@@ -207,6 +209,36 @@ TEST_F(TCPSocketTest, AServerThatNeverClosesRunsUntilCancel) {
     EXPECT_FALSE(engine.IsRunning());
     engine.Cancel();
     EXPECT_EQ(engine.finished, 1);
+    EXPECT_TRUE(RunUntil(loop, [&] { return sawClose.load(); }));
+}
+
+// A server that never stops (chargen on the Finger port): the pane keeps its last lines only,
+// while the log and the byte count take everything.
+TEST_F(TCPSocketTest, AnEndlessAnswerKeepsThePaneBoundedAndTheLogWhole) {
+    std::string answer;
+    for (int i = 0; answer.size() < 3 * ITextPane::kTextPaneLimit; ++i) {
+        answer += "!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ " +
+                  std::to_string(i) + "\r\n";
+    }
+    std::atomic<bool> sawClose = false;
+    CScriptedServer server(SOCK_STREAM, kServer, 0, [&](int fd) {
+        ReadLine(fd);
+        SendAll(fd, answer);
+        sawClose = WaitForClose(fd);
+    });
+    engine.OpenLogFile(true, "Finger", "Finger.log");
+    Run(kServer, server.Port());
+    const std::string all = "Receiving data ... " + std::to_string(answer.size()) + " bytes";
+    ASSERT_TRUE(RunUntil(
+        loop, [&] { return status.Text() == all; }, std::chrono::seconds(20)))
+        << status.Text();
+    const std::string kept = pane.Text();
+    EXPECT_LE(kept.size(), ITextPane::kTextPaneLimit);
+    EXPECT_GE(kept.size(), ITextPane::kTextPaneKeep - 100);
+    EXPECT_TRUE(answer.ends_with(kept));
+    EXPECT_TRUE(kept.starts_with("!\"#$")) << kept.substr(0, 40);  // a whole line
+    engine.Cancel();
+    EXPECT_TRUE(scope.ReadFile("Finger.log").ends_with("\r\n\r\n" + answer));
     EXPECT_TRUE(RunUntil(loop, [&] { return sawClose.load(); }));
 }
 

@@ -88,6 +88,13 @@ std::optional<CSntpReply> ParseSntpReply(std::span<const std::uint8_t> bytes) {
     return reply;
 }
 
+bool CarriesTime(const CSntpReply& reply) {
+    constexpr int kServerMode = 4;
+    constexpr int kBroadcastMode = 5;
+    return (reply.mode == kServerMode || reply.mode == kBroadcastMode) && reply.stratum != 0 &&
+           reply.transmit != CSntpTimestamp{};
+}
+
 std::string DescribeSntpReply(const CSntpReply& reply) {
     std::string text = FormatText("Leap Indicator %d, NTP Version %d, Mode %d\r\n",
                                   reply.leapIndicator, reply.version, reply.mode);

@@ -53,6 +53,11 @@ CSntpTimestamp RequestTimestamp(const CSntpMessage& request);
 // The reply's fields; nothing unless the bytes are exactly 48.
 std::optional<CSntpReply> ParseSntpReply(std::span<const std::uint8_t> bytes);
 
+// True when the reply carries a time the clock may be set from: it comes from a server (mode 4)
+// or a broadcast (mode 5), its stratum is not 0 (a kiss-o'-death message such as "RATE") and its
+// transmit timestamp is not zero.
+bool CarriesTime(const CSntpReply& reply);
+
 // The lines that describe a reply: leap indicator, version and mode; stratum; poll and precision;
 // root delay and dispersion; reference identifier; last synchronisation, then an empty line.
 std::string DescribeSntpReply(const CSntpReply& reply);

@@ -183,7 +183,8 @@ void CTimeSync::ReceiveSntp() {
 
 void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes) {
     const std::optional<CSntpReply> reply = ParseSntpReply(bytes);
-    if (!reply) {
+    // A reply without a time is no answer to set a clock from.
+    if (!reply || !CarriesTime(*reply)) {
         Write(kCorruptedResponse);
         Cancel();
         return;
@@ -240,6 +241,11 @@ void CTimeSync::EvaluateTime() {
                                     static_cast<std::uint32_t>(m_timeBytes[1]) << 16 |
                                     static_cast<std::uint32_t>(m_timeBytes[2]) << 8 |
                                     m_timeBytes[3];
+    // Zero is what a server sends that has no time to give.
+    if (since1900 == 0) {
+        Write(kCorruptedResponse);
+        return;
+    }
     const std::int64_t serverTime = static_cast<std::uint32_t>(since1900 - kSeconds1900To1970);
     Write("Server Date & Time: " + FormatLongDateTime(serverTime) + "\r\n");
     Write(FormatTimeDelta(m_clock.Now().seconds - serverTime));

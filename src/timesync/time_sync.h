@@ -10,7 +10,10 @@
 // without an error code; without it such a run stays open until Cancel.
 //
 // Only datagrams from the server's address and port whose originate timestamp echoes the
-// request count as the SNTP reply; anything else is dropped and the run waits on.
+// request count as the SNTP reply; anything else is dropped and the run waits on. A reply that
+// carries no time (CarriesTime: a kiss-o'-death, a client's message, a zero transmit time) and a
+// Time answer of zero are shown as a corrupted response and never set the clock. A port
+// unreachable from the SNTP server ends the run at once with the "recvfrom" failure (10054).
 #pragma once
 
 #include <netinet/in.h>

@@ -54,13 +54,15 @@ struct CSntpAnswer {
     std::uint8_t stratum = 2;
     double offset = 0.25;
     bool echo = true;
+    const char* referenceId = "\x7f\x7f\x01\x01";
+    bool zeroTransmit = false;
     std::string For(std::string_view request) const {
         std::string reply(48, '\0');
         reply[0] = static_cast<char>(header);
         reply[1] = static_cast<char>(stratum);
         reply[2] = 6;
         reply[3] = static_cast<char>(-18);
-        reply.replace(12, 4, "\x7f\x7f\x01\x01");
+        reply.replace(12, 4, referenceId);
         reply.replace(16, 4, Bytes32(1'000'000'000u - 64 + k1970));
         if (echo && request.size() == 48) reply.replace(24, 8, request.substr(40, 8));
         std::uint32_t seconds = Bytes32Value(request.substr(40, 4));
@@ -72,6 +74,7 @@ struct CSntpAnswer {
             reply.replace(at, 4, Bytes32(seconds));
             reply.replace(at + 4, 4, Bytes32(part));
         }
+        if (zeroTransmit) reply.replace(40, 8, std::string(8, '\0'));
         return reply;
     }
     static std::uint32_t Bytes32Value(std::string_view bytes) {
@@ -210,9 +213,12 @@ TEST_F(TimeSyncTest, TimeAnswerInChunksOfOneByteIsCollected) {
     });
 }
 
-TEST_F(TimeSyncTest, TimeAnswerShorterThanFourBytesIsCorrupted) {
+// Shorter than four bytes, or zero (a server with no time to give): no time, and no clock set.
+TEST_F(TimeSyncTest, TimeAnswersWithoutATimeAreCorrupted) {
     InPrivateNetwork([&] {
-        for (const char* answer : {"", "\x01", "\x01\x02\x03"}) {
+        for (const std::string& answer :
+             {std::string(), std::string("\x01"), std::string("\x01\x02\x03"), std::string(4, '\0'),
+              std::string(5, '\0')}) {
             auto server = TimeServer(answer);
             CTestTimeSync& engine = Engine(CTimeSync::kTime, true);
             engine.Go();
@@ -328,27 +334,49 @@ TEST_F(TimeSyncTest, SntpRepliesThatAreNotAnswersOfTheRun) {
             std::size_t extra;  // bytes appended (an authenticator)
             std::string shown;
         };
+        const std::string corrupted = "Received a corrupted response from time server\r\n";
         const SCase cases[] = {
-            {"68 bytes", {}, 20, "Received a corrupted response from time server\r\n"},
+            {"68 bytes", {}, 20, corrupted},
+            // Replies that are no time: the clock would be set years away from them.
+            {"zero transmit time", {.zeroTransmit = true}, 0, corrupted},
+            {"kiss-o'-death RATE", {.stratum = 0, .referenceId = "RATE"}, 0, corrupted},
+            {"stratum 0, zero transmit", {.stratum = 0, .zeroTransmit = true}, 0, corrupted},
+            {"mode 3 (a client's request)", {.header = 0x0B}, 0, corrupted},
+            {"mode 0", {.header = 0x08}, 0, corrupted},
+            {"mode 6 (control)", {.header = 0x0E}, 0, corrupted},
+            {"mode 5 (broadcast) is a time",
+             {.header = 0x0D},
+             0,
+             "\r\nLocal clock synchronized with time server\r\n"},
             {"unsynchronized",
              {.header = 0xCC},
              0,
              "LI=3, This server is not properly synchronized\r\nSynchronize procedure "
              "aborted!\r\n"},
         };
-        for (const SCase& c : cases) {
-            auto server = SntpServer([&](int fd, const std::string& got, const sockaddr_in& from) {
-                SendTo(fd, c.answer.For(got) + std::string(c.extra, '\x55'), from);
-            });
-            CTestTimeSync& engine = Engine(CTimeSync::kSntp, true);
-            engine.Go();
-            ASSERT_TRUE(RunToEnd(engine)) << c.name;
-            EXPECT_TRUE(pane.Text().ends_with(c.shown)) << c.name << ": " << pane.Text();
-            EXPECT_EQ(pane.Text().find("Delta"), std::string::npos) << c.name;
-            EXPECT_EQ(engine.GetLastErrorCode(), 0);
-            pane.Clear();
+        // The Time function, and the keep-alive's quiet attempt, which also sets the clock.
+        for (const bool quiet : {false, true}) {
+            for (const SCase& c : cases) {
+                auto server =
+                    SntpServer([&](int fd, const std::string& got, const sockaddr_in& from) {
+                        SendTo(fd, c.answer.For(got) + std::string(c.extra, '\x55'), from);
+                    });
+                CTestTimeSync& engine = Engine(CTimeSync::kSntp, true);
+                engine.SetQuiet(quiet);
+                engine.Go();
+                ASSERT_TRUE(RunToEnd(engine)) << c.name;
+                const bool time = c.shown.find("synchronized with") != std::string::npos;
+                if (c.shown == corrupted) {
+                    EXPECT_EQ(pane.Text(), c.shown) << c.name;
+                } else {
+                    EXPECT_TRUE(pane.Text().ends_with(c.shown)) << c.name << ": " << pane.Text();
+                }
+                EXPECT_EQ(clock.set.size(), time ? 1u : 0u) << c.name;
+                EXPECT_EQ(engine.GetLastErrorCode(), 0);
+                clock.set.clear();
+                pane.Clear();
+            }
         }
-        EXPECT_TRUE(clock.set.empty());
     });
 }
 
@@ -397,6 +425,31 @@ TEST_F(TimeSyncTest, LostSntpReplyEndsAfterFiveSecondsOnlyInQuietMode) {
         loud.Cancel();
         EXPECT_EQ(loud.finished, 1);
         done.Open();
+    });
+}
+
+// Nothing listens on the SNTP port: the port unreachable ends the run at once with the receive's
+// failure, in the Time function and in the keep-alive's quiet attempt.
+TEST_F(TimeSyncTest, SntpPortUnreachableEndsTheRunAtOnce) {
+    InPrivateNetwork([&] {
+        const std::string reset = FormatSocketError("recvfrom", 10054);
+        for (const bool quiet : {false, true}) {
+            CTestTimeSync& engine = Engine(CTimeSync::kSntp, true);
+            engine.SetQuiet(quiet);
+            engine.OpenLogFile(true, "Time", "Time.log");
+            const auto start = std::chrono::steady_clock::now();
+            engine.Go();
+            ASSERT_TRUE(RunToEnd(engine));
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+            EXPECT_EQ(engine.GetLastErrorCode(), 11);
+            EXPECT_EQ(scope.box.texts,
+                      quiet ? std::vector<std::string>{} : std::vector<std::string>{reset});
+            if (quiet) {
+                EXPECT_TRUE(scope.ReadFile("Time.log").ends_with(reset + "\r\n"));
+            }
+            scope.box.texts.clear();
+        }
+        EXPECT_TRUE(clock.set.empty());
     });
 }
 
