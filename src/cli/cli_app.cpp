@@ -1,5 +1,6 @@
 #include "cli/cli_app.h"
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 
@@ -8,6 +9,7 @@
 #include "cli/cli_options.h"
 #include "cli/console_outputs.h"
 #include "cli/console_view.h"
+#include "cli/run_document.h"
 #include "cli/stop_on_interrupt.h"
 #include "foundation/program_trace.h"
 #include "foundation/version.h"
@@ -80,6 +82,12 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         return 2;
     }
 
+    const ECliFormat format = options->format.value_or(ECliFormat::kText);
+    if (format != ECliFormat::kText && (IsDatabaseCommand(*options) || IsMailCommand(*options))) {
+        m_err << "tarnwick-cli: --format goes with a parameter string or --bookmark\n";
+        return 2;
+    }
+
     CRunScope scope;
     platform::SetProgramFolder(options->dataDir.empty() ? "" : options->dataDir + "/");
     CTarnwickApp app;
@@ -96,7 +104,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CConsoleTextLine status(m_err, options->verbose);
     CTarnwickDlg dlg(loop, view, app.Settings());
     dlg.SetStatusLine(&status);
-    CConsoleOutputs outputs(m_out);
+    CConsoleOutputs outputs(m_out, format);
     outputs.Attach(dlg);
     m_install(dlg);
     dlg.OnInitDialog();
@@ -128,6 +136,13 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         return 2;
     }
 
+    if (format == ECliFormat::kCsv && !HasListOutput(index)) {
+        m_err << "tarnwick-cli: --format csv is for the functions that list rows (Ping, "
+                 "TraceRoute, NetScanner, DBScanner); "
+              << client << " writes text\n";
+        return 2;
+    }
+
     if (options->localInfo) {
         dlg.LocalInfo();
         // A completion runs at the start of an iteration, which may then wait: poll.
@@ -136,7 +151,13 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     }
     std::int32_t activate = 0;
     FilterCommandLineNumber(parameters, "Activate", activate);
+    CRunRecord record{.function = CTarnwickDlg::ClientName(index),
+                      .list = &outputs.List(index),
+                      .pane = &outputs.Pane(index),
+                      .statistics = &outputs.Statistics(index),
+                      .start = std::chrono::system_clock::now()};
     dlg.ProcessCommandLine(parameters);
+    if (CFunctionPage* page = dlg.Page(index)) record.parameters = page->GetParameterString();
     dlg.SetQuitAfterRun(true);  // the headless program always ends with its run
     if (activate == 0 && !dlg.IsBusy()) dlg.Go();
     const bool started = dlg.IsBusy();
@@ -147,10 +168,16 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         notices.ShowIn(messageBox);  // they may tell why it did not start
     }
     outputs.PrintAtEnd();
+    const auto& lastError = dlg.Function(index).lastError;
+    if (format == ECliFormat::kJson || format == ECliFormat::kJsonLines) {
+        record.errorCode = lastError ? lastError() : 0;
+        record.errorText = messageBox.LastText();
+        record.end = std::chrono::system_clock::now();
+        m_out << RunDocument(record) << std::flush;
+    }
     if (!options->reportFile.empty() && !WriteReport(dlg, index, options->reportFile)) {
         m_err << "tarnwick-cli: cannot write the report to " << options->reportFile << "\n";
         return 1;
     }
-    const auto& lastError = dlg.Function(index).lastError;
     return started && messageBox.Count() == 0 && (!lastError || lastError() == 0) ? 0 : 1;
 }

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 #include "cli/console_outputs.h"
+#include "foundation/message_box.h"
 #include "foundation/version.h"
 #include "platform/event_loop.h"
 #include "platform/test_support.h"
@@ -67,6 +69,7 @@ public:
     void ReadCommandLine(const std::string& parameters) override {
         CTarnwickDlg::FilterCommandLine(parameters, "Address", m_host);
     }
+    std::string GetParameterString() override { return "Ping://" + m_host + "?Packets=1"; }
     void Launch() {
         m_dlg.SetCurrentFunction(CTarnwickDlg::kPing);
         m_dlg.BeginFunction();
@@ -75,6 +78,7 @@ public:
         outputs.list->SetCell(outputs.list->InsertRow(0, "1"), "Address", m_host);
         outputs.statistics->SetText("first");
         outputs.statistics->SetText("Sent 1");
+        if (m_error != 0) ShowMessageBox("Host not found\r\nTry again", EMessageIcon::Stop);
         m_dlg.Loop().PostTask([this] { m_dlg.FinishFunction(CTarnwickDlg::kPing); });
     }
     static void Install(CTarnwickDlg& dlg, int error) {
@@ -108,8 +112,57 @@ TEST_F(CliAppTest, RunsTheNamedFunctionToItsEndAndWritesTheReport) {
                                               folder + "/report.txt",
                                               "\"Ping://host.example?Quit=0\""};
         EXPECT_EQ(CCliApp(out, err, install).Run(arguments), error == 0 ? 0 : 1);
-        EXPECT_EQ(out.str(), "#\tAddress\n1\thost.example\nSent 1\n");
+        EXPECT_EQ(out.str(), "#\tAddress\n1\thost.example\nSent 1\n");  // text, the default
         EXPECT_EQ(platform::ReadWholeFile(folder + "/report.txt"), "report of host.example\r\n");
+    }
+}
+
+// The run's output with its two times (which differ from run to run) made "T".
+std::string WithoutTimes(const std::string& text) {
+    return std::regex_replace(text,
+                              std::regex("\"[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}\\.[0-9]{3}Z\""),
+                              "\"T\"");
+}
+
+TEST_F(CliAppTest, TheMachineFormatsOfARun) {
+    const std::string document =
+        "{\"type\":\"run\",\"function\":\"Ping\",\"parameters\":{\"Address\":\"h\","
+        "\"Packets\":\"1\"},\"columns\":[\"#\",\"Address\"],\"rows\":[{\"#\":\"1\","
+        "\"Address\":\"h\"}],\"text\":\"\",\"statistics\":\"Sent 1\",\"error\":{\"code\":"
+        "11001,\"text\":\"Host not found\\nTry again\"},\"start\":\"T\",\"end\":\"T\"}\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"json", document},
+        {"jsonl",
+         "{\"type\":\"row\",\"function\":\"Ping\",\"row\":{\"#\":\"1\",\"Address\":\"h\"}}\n" +
+             document},
+        {"csv", "#,Address\n1,h\n"},
+    };
+    auto install = [](CTarnwickDlg& dlg) { CFakeGroup::Install(dlg, 11001); };
+    for (const auto& [format, output] : cases) {
+        out.str("");
+        err.str("");
+        EXPECT_EQ(CCliApp(out, err, install)
+                      .Run({"--config-dir", folder + "/config", "--data-dir", folder + "/data",
+                            "--format", format, "Ping://h"}),
+                  1);
+        EXPECT_EQ(WithoutTimes(out.str()), output) << format;
+        EXPECT_EQ(err.str(), "Host not found\nTry again\n");  // message boxes stay on stderr
+    }
+}
+
+TEST_F(CliAppTest, MachineFormatsThatDoNotFitAreUsageErrors) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--format", "csv", "Finger://h?Query=x"}, "--format csv is for the functions"},
+        {{"--format", "json", "--check-mail"}, "--format goes with"},
+        {{"--format", "jsonl", "--compact-database"}, "--format goes with"},
+        {{"--format", "yaml", "Ping://h"}, "--format needs text, json, jsonl or csv"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        out.str("");
+        err.str("");
+        EXPECT_EQ(Run(arguments), 2) << arguments[1];
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
     }
 }
 

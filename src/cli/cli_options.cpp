@@ -140,6 +140,10 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
             if (hasNext && YesNo(arguments[i + 1])) options.traceFiles = YesNo(arguments[++i]);
         } else if (argument == "--log-files") {
             if (!choice(options.logFiles, YesNo, "yes or no")) return std::nullopt;
+        } else if (argument == "--format") {
+            if (!choice(options.format, ReadCliFormat, "text, json, jsonl or csv")) {
+                return std::nullopt;
+            }
         } else if (argument == "--mail-security") {
             if (!choice(options.mailSecurity, MailSecurity, "plain, pop3s or stls")) {
                 return std::nullopt;

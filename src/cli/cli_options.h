@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_format.h"
+
 struct CCliOptions {
     std::string configDir;                     // folder of the settings file; "" the default
     std::string dataDir;                       // program folder; "" the default
@@ -26,6 +28,7 @@ struct CCliOptions {
     bool markMailRead = false;                 // --mark-mail-read
     bool startMailClient = false;              // --start-mail-client
     bool keepAlive = false;                    // --keep-alive: one keep-alive attempt
+    std::optional<ECliFormat> format;          // --format text|json|jsonl|csv, else text
     bool verbose = false;
     bool localInfo = false;  // --local-info: run Local Info before the function
     bool help = false;

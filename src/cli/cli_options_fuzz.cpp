@@ -50,6 +50,12 @@ std::vector<std::string> ArgumentsOf(const CCliOptions& options) {
         Check(*options.mailSecurity >= 0 && *options.mailSecurity <= 2);
         arguments.insert(arguments.end(), {"--mail-security", kWords[*options.mailSecurity]});
     }
+    if (options.format) {
+        static const char* const kFormats[] = {"text", "json", "jsonl", "csv"};
+        const auto index = static_cast<std::size_t>(*options.format);
+        Check(index < 4 && ReadCliFormat(kFormats[index]) == options.format);
+        arguments.insert(arguments.end(), {"--format", kFormats[index]});
+    }
     flag("--new-mail", options.newMail);
     flag("--mark-mail-read", options.markMailRead);
     flag("--start-mail-client", options.startMailClient);

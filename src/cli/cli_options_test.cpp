@@ -34,6 +34,9 @@ TEST(CliOptions, UsageErrors) {
         {"--mail-security", "tls", "--add-mail-account", "p", "h", "110", "u"},
         {"--add-mail-account", "p", "h", "110", "u", "--mail-security"},
         {"--mail-security", "stls", "--check-mail"},
+        {"--format"},
+        {"--format", "xml", "Ping://me"},
+        {"--format", "JSON", "Ping://me"},
     };
     for (const auto& arguments : cases) {
         std::string error;
@@ -54,6 +57,19 @@ TEST(CliOptions, MailSecurityWords) {
     std::string error;
     EXPECT_EQ(ParseCliOptions({"--add-mail-account", "p", "h", "995", "u"}, error)->mailSecurity,
               std::nullopt);  // the port decides
+}
+
+TEST(CliOptions, FormatWords) {
+    for (const auto& [word, format] :
+         {std::pair{"text", ECliFormat::kText}, {"json", ECliFormat::kJson},
+          {"jsonl", ECliFormat::kJsonLines}, {"csv", ECliFormat::kCsv}}) {
+        std::string error;
+        auto options = ParseCliOptions({"--format", word, "Ping://me"}, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->format, format) << word;
+    }
+    std::string error;
+    EXPECT_EQ(ParseCliOptions({"Ping://me"}, error)->format, std::nullopt);
 }
 
 TEST(CliOptions, TraceFilesTakesAnOptionalAnswerAndDoubleDashEndsOptions) {

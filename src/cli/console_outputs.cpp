@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/machine_lists.h"
+
 std::string ToTerminalText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -22,12 +24,12 @@ void CConsoleTextLine::SetText(std::string_view text) {
 
 void CConsoleTextPane::Append(std::string_view text) {
     CMemoryTextPane::Append(text);
-    if (text.empty()) return;
+    if (!m_out || text.empty()) return;
     // A CR LF split over two pieces is one line end.
     if (m_pendingCr && text.front() == '\n') text.remove_prefix(1);
     m_pendingCr = !text.empty() && text.back() == '\r';
     if (m_pendingCr) text.remove_suffix(1);
-    m_out << ToTerminalText(text) << (m_pendingCr ? "\n" : "") << std::flush;
+    *m_out << ToTerminalText(text) << (m_pendingCr ? "\n" : "") << std::flush;
 }
 
 int CConsoleList::InsertRow(int index, std::string_view itemText) {
@@ -47,34 +49,38 @@ void CConsoleList::RowComplete(int row) {
 
 void CConsoleList::Print(std::ostream& out) {
     for (int row = 0; row < RowCount(); ++row) PrintRow(out, row);
-    if (!m_headingPrinted && !Headings().empty()) PrintLine(out, Headings());
+    if (!m_headingPrinted && !Headings().empty()) PrintLine(out, -1);
     m_headingPrinted = true;
 }
 
-void CConsoleList::PrintLine(std::ostream& out, const std::vector<std::string>& cells) const {
+void CConsoleList::PrintLine(std::ostream& out, int row) const {
+    const std::vector<std::string>& cells = row < 0 ? Headings() : Row(row);
     for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << cells[i];
     out << '\n' << std::flush;
 }
 
 void CConsoleList::PrintRow(std::ostream& out, int row) {
     if (m_printed[row]) return;
-    if (!m_headingPrinted && !Headings().empty()) PrintLine(out, Headings());
+    if (!m_headingPrinted && !Headings().empty()) PrintLine(out, -1);
     m_headingPrinted = true;
-    PrintLine(out, Row(row));
+    PrintLine(out, row);
     m_printed[row] = true;
 }
 
 void CConsoleMessageBox::Show(std::string_view text, EMessageIcon) {
     ++m_count;
+    m_lastText = text;
     m_err << ToTerminalText(text) << '\n' << std::flush;
 }
 
-CConsoleOutputs::CConsoleOutputs(std::ostream& out) : m_out(out) {}
+CConsoleOutputs::CConsoleOutputs(std::ostream& out, ECliFormat format)
+    : m_out(out), m_format(format) {}
 
 void CConsoleOutputs::Attach(CTarnwickDlg& dlg) {
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
-        m_lists.push_back(std::make_unique<CConsoleList>(m_out));
-        m_panes.push_back(std::make_unique<CConsoleTextPane>(m_out));
+        m_lists.push_back(MakeConsoleList(m_format, m_out, CTarnwickDlg::ClientName(index)));
+        m_panes.push_back(m_format == ECliFormat::kText ? std::make_unique<CConsoleTextPane>(m_out)
+                                                        : std::make_unique<CConsoleTextPane>());
         m_statistics.push_back(std::make_unique<CMemoryTextLine>());
         dlg.SetOutputs(index,
                        {m_lists.back().get(), m_panes.back().get(), m_statistics.back().get()});
@@ -82,9 +88,11 @@ void CConsoleOutputs::Attach(CTarnwickDlg& dlg) {
 }
 
 void CConsoleOutputs::PrintAtEnd() const {
+    if (m_format == ECliFormat::kJson) return;
     for (const auto& list : m_lists) {
         if (list->RowCount() > 0) list->Print(m_out);
     }
+    if (m_format != ECliFormat::kText) return;
     for (const auto& statistics : m_statistics) {
         if (!statistics->Text().empty()) m_out << ToTerminalText(statistics->Text()) << '\n';
     }

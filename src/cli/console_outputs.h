@@ -1,6 +1,7 @@
 // The outputs of the headless front end: text panes go to standard output as
 // they grow, list rows as tab-separated lines under a heading line, status
-// texts to standard error when asked for, message boxes to standard error.
+// texts to standard error when asked for, message boxes to standard error
+// (the other formats: CConsoleOutputs below).
 // Line ends are written as the terminal's "\n".
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/cli_format.h"
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
 #include "foundation/outputs.h"
@@ -26,13 +28,15 @@ private:
     bool m_enabled;
 };
 
+// Without a stream it only keeps the text.
 class CConsoleTextPane : public CMemoryTextPane {
 public:
-    explicit CConsoleTextPane(std::ostream& out) : m_out(out) {}
+    CConsoleTextPane() = default;
+    explicit CConsoleTextPane(std::ostream& out) : m_out(&out) {}
     void Append(std::string_view text) override;
 
 private:
-    std::ostream& m_out;
+    std::ostream* m_out = nullptr;
     bool m_pendingCr = false;  // a CR at the end of the last piece, its LF may follow
 };
 
@@ -43,14 +47,18 @@ class CConsoleList : public CMemoryList {
 public:
     CConsoleList() = default;
     explicit CConsoleList(std::ostream& out) : m_out(&out) {}
+    virtual ~CConsoleList() = default;
     int InsertRow(int index, std::string_view itemText) override;
     void DeleteAllRows() override;
     void RowComplete(int row) override;
     // The heading line, unless printed already, and every row not printed yet.
     void Print(std::ostream& out);
 
+protected:
+    // One line: the heading line (row -1) or a row; tab-separated here.
+    virtual void PrintLine(std::ostream& out, int row) const;
+
 private:
-    void PrintLine(std::ostream& out, const std::vector<std::string>& cells) const;
     void PrintRow(std::ostream& out, int row);
 
     std::ostream* m_out = nullptr;
@@ -58,17 +66,25 @@ private:
     bool m_headingPrinted = false;
 };
 
-// The outputs of all nine functions, given to the main window.
+// The outputs of all nine functions, given to the main window. In the text format they print
+// as above; in CSV the lists print their rows as CSV lines and nothing else is printed; in JSON
+// lines the lists print each complete row as a JSON line; in JSON nothing is printed while the
+// run goes on. The front end then writes the run's document from what they kept.
 class CConsoleOutputs {
 public:
-    explicit CConsoleOutputs(std::ostream& out);
+    explicit CConsoleOutputs(std::ostream& out, ECliFormat format = ECliFormat::kText);
     void Attach(CTarnwickDlg& dlg);
-    // At the end of a run: the rows of the lists not printed yet, then the last
-    // text of each statistics line, unless it is empty.
+    // At the end of a run: the rows of the lists not printed yet, then (text only) the last
+    // text of each statistics line, unless it is empty. Nothing in JSON.
     void PrintAtEnd() const;
+
+    const CMemoryList& List(int index) const { return *m_lists.at(index); }
+    const CMemoryTextPane& Pane(int index) const { return *m_panes.at(index); }
+    const CMemoryTextLine& Statistics(int index) const { return *m_statistics.at(index); }
 
 private:
     std::ostream& m_out;
+    ECliFormat m_format;
     std::vector<std::unique_ptr<CConsoleList>> m_lists;
     std::vector<std::unique_ptr<CConsoleTextPane>> m_panes;
     std::vector<std::unique_ptr<CMemoryTextLine>> m_statistics;
@@ -79,8 +95,11 @@ public:
     explicit CConsoleMessageBox(std::ostream& err) : m_err(err) {}
     void Show(std::string_view text, EMessageIcon icon) override;
     int Count() const { return m_count; }
+    // The text of the last message shown; "" before the first.
+    const std::string& LastText() const { return m_lastText; }
 
 private:
     std::ostream& m_err;
     int m_count = 0;
+    std::string m_lastText;
 };

@@ -69,3 +69,15 @@ bool FilterCommandLineNumber(std::string_view parameters, std::string_view key,
               });
     return changed;
 }
+
+std::vector<std::pair<std::string, std::string>> CommandLinePairs(std::string_view parameters) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::string_view host;
+    std::string_view rest = AfterHead(parameters, nullptr, &host);
+    if (parameters.find("://") != std::string_view::npos) pairs.emplace_back("Address", host);
+    WalkPairs(rest, [&](std::string_view key, std::string_view value) {
+        pairs.emplace_back(key, value);
+        return false;
+    });
+    return pairs;
+}

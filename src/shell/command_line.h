@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The text value of a key; "Client" and "Address" name the head's function and
 // host when the string has a head. False (result untouched) when absent.
@@ -16,3 +18,7 @@ bool FilterCommandLineText(std::string_view parameters, std::string_view key, st
 // leaves the result.
 bool FilterCommandLineNumber(std::string_view parameters, std::string_view key,
                              std::int32_t& result);
+
+// Every pair of the string as key and value, in order, a key given again included; a head's
+// host comes first as "Address". A key without "=" has the value "".
+std::vector<std::pair<std::string, std::string>> CommandLinePairs(std::string_view parameters);

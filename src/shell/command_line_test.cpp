@@ -71,4 +71,14 @@ TEST(FilterCommandLine, NumberValues) {
     }
 }
 
+TEST(CommandLinePairs, TheHostThenEveryPairInOrder) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(CommandLinePairs("Ping://h?Timeout=5?Quit?Query=a=b?Timeout=6"),
+              (Pairs{{"Address", "h"}, {"Timeout", "5"}, {"Quit", ""}, {"Query", "a=b"},
+                     {"Timeout", "6"}}));
+    EXPECT_EQ(CommandLinePairs("DBScanner://"), (Pairs{{"Address", ""}}));
+    EXPECT_EQ(CommandLinePairs("?Don't Open DB"), (Pairs{{"Don't Open DB", ""}}));
+    EXPECT_EQ(CommandLinePairs(""), Pairs{});
+}
+
 }  // namespace
