@@ -3,9 +3,10 @@
 // - a text found is the value of a whole pair "key=value" (or a bare "key") of the string, or
 //   the head's function or host for "Client" and "Address";
 // - it is the first such pair: a pair of that key put at the end changes nothing, and is what
-//   is found when none was;
+//   is found when none was; the list of all pairs gives the same first value;
 // - the number agrees with the text: digits give their value (at most the largest 32-bit
 //   number), an empty value 1, anything else or an absent key leaves the number untouched.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -57,6 +58,11 @@ void CheckKey(std::string_view parameters, std::string_view key) {
         }
         return;
     }
+    // The list of all pairs names the same first value (after the head's "Address").
+    const auto pairs = CommandLinePairs(parameters);
+    const auto first = std::find_if(pairs.begin() + (hasHead ? 1 : 0), pairs.end(),
+                                    [&](const auto& pair) { return pair.first == key; });
+    Check(found == (first != pairs.end()) && (!found || first->second == text));
     if (found) Check(text.find('?') == std::string::npos);
     if (found && !key.empty()) Check(HasWholePair(parameters, key, text));
 
