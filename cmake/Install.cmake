@@ -59,6 +59,9 @@ set(CPACK_DEBIAN_PACKAGE_VERSION 2.5~beta3)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The TLS library is loaded when a mail account's TLS session first starts, so the computed
+# dependencies cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libssl3)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

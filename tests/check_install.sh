@@ -48,7 +48,10 @@ out=$(MANWIDTH=80 man --warnings -l "$work/root/share/man/man1/tarnwick-cli.1.gz
 deb=$(ls "$work"/deb/tarnwick_*.deb 2>/dev/null | head -1)
 if [ -n "$deb" ]; then
   depends=$(dpkg-deb -f "$deb" Depends)
-  for library in libc6 libssl3 libstdc++6; do
+  # tarnwick-cli has the C++ runtime linked in; the window's program needs the shared one.
+  libraries=(libc6 libssl3)
+  [ -e "$build_dir/tarnwick" ] && libraries+=(libstdc++6)
+  for library in "${libraries[@]}"; do
     [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
   done
   dpkg-deb -c "$deb" >"$work/contents"

@@ -29,3 +29,62 @@ TEST(Cli, RunsForAnUnprivilegedUserInANamespace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cli, AMailProfileThatDiffersOnlyInCaseIsRefused) {
+    CCliFolders folders;
+    CRunOptions options;
+    options.input = "secret\n";
+    CRunResult added = RunCli(folders, {"--add-mail-account", "Work", "pop.example.test", "110", "me"},
+                              options);
+    ASSERT_EQ(added.status, 0) << added.err;
+    CRunResult again = RunCli(folders, {"--add-mail-account", "work", "other.example.test", "110",
+                                        "you"},
+                              options);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("\"Work\" differs from \"work\" only in letter case"),
+              std::string::npos)
+        << again.err;
+    // The stored account is the first one still.
+    CRunResult update = RunCli(folders, {"--add-mail-account", "Work", "pop2.example.test", "110",
+                                         "me"},
+                               options);
+    EXPECT_EQ(update.status, 0) << update.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The name server of the namespace takes the query and never answers: the system look-up runs
+// for its whole time-out (10 s) unless the run is stopped.
+TEST(Cli, StopDuringANameLookUpEndsTheRunAtOnce) {
+    if (!IsRoot()) GTEST_SKIP() << "namespaces need root";
+    CNetns ns("stop");
+    ASSERT_TRUE(ns.Ok());
+    ASSERT_TRUE(ns.WriteEtcFile("resolv.conf", "nameserver 127.0.0.1\noptions timeout:5 attempts:2\n"));
+    ASSERT_TRUE(ns.WriteEtcFile("nsswitch.conf", "hosts: dns\n"));
+    CCliFolders folders;
+    CBackground silent({"python3", "-c",
+                        "import socket, time\n"
+                        "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+                        "s.bind(('127.0.0.1', 53))\n"
+                        "time.sleep(60)\n"},
+                       ns.Options(), folders.Data() + "-silent.log");
+    ASSERT_TRUE(WaitFor([&] { return ns.Exec("ss -lun | grep -q '127.0.0.1:53 '"); }));
+    // SIGTERM acts as Ctrl+C does (a shell's background job ignores SIGINT).
+    const std::string script =
+        "\"$0\" --config-dir \"$1\" --data-dir \"$2\" 'Finger://slow.example?Query=x' & pid=$!; "
+        "sleep 1; kill -TERM $pid; wait $pid";
+    const auto start = std::chrono::steady_clock::now();
+    CRunResult run = RunCommand(
+        {"bash", "-c", script, TARNWICK_CLI, folders.Config(), folders.Data()}, ns.Options());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "");  // stopped, not failed: a failed look-up shows its message
+    EXPECT_GE(took, std::chrono::seconds(1));
+    EXPECT_LT(took, std::chrono::seconds(4));
+}
+
+}  // namespace

@@ -290,7 +290,7 @@ TEST_F(NSLookUpNet, ZoneTransfersInBothServerStyles) {
 
 TEST_F(NSLookUpNet, RefusedZoneTransfer) {
     CRunResult refused = Run("NSLookUp://127.0.0.1?Query=refused.test?Type Of Search=AXFR");
-    EXPECT_EQ(refused.status, 0);
+    EXPECT_EQ(refused.status, 1);  // a refusal is no transfer
     EXPECT_EQ(refused.out,
               "Resource records for this zone:\n- RCODE=REFUSED: The name server refuses to "
               "perform the specified operation\n\nReceived 1 record\n");

@@ -279,7 +279,8 @@ TEST_F(IcmpPingTest, NoIcmpSocketForNobodyWithoutPingGroups) {
                   "This release of Tarnwick requires Sockets 2! Since your computer does not have "
                   "the\nrequired Socket version installed, some of the features of Tarnwick will "
                   "be disabled!\nRefer to the Tarnwick help file for information on how to "
-                  "upgrade your Socket stack.\n");
+                  "upgrade your Socket stack.\nOn Linux: run Tarnwick with CAP_NET_RAW (or as "
+                  "root), or allow your group the ICMP socket in net.ipv4.ping_group_range.\n");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "bookmarks/parameter_string.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "shell/tarnwick_dlg.h"
 
@@ -97,6 +98,48 @@ std::string BuildNetScannerString(const CNetScannerParameters& fields) {
 std::string SearchWord(std::string_view searchType) {
     const std::string_view word = searchType.substr(0, searchType.find(' '));
     return word == "Use" ? "GetHostByX" : std::string(word);
+}
+
+namespace {
+
+template <typename Choices, typename Names>
+std::optional<CUnknownChoice> CheckChoice(std::string_view parameters, std::string_view key,
+                                          const Choices& choices, Names names) {
+    std::string value;
+    if (!CTarnwickDlg::FilterCommandLine(parameters, key, value)) return std::nullopt;
+    if (!value.empty() && names(value)) return std::nullopt;
+    CUnknownChoice unknown{std::string(key), value, ""};
+    for (std::string_view choice : choices) {
+        if (!unknown.choices.empty()) unknown.choices += ", ";
+        unknown.choices += choice;
+    }
+    return unknown;
+}
+
+template <typename Choices>
+std::optional<CUnknownChoice> CheckExact(std::string_view parameters, std::string_view key,
+                                         const Choices& choices) {
+    return CheckChoice(parameters, key, choices, [&](const std::string& value) {
+        return std::find(choices.begin(), choices.end(), value) != choices.end();
+    });
+}
+
+}  // namespace
+
+std::optional<CUnknownChoice> FindUnknownChoice(std::string_view function,
+                                                std::string_view parameters,
+                                                std::span<const std::string_view> searchTypes) {
+    if (function == "Time") return CheckExact(parameters, "Service", kServices);
+    if (function == "NetScanner") return CheckExact(parameters, "Type Of Scan", kScanTypes);
+    if (function != "NSLookUp") return std::nullopt;
+    if (auto unknown = CheckExact(parameters, "Protocol", kProtocols)) return unknown;
+    std::vector<std::string> words;
+    for (std::string_view type : searchTypes) words.push_back(SearchWord(type));
+    return CheckChoice(parameters, "Type Of Search", words, [&](const std::string& value) {
+        return std::any_of(searchTypes.begin(), searchTypes.end(), [&](std::string_view type) {
+            return type.find(value) != std::string_view::npos;
+        });
+    });
 }
 
 void SelectContaining(std::span<const std::string_view> items, std::string_view value,

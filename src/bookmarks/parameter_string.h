@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,6 +103,20 @@ void ReadNSLookUpKeys(std::string_view parameters, CNSLookUpParameters& fields,
 void ReadQuoteOfDayKeys(std::string_view parameters, CQuoteOfDayParameters& fields);
 void ReadTimeKeys(std::string_view parameters, CTimeParameters& fields);
 void ReadNetScannerKeys(std::string_view parameters, CNetScannerParameters& fields);
+
+// For the command line, which refuses a choice it cannot make: a key of `function` whose value
+// names none of the key's choices ("Protocol" of NSLookUp, "Service" of Time, "Type Of Scan" of
+// NetScanner, "Type Of Search" of NSLookUp, which names a choice when one of searchTypes
+// contains it), with the choices joined by ", " (the words of the search types). Nothing when
+// every such key that is given names a choice.
+struct CUnknownChoice {
+    std::string key;
+    std::string value;
+    std::string choices;
+};
+std::optional<CUnknownChoice> FindUnknownChoice(std::string_view function,
+                                                std::string_view parameters,
+                                                std::span<const std::string_view> searchTypes);
 
 // The first item that contains value (case-sensitive), when value is not empty;
 // otherwise, or when none does, the selection stays.

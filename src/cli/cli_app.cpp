@@ -1,9 +1,12 @@
 #include "cli/cli_app.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
 
+#include "bookmarks/parameter_string.h"
 #include "cli/cli_bookmarks.h"
 #include "cli/cli_mail.h"
 #include "cli/cli_options.h"
@@ -11,6 +14,7 @@
 #include "cli/console_view.h"
 #include "cli/run_document.h"
 #include "cli/stop_on_interrupt.h"
+#include "dns/search_types.h"
 #include "foundation/program_trace.h"
 #include "foundation/version.h"
 #include "platform/event_loop.h"
@@ -91,20 +95,27 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CRunScope scope;
     platform::SetProgramFolder(options->dataDir.empty() ? "" : options->dataDir + "/");
     CTarnwickApp app;
-    app.InitInstance(options->configDir.empty() ? platform::CSettingsStore::DefaultPath()
-                                                : options->configDir + "/Tarnwick.conf");
+    if (options->defaults) {
+        app.InitInstance("");
+    } else {
+        app.InitInstance(options->configDir.empty() ? platform::CSettingsStore::DefaultPath()
+                                                    : options->configDir + "/Tarnwick.conf");
+    }
     CProgramTrace::Instance().SetFolder(app.ProgramFolder());
     CProgramTrace::Instance().SetEnabled(app.ProgramTrace());
 
-    CConsoleMessageBox messageBox(m_err);
+    // Server text reaches a terminal only in visible form.
+    const bool outTerminal = &m_out == &std::cout && isatty(STDOUT_FILENO);
+    const bool errTerminal = &m_err == &std::cerr && isatty(STDERR_FILENO);
+    CConsoleMessageBox messageBox(m_err, errTerminal);
     CStartupNotices notices;
     SetMessageBox(&notices);
     platform::CEventLoop loop;
     CConsoleView view(loop, options->verbose ? &m_err : nullptr);
-    CConsoleTextLine status(m_err, options->verbose);
+    CConsoleTextLine status(m_err, options->verbose, errTerminal);
     CTarnwickDlg dlg(loop, view, app.Settings());
     dlg.SetStatusLine(&status);
-    CConsoleOutputs outputs(m_out, format);
+    CConsoleOutputs outputs(m_out, format, outTerminal);
     outputs.Attach(dlg);
     m_install(dlg);
     dlg.OnInitDialog();
@@ -135,6 +146,12 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         m_err << "tarnwick-cli: " << client << " cannot be run from the command line yet\n";
         return 2;
     }
+    // The page would keep its previous choice without a word.
+    if (const auto unknown = FindUnknownChoice(client, parameters, kSearchTypeTexts)) {
+        m_err << "tarnwick-cli: " << unknown->key << " \"" << unknown->value
+              << "\" names none of: " << unknown->choices << "\n";
+        return 2;
+    }
 
     if (format == ECliFormat::kCsv && !HasListOutput(index)) {
         m_err << "tarnwick-cli: --format csv is for the functions that list rows (Ping, "
@@ -161,9 +178,11 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     dlg.SetQuitAfterRun(true);  // the headless program always ends with its run
     if (activate == 0 && !dlg.IsBusy()) dlg.Go();
     const bool started = dlg.IsBusy();
+    bool stopped = false;  // by Ctrl+C before the run had finished
     if (started) {
         CStopOnInterrupt interrupt(loop, dlg);
         loop.Run();
+        stopped = interrupt.Stopped();
     } else {
         notices.ShowIn(messageBox);  // they may tell why it did not start
     }
@@ -179,5 +198,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         m_err << "tarnwick-cli: cannot write the report to " << options->reportFile << "\n";
         return 1;
     }
-    return started && messageBox.Count() == 0 && (!lastError || lastError() == 0) ? 0 : 1;
+    return started && !stopped && messageBox.Count() == 0 && (!lastError || lastError() == 0)
+               ? 0
+               : 1;
 }

@@ -11,6 +11,7 @@
 #include "foundation/message_box.h"
 #include "foundation/version.h"
 #include "platform/event_loop.h"
+#include "platform/test_scripted_server.h"
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
 
@@ -49,6 +50,56 @@ TEST_F(CliAppTest, StringsThatCannotRunAreUsageErrors) {
         EXPECT_EQ(Run(arguments), 2);
         EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
     }
+}
+
+TEST_F(CliAppTest, AChoiceThatNamesNoneOfItsListIsRefusedWithTheList) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"NSLookUp://127.0.0.1?Query=x?Type Of Search=BOGUS",
+         "Type Of Search \"BOGUS\" names none of: GetHostByX, A, AAAA, ALL, AXFR, CNAME,"},
+        {"NSLookUp://127.0.0.1?Query=x?Type Of Search=", "Type Of Search \"\" names none of"},
+        {"NSLookUp://127.0.0.1?Query=x?Protocol=tcp", "Protocol \"tcp\" names none of: UDP, TCP"},
+        {"Time://127.0.0.1?Service=NTP", "Service \"NTP\" names none of: Time, Daytime, SNTP"},
+        {"NetScanner://127.0.0.1?Type Of Scan=Scan",
+         "Type Of Scan \"Scan\" names none of: Scan Ports, Resolve Addresses, Ping Addresses"},
+    };
+    for (const auto& [parameters, message] : cases) {
+        err.str("");
+        EXPECT_EQ(Run({parameters}), 2) << parameters;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(CliAppTest, AnIPv6AddressIsRefusedByEveryFunction) {
+    for (const char* parameters :
+         {"Finger://::1?Query=user", "Finger://[::1]:79?Query=user", "WhoIs://fe80::1%lo",
+          "Quote Of The Day://::ffff:127.0.0.1", "Time://::1?Service=SNTP",
+          "NSLookUp://::1?Query=x", "NSLookUp://127.0.0.1?Query=2001:db8::1",
+          "NetScanner://::1?Type Of Scan=Scan Ports", "NetScanner://127.0.0.1 - ::2"}) {
+        err.str("");
+        EXPECT_EQ(Run({parameters}), 1) << parameters;
+        EXPECT_EQ(err.str(), "IPv6 addresses are not supported\n") << parameters;
+    }
+}
+
+// Finger keeps its last query as the page does; --defaults reads and writes no settings.
+TEST_F(CliAppTest, KeysStickAcrossRunsUnlessDefaultsIsGiven) {
+    auto finger = [this](std::vector<std::string> extra, const std::string& query) {
+        platform::CRequestServer server("127.0.0.1", "answer\r\n");
+        std::string parameters = "Finger://127.0.0.1:" + std::to_string(server.Port());
+        if (!query.empty()) parameters += "?Query=" + query;
+        extra.push_back(parameters);
+        extra.push_back("--log-files");  // an option after the string still counts
+        extra.push_back("no");
+        EXPECT_EQ(Run(extra), 0) << err.str();
+        return server.Request();
+    };
+    EXPECT_EQ(finger({}, "alice"), "alice\r\n");
+    EXPECT_EQ(finger({}, ""), "alice\r\n");
+    const std::string settings = platform::ReadWholeFile(folder + "/config/Tarnwick.conf");
+    EXPECT_EQ(finger({"--defaults"}, ""), "\r\n");
+    EXPECT_EQ(finger({"--defaults"}, "bob"), "bob\r\n");
+    EXPECT_EQ(platform::ReadWholeFile(folder + "/config/Tarnwick.conf"), settings);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/data/Finger.log"));
 }
 
 TEST_F(CliAppTest, StartingCreatesTheSettingsAndTheProgramFolder) {
@@ -108,9 +159,9 @@ TEST_F(CliAppTest, RunsTheNamedFunctionToItsEndAndWritesTheReport) {
                                               folder + "/config",
                                               "--data-dir",
                                               folder + "/data",
+                                              "\"Ping://host.example?Quit=0\"",
                                               "--report",
-                                              folder + "/report.txt",
-                                              "\"Ping://host.example?Quit=0\""};
+                                              folder + "/report.txt"};
         EXPECT_EQ(CCliApp(out, err, install).Run(arguments), error == 0 ? 0 : 1);
         EXPECT_EQ(out.str(), "#\tAddress\n1\thost.example\nSent 1\n");  // text, the default
         EXPECT_EQ(platform::ReadWholeFile(folder + "/report.txt"), "report of host.example\r\n");
@@ -176,6 +227,41 @@ TEST(ConsoleOutputs, LineEndsBecomeTerminalLineEnds) {
     pane.Append("x");
     EXPECT_EQ(out.str(), "one\ntwo\n\nx");
     EXPECT_EQ(pane.Text(), "one\r\ntwo\r\n\rx");
+}
+
+TEST(ConsoleOutputs, ATerminalSeesControlCharactersInVisibleForm) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"clear\x1b[2J\a", "clear^[[2J^G"},
+        {"tab\tstays\r\n", "tab\tstays\n"},
+        {std::string("nul\0byte", 8), "nul^@byte"},
+        {"del\x7f high\xff\x80", "del^? highM-^?M-^@"},
+        {"gr\xc3\xbc\xc3\x9f \xe2\x82\xac", "gr\xc3\xbc\xc3\x9f \xe2\x82\xac"},
+        {"c1\xc2\x9b" "2J latin\xe1x", "c1M-^[2J latinM-ax"},
+        {"overlong\xc0\xaf", "overlongM-@M-/"},
+    };
+    for (const auto& [text, shown] : cases) {
+        SCOPED_TRACE(text);
+        std::ostringstream terminal, pipe;
+        {
+            CConsoleTextPane toTerminal(terminal, true);
+            CConsoleTextPane toPipe(pipe, false);
+            // Split inside every sequence: the pieces join as the whole would.
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                toTerminal.Append(text.substr(i, 1));
+                toPipe.Append(text.substr(i, 1));
+            }
+        }
+        EXPECT_EQ(terminal.str(), shown);
+        EXPECT_EQ(pipe.str(), ToTerminalText(text));
+    }
+    std::ostringstream err;
+    CConsoleMessageBox box(err, true);
+    box.Show("bell\a", EMessageIcon::Exclamation);
+    EXPECT_EQ(err.str(), "bell^G\n");
+    // A sequence cut off at the end of the output is shown byte by byte.
+    std::ostringstream cut;
+    { CConsoleTextPane pane(cut, true); pane.Append("end\xe2\x82"); }
+    EXPECT_EQ(cut.str(), "endM-bM-^B");
 }
 
 TEST(ConsoleOutputs, ListPrintsAHeadingLineAndOneLinePerRow) {

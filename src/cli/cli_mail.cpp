@@ -1,5 +1,6 @@
 #include "cli/cli_mail.h"
 
+#include <strings.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -80,6 +81,15 @@ int AddMailAccount(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& 
         return 2;
     }
     CMailAccountsModel accounts(dlg.Database());
+    // The record is found by its exact name: a profile differing only in case would change nothing.
+    for (const std::string& stored : accounts.Accounts()) {
+        if (stored != account.account && strcasecmp(stored.c_str(), account.account.c_str()) == 0) {
+            err << "tarnwick-cli: the mail account \"" << stored << "\" differs from \""
+                << account.account
+                << "\" only in letter case; give its name as it is stored to update it\n";
+            return 1;
+        }
+    }
     accounts.SetFields(account);
     if (!accounts.Apply()) return 1;
     return 0;

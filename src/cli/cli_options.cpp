@@ -20,6 +20,9 @@ const char kCliUsage[] =
     "\n"
     "Options:\n"
     "  --config-dir DIR     folder of the settings file Tarnwick.conf\n"
+    "  --defaults           run on the default settings and the string's keys only;\n"
+    "                       the settings file is neither read nor written (without\n"
+    "                       it, each page starts from its values of the last run)\n"
     "  --data-dir DIR       program folder for logs, traces and the database\n"
     "  --log-files yes|no   write the function's log file (default: the setting)\n"
     "  --trace-files [yes|no]  write the function's packet trace file\n"
@@ -53,6 +56,9 @@ const char kCliUsage[] =
     "                       the settings says, and print its result\n"
     "  --help               show this text\n"
     "  --version            show the version\n"
+    "\n"
+    "Options may stand before or after the parameter string; after \"--\" every\n"
+    "word belongs to the string.\n"
     "\n"
     "Exit status: 0 the run ended without a failure, 1 it ended with one,\n"
     "2 a usage error.\n";
@@ -115,6 +121,7 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
                                            std::string& error) {
     CCliOptions options;
     std::vector<std::string> words;
+    bool onlyWords = false;  // after "--"
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool hasNext = i + 1 < arguments.size();
@@ -125,12 +132,14 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
             i += target ? 1 : 0;
             return target.has_value();
         };
-        if (!words.empty() || argument.rfind("--", 0) != 0) {
-            words.push_back(argument);  // options come first; the rest is the string
+        if (onlyWords || argument.rfind("--", 0) != 0) {
+            words.push_back(argument);
         } else if (argument == "--help") {
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
+        } else if (argument == "--defaults") {
+            options.defaults = true;
         } else if (argument == "--verbose") {
             options.verbose = true;
         } else if (argument == "--local-info") {
@@ -177,14 +186,13 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
             }
             *target = arguments[++i];
         } else if (argument == "--") {
-            words.push_back("");  // everything after it is the string
+            onlyWords = true;
         } else {
             error = "unknown option " + argument;
             return std::nullopt;
         }
     }
     for (const std::string& word : words) {
-        if (word.empty() && options.parameters.empty()) continue;
         if (!options.parameters.empty()) options.parameters += ' ';
         options.parameters += word;
     }

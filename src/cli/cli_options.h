@@ -29,11 +29,12 @@ struct CCliOptions {
     bool startMailClient = false;              // --start-mail-client
     bool keepAlive = false;                    // --keep-alive: one keep-alive attempt
     std::optional<ECliFormat> format;          // --format text|json|jsonl|csv, else text
+    bool defaults = false;  // --defaults: no settings file is read or written
     bool verbose = false;
     bool localInfo = false;  // --local-info: run Local Info before the function
     bool help = false;
     bool version = false;
-    std::string parameters;  // the remaining words joined by blanks
+    std::string parameters;  // the words that are not options, joined by blanks
     bool operator==(const CCliOptions&) const = default;
 };
 

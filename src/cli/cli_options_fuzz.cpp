@@ -60,6 +60,7 @@ std::vector<std::string> ArgumentsOf(const CCliOptions& options) {
     flag("--mark-mail-read", options.markMailRead);
     flag("--start-mail-client", options.startMailClient);
     flag("--keep-alive", options.keepAlive);
+    flag("--defaults", options.defaults);
     flag("--verbose", options.verbose);
     flag("--local-info", options.localInfo);
     flag("--help", options.help);

@@ -6,12 +6,12 @@
 
 namespace {
 
-TEST(CliOptions, OptionsThenTheParameterStringJoinedByBlanks) {
+TEST(CliOptions, OptionsAnywhereAndTheParameterStringJoinedByBlanks) {
     std::string error;
     auto options =
         ParseCliOptions({"--config-dir", "/c", "--data-dir", "/d", "--log-files", "no",
-                         "--trace-files", "--verbose", "--report", "r.txt",
-                         "NetScanner://127.0.0.1", "-", "127.0.0.3?Port Range=1", "--version"},
+                         "NetScanner://127.0.0.1", "--trace-files", "-", "--verbose",
+                         "127.0.0.3?Port Range=1", "--report", "r.txt", "--defaults"},
                         error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->configDir, "/c");
@@ -20,8 +20,8 @@ TEST(CliOptions, OptionsThenTheParameterStringJoinedByBlanks) {
     EXPECT_EQ(options->traceFiles, true);
     EXPECT_TRUE(options->verbose);
     EXPECT_EQ(options->reportFile, "r.txt");
-    EXPECT_FALSE(options->version);  // after the string, it is part of it
-    EXPECT_EQ(options->parameters, "NetScanner://127.0.0.1 - 127.0.0.3?Port Range=1 --version");
+    EXPECT_TRUE(options->defaults);
+    EXPECT_EQ(options->parameters, "NetScanner://127.0.0.1 - 127.0.0.3?Port Range=1");
 }
 
 TEST(CliOptions, UsageErrors) {
@@ -74,11 +74,11 @@ TEST(CliOptions, FormatWords) {
 
 TEST(CliOptions, TraceFilesTakesAnOptionalAnswerAndDoubleDashEndsOptions) {
     std::string error;
-    auto options = ParseCliOptions({"--trace-files", "no", "--", "--help"}, error);
+    auto options = ParseCliOptions({"Finger://h", "--trace-files", "no", "--", "--help"}, error);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->traceFiles, false);
     EXPECT_FALSE(options->help);
-    EXPECT_EQ(options->parameters, "--help");
+    EXPECT_EQ(options->parameters, "Finger://h --help");
 }
 
 }  // namespace

@@ -18,8 +18,18 @@ std::string ToTerminalText(std::string_view text) {
     return out;
 }
 
+std::string ToTerminalText(std::string_view text, bool terminal) {
+    if (!terminal) return ToTerminalText(text);
+    CVisibleText visible;
+    return visible.Filter(ToTerminalText(text)) + visible.Flush();
+}
+
 void CConsoleTextLine::SetText(std::string_view text) {
-    if (m_enabled) m_out << ToTerminalText(text) << '\n' << std::flush;
+    if (m_enabled) m_out << ToTerminalText(text, m_terminal) << '\n' << std::flush;
+}
+
+CConsoleTextPane::~CConsoleTextPane() {
+    if (m_out && m_terminal) *m_out << m_visible.Flush() << std::flush;
 }
 
 void CConsoleTextPane::Append(std::string_view text) {
@@ -29,7 +39,9 @@ void CConsoleTextPane::Append(std::string_view text) {
     if (m_pendingCr && text.front() == '\n') text.remove_prefix(1);
     m_pendingCr = !text.empty() && text.back() == '\r';
     if (m_pendingCr) text.remove_suffix(1);
-    *m_out << ToTerminalText(text) << (m_pendingCr ? "\n" : "") << std::flush;
+    const std::string shown = ToTerminalText(text);
+    *m_out << (m_terminal ? m_visible.Filter(shown) : shown) << (m_pendingCr ? "\n" : "")
+           << std::flush;
 }
 
 int CConsoleList::InsertRow(int index, std::string_view itemText) {
@@ -55,7 +67,9 @@ void CConsoleList::Print(std::ostream& out) {
 
 void CConsoleList::PrintLine(std::ostream& out, int row) const {
     const std::vector<std::string>& cells = row < 0 ? Headings() : Row(row);
-    for (std::size_t i = 0; i < cells.size(); ++i) out << (i ? "\t" : "") << cells[i];
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        out << (i ? "\t" : "") << (m_terminal ? ToTerminalText(cells[i], true) : cells[i]);
+    }
     out << '\n' << std::flush;
 }
 
@@ -70,17 +84,19 @@ void CConsoleList::PrintRow(std::ostream& out, int row) {
 void CConsoleMessageBox::Show(std::string_view text, EMessageIcon) {
     ++m_count;
     m_lastText = text;
-    m_err << ToTerminalText(text) << '\n' << std::flush;
+    m_err << ToTerminalText(text, m_terminal) << '\n' << std::flush;
 }
 
-CConsoleOutputs::CConsoleOutputs(std::ostream& out, ECliFormat format)
-    : m_out(out), m_format(format) {}
+CConsoleOutputs::CConsoleOutputs(std::ostream& out, ECliFormat format, bool terminal)
+    : m_out(out), m_format(format), m_terminal(terminal) {}
 
 void CConsoleOutputs::Attach(CTarnwickDlg& dlg) {
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
-        m_lists.push_back(MakeConsoleList(m_format, m_out, CTarnwickDlg::ClientName(index)));
-        m_panes.push_back(m_format == ECliFormat::kText ? std::make_unique<CConsoleTextPane>(m_out)
-                                                        : std::make_unique<CConsoleTextPane>());
+        m_lists.push_back(
+            MakeConsoleList(m_format, m_out, CTarnwickDlg::ClientName(index), m_terminal));
+        m_panes.push_back(m_format == ECliFormat::kText
+                              ? std::make_unique<CConsoleTextPane>(m_out, m_terminal)
+                              : std::make_unique<CConsoleTextPane>());
         m_statistics.push_back(std::make_unique<CMemoryTextLine>());
         dlg.SetOutputs(index,
                        {m_lists.back().get(), m_panes.back().get(), m_statistics.back().get()});
@@ -94,7 +110,9 @@ void CConsoleOutputs::PrintAtEnd() const {
     }
     if (m_format != ECliFormat::kText) return;
     for (const auto& statistics : m_statistics) {
-        if (!statistics->Text().empty()) m_out << ToTerminalText(statistics->Text()) << '\n';
+        if (!statistics->Text().empty()) {
+            m_out << ToTerminalText(statistics->Text(), m_terminal) << '\n';
+        }
     }
     m_out << std::flush;
 }

@@ -2,7 +2,9 @@
 // they grow, list rows as tab-separated lines under a heading line, status
 // texts to standard error when asked for, message boxes to standard error
 // (the other formats: CConsoleOutputs below).
-// Line ends are written as the terminal's "\n".
+// Line ends are written as the terminal's "\n". Written to a terminal, control characters
+// other than tab and line ends are shown in a visible form (visible_text.h); files and pipes
+// get the text as it came.
 #pragma once
 
 #include <memory>
@@ -12,31 +14,40 @@
 #include "cli/cli_format.h"
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
+#include "cli/visible_text.h"
 #include "foundation/outputs.h"
 #include "shell/tarnwick_dlg.h"
 
 // Text as it goes to a terminal: CR LF and lone CR become "\n".
 std::string ToTerminalText(std::string_view text);
+// The same, with control characters in their visible form when `terminal` is set.
+std::string ToTerminalText(std::string_view text, bool terminal);
 
 class CConsoleTextLine : public ITextLine {
 public:
-    CConsoleTextLine(std::ostream& out, bool enabled) : m_out(out), m_enabled(enabled) {}
+    CConsoleTextLine(std::ostream& out, bool enabled, bool terminal = false)
+        : m_out(out), m_enabled(enabled), m_terminal(terminal) {}
     void SetText(std::string_view text) override;
 
 private:
     std::ostream& m_out;
     bool m_enabled;
+    bool m_terminal;
 };
 
 // Without a stream it only keeps the text.
 class CConsoleTextPane : public CMemoryTextPane {
 public:
     CConsoleTextPane() = default;
-    explicit CConsoleTextPane(std::ostream& out) : m_out(&out) {}
+    explicit CConsoleTextPane(std::ostream& out, bool terminal = false)
+        : m_out(&out), m_terminal(terminal) {}
+    ~CConsoleTextPane();
     void Append(std::string_view text) override;
 
 private:
     std::ostream* m_out = nullptr;
+    bool m_terminal = false;
+    CVisibleText m_visible;
     bool m_pendingCr = false;  // a CR at the end of the last piece, its LF may follow
 };
 
@@ -46,7 +57,8 @@ private:
 class CConsoleList : public CMemoryList {
 public:
     CConsoleList() = default;
-    explicit CConsoleList(std::ostream& out) : m_out(&out) {}
+    explicit CConsoleList(std::ostream& out, bool terminal = false)
+        : m_out(&out), m_terminal(terminal) {}
     virtual ~CConsoleList() = default;
     int InsertRow(int index, std::string_view itemText) override;
     void DeleteAllRows() override;
@@ -62,6 +74,7 @@ private:
     void PrintRow(std::ostream& out, int row);
 
     std::ostream* m_out = nullptr;
+    bool m_terminal = false;
     std::vector<bool> m_printed;  // per row
     bool m_headingPrinted = false;
 };
@@ -72,7 +85,10 @@ private:
 // run goes on. The front end then writes the run's document from what they kept.
 class CConsoleOutputs {
 public:
-    explicit CConsoleOutputs(std::ostream& out, ECliFormat format = ECliFormat::kText);
+    // `terminal`: the stream is a terminal (the text format then shows control characters in
+    // their visible form).
+    explicit CConsoleOutputs(std::ostream& out, ECliFormat format = ECliFormat::kText,
+                             bool terminal = false);
     void Attach(CTarnwickDlg& dlg);
     // At the end of a run: the rows of the lists not printed yet, then (text only) the last
     // text of each statistics line, unless it is empty. Nothing in JSON.
@@ -85,6 +101,7 @@ public:
 private:
     std::ostream& m_out;
     ECliFormat m_format;
+    bool m_terminal;
     std::vector<std::unique_ptr<CConsoleList>> m_lists;
     std::vector<std::unique_ptr<CConsoleTextPane>> m_panes;
     std::vector<std::unique_ptr<CMemoryTextLine>> m_statistics;
@@ -92,7 +109,8 @@ private:
 
 class CConsoleMessageBox : public IMessageBox {
 public:
-    explicit CConsoleMessageBox(std::ostream& err) : m_err(err) {}
+    explicit CConsoleMessageBox(std::ostream& err, bool terminal = false)
+        : m_err(err), m_terminal(terminal) {}
     void Show(std::string_view text, EMessageIcon icon) override;
     int Count() const { return m_count; }
     // The text of the last message shown; "" before the first.
@@ -100,6 +118,7 @@ public:
 
 private:
     std::ostream& m_err;
+    bool m_terminal;
     int m_count = 0;
     std::string m_lastText;
 };

@@ -12,10 +12,10 @@ void CJsonLinesList::PrintLine(std::ostream& out, int row) const {
 }
 
 std::unique_ptr<CConsoleList> MakeConsoleList(ECliFormat format, std::ostream& out,
-                                              std::string_view function) {
+                                              std::string_view function, bool terminal) {
     switch (format) {
         case ECliFormat::kText:
-            return std::make_unique<CConsoleList>(out);
+            return std::make_unique<CConsoleList>(out, terminal);
         case ECliFormat::kCsv:
             return std::make_unique<CCsvList>(out);
         case ECliFormat::kJsonLines:

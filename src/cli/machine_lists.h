@@ -31,6 +31,7 @@ private:
     std::string m_function;
 };
 
-// The list of a function for the format: in JSON one that prints nothing.
+// The list of a function for the format: in JSON one that prints nothing. `terminal` is for the
+// text format: its cells then show control characters in visible form.
 std::unique_ptr<CConsoleList> MakeConsoleList(ECliFormat format, std::ostream& out,
-                                              std::string_view function);
+                                              std::string_view function, bool terminal = false);

@@ -4,6 +4,8 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include "shell/tarnwick_dlg.h"
 
 CStopOnInterrupt::CStopOnInterrupt(platform::CEventLoop& loop, CTarnwickDlg& dlg)
@@ -27,6 +29,18 @@ CStopOnInterrupt::~CStopOnInterrupt() {
 void CStopOnInterrupt::OnFdReady(int, std::uint32_t) {
     signalfd_siginfo info;
     while (read(m_fd, &info, sizeof info) == sizeof info) {
+        if (m_stopped) {
+            // The second: the default action of the signal, which ends the program.
+            const int signal = static_cast<int>(info.ssi_signo);
+            std::signal(signal, SIG_DFL);
+            sigset_t only;
+            sigemptyset(&only);
+            sigaddset(&only, signal);
+            pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+            raise(signal);
+            _exit(128 + signal);
+        }
+        m_stopped = true;
+        m_dlg.Stop();
     }
-    m_dlg.Stop();
 }

@@ -1,6 +1,7 @@
 // CStopOnInterrupt: while it lives, Ctrl+C (SIGINT) and SIGTERM act as the Stop
 // button of the main window instead of ending the program at once, so that the
-// run ends through its completion with its files closed.
+// run ends through its completion with its files closed. A second one ends the
+// program at once, as the signal does by default.
 #pragma once
 
 #include <signal.h>
@@ -15,6 +16,8 @@ class CStopOnInterrupt : private platform::IFdWatcher {
 public:
     CStopOnInterrupt(platform::CEventLoop& loop, CTarnwickDlg& dlg);
     ~CStopOnInterrupt();
+    // True once a signal stopped the run.
+    bool Stopped() const { return m_stopped; }
     CStopOnInterrupt(const CStopOnInterrupt&) = delete;
     CStopOnInterrupt& operator=(const CStopOnInterrupt&) = delete;
 
@@ -26,4 +29,5 @@ private:
     sigset_t m_signals;
     sigset_t m_previous;
     int m_fd = -1;
+    bool m_stopped = false;
 };

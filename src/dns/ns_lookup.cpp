@@ -328,6 +328,17 @@ void CNSLookUp::OnSelect(long event, int error) {
             }
             break;
         case FD_CLOSE:
+            // What is still unread comes first; a run still waiting then lost its answer.
+            if (IsTcp() && !m_rangeMode) {
+                ReceiveStream();
+                if (!IsRunning()) break;
+                if (IsZoneTransfer(m_searchType) && m_zone.Records() > 0) {
+                    SetLastErrorCode(kZoneTransferFailedCode);
+                } else {
+                    SetLastErrorCode(kAnswerCutShortCode);
+                    ShowMessageBox(kAnswerCutShortText, EMessageIcon::Exclamation);
+                }
+            }
             NextLookUp();
             break;
         default:
@@ -448,6 +459,7 @@ bool CNSLookUp::ProcessZoneTransfer() {
         m_zone.Process({m_receive.Data(), m_receive.Used()}, m_verbose, text, consumed);
     m_receive.Consume(consumed);
     Write(text);
+    if (ended && !m_zone.Complete() && !m_rangeMode) SetLastErrorCode(kZoneTransferFailedCode);
     if (ended) NextLookUp();
     return ended;
 }

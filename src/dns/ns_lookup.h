@@ -36,6 +36,13 @@ class CNSLookUp : public CEngineFrame {
 public:
     static constexpr platform::UINT kReplyTimer = 1;
     static constexpr std::size_t kMessageBufferSize = 1000;
+    // The last error codes the engine keeps (0 otherwise): an answer over TCP that the name
+    // server cut short by closing the connection (shown in a message box), and a zone transfer
+    // that ended without its closing SOA (an error RCODE such as a refusal, shown in the pane).
+    static constexpr int kAnswerCutShortCode = 1;
+    static constexpr int kZoneTransferFailedCode = 2;
+    static constexpr char kAnswerCutShortText[] =
+        "The name server closed the connection before the end of its answer";
 
     explicit CNSLookUp(platform::CEventLoop& loop);
 

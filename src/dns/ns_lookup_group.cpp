@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dns/search_types.h"
+#include "foundation/host_input.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 
@@ -35,6 +36,8 @@ void CNSLookUpGroup::NSLookUp() {
         refusal = "Please, enter a host name or address";
     } else if (fields.nameServer.empty() && fields.typeOfSearch != kGetHostByX) {
         refusal = "A name server is required for this action!";
+    } else if (IsIPv6Literal(fields.nameServer) || IsIPv6Literal(fields.query)) {
+        refusal = kIPv6NotSupported;
     }
     if (refusal) {
         ShowMessageBox(refusal, EMessageIcon::Exclamation);

@@ -13,13 +13,6 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-// The texts of the search-type list, in list order.
-constexpr auto kTypeTexts = [] {
-    std::array<std::string_view, kSearchTypes.size()> texts{};
-    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = kSearchTypes[i].text;
-    return texts;
-}();
-
 }  // namespace
 
 int CNSLookUpPage::TypeIndex(std::string_view text) {
@@ -108,7 +101,7 @@ void CNSLookUpPage::Enable(bool enabled) {
 
 void CNSLookUpPage::ReadCommandLine(const std::string& parameters) {
     CNSLookUpParameters values = Parameters();
-    ReadNSLookUpKeys(parameters, values, kTypeTexts);
+    ReadNSLookUpKeys(parameters, values, kSearchTypeTexts);
     m_fields.nameServer = std::move(values.server);
     m_fields.query = std::move(values.query);
     m_fields.typeOfSearch = std::move(values.searchType);

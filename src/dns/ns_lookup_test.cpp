@@ -429,6 +429,7 @@ TEST_F(NSLookUpTest, ZoneTransferRefusedOrCutShort) {
         Query(refused.Port(), "z", "AXFR", 1);
         ASSERT_TRUE(Run());
         EXPECT_EQ(pane.Text(), ZoneTransferErrorText(5));
+        EXPECT_EQ(engine.GetLastErrorCode(), CNSLookUp::kZoneTransferFailedCode);
     }
     pane.Clear();
     engine.finished = 0;
@@ -437,6 +438,26 @@ TEST_F(NSLookUpTest, ZoneTransferRefusedOrCutShort) {
     ASSERT_TRUE(Run());  // the server's close ends it
     EXPECT_EQ(pane.Text(), "Resource records for this zone:\r\n    z, SOA, ns.z, a.z\r\n");
     EXPECT_EQ(engine.finished, 1);
+    EXPECT_EQ(engine.GetLastErrorCode(), CNSLookUp::kZoneTransferFailedCode);
+    EXPECT_TRUE(box.texts.empty());
+}
+
+// A reply over TCP that ends before its length, and a close before any reply, are failures.
+TEST_F(NSLookUpTest, TcpReplyCutShortByTheServerIsAFailure) {
+    Bytes query = {0, 0,   0,   0,   0,   0, 0,   0, 0, 0, 0, 0,
+                   4, 'h', 'o', 's', 't', 1, 'x', 0, 0, 1, 0, 1};
+    Bytes framed = CTestMessage().Raw(ReplyTo(query, 1, ARecord(3))).Framed();
+    framed.resize(framed.size() - 3);
+    for (const std::vector<Bytes>& chunks : {std::vector<Bytes>{framed}, std::vector<Bytes>{}}) {
+        box.texts.clear();
+        engine.finished = 0;
+        CTcpServer server(chunks);
+        Query(server.Port(), "host.x", "A - ", 1);
+        ASSERT_TRUE(Run());
+        EXPECT_EQ(pane.Text(), "");
+        EXPECT_EQ(box.texts, std::vector<std::string>{CNSLookUp::kAnswerCutShortText});
+        EXPECT_EQ(engine.GetLastErrorCode(), CNSLookUp::kAnswerCutShortCode);
+    }
 }
 
 TEST_F(NSLookUpTest, StopDuringARunFinishesOnceAndShowsNothingMore) {

@@ -37,6 +37,13 @@ inline constexpr std::array<CSearchType, 19> kSearchTypes = {{
     {"WKS - Well known service description", 11},
 }};
 
+// The texts alone, in list order.
+inline constexpr auto kSearchTypeTexts = [] {
+    std::array<std::string_view, kSearchTypes.size()> texts{};
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = kSearchTypes[i].text;
+    return texts;
+}();
+
 // The index of the first type, in table order, whose text contains the part (case-sensitive);
 // -1 when none does.
 int FindSearchType(std::string_view part);

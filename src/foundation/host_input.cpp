@@ -1,8 +1,13 @@
 #include "foundation/host_input.h"
 
+#include <arpa/inet.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <utility>
+
+#include "foundation/message_box.h"
 
 namespace {
 
@@ -81,4 +86,30 @@ int IsHostNameText(std::string_view text) {
         }
     }
     return 1;
+}
+
+bool IsIPv6Literal(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (text.front() == '[') {
+        const std::size_t close = text.find(']');
+        if (close == std::string_view::npos) return false;
+        text = text.substr(1, close - 1);
+    }
+    text = text.substr(0, text.find('%'));  // a zone ("%eth0") names the link
+    in6_addr address{};
+    return inet_pton(AF_INET6, std::string(text).c_str(), &address) == 1;
+}
+
+bool RefuseIPv6Address(std::string_view host) {
+    if (!IsIPv6Literal(host)) return false;
+    ShowMessageBox(kIPv6NotSupported, EMessageIcon::Exclamation);
+    return true;
+}
+
+bool RefuseHost(std::string_view host) {
+    if (!host.empty()) return RefuseIPv6Address(host);
+    ShowMessageBox("Please, enter a host name or address", EMessageIcon::Exclamation);
+    return true;
 }

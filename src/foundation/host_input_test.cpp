@@ -135,4 +135,15 @@ TEST(HostInputTest, IsHostNameText) {
     }
 }
 
+TEST(HostInputTest, IPv6AddressesAreKnown) {
+    for (const char* text : {"::1", " ::1 ", "fe80::1%eth0", "[::1]", "[::1]:79",
+                             "2001:db8::1", "::ffff:10.0.0.1"}) {
+        EXPECT_TRUE(IsIPv6Literal(text)) << text;
+    }
+    for (const char* text : {"", "10.0.0.1", "host:79", "host.example", "[::1", "a:b",
+                             "[host]:79", "::1::2"}) {
+        EXPECT_FALSE(IsIPv6Literal(text)) << text;
+    }
+}
+
 }  // namespace

@@ -10,8 +10,11 @@ struct SSocketErrorText {
     const char* cause;  // with its leading line end; empty for most codes
 };
 
-constexpr std::array<SSocketErrorText, 41> kSocketErrorTexts{{
+// 10013 (EACCES on this system: a raw socket without CAP_NET_RAW, a broadcast without
+// SO_BROADCAST) has its text here too, where it would otherwise read "(Undefined)".
+constexpr std::array<SSocketErrorText, 42> kSocketErrorTexts{{
     {10004, "(Interrupted function call)", ""},
+    {10013, "(Permission denied)", ""},
     {10014, "(Bad address)", ""},
     {10022, "(Invalid argument)", ""},
     {10024, "(Too many open files)", ""},

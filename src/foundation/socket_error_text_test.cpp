@@ -79,6 +79,12 @@ TEST(SocketErrorTextTest, CodesWithCauseGiveThreeLines) {
               "Possible cause: Host misspelled or not known by your DNS server.");
 }
 
+TEST(SocketErrorTextTest, PermissionDeniedHasItsText) {
+    EXPECT_EQ(FormatSocketError("socket", 10013),
+              "Windows Socket Error:\r\nThe function 'socket' returned error 10013 (Permission "
+              "denied)");
+}
+
 TEST(SocketErrorTextTest, UnknownCodesAreUndefined) {
     for (const int code : {0, -1, -10061, INT_MIN, INT_MAX, 1, 10000, 10059, 10062, 11000, 11005}) {
         EXPECT_EQ(FormatSocketError("recvfrom", code), Heading("recvfrom", code) + "(Undefined)")

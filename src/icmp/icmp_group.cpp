@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "foundation/host_input.h"
 #include "foundation/ip_address.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
@@ -15,7 +16,9 @@ namespace {
 constexpr char kNoIcmpText[] =
     "This release of Tarnwick requires Sockets 2! Since your computer does not have the\r\n"
     "required Socket version installed, some of the features of Tarnwick will be disabled!\r\n"
-    "Refer to the Tarnwick help file for information on how to upgrade your Socket stack.";
+    "Refer to the Tarnwick help file for information on how to upgrade your Socket stack.\r\n"
+    "On Linux: run Tarnwick with CAP_NET_RAW (or as root), or allow your group the ICMP "
+    "socket in net.ipv4.ping_group_range.";
 
 // Starts an engine on one of the two lists with what Ping and TraceRoute share.
 void SetUpEngine(CICMPSocket& engine, CTarnwickDlg& dlg, int index, const CIcmpPage& page) {
@@ -32,8 +35,7 @@ void SetUpEngine(CICMPSocket& engine, CTarnwickDlg& dlg, int index, const CIcmpP
 // The launcher's input check and recent list; false when there is no host.
 bool TakeHost(CTarnwickDlg& dlg, CIcmpPage& page) {
     page.OnStore();
-    if (page.Fields().host.empty()) {
-        ShowMessageBox("Please, enter a host name or address", EMessageIcon::Exclamation);
+    if (RefuseHost(page.Fields().host)) {
         dlg.Stop();
         return false;
     }

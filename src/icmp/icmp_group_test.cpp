@@ -62,6 +62,20 @@ TEST_F(IcmpGroupTest, GoWithoutAHostAsksForOne) {
     }
 }
 
+TEST_F(IcmpGroupTest, GoWithAnIPv6AddressRefusesIt) {
+    for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute}) {
+        box.texts.clear();
+        dlg.SelectFunction(index);
+        dlg.ProcessCommandLine(std::string(index == CTarnwickDlg::kPing ? "Ping" : "TraceRoute") +
+                               "://::1");
+        dlg.SetRawIcmpAvailable(true);  // refused before any socket is opened
+        dlg.Go();
+        ASSERT_EQ(box.texts.size(), 1u) << index;
+        EXPECT_EQ(box.texts[0], "IPv6 addresses are not supported");
+        EXPECT_FALSE(dlg.IsBusy());
+    }
+}
+
 TEST_F(IcmpGroupTest, GoDoesNothingWithoutAnIcmpSocket) {
     dlg.SetRawIcmpAvailable(false);
     PingPage().Controls().host = "127.0.0.1";

@@ -180,6 +180,13 @@ void CMailChecker::OnSelectMail(SOCKET socket, LPARAM info) {
                 FailTls("the server closed the connection");
                 break;
             }
+            // Before STAT was answered the account has no totals: a close then is a failure
+            // (after QUIT it is the server's way to end the dialogue).
+            if (m_state != 0 && m_state != kPop3QuitSent) {
+                Log("Connection closed by " + m_account.host + " before the end of the dialogue\r\n");
+                FailAccount();
+                break;
+            }
             if (CheckNextMailAccount()) CancelCheckForMail();
             break;
     }

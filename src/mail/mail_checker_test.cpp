@@ -130,6 +130,28 @@ TEST_F(MailCheckerTest, ARefusingGreetingFailsItsAccountAndTheNextFollows) {
     EXPECT_TRUE(refusing.Commands().empty());  // not even the user name was sent
 }
 
+// A server that closes the connection once it has the password (or the user name) gives no
+// totals: that is a failure, not "0 messages".
+TEST_F(MailCheckerTest, AServerThatClosesBeforeStatFailsItsAccount) {
+    CPop3Script afterPass({{"+OK ready\r\n"}, {"+OK\r\n"}});
+    CPop3Script afterUser({{"+OK ready\r\n"}});
+    CPop3Script good(kGoodDialogue);
+    AddAccount("After PASS", afterPass.Port());
+    AddAccount("After USER", afterUser.Port());
+    AddAccount("Good", good.Port());
+    RunPass();
+    ASSERT_EQ(notifier.results.size(), 3u);
+    EXPECT_TRUE(notifier.results[0].failed);
+    EXPECT_TRUE(notifier.results[1].failed);
+    EXPECT_FALSE(notifier.results[2].failed);
+    EXPECT_EQ(notifier.results[2].messages, 3u);
+    EXPECT_TRUE(checker.PassFailed());
+    EXPECT_EQ(afterPass.Commands(), (std::vector<std::string>{"USER u\r\n", "PASS p\r\n"}));
+    EXPECT_NE(Log().find("Connection closed by 127.0.0.1 before the end of the dialogue\r\n"),
+              std::string::npos)
+        << Log();
+}
+
 TEST_F(MailCheckerTest, RepliesSplitOverReadsAndLongGreetingsAreReadWhole) {
     CPop3Script split({{"* Welcome,\r\n", "* it is a test server\r\n", "\r\n", "+O", "K ready\r\n"},
                        {"+", "OK\r\n"},

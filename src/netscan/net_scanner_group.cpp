@@ -1,5 +1,6 @@
 #include "netscan/net_scanner_group.h"
 
+#include "foundation/host_input.h"
 #include "foundation/ip_address.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
@@ -41,6 +42,25 @@ bool RefuseReversedRange(const CAddressInput& addresses) {
     return true;
 }
 
+// An address, or either end of a range, that is an IPv6 address.
+bool RefuseIPv6Range(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    if (!IsIPv6Literal(text.substr(0, dash)) &&
+        (dash == std::string_view::npos || !IsIPv6Literal(text.substr(dash + 1)))) {
+        return false;
+    }
+    ShowMessageBox(kIPv6NotSupported, EMessageIcon::Exclamation);
+    return true;
+}
+
+// Likewise a port range whose first port is above its last would scan only its first port.
+bool RefuseReversedPorts(const CPortInput& ports) {
+    if (!ports.isRange || ports.first <= ports.last) return false;
+    ShowMessageBox("The first port of the range is above its last port:\r\n" + ports.text,
+                   EMessageIcon::Exclamation);
+    return true;
+}
+
 }  // namespace
 
 void CTarnwickDlg::CNetScannerPort::OnFinished() {
@@ -76,7 +96,8 @@ void CNetScannerGroup::NetScanner() {
     const CNetScannerPage::CValues& fields = m_page.Fields();
     const CAddressInput addresses = ParseAddressInput(fields.addressText);
     const CPortInput ports = ParsePortInput(fields.portText);
-    if (RefuseReversedRange(addresses)) return;
+    if (RefuseIPv6Range(addresses.text) || RefuseReversedRange(addresses)) return;
+    if (fields.typeOfScan == CNetScannerPage::kScanPorts && RefuseReversedPorts(ports)) return;
     bool prepared = false;
     switch (fields.typeOfScan) {
         case CNetScannerPage::kScanPorts:

@@ -116,6 +116,14 @@ TEST_F(NetScannerGroupTest, ARangeThatRunsBackwardsIsRefusedByEveryScanType) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/hosts"));
 }
 
+TEST_F(NetScannerGroupTest, APortRangeThatRunsBackwardsIsRefused) {
+    Launch("10.66.0.1", "79 - 43", CNetScannerPage::kScanPorts);
+    ASSERT_EQ(box.texts.size(), 1u);
+    EXPECT_EQ(box.texts[0], "The first port of the range is above its last port:\r\n79 - 43");
+    EXPECT_FALSE(dlg.IsBusy());
+    EXPECT_TRUE(group->Page().PortRecentList().Items().empty());
+}
+
 TEST_F(NetScannerGroupTest, PingAndResolveRefuseAnAddressFileThatCannotBeRead) {
     for (int type : {CNetScannerPage::kResolveAddresses, CNetScannerPage::kPingAddresses}) {
         for (const std::string& address : {folder.Path() + "/no-hosts", folder.Path()}) {

@@ -2,10 +2,13 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/event_loop.h"
 #include "platform/socket_errors.h"
@@ -145,12 +148,12 @@ CResolver::CResolver(CEventLoop& loop, unsigned workers)
 
 CResolver::~CResolver() {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-        m_queue.clear();
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->stopping = true;
+        m_state->queue.clear();
+        m_state->requests.clear();
     }
-    m_wakeWorkers.notify_all();
-    for (std::thread& worker : m_workers) worker.join();
+    m_state->wakeWorkers.notify_all();
 }
 
 HANDLE CResolver::AsyncGetHostByName(HWND window, UINT message, const std::string& name,
@@ -196,20 +199,21 @@ HANDLE CResolver::AsyncGetProtoByNumber(HWND window, UINT message, int number,
 }
 
 int CResolver::CancelAsyncRequest(HANDLE request) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_requests.erase(request) == 0) {
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    if (m_state->requests.erase(request) == 0) {
         WSASetLastError(WSAEINVAL);
         return SOCKET_ERROR;
     }
-    std::erase(m_queue, request);
+    std::erase(m_state->queue, request);
     return 0;
 }
 
 void CResolver::CancelWindow(HWND window) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::erase_if(m_requests,
+    State& state = *m_state;
+    std::lock_guard<std::mutex> lock(state.mutex);
+    std::erase_if(state.requests,
                   [window](const auto& entry) { return entry.second.window == window; });
-    std::erase_if(m_queue, [this](HANDLE handle) { return m_requests.count(handle) == 0; });
+    std::erase_if(state.queue, [&state](HANDLE handle) { return state.requests.count(handle) == 0; });
 }
 
 HANDLE CResolver::Start(HWND window, UINT message, const void* result, Work work, Deliver deliver) {
@@ -217,14 +221,15 @@ HANDLE CResolver::Start(HWND window, UINT message, const void* result, Work work
     if (!m_loop.IsWindow(window)) return Refuse(WSAEINVAL);
     HANDLE handle;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!StartWorkers()) return Refuse(kNoBufferSpace);
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        if (!StartWorker()) return Refuse(kNoBufferSpace);
         handle = NewHandle();
         // Queued first: a handle in the queue without a request is skipped.
-        m_queue.push_back(handle);
-        m_requests[handle] = Request{window, message, std::move(work), std::move(deliver), {}};
+        m_state->queue.push_back(handle);
+        m_state->requests[handle] =
+            Request{window, message, std::move(work), std::move(deliver), {}};
     }
-    m_wakeWorkers.notify_one();
+    m_state->wakeWorkers.notify_one();
     return handle;
 }
 
@@ -232,37 +237,46 @@ HANDLE CResolver::NewHandle() {
     HANDLE handle;
     do {
         handle = m_nextHandle++;
-    } while (handle == 0 || m_requests.count(handle) != 0);
+    } while (handle == 0 || m_state->requests.count(handle) != 0);
     return handle;
 }
 
-bool CResolver::StartWorkers() {
-    if (!m_workers.empty()) return true;
+bool CResolver::StartWorker() {
+    State& state = *m_state;
+    if (state.idle > state.queue.size() || state.workers >= m_workerCount) {
+        return state.workers != 0;
+    }
+    // A worker takes no signal: they stay for the loop thread (Ctrl+C is Stop there).
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
     try {
-        m_workers.reserve(m_workerCount);
-        while (m_workers.size() < m_workerCount) {
-            m_workers.emplace_back(&CResolver::WorkerMain, this);
-        }
+        std::thread(&CResolver::WorkerMain, m_state, this).detach();
+        ++state.workers;
+        ++state.idle;
     } catch (...) {
         // Fewer workers than asked for still serve every request.
     }
-    return !m_workers.empty();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return state.workers != 0;
 }
 
-void CResolver::WorkerMain() {
-    std::unique_lock<std::mutex> lock(m_mutex);
+void CResolver::WorkerMain(std::shared_ptr<State> shared, CResolver* resolver) {
+    State& state = *shared;
+    std::unique_lock<std::mutex> lock(state.mutex);
     for (;;) {
-        m_wakeWorkers.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-        if (m_stopping) return;
-        HANDLE handle = m_queue.front();
-        m_queue.pop_front();
-        auto it = m_requests.find(handle);
-        if (it == m_requests.end()) continue;
+        state.wakeWorkers.wait(lock, [&state] { return state.stopping || !state.queue.empty(); });
+        if (state.stopping) break;
+        HANDLE handle = state.queue.front();
+        state.queue.pop_front();
+        auto it = state.requests.find(handle);
+        if (it == state.requests.end()) continue;
         Work work = std::move(it->second.work);
+        --state.idle;
         lock.unlock();
 
         // The look-up runs on a result of its own: the request may be cancelled
-        // and erased meanwhile.
+        // and erased meanwhile, and the resolver may go away.
         Outcome outcome;
         try {
             outcome.error = work(outcome);
@@ -271,28 +285,32 @@ void CResolver::WorkerMain() {
         }
 
         lock.lock();
-        if (m_stopping) return;
-        it = m_requests.find(handle);
-        if (it == m_requests.end()) continue;
+        ++state.idle;
+        if (state.stopping) break;
+        it = state.requests.find(handle);
+        if (it == state.requests.end()) continue;
         it->second.outcome = std::move(outcome);
         try {
-            m_loop.PostTask([this, handle, alive = std::weak_ptr<int>(m_alive)] {
-                if (!alive.expired()) Complete(handle);
+            // The resolver and its loop live while stopping is not set, which this lock holds.
+            resolver->m_loop.PostTask([resolver, handle, alive = std::weak_ptr<int>(resolver->m_alive)] {
+                if (!alive.expired()) resolver->Complete(handle);
             });
         } catch (...) {
             // Out of memory: the request stays pending until it is cancelled.
         }
     }
+    --state.idle;
+    --state.workers;
 }
 
 void CResolver::Complete(HANDLE handle) {
     Request request;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_requests.find(handle);
-        if (it == m_requests.end()) return;  // cancelled after the look-up was done
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        auto it = m_state->requests.find(handle);
+        if (it == m_state->requests.end()) return;  // cancelled after the look-up was done
         request = std::move(it->second);
-        m_requests.erase(it);
+        m_state->requests.erase(it);
     }
     if (!m_loop.IsWindow(request.window)) return;
     if (request.outcome.error == 0) request.deliver(request.outcome);

@@ -9,10 +9,12 @@
 // message is sent. A cancelled request, or one whose window is gone, is never
 // delivered and its buffer is never touched.
 //
-// Every call is made on the loop thread. The workers start at the first request;
-// a worker count of 0 is taken as the default 4. Destroying the resolver stops
-// and joins the workers and delivers nothing more (a look-up that is still
-// under way delays that until it returns).
+// Every call is made on the loop thread. No worker runs before the first request;
+// a worker starts when a request finds every worker busy, up to the worker count
+// (0 is taken as the default 4), and stays for later requests. Destroying the
+// resolver delivers nothing more and returns at once: idle workers end, and a
+// worker still inside a system look-up (which may take the resolver's whole
+// time-out) ends on its own when that returns, its result dropped.
 #pragma once
 
 #include <condition_variable>
@@ -22,7 +24,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -95,10 +96,22 @@ private:
         Outcome outcome;  // set once the look-up is done
     };
 
+    // What the workers share with the resolver; a worker keeps it alive after the resolver is gone.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wakeWorkers;
+        bool stopping = false;
+        unsigned workers = 0;  // started and not ended
+        unsigned idle = 0;     // of them, waiting for a request
+        std::deque<HANDLE> queue;                      // started, not yet taken by a worker
+        std::unordered_map<HANDLE, Request> requests;  // every pending request
+    };
+
     HANDLE Start(HWND window, UINT message, const void* result, Work work, Deliver deliver);
     HANDLE NewHandle();
-    bool StartWorkers();
-    void WorkerMain();
+    // With the state locked: a worker for the queued request when none is idle.
+    bool StartWorker();
+    static void WorkerMain(std::shared_ptr<State> state, CResolver* resolver);
     void Complete(HANDLE handle);
 
     CEventLoop& m_loop;
@@ -106,13 +119,8 @@ private:
     // Completions posted to the loop hold a weak copy: a completion that is still
     // queued when the resolver goes away finds it expired and does nothing.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
-    std::mutex m_mutex;
-    std::condition_variable m_wakeWorkers;
-    bool m_stopping = false;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
     HANDLE m_nextHandle = 1;
-    std::deque<HANDLE> m_queue;                      // started, not yet taken by a worker
-    std::unordered_map<HANDLE, Request> m_requests;  // every pending request
-    std::vector<std::thread> m_workers;
 };
 
 }  // namespace platform

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/program_folder.h"
@@ -15,8 +18,9 @@
 namespace platform {
 namespace {
 
+using CFile = CSettingsStore::CFile;
+using CLine = CSettingsStore::CLine;
 using CSection = CSettingsStore::CSection;
-using CSections = CSettingsStore::CSections;
 using CValue = CSettingsStore::CValue;
 using CData = decltype(CValue::data);
 
@@ -34,22 +38,6 @@ bool SameName(std::string_view a, std::string_view b) {
                       [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-template <typename Sections>
-auto FindSection(Sections& sections, std::string_view name) -> decltype(&sections.front()) {
-    for (auto& section : sections) {
-        if (SameName(section.name, name)) return &section;
-    }
-    return nullptr;
-}
-
-template <typename Section>
-auto FindValueIn(Section& section, std::string_view name) -> decltype(&section.values.front()) {
-    for (auto& value : section.values) {
-        if (SameName(value.name, name)) return &value;
-    }
-    return nullptr;
-}
-
 // --- Escaping -------------------------------------------------------------------------------
 
 bool NeedsHexEscape(EField field, unsigned char c, bool first, bool last) {
@@ -58,7 +46,8 @@ bool NeedsHexEscape(EField field, unsigned char c, bool first, bool last) {
         case EField::SectionName:
             return c == ']';
         case EField::ValueName:
-            return c == '=' || (first && (c == ';' || c == '#' || c == '[' || c == '@'));
+            return c == '=' || (first && (c == ';' || c == '#' || c == '[' || c == '@')) ||
+                   ((first || last) && c == ' ');
         case EField::Text:
             return last && c == ' ';
     }
@@ -137,18 +126,28 @@ bool Unescape(std::string_view text, std::string& out) {
 
 // --- Parsing --------------------------------------------------------------------------------
 
+constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 bool ParseNumber(std::string_view text, std::int32_t& number) {
     const char* end = text.data() + text.size();
     auto [next, error] = std::from_chars(text.data(), end, number);
-    return error == std::errc() && next == end;
+    return !text.empty() && error == std::errc() && next == end;
 }
 
+// The data after "=" and the blanks that follow it.
 bool ParseData(std::string_view text, CData& data) {
     static constexpr std::string_view kNumber = "dword:";
     static constexpr std::string_view kText = "sz:";
+    std::int32_t number = 0;
     if (text.substr(0, kNumber.size()) == kNumber) {
-        std::int32_t number = 0;
-        if (!ParseNumber(text.substr(kNumber.size()), number)) return false;
+        if (!ParseNumber(Trim(text.substr(kNumber.size())), number)) return false;
         data = number;
         return true;
     }
@@ -158,55 +157,126 @@ bool ParseData(std::string_view text, CData& data) {
         data = std::move(value);
         return true;
     }
-    return false;
-}
-
-// A "[Name]" line: the index of its section (added when new), or npos when malformed.
-std::size_t ParseSectionLine(std::string_view line, CSections& sections) {
-    if (line.size() < 2 || line.back() != ']') return std::string::npos;
-    std::string name;
-    if (!Unescape(line.substr(1, line.size() - 2), name)) return std::string::npos;
-    if (const CSection* found = FindSection(sections, name)) {
-        return static_cast<std::size_t>(found - sections.data());
+    // Written by hand: a decimal number, or a text as it stands.
+    const std::string_view bare = Trim(text);
+    const bool digits = !bare.empty() && bare.find_first_not_of("-0123456789") ==
+                                             std::string_view::npos;
+    if (digits && ParseNumber(bare, number)) {
+        data = number;
+    } else {
+        data = std::string(bare);
     }
-    sections.push_back(CSection{std::move(name), {}});
-    return sections.size() - 1;
+    return true;
 }
 
-void ParseValueLine(std::string_view line, CSection& section) {
+template <typename Sections>
+auto FindUsableSection(Sections& sections, std::string_view name) -> decltype(&sections.front()) {
+    for (auto& section : sections) {
+        if (section.usable && SameName(section.name, name)) return &section;
+    }
+    return nullptr;
+}
+
+// The line of the first value of that name in any block of the section.
+template <typename File>
+auto FindValueLine(File& file, std::string_view section, std::string_view name)
+    -> decltype(&file.sections.front().lines.front()) {
+    for (auto& block : file.sections) {
+        if (!block.usable || !SameName(block.name, section)) continue;
+        for (auto& line : block.lines) {
+            if (line.value && SameName(line.value->name, name)) return &line;
+        }
+    }
+    return nullptr;
+}
+
+// A "[Name]" line (CR and byte-order mark already taken off): its section, unusable when the
+// name does not parse.
+CSection ParseSectionLine(std::string_view line, std::string_view text) {
+    CSection section;
+    section.header = std::string(text);
+    line = line.substr(0, line.find_last_not_of(kBlanks) + 1);
+    section.usable = line.size() >= 2 && line.back() == ']' &&
+                     Unescape(line.substr(1, line.size() - 2), section.name);
+    return section;
+}
+
+// The value of a line, when it holds one this file does not hold already.
+std::optional<CValue> ParseValueLine(std::string_view line, const CFile& file,
+                                     std::string_view section) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos || equals == 0) return;
-    const std::string_view rawName = line.substr(0, equals);
+    if (equals == std::string_view::npos) return std::nullopt;
+    const std::string_view rawName = Trim(line.substr(0, equals));
     std::string name;
-    if (rawName != "@" && (!Unescape(rawName, name) || name.empty())) return;
+    if (rawName.empty() || (rawName != "@" && (!Unescape(rawName, name) || name.empty()))) {
+        return std::nullopt;
+    }
     CData data;
-    if (!ParseData(line.substr(equals + 1), data)) return;
-    if (FindValueIn(section, name) != nullptr) return;  // the first of two counts
-    section.values.push_back(CValue{std::move(name), std::move(data)});
+    const std::string_view rawData = line.substr(equals + 1);
+    if (!ParseData(rawData.substr(std::min(rawData.find_first_not_of(kBlanks), rawData.size())),
+                   data)) {
+        return std::nullopt;
+    }
+    if (FindValueLine(file, section, name) != nullptr) return std::nullopt;  // the first counts
+    return CValue{std::move(name), std::move(data)};
+}
+
+// The line the program writes for a value.
+std::string FormatValue(const CValue& value) {
+    std::string text = value.name.empty() ? "@" : Escape(value.name, EField::ValueName);
+    if (const auto* number = std::get_if<std::int32_t>(&value.data)) {
+        return text + "=dword:" + std::to_string(*number);
+    }
+    return text + "=sz:" + Escape(std::get<std::string>(value.data), EField::Text);
 }
 
 // --- Files ----------------------------------------------------------------------------------
 
+std::string FormatIdentity(const struct stat& info) {
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec) + ":" + std::to_string(info.st_ctim.tv_sec) +
+           "." + std::to_string(info.st_ctim.tv_nsec);
+}
+
 enum class ERead { Missing, Read, Failed };
 
-ERead ReadFile(const std::string& path, std::string& text) {
+// Failed with the reason in `text`; read with the file's identity.
+ERead ReadFile(const std::string& path, std::string& text, std::string& identity) {
     // Non-blocking, so that a FIFO in the file's place cannot stop the program.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? ERead::Missing : ERead::Failed;
+    if (fd < 0) {
+        if (errno == ENOENT) return ERead::Missing;
+        text = std::strerror(errno);
+        return ERead::Failed;
+    }
     struct stat info {};
     ERead result = ERead::Failed;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFileSize) {
-        text.clear();
+    text.clear();
+    if (fstat(fd, &info) != 0) {
+        text = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        text = "not a regular file";
+    } else if (info.st_size > kMaxFileSize) {
+        text = "larger than 16 MiB";
+    } else {
+        identity = FormatIdentity(info);
         char buffer[8192];
         for (;;) {
             const ssize_t got = read(fd, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) continue;
-            if (got < 0) break;
+            if (got < 0) {
+                text = std::strerror(errno);
+                break;
+            }
             if (got == 0) {
                 result = ERead::Read;
                 break;
             }
-            if (text.size() + static_cast<std::size_t>(got) > kMaxFileSize) break;
+            if (text.size() + static_cast<std::size_t>(got) > kMaxFileSize) {
+                text = "larger than 16 MiB";
+                break;
+            }
             text.append(buffer, static_cast<std::size_t>(got));
         }
     }
@@ -214,20 +284,11 @@ ERead ReadFile(const std::string& path, std::string& text) {
     return result;
 }
 
-// False when the file exists but cannot be read: then it must not be overwritten.
-bool ReadSections(const std::string& path, CSections& sections) {
-    std::string text;
-    switch (ReadFile(path, text)) {
-        case ERead::Missing:
-            sections.clear();
-            return true;
-        case ERead::Read:
-            sections = CSettingsStore::Parse(text);
-            return true;
-        case ERead::Failed:
-            break;
-    }
-    return false;
+// What tells one state of the file on disk from another: "" when it is missing.
+std::string FileIdentity(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return {};
+    return FormatIdentity(info);
 }
 
 // The file a symbolic link names, so that rewriting keeps the link; otherwise `path` itself.
@@ -287,57 +348,113 @@ bool WriteFileAtomically(const std::string& path, std::string_view text) {
 
 // --- Changes --------------------------------------------------------------------------------
 
-bool StoreValue(CSections& sections, std::string_view sectionName, std::string_view name,
-                CData data) {
-    CSection* section = FindSection(sections, sectionName);
-    if (section == nullptr) {
-        sections.push_back(CSection{std::string(sectionName), {}});
-        section = &sections.back();
-    }
-    if (CValue* value = FindValueIn(*section, name)) {
-        if (value->data == data) return false;
-        value->data = std::move(data);
+bool StoreValue(CFile& file, std::string_view sectionName, std::string_view name, CData data) {
+    if (CLine* line = FindValueLine(file, sectionName, name)) {
+        if (line->value->data == data) return false;
+        line->value->data = std::move(data);
+        line->text.clear();  // written anew in the program's form
         return true;
     }
-    section->values.push_back(CValue{std::string(name), std::move(data)});
+    CSection* section = FindUsableSection(file.sections, sectionName);
+    if (section == nullptr) {
+        // A new section follows a blank line; a file of no lines starts with a comment.
+        if (file.sections.empty() && file.preamble.empty()) {
+            file.preamble.push_back("; Tarnwick settings");
+        }
+        if (file.sections.empty()) {
+            file.preamble.emplace_back();
+        } else {
+            file.sections.back().lines.push_back(CLine{});
+        }
+        section = &file.sections.emplace_back();
+        section->name = std::string(sectionName);
+        section->header = "[" + Escape(section->name, EField::SectionName) + "]";
+    }
+    // After the section's last value, so that comments and blank lines below it stay below.
+    auto at = section->lines.end();
+    while (at != section->lines.begin() && !std::prev(at)->value) --at;
+    if (at == section->lines.begin()) at = section->lines.end();
+    section->lines.insert(at, CLine{{}, CValue{std::string(name), std::move(data)}});
     return true;
 }
 
 }  // namespace
 
 CSettingsStore::CSettingsStore(std::string filePath) : m_filePath(std::move(filePath)) {
-    if (!ReadSections(m_filePath, m_sections)) m_sections.clear();
+    Read();
 }
 
-CSettingsStore::CSections CSettingsStore::Parse(std::string_view fileText) {
-    CSections sections;
-    std::size_t current = std::string::npos;  // section of the lines that follow
+bool CSettingsStore::Read() {
+    if (m_filePath.empty()) return true;  // kept in memory only
+    std::string text;
+    std::string identity;
+    switch (ReadFile(m_filePath, text, identity)) {
+        case ERead::Missing:
+            m_file = {};
+            m_identity.clear();
+            m_readable = true;
+            return true;
+        case ERead::Read:
+            m_file = Parse(text);
+            m_identity = identity;
+            m_readable = true;
+            return true;
+        case ERead::Failed:
+            break;
+    }
+    m_file = {};
+    m_identity = FileIdentity(m_filePath);
+    m_readable = false;
+    if (!m_reported) {
+        std::fprintf(stderr,
+                     "tarnwick: the settings file %s cannot be read (%s); it is left as it is "
+                     "and no setting is saved\n",
+                     m_filePath.c_str(), text.c_str());
+    }
+    m_reported = true;
+    return false;
+}
+
+CSettingsStore::CFile CSettingsStore::Parse(std::string_view fileText) {
+    CFile file;
+    bool first = true;  // a byte-order mark stays in the first line's text, written as it came
     while (!fileText.empty()) {
         const std::size_t end = fileText.find('\n');
-        std::string_view line = fileText.substr(0, end);
+        const std::string_view text = fileText.substr(0, end);
         fileText.remove_prefix(end == std::string_view::npos ? fileText.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        if (line.front() == '[') {
-            current = ParseSectionLine(line, sections);
-        } else if (current != std::string::npos) {
-            ParseValueLine(line, sections[current]);
+        std::string_view line = text;
+        if (first && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+            line.remove_prefix(kByteOrderMark.size());
         }
+        first = false;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.front() == '[') {
+            file.sections.push_back(ParseSectionLine(line, text));
+            continue;
+        }
+        if (file.sections.empty()) {
+            file.preamble.emplace_back(text);
+            continue;
+        }
+        CSection& section = file.sections.back();
+        CLine kept{std::string(text), std::nullopt};
+        const std::string_view content = Trim(line);
+        if (section.usable && !content.empty() && content.front() != ';' &&
+            content.front() != '#') {
+            kept.value = ParseValueLine(line, file, section.name);
+        }
+        section.lines.push_back(std::move(kept));
     }
-    return sections;
+    return file;
 }
 
-std::string CSettingsStore::Format(const CSections& sections) {
-    std::string text = "; Tarnwick settings\n";
-    for (const CSection& section : sections) {
-        text += "\n[" + Escape(section.name, EField::SectionName) + "]\n";
-        for (const CValue& value : section.values) {
-            text += value.name.empty() ? "@" : Escape(value.name, EField::ValueName);
-            if (const auto* number = std::get_if<std::int32_t>(&value.data)) {
-                text += "=dword:" + std::to_string(*number) + "\n";
-            } else {
-                text += "=sz:" + Escape(std::get<std::string>(value.data), EField::Text) + "\n";
-            }
+std::string CSettingsStore::Format(const CFile& file) {
+    std::string text;
+    for (const std::string& line : file.preamble) text += line + "\n";
+    for (const CSection& section : file.sections) {
+        text += section.header + "\n";
+        for (const CLine& line : section.lines) {
+            text += (line.text.empty() && line.value ? FormatValue(*line.value) : line.text) + "\n";
         }
     }
     return text;
@@ -345,8 +462,8 @@ std::string CSettingsStore::Format(const CSections& sections) {
 
 const CSettingsStore::CValue* CSettingsStore::FindValue(std::string_view section,
                                                         std::string_view name) const {
-    const CSection* found = FindSection(m_sections, section);
-    return found == nullptr ? nullptr : FindValueIn(*found, name);
+    const CLine* line = FindValueLine(m_file, section, name);
+    return line == nullptr ? nullptr : &*line->value;
 }
 
 std::int32_t CSettingsStore::GetNumber(std::string_view section, std::string_view name,
@@ -370,39 +487,53 @@ bool CSettingsStore::HasValue(std::string_view section, std::string_view name) c
     return FindValue(section, name) != nullptr;
 }
 
+bool CSettingsStore::Holds(std::string_view section, std::string_view name,
+                           const std::variant<std::int32_t, std::string>& data) const {
+    const CValue* value = FindValue(section, name);
+    return value != nullptr && value->data == data && FileIdentity(m_filePath) == m_identity;
+}
+
 template <typename Change>
 void CSettingsStore::Modify(Change change) {
-    CSections sections;
-    if (!ReadSections(m_filePath, sections)) return;
-    if (change(sections) && !WriteFileAtomically(m_filePath, Format(sections))) return;
-    m_sections = std::move(sections);
+    if (FileIdentity(m_filePath) != m_identity) Read();
+    if (!m_readable) return;
+    CFile file = m_file;
+    if (!change(file)) return;
+    if (!m_filePath.empty() && !WriteFileAtomically(m_filePath, Format(file))) return;
+    m_file = std::move(file);
+    m_identity = FileIdentity(m_filePath);
 }
 
 void CSettingsStore::SetNumber(std::string_view section, std::string_view name,
                                std::int32_t value) {
-    Modify([&](CSections& sections) { return StoreValue(sections, section, name, value); });
+    if (Holds(section, name, value)) return;
+    Modify([&](CFile& file) { return StoreValue(file, section, name, value); });
 }
 
 void CSettingsStore::SetText(std::string_view section, std::string_view name,
                              std::string_view value) {
-    Modify([&](CSections& sections) {
-        return StoreValue(sections, section, name, std::string(value));
-    });
+    if (Holds(section, name, std::string(value))) return;
+    Modify([&](CFile& file) { return StoreValue(file, section, name, std::string(value)); });
 }
 
 void CSettingsStore::DeleteValue(std::string_view section, std::string_view name) {
-    Modify([&](CSections& sections) {
-        CSection* found = FindSection(sections, section);
-        if (found == nullptr) return false;
-        return std::erase_if(found->values,
-                             [&](const CValue& value) { return SameName(value.name, name); }) > 0;
+    Modify([&](CFile& file) {
+        for (CSection& block : file.sections) {
+            if (!block.usable || !SameName(block.name, section)) continue;
+            if (std::erase_if(block.lines, [&](const CLine& line) {
+                    return line.value && SameName(line.value->name, name);
+                }) > 0) {
+                return true;
+            }
+        }
+        return false;
     });
 }
 
 void CSettingsStore::DeleteSection(std::string_view section) {
-    Modify([&](CSections& sections) {
-        return std::erase_if(sections, [&](const CSection& found) {
-                   return SameName(found.name, section);
+    Modify([&](CFile& file) {
+        return std::erase_if(file.sections, [&](const CSection& found) {
+                   return found.usable && SameName(found.name, section);
                }) > 0;
     });
 }

@@ -1,42 +1,54 @@
 // CSettingsStore: the settings of the current user (sections of named numbers and texts, read
 // with a default, written at once), kept in one human-readable file that is rewritten atomically.
 //
-// File format. Lines end with LF; a CR just before the LF is ignored; lines are not trimmed.
+// File format. Lines end with LF; a CR just before the LF is ignored; a byte-order mark at the
+// start of the file is passed over.
 //   line     = section | value | comment | blank
-//   section  = "[" NAME "]"
-//   value    = VNAME "=" ("dword:" NUMBER | "sz:" TEXT)
+//   section  = "[" NAME "]" [blanks]
+//   value    = [blanks] VNAME [blanks] "=" [blanks] DATA
+//   DATA     = "dword:" [blanks] NUMBER [blanks] | "sz:" TEXT | NUMBER [blanks] | BARE
 //   VNAME    = "@" (the unnamed value) | NAME
 //   NUMBER   = signed decimal, -2147483648 .. 2147483647
 //   comment  = ";" or "#" then anything
 // NAME and TEXT are escaped: "\\" backslash, "\r" CR, "\n" LF, "\t" tab, "\xHH" any byte (two hex
 // digits). Written escaped are the backslash, every byte below 0x20 and 0x7F; in value names
-// also "=" and a first ";", "#", "[" or "@"; in section names "]"; at the end of a text a blank
-// (so an editor that strips trailing blanks cannot change the text). Bytes from 0x80 on are
-// written as they are, so UTF-8 stays readable. Example:
+// also "=", a first ";", "#", "[" or "@" and a blank at either end; in section names "]"; at the
+// end of a text a blank (so an editor that strips trailing blanks cannot change the text). Bytes
+// from 0x80 on are written as they are, so UTF-8 stays readable. The program writes the "dword:"
+// and "sz:" forms; the forms a person writes by hand read too: a bare decimal number is a number
+// ("Timeout = 3"), any other bare text is the text as it stands, without escapes and without the
+// blanks around it ("Host = ns.example"). Example:
 //   [Version]
 //   @=sz:2.5 beta 3
 //   [Ping]
 //   Timeout=dword:5
 //   Recent List=sz:a;b;
 //
-// Reading never fails: a missing or unreadable file (or one over 16 MiB) gives an empty store.
-// Ignored (and dropped by the next rewrite) are lines of no known form, values before the first
-// section, values whose data does not parse (a bad number, a bad escape), values after a broken
-// section line, and a second value of the same name in a section (the first counts); a section
-// given twice is merged into the first.
+// Reading never fails: a missing file gives an empty store, and so does one that cannot be read
+// at all (not a regular file, over 16 MiB, no permission), which is said once on standard error
+// and never written over. Lines the program does not own are kept as they are, in their place,
+// whenever the file is rewritten: comments, blank lines, lines of no known form, values before
+// the first section, values whose data does not parse (a bad number, a bad escape), values after
+// a broken section line, and a second value of the same name in a section (the first counts). A
+// section given twice reads as one: a value of the second block counts when the first has none.
+// A value the program changes is written anew in its own form; values it leaves alone keep their
+// line. Deleting a section deletes the lines inside it too.
 //
 // Names compare as the registry compares them: without regard to case (ASCII letters; other
 // bytes compare exactly), and they keep the case in which they were first written.
 //
-// Writing: every change reads the file again, applies the change and writes the whole file to a
+// The file is read when the object is made and again only when it has changed on disk since
+// (another program wrote it): every change looks at the file's identity (device, inode, size and
+// times), reads it again if that differs, applies the change and writes the whole file to a
 // temporary file (mode 0600) in the same folder, syncs it and renames it over the old one; the
 // folder is created (mode 0700) when missing. So two running programs do not undo each other's
 // changes to other values. A write that fails is lost silently: the old file stays as it was, and
-// so do the values this object holds. When the file exists but cannot be read nothing is written.
-// A symbolic link as the file is followed, so the link itself stays.
+// so do the values this object holds. A symbolic link as the file is followed, so the link itself
+// stays. With an empty path there is no file: the values start empty and are kept in memory.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -70,21 +82,31 @@ public:
     // empty or relative).
     static std::string DefaultPath();
 
-    // The contents of a settings file, sections and values in file order.
+    // The contents of a settings file in file order: every line kept, the values read from it.
     struct CValue {
         std::string name;
         std::variant<std::int32_t, std::string> data;
     };
+    // One line of a section's body; `value` is set when the line holds a value the program owns.
+    struct CLine {
+        std::string text;  // without its LF
+        std::optional<CValue> value;
+    };
     struct CSection {
         std::string name;
-        std::vector<CValue> values;
+        std::string header;   // the "[NAME]" line as it stands
+        bool usable = true;   // false after a broken section line: its lines are only kept
+        std::vector<CLine> lines;
     };
-    using CSections = std::vector<CSection>;
+    struct CFile {
+        std::vector<std::string> preamble;  // the lines before the first section
+        std::vector<CSection> sections;
+    };
 
-    // Reads the file format above; never fails (what cannot be read is left out).
-    static CSections Parse(std::string_view fileText);
-    // Writes the file format above, starting with a comment line.
-    static std::string Format(const CSections& sections);
+    // Reads the file format above; never fails (what cannot be read is kept as a plain line).
+    static CFile Parse(std::string_view fileText);
+    // Writes the lines back, each ended by LF.
+    static std::string Format(const CFile& file);
 
 private:
     // Reads the file again, lets `change` edit it (it returns whether it changed anything) and
@@ -92,9 +114,17 @@ private:
     template <typename Change>
     void Modify(Change change);
     const CValue* FindValue(std::string_view section, std::string_view name) const;
+    // True when the value is stored so already and the file has not changed on disk.
+    bool Holds(std::string_view section, std::string_view name,
+               const std::variant<std::int32_t, std::string>& data) const;
+    // Reads the file into m_file and notes its identity; false when it exists but cannot be read.
+    bool Read();
 
     std::string m_filePath;
-    CSections m_sections;
+    CFile m_file;
+    std::string m_identity;  // of the file as last read or written; "" while it is missing
+    bool m_readable = true;   // false while the file on disk cannot be read
+    bool m_reported = false;  // the unreadable file was said on standard error
 };
 
 }  // namespace platform

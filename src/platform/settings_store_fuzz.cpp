@@ -1,5 +1,5 @@
-// Fuzz target for settings files: any bytes parse without harm, and what the
-// store writes back reads again as the same sections and values.
+// Fuzz target for settings files: any bytes parse without harm, what the store writes back reads
+// again as the same sections and values, and writing it again changes nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -10,13 +10,19 @@ using platform::CSettingsStore;
 
 namespace {
 
-bool SameValues(const CSettingsStore::CSections& a, const CSettingsStore::CSections& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].name != b[i].name || a[i].values.size() != b[i].values.size()) return false;
-        for (std::size_t j = 0; j < a[i].values.size(); ++j) {
-            if (a[i].values[j].name != b[i].values[j].name) return false;
-            if (a[i].values[j].data != b[i].values[j].data) return false;
+bool SameValues(const CSettingsStore::CFile& a, const CSettingsStore::CFile& b) {
+    if (a.sections.size() != b.sections.size()) return false;
+    for (std::size_t i = 0; i < a.sections.size(); ++i) {
+        const auto& x = a.sections[i];
+        const auto& y = b.sections[i];
+        if (x.name != y.name || x.usable != y.usable || x.lines.size() != y.lines.size()) {
+            return false;
+        }
+        for (std::size_t j = 0; j < x.lines.size(); ++j) {
+            const auto& v = x.lines[j].value;
+            const auto& w = y.lines[j].value;
+            if (v.has_value() != w.has_value()) return false;
+            if (v && (v->name != w->name || v->data != w->data)) return false;
         }
     }
     return true;
@@ -26,8 +32,10 @@ bool SameValues(const CSettingsStore::CSections& a, const CSettingsStore::CSecti
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    CSettingsStore::CSections parsed = CSettingsStore::Parse(text);
-    CSettingsStore::CSections again = CSettingsStore::Parse(CSettingsStore::Format(parsed));
+    const CSettingsStore::CFile parsed = CSettingsStore::Parse(text);
+    const std::string written = CSettingsStore::Format(parsed);
+    const CSettingsStore::CFile again = CSettingsStore::Parse(written);
     if (!SameValues(parsed, again)) std::abort();
+    if (CSettingsStore::Format(again) != written) std::abort();
     return 0;
 }

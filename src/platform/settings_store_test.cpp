@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/test_support.h"
@@ -122,68 +124,127 @@ TEST_F(SettingsStoreTest, FileFormatIsPinned) {
               "Odd=sz:a\\\\b\\r\\nc\\x01\\x20\n");
 }
 
-TEST_F(SettingsStoreTest, MalformedLinesAreIgnoredAndDroppedOnRewrite) {
-    WriteWholeFile(m_path,
-                   "Orphan=sz:value before any section\n"
-                   "[Good]\r\n"
-                   "Text=sz:kept\r\n"
-                   "Number=dword:-42\n"
-                   "; a comment\n"
-                   "# another comment\n"
-                   "\n"
-                   "NoEquals\n"
-                   "=sz:no name\n"
-                   "Letters=dword:12x\n"
-                   "Empty=dword:\n"
-                   "Plus=dword:+5\n"
-                   "TooBig=dword:2147483648\n"
-                   "TooSmall=dword:-2147483649\n"
-                   "Spaced=dword: 5\n"
-                   "BadEscape=sz:a\\q\n"
-                   "CutEscape=sz:a\\\n"
-                   "ShortHex=sz:\\x4\n"
-                   "BadHex=sz:\\xG0\n"
-                   "UnknownType=qword:5\n"
-                   "NoType=sz\n"
-                   "Text=sz:second of the same name\n"
-                   "TEXT=sz:again, other case\n"
-                   "Binary=sz:\xff\xfe\x01\n"
-                   "[Unclosed\n"
-                   "Lost=sz:belongs to a broken section\n"
-                   "[Good] \n"
-                   "AlsoLost=sz:a section line with a trailing blank is broken too\n"
-                   "[good]\n"
-                   "Merged=sz:second block of the same section\n"
-                   "[Other]\n"
-                   "Last=sz:no line end");
+TEST_F(SettingsStoreTest, MalformedLinesAreIgnoredAndKeptOnRewrite) {
+    const std::string file =
+        "Orphan=sz:value before any section\n"
+        "[Good]\r\n"
+        "Text=sz:kept\r\n"
+        "Number=dword:-42\n"
+        "; a comment\n"
+        "# another comment\n"
+        "\n"
+        "NoEquals\n"
+        "=sz:no name\n"
+        "Letters=dword:12x\n"
+        "Empty=dword:\n"
+        "Plus=dword:+5\n"
+        "TooBig=dword:2147483648\n"
+        "TooSmall=dword:-2147483649\n"
+        "BadEscape=sz:a\\q\n"
+        "CutEscape=sz:a\\\n"
+        "ShortHex=sz:\\x4\n"
+        "BadHex=sz:\\xG0\n"
+        "Text=sz:second of the same name\n"
+        "TEXT=sz:again, other case\n"
+        "Binary=sz:\xff\xfe\x01\n"
+        "[Unclosed\n"
+        "Lost=sz:belongs to a broken section\n"
+        "[Good] \n"
+        "Trailing=sz:a blank after a section line is passed over\n"
+        "[good]\n"
+        "Merged=sz:second block of the same section\n"
+        "[Other]\n"
+        "Last=sz:no line end";
+    WriteWholeFile(m_path, file);
     CSettingsStore store(m_path);
     EXPECT_EQ(store.GetText("Good", "Text", ""), "kept");
     EXPECT_EQ(store.GetNumber("Good", "Number", 0), -42);
     EXPECT_EQ(store.GetText("Good", "Binary", ""), "\xff\xfe\x01");
     EXPECT_EQ(store.GetText("Good", "Merged", ""), "second block of the same section");
+    EXPECT_EQ(store.GetText("Good", "Trailing", ""), "a blank after a section line is passed over");
     EXPECT_EQ(store.GetText("Other", "Last", ""), "no line end");
-    for (const char* name : {"NoEquals", "Letters", "Empty", "Plus", "TooBig", "TooSmall", "Spaced",
-                             "BadEscape", "CutEscape", "ShortHex", "BadHex", "UnknownType",
-                             "NoType", "Lost", "AlsoLost", "Orphan"}) {
+    for (const char* name : {"NoEquals", "Letters", "Empty", "Plus", "TooBig", "TooSmall",
+                             "BadEscape", "CutEscape", "ShortHex", "BadHex", "Lost", "Orphan"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(store.HasValue("Good", name));
         EXPECT_EQ(store.GetNumber("Good", name, 9), 9);
     }
     EXPECT_FALSE(store.HasValue("Unclosed", "Lost"));
 
+    // Every line stays as it was; the new value follows the last value of its section.
     store.SetNumber("Other", "New", 1);
-    EXPECT_EQ(ReadWholeFile(m_path),
-              "; Tarnwick settings\n"
-              "\n"
-              "[Good]\n"
-              "Text=sz:kept\n"
-              "Number=dword:-42\n"
-              "Binary=sz:\xff\xfe\\x01\n"
-              "Merged=sz:second block of the same section\n"
-              "\n"
-              "[Other]\n"
-              "Last=sz:no line end\n"
-              "New=dword:1\n");
+    EXPECT_EQ(ReadWholeFile(m_path), file + "\nNew=dword:1\n");
+    // A changed value is written in the program's form, in its place.
+    store.SetText("Good", "Text", "changed");
+    std::string changed = file + "\nNew=dword:1\n";
+    changed.replace(changed.find("Text=sz:kept\r"), 13, "Text=sz:changed");
+    EXPECT_EQ(ReadWholeFile(m_path), changed);
+    // Deleted values take only their own line.
+    store.DeleteValue("Good", "Merged");
+    changed.erase(changed.find("Merged="), std::strlen("Merged=sz:second block of the same section\n"));
+    EXPECT_EQ(ReadWholeFile(m_path), changed);
+}
+
+TEST_F(SettingsStoreTest, HandWrittenFormsRead) {
+    struct Case {
+        const char* line;
+        std::variant<std::int32_t, std::string> data;
+    };
+    const std::vector<Case> cases = {
+        {"Timeout=3", 3},
+        {"Timeout = 3 ", 3},
+        {"\tTimeout\t=\t-7", -7},
+        {"Timeout=dword:3 ", 3},
+        {"Timeout = dword: 3", 3},
+        {"Timeout=2147483647", 2147483647},
+        {"Timeout=2147483648", std::string("2147483648")},
+        {"Timeout=3 apples", std::string("3 apples")},
+        {"Timeout=-", std::string("-")},
+        {"Timeout= ns.example ", std::string("ns.example")},
+        {"Timeout=C:\\dir\\x41", std::string("C:\\dir\\x41")},
+        {"Timeout=", std::string()},
+        {"Timeout = sz: a ", std::string(" a ")},
+        {"Timeout=qword:5", std::string("qword:5")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteWholeFile(m_path, std::string("\xEF\xBB\xBF[Ping]\r\n") + c.line + "\r\n");
+        CSettingsStore store(m_path);
+        if (const auto* number = std::get_if<std::int32_t>(&c.data)) {
+            EXPECT_EQ(store.GetNumber("Ping", "Timeout", 99), *number);
+        } else {
+            EXPECT_EQ(store.GetNumber("Ping", "Timeout", 99), 99);
+            EXPECT_EQ(store.GetText("Ping", "Timeout", "missing"), std::get<std::string>(c.data));
+        }
+        // The byte-order mark and the line stay when another value is written.
+        store.SetNumber("Ping", "Packets", 2);
+        EXPECT_EQ(ReadWholeFile(m_path),
+                  std::string("\xEF\xBB\xBF[Ping]\r\n") + c.line + "\r\nPackets=dword:2\n");
+    }
+}
+
+TEST_F(SettingsStoreTest, FileThatCannotBeReadIsSaidOnceAndLeftAlone) {
+    // Larger than the 16 MiB read at most, and a folder in place of the file.
+    const std::string big = m_folder + "/big.conf";
+    WriteWholeFile(big, "[Ping]\nTimeout=dword:5\n");
+    ASSERT_EQ(truncate(big.c_str(), 17 * 1024 * 1024), 0);
+    const std::string folder = m_folder + "/folder.conf";
+    ASSERT_TRUE(fs::create_directory(folder));
+    for (const std::string& path : {big, folder}) {
+        SCOPED_TRACE(path);
+        const auto before = fs::last_write_time(path);
+        testing::internal::CaptureStderr();
+        CSettingsStore store(path);
+        store.SetNumber("Ping", "Timeout", 7);
+        store.SetText("Ping", "Address", "x");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store.GetNumber("Ping", "Timeout", 0), 0);
+        EXPECT_NE(said.find("the settings file " + path + " cannot be read"), std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("cannot be read"), said.rfind("cannot be read")) << said;
+        EXPECT_EQ(fs::last_write_time(path), before);
+    }
+    EXPECT_EQ(fs::file_size(big), 17u * 1024 * 1024);
 }
 
 TEST_F(SettingsStoreTest, EveryTruncationOfAFileParses) {

@@ -19,6 +19,7 @@ void CTarnwickApp::InitInstance(const std::string& settingsPath) {
     m_store.emplace(settingsPath);
     m_settings.emplace(*m_store);
     m_programTrace = m_settings->GetNumber("Diagnostic", "Program Trace", 0) != 0;
+    if (settingsPath.empty()) return;  // no settings file: nothing to migrate or clean up
 
     MigrateSettings(*m_settings);
     RemoveOldDataFiles(*m_settings, m_programFolder);

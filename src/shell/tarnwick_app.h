@@ -15,7 +15,8 @@ public:
     // settings file at `settingsPath`, the program-trace switch ("Diagnostic", "Program Trace"),
     // the migration of an older version's settings and data files, and then this version is
     // stored. Nothing here stops the start: when the program folder cannot be created, the
-    // files in it fail later with their own messages.
+    // files in it fail later with their own messages. An empty path runs on default settings
+    // kept in memory only, with no migration.
     void InitInstance(const std::string& settingsPath);
 
     // The program folder, ending with "/"; also the folder of the log and trace files.

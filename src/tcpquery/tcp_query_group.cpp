@@ -1,5 +1,6 @@
 #include "tcpquery/tcp_query_group.h"
 
+#include "foundation/host_input.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 
@@ -41,8 +42,7 @@ CTCPQueryGroup::CTCPQueryGroup(CTarnwickDlg& dlg)
 }
 
 bool CTCPQueryGroup::CheckHost(const std::string& host) {
-    if (!host.empty()) return true;
-    ShowMessageBox("Please, enter a host name or address", EMessageIcon::Exclamation);
+    if (!RefuseHost(host)) return true;
     m_dlg.Stop();
     return false;
 }

@@ -34,6 +34,7 @@ void CTCPSocket::Go() {
     WriteTrace("CTCPSocket::Go()");
     if (!BeginTextRun()) return;
     m_connected = false;
+    m_answered = false;
     m_outgoing.clear();
     if (StartResolving(ConnectHost(), m_peer, m_firewall.empty() ? 6 : 5)) OpenSocket();
 }
@@ -74,8 +75,7 @@ void CTCPSocket::OnSelect(long event, int error) {
             FailSocketCall(7, "connect", error);
             return;
         }
-        WriteLog("\r\n" + FormatSocketError("OnSelect", error) + "\r\n");
-        Cancel();
+        FailAfterConnect(9, "OnSelect", error);
         return;
     }
     switch (event) {
@@ -130,17 +130,30 @@ void CTCPSocket::ReceiveChunks(bool untilDrained) {
         if (received == SOCKET_ERROR) {
             const int error = WSAGetLastError();
             if (error == WSAEWOULDBLOCK) return;
-            WriteLog("\r\n" + FormatSocketError("recv", error) + "\r\n");
-            Cancel();
+            FailAfterConnect(10, "recv", error);
             return;
         }
         ProcessStreamSocketReply(std::span(m_block.data(), static_cast<std::size_t>(received)));
     } while (untilDrained && IsRunning());
 }
 
+void CTCPSocket::FailAfterConnect(int code, const char* call, int error) {
+    // A server that does not read the request line resets the connection when it closes after
+    // its answer (Quote Of The Day does): after an answer the reset is its end, logged only. A
+    // reset before any answer is a failure, shown (or logged when quiet) and kept as the code.
+    if (m_answered || !m_quiet) WriteLog("\r\n" + FormatSocketError(call, error) + "\r\n");
+    if (m_answered) {
+        Cancel();
+        return;
+    }
+    FailSocketCall(code, call, error);
+}
+
 void CTCPSocket::ProcessStreamSocketReply(std::span<const std::uint8_t> bytes) {
     WriteTrace("CTCPSocket::ProcessStreamSocketReply()");
-    if (!bytes.empty()) ShowReceivedText(bytes);
+    if (bytes.empty()) return;
+    m_answered = true;
+    ShowReceivedText(bytes);
 }
 
 void CTCPSocket::Cancel() {

@@ -6,9 +6,11 @@
 // never closes keeps the run open until Cancel. Each receive takes up to 64 KiB; the text shown
 // does not depend on how the answer was split (CDisplayTextStream).
 //
-// Failures 1 to 8 go through ReportError (message box, or the log with the quiet flag) and stay
-// as the last error code; a socket error after the connection was made and a failed receive
-// are written to the log only. Every run ends with one call of OnFinished.
+// Failures go through ReportError (message box, or the log with the quiet flag) and stay as the
+// last error code: 1 to 8 before the connection, 9 a socket error after it (a reset,
+// "OnSelect") and 10 a failed receive ("recv") before any byte of an answer. After an answer a
+// reset is how a server that never reads the request closes: it ends the run, logged only.
+// Every run ends with one call of OnFinished.
 #pragma once
 
 #include <netinet/in.h>
@@ -54,6 +56,9 @@ private:
     // One receive on a read notification; at the close, every chunk still waiting.
     void ReceiveChunks(bool untilDrained);
     void ProcessStreamSocketReply(std::span<const std::uint8_t> bytes);
+    // A socket error once connected (a reset): before any answer failure 9 ("OnSelect") or 10
+    // ("recv"); after one, the end of the run, logged only.
+    void FailAfterConnect(int code, const char* call, int error);
 
     std::string m_title;
     std::string m_hostName;
@@ -63,6 +68,7 @@ private:
     bool m_clearOutput = false;
 
     bool m_connected = false;
+    bool m_answered = false;  // a byte of the answer has come in this run
     sockaddr_in m_peer{};
     std::string m_outgoing;
     std::vector<std::uint8_t> m_block = std::vector<std::uint8_t>(kReceiveBlockSize);

@@ -242,10 +242,15 @@ TEST_F(TCPSocketTest, AnEndlessAnswerKeepsThePaneBoundedAndTheLogWhole) {
     EXPECT_TRUE(RunUntil(loop, [&] { return sawClose.load(); }));
 }
 
-TEST_F(TCPSocketTest, AResetAfterTheAnswerIsLoggedOnly) {
-    CScriptedServer server(SOCK_STREAM, kServer, 0, [](int fd) {
+// A reset before any answer is a failure, shown and kept as the code; after an answer it is how
+// a server that never reads the request ends (a real Quote Of The Day service does), logged only.
+class TCPSocketResetTest : public TCPSocketTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(TCPSocketResetTest, AResetIsAFailureOnlyBeforeAnyAnswer) {
+    const std::string answer = GetParam();
+    CScriptedServer server(SOCK_STREAM, kServer, 0, [answer](int fd) {
         ReadLine(fd);
-        SendAll(fd, "partial\r\n");
+        if (!answer.empty()) SendAll(fd, answer);
         SetResetOnClose(fd);
     });
     engine.SetHostName(kServer);
@@ -253,14 +258,25 @@ TEST_F(TCPSocketTest, AResetAfterTheAnswerIsLoggedOnly) {
     engine.OpenLogFile(true, "Finger", "Finger.log");
     engine.Go();
     ASSERT_TRUE(RunToEnd());
-    EXPECT_EQ(pane.Text(), "partial\r\n");
-    EXPECT_TRUE(scope.box.texts.empty());
-    EXPECT_EQ(engine.GetLastErrorCode(), 0);
+    EXPECT_EQ(pane.Text(), answer);
     const std::string log = scope.ReadFile("Finger.log");
-    EXPECT_NE(log.find("partial\r\n\r\n" + FormatSocketError("OnSelect", 10054) + "\r\n"),
-              std::string::npos)
-        << log;
+    if (!answer.empty()) {
+        EXPECT_TRUE(scope.box.texts.empty());
+        EXPECT_EQ(engine.GetLastErrorCode(), 0);
+        EXPECT_NE(log.find(answer + "\r\n" + FormatSocketError("OnSelect", 10054) + "\r\n"),
+                  std::string::npos)
+            << log;
+        return;
+    }
+    ASSERT_EQ(scope.box.texts.size(), 1u);
+    const int code = engine.GetLastErrorCode();
+    EXPECT_TRUE(code == 9 || code == 10) << code;
+    EXPECT_EQ(scope.box.texts[0], FormatSocketError(code == 9 ? "OnSelect" : "recv", 10054));
+    EXPECT_NE(log.find("\r\n" + scope.box.texts[0] + "\r\n"), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, TCPSocketResetTest, ::testing::Values("partial\r\n", ""),
+                         [](const auto& info) { return info.param.empty() ? "None" : "Partial"; });
 
 TEST_F(TCPSocketTest, ReportLogAndTraceOfARunThroughTheRelay) {
     CRequestServer server(kServer, "text\n");

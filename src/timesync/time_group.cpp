@@ -1,5 +1,6 @@
 #include "timesync/time_group.h"
 
+#include "foundation/host_input.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 
@@ -24,8 +25,7 @@ void CTimeGroup::Time() {
     m_dlg.SetCurrentFunction(CTarnwickDlg::kTime);
     m_page.OnStore();
     CTimePage::CValues& fields = m_page.Fields();
-    if (fields.server.empty()) {
-        ShowMessageBox("Please, enter a host name or address", EMessageIcon::Exclamation);
+    if (RefuseHost(fields.server)) {
         m_dlg.Stop();
         return;
     }

@@ -125,7 +125,10 @@ void CTimeSync::OnSelect(long event, int error) {
         case FD_CLOSE:
             if (sntp) break;
             // A Time answer must have its four bytes; a shorter one shows nothing of a time.
-            if (m_protocol == kTime && !m_timeShown) Write(kCorruptedResponse);
+            if (m_protocol == kTime && !m_timeShown) {
+                Write(kCorruptedResponse);
+                SetLastErrorCode(kNoTimeAnswerCode);  // a failure, not an answer
+            }
             Cancel();
             break;
         default:
@@ -244,6 +247,7 @@ void CTimeSync::EvaluateTime() {
     // Zero is what a server sends that has no time to give.
     if (since1900 == 0) {
         Write(kCorruptedResponse);
+        SetLastErrorCode(kNoTimeAnswerCode);
         return;
     }
     const std::int64_t serverTime = static_cast<std::uint32_t>(since1900 - kSeconds1900To1970);

@@ -32,6 +32,8 @@ public:
     enum EProtocol { kTime = 0, kDaytime = 1, kSntp = 2 };
     // The error code of an SNTP request left without answer (quiet runs only).
     static constexpr int kReplyTimeoutCode = 15;
+    // The error code of a Time answer without a time: fewer than four bytes, or zero.
+    static constexpr int kNoTimeAnswerCode = 16;
 
     explicit CTimeSync(platform::CEventLoop& loop,
                        platform::IClock& clock = platform::SystemClock());

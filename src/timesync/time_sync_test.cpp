@@ -224,6 +224,7 @@ TEST_F(TimeSyncTest, TimeAnswersWithoutATimeAreCorrupted) {
             engine.Go();
             ASSERT_TRUE(RunToEnd(engine));
             EXPECT_EQ(pane.Text(), "Received a corrupted response from time server\r\n");
+            EXPECT_EQ(engine.GetLastErrorCode(), CTimeSync::kNoTimeAnswerCode);
             pane.Clear();
         }
         EXPECT_TRUE(clock.set.empty());
