@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "appdb/record_fields.h"
 #include "bookmarks/bookmark_tree.h"
 #include "foundation/outputs.h"
 #include "platform/exclusive_file.h"
@@ -51,6 +52,10 @@ struct CBookmarkRecord {
     std::string parameters;
     std::string notes;
 };
+// Its mapping, in record order: "Index", "Parent", "Type", "Label", then "Parameters" and
+// "Notes", which loading the tree passes over.
+inline constexpr std::size_t kBookmarkTreeFields = 4;
+extern const CRecordField<CBookmarkRecord> kBookmarkFields[6];
 
 class CTarnwickDB : public CDBFile {
 public:

@@ -6,6 +6,15 @@
 #include "appdb/tarnwick_db.h"
 #include "foundation/message_box.h"
 
+const CRecordField<CBookmarkRecord> kBookmarkFields[6] = {
+    {"Index", &CBookmarkRecord::index},
+    {"Parent", &CBookmarkRecord::parent},
+    {"Type", &CBookmarkRecord::type},
+    {"Label", &CBookmarkRecord::label},
+    {"Parameters", &CBookmarkRecord::parameters},
+    {"Notes", &CBookmarkRecord::notes},
+};
+
 namespace {
 
 constexpr std::int32_t kFolder = 1;
@@ -69,10 +78,8 @@ void CTarnwickDB::LoadBookmarks(CBookmarkTree& tree, std::int32_t& maxIndex) {
     int result = table.FindFirst();
     for (; result == DBOK; result = table.FindNext()) {
         CBookmarkRecord record;
-        table.GetField("Index", record.index);
-        table.GetField("Parent", record.parent);
-        table.GetField("Type", record.type);
-        table.GetField("Label", record.label);
+        ReadRecord<CBookmarkRecord>(table, std::span(kBookmarkFields).first(kBookmarkTreeFields),
+                                    record);
         if (record.label.size() >= kLabelBuffer) record.label.resize(kLabelBuffer - 1);
         all.first.emplace(record.index, all.records.size());
         all.records.push_back(std::move(record));

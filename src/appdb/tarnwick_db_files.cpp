@@ -37,12 +37,7 @@ bool Offset(std::int32_t base, std::string_view digits, std::int32_t& result) {
 
 int CTarnwickDB::AppendBookmarkRecord(CDBTable& table, const CBookmarkRecord& record) {
     if (int result = table.AddNew(); result != DBOK) return result;
-    table.SetField("Index", record.index);
-    table.SetField("Parent", record.parent);
-    table.SetField("Type", record.type);
-    table.SetField("Label", record.label);
-    table.SetField("Parameters", record.parameters);
-    table.SetField("Notes", record.notes);
+    WriteRecord<CBookmarkRecord>(table, kBookmarkFields, record);
     return table.Update();
 }
 
@@ -59,19 +54,14 @@ void CTarnwickDB::ExportBookmarks(const CBookmarkTree& tree, const std::string& 
     table.ClearFilter();
     int result = table.FindFirst();
     for (; result == DBOK; result = table.FindNext()) {
-        std::int32_t index = 0, parent = 0, type = 0;
-        std::string label, parameters, notes;
-        table.GetField("Index", index);
-        table.GetField("Parent", parent);
-        table.GetField("Type", type);
-        table.GetField("Label", label);
-        table.GetField("Parameters", parameters);
-        table.GetField("Notes", notes);
+        CBookmarkRecord fields;
+        ReadRecord<CBookmarkRecord>(table, kBookmarkFields, fields);
         std::string record;
-        for (std::int32_t number : {index, parent, type})
+        for (std::int32_t number : {fields.index, fields.parent, fields.type})
             AppendFileText(record, std::to_string(number));
-        for (const std::string* text : {&label, &parameters, &notes}) AppendFileText(record, *text);
-        records.emplace(index, std::move(record));
+        for (const std::string* text : {&fields.label, &fields.parameters, &fields.notes})
+            AppendFileText(record, *text);
+        records.emplace(fields.index, std::move(record));
     }
     if (result != DBERROR_RECORDNOTFOUND) {
         Fail();

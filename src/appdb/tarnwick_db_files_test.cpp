@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "appdb/tarnwick_db.h"
+#include "appdb/test_database.h"
 #include "bookmarks/bookmark_file.h"
-#include "bookmarks/bookmark_test_aids.h"
 #include "platform/test_support.h"
 
 using namespace bmtest;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "appdb/tarnwick_db.h"
-#include "bookmarks/bookmark_test_aids.h"
+#include "appdb/test_database.h"
 
 namespace {
 

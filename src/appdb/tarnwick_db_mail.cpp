@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "appdb/new_mail.h"
+#include "appdb/record_fields.h"
 #include "appdb/tarnwick_db.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
@@ -12,13 +13,23 @@
 
 namespace {
 
+using CField = CRecordField<CMailAccount>;
+// What the user gives of an account: "Account" first, which names it.
+const CField kAccountFields[] = {
+    {"Account", &CMailAccount::account},   {"Host", &CMailAccount::host},
+    {"Port", &CMailAccount::port},         {"Username", &CMailAccount::userName},
+    {"Password", &CMailAccount::password}, {"Security", &CMailAccount::security, true},
+};
+// What the mail checker keeps of its mailbox.
+const CField kCounterFields[] = {
+    {"MailBoxMessages", &CMailAccount::messages},
+    {"MailBoxSize", &CMailAccount::size},
+    {"MailBoxMessagesConfirmed", &CMailAccount::confirmedMessages},
+    {"MailBoxSizeConfirmed", &CMailAccount::confirmedSize},
+};
+
 void SetAccountFields(CDBTable& table, const CMailAccount& details) {
-    table.SetField("Account", details.account);
-    table.SetField("Host", details.host);
-    table.SetField("Port", details.port);
-    table.SetField("Username", details.userName);
-    table.SetField("Password", details.password);
-    if (table.HasField("Security")) table.SetField("Security", details.security);
+    WriteRecord<CMailAccount>(table, kAccountFields, details);
 }
 
 // Whether the table can hold the account's security; a message box says when it cannot.
@@ -28,12 +39,6 @@ bool KeepsSecurity(const CDBTable& table, const CMailAccount& details) {
                        " with TLS: this database has no \"Security\" field",
                    EMessageIcon::Exclamation);
     return false;
-}
-
-// A file made before accounts had a security holds no such field: its accounts are plain.
-void ReadSecurity(CDBTable& table, CMailAccount& account) {
-    account.security = kMailPlain;
-    table.GetField("Security", account.security);
 }
 
 // Sets the confirmed counters of the current record to its counters.
@@ -48,16 +53,9 @@ void ConfirmCounters(CDBTable& table) {
 }  // namespace
 
 void CTarnwickDB::ReadMailAccount(CDBTable& table, CMailAccount& account) {
-    table.GetField("Account", account.account);
-    table.GetField("Host", account.host);
-    table.GetField("Port", account.port);
-    table.GetField("Username", account.userName);
-    table.GetField("Password", account.password);
-    table.GetField("MailBoxMessages", account.messages);
-    table.GetField("MailBoxSize", account.size);
-    table.GetField("MailBoxMessagesConfirmed", account.confirmedMessages);
-    table.GetField("MailBoxSizeConfirmed", account.confirmedSize);
-    ReadSecurity(table, account);
+    account.security = kMailPlain;  // what a file without the "Security" field holds
+    ReadRecord<CMailAccount>(table, kAccountFields, account);
+    ReadRecord<CMailAccount>(table, kCounterFields, account);
 }
 
 void CTarnwickDB::WriteMailLog(std::string_view text) {
@@ -81,11 +79,9 @@ void CTarnwickDB::ListMailAccounts(std::vector<std::string>& list) {
 void CTarnwickDB::GetMailAccount(const std::string& account, CMailAccount& details) {
     CDBTable table;
     if (account.empty() || !FindAccount(table, "MailAccount", account)) return;
-    table.GetField("Host", details.host);
-    table.GetField("Port", details.port);
-    table.GetField("Username", details.userName);
-    table.GetField("Password", details.password);
-    ReadSecurity(table, details);
+    // The account keeps the name it was asked by.
+    details.security = kMailPlain;  // what a file without the "Security" field holds
+    ReadRecord<CMailAccount>(table, std::span(kAccountFields).subspan(1), details);
 }
 
 bool CTarnwickDB::AddMailAccount(const CMailAccount& details) {

@@ -5,7 +5,7 @@
 
 #include "appdb/new_mail.h"
 #include "appdb/tarnwick_db.h"
-#include "bookmarks/bookmark_test_aids.h"
+#include "appdb/test_database.h"
 #include "foundation/memory_outputs.h"
 #include "foundation/program_trace.h"
 #include "platform/test_support.h"

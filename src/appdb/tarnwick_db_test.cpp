@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "appdb/initial_database.h"
-#include "bookmarks/bookmark_test_aids.h"
+#include "appdb/test_database.h"
 #include "platform/test_support.h"
 
 using namespace bmtest;

@@ -31,6 +31,11 @@ inline constexpr std::array<std::string_view, 18> kBookmarkSearchTypes = {
     "WKS - Well known service description",
 };
 
+// The choices of the Bookmarks window's "Use in ..." list, in order.
+inline constexpr std::array<std::string_view, 8> kBookmarkUseIn = {
+    "Use in Ping",     "Use in TraceRoute",       "Use in Finger", "Use in WhoIs",
+    "Use in NSLookUp", "Use in Quote Of The Day", "Use in Time",   "Use in NetScanner"};
+
 // The pane's fields, one per control; the second and third numbers are the
 // delay and packet count of Ping or the first and last hop of TraceRoute, the
 // query is the NetScanner port range too. Choices are -1 while none is made.

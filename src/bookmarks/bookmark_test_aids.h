@@ -1,20 +1,11 @@
-// Test aids for the bookmark tree and the application database: a tree as
-// indented text, and a database held in memory with records written directly.
+// Test aids for the bookmark tree: a tree as indented text, and the texts of a bookmarks file.
 #pragma once
 
-#include <cstdint>
 #include <initializer_list>
-#include <istream>
-#include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "appdb/initial_database.h"
-#include "appdb/tarnwick_db.h"
 #include "bookmarks/bookmark_tree.h"
-#include "recorddb/db_test_image.h"
-#include "recorddb/memory_db_file_system.h"
 
 namespace bmtest {
 
@@ -60,110 +51,5 @@ inline const std::string kSampleImported =
     Texts({"4", "1", "2", "Finger", "Finger://host?Query=x", ""}) +
     Texts({"2", "1", "1", "Ping", "", ""}) +
     Texts({"3", "2", "2", "local", "Ping://127.0.0.1?Timeout=5", "note"});
-
-// A CTarnwickDB on an in-memory folder.
-struct CMemoryDatabase {
-    CMemoryDBFileSystem files;
-    CTarnwickDB db{files, kFolder};
-    dbtest::CMessageLog messages;
-
-    std::string Path() const { return std::string(kFolder) + CTarnwickDB::kFileName; }
-
-    // Starts again with a new, empty database file, open.
-    void Reset() {
-        db.CloseDatabase();
-        files.SetContents(Path(), BuildDatabaseImage(TarnwickTables()));
-        db.OpenDatabase();
-    }
-
-    // Appends a "Bookmark" record as it is given, in file order; false when
-    // that failed.
-    bool AddRecord(std::int32_t index, std::int32_t parent, std::int32_t type,
-                   const std::string& label, const std::string& parameters = "",
-                   const std::string& notes = "") {
-        CDBTable table;
-        return table.Open(db, "Bookmark") == DBOK &&
-               CTarnwickDB::AppendBookmarkRecord(
-                   table, {index, parent, type, label, parameters, notes}) == DBOK;
-    }
-
-    // Loads a fresh tree; its max index goes to maxIndex.
-    std::string Load(CBookmarkTree& tree, std::int32_t& maxIndex) {
-        tree.DeleteAllItems();
-        maxIndex = 0;
-        db.LoadBookmarks(tree, maxIndex);
-        return Dump(tree);
-    }
-};
-
-// Imports a file of any content (an address book when addressBook is set) into
-// a database that holds a few bookmarks already, and checks what must hold for
-// every file: at most one message, and only the import's own; every new item
-// lies in "Imported Bookmarks" with an index above the old ones; tree labels fit
-// their 1024-byte buffer; a folder in the tree is a folder in the database
-// (Type is only ever 1 or 2); and loading the database again gives the same
-// items. Returns what went
-// wrong, or "".
-inline std::string CheckImport(const std::string& bytes, bool addressBook) {
-    static const dbtest::Bytes start = [] {
-        CMemoryDatabase made;
-        made.db.OpenDatabase();
-        made.AddRecord(1, 0, 1, "Ping");
-        made.AddRecord(2, 1, 2, "local", "Ping://127.0.0.1");
-        made.db.CloseDatabase();
-        return made.files.Contents(made.Path());
-    }();
-    CMemoryDatabase memory;
-    memory.files.SetContents(memory.Path(), start);
-    memory.db.OpenDatabase();
-    CBookmarkTree tree;
-    std::int32_t maxIndex = 0;
-    memory.Load(tree, maxIndex);
-    std::istringstream in(bytes);
-    if (addressBook) {
-        memory.db.ImportAddressBook(tree, in, maxIndex);
-    } else {
-        memory.db.ImportBookmarks(tree, in, maxIndex);
-    }
-    const std::vector<std::string>& messages = memory.messages.texts;
-    if (messages.size() > 1) return "more than one message";
-    if (!messages.empty() && messages[0] != "This is not a valid Tarnwick Bookmarks file!" &&
-        messages[0] != "This Bookmarks file is corrupted, aborting import!") {
-        return "message " + messages[0];
-    }
-    const std::size_t shownMessages = messages.size();
-    const CBookmarkItem* imported = tree.FindItem(3);
-    std::multiset<std::int32_t> all;
-    tree.ForEach([&](const CBookmarkItem& item) { all.insert(item.data); });
-    std::string failure;
-    tree.ForEach([&](const CBookmarkItem& item) {
-        if (item.label.size() > 1023) failure = "a label longer than its buffer";
-        if (item.data > maxIndex) failure = "an index above the max index";
-        if (item.data > 2 && (!imported || !CBookmarkTree::IsInBranch(&item, imported))) {
-            failure = "outside the folder";
-        }
-    });
-    if (!failure.empty()) return failure;
-    // The stored Type shows in the image of the item loaded again; a file may
-    // give one index twice, and the database then answers for the first.
-    CBookmarkTree reloaded;
-    std::int32_t reloadedMax = 0;
-    memory.db.LoadBookmarks(reloaded, reloadedMax);
-    if (messages.size() != shownMessages) return "loading again complained";
-    std::multiset<std::int32_t> stored;
-    reloaded.ForEach([&](const CBookmarkItem& item) {
-        stored.insert(item.data);
-        if (all.count(item.data) == 1 && tree.FindItem(item.data)->image != item.image) {
-            failure = "a folder that is none";
-        }
-    });
-    if (!failure.empty()) return failure;
-    if (std::set<std::int32_t>(all.begin(), all.end()) !=
-            std::set<std::int32_t>(stored.begin(), stored.end()) ||
-        reloadedMax != maxIndex) {
-        return "the database holds other items";
-    }
-    return "";
-}
 
 }  // namespace bmtest

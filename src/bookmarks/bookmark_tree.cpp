@@ -46,6 +46,7 @@ CBookmarkItem* CBookmarkTree::InsertItem(CBookmarkItem* parent, std::string labe
     CBookmarkItem* inserted = siblings.insert(where, std::move(item))->get();
     m_byData[data].push_back(inserted);
     ++m_count;
+    m_inserted.Emit(inserted);
     return inserted;
 }
 
@@ -70,7 +71,9 @@ void CBookmarkTree::DeleteItem(CBookmarkItem* item) {
     auto at = std::find_if(siblings.begin(), siblings.end(),
                            [item](const auto& sibling) { return sibling.get() == item; });
     if (at == siblings.end()) return;
-    if (m_selected && IsInBranch(m_selected, item)) {
+    m_removed.Emit(item);
+    const bool selectionMoves = m_selected && IsInBranch(m_selected, item);
+    if (selectionMoves) {
         m_selected = at + 1 != siblings.end() ? (at + 1)->get()
                      : at != siblings.begin() ? (at - 1)->get()
                                               : item->parent;
@@ -80,14 +83,50 @@ void CBookmarkTree::DeleteItem(CBookmarkItem* item) {
     removed.push_back(std::move(*at));
     siblings.erase(at);
     Dismantle(std::move(removed));
+    if (selectionMoves) m_selectionChanged.Emit();
 }
 
 void CBookmarkTree::DeleteAllItems() {
+    for (const auto& item : m_top) m_removed.Emit(item.get());
+    const bool hadSelection = m_selected != nullptr;
     m_byData.clear();
     m_count = 0;
     m_selected = m_edited = nullptr;
     Dismantle(std::move(m_top));
     m_top.clear();
+    if (hadSelection) m_selectionChanged.Emit();
+}
+
+void CBookmarkTree::SetImage(CBookmarkItem* item, int image) {
+    if (item->image == image) return;
+    item->image = image;
+    m_changed.Emit(item);
+}
+
+void CBookmarkTree::SetLabel(CBookmarkItem* item, std::string label) {
+    if (item->label == label) return;
+    item->label = std::move(label);
+    m_changed.Emit(item);
+}
+
+void CBookmarkTree::Expand(CBookmarkItem* item, bool expand) {
+    if (item->expanded == expand) return;
+    item->expanded = expand;
+    m_changed.Emit(item);
+}
+
+void CBookmarkTree::Select(CBookmarkItem* item) {
+    if (m_selected == item) return;
+    m_selected = item;
+    m_selectionChanged.Emit();
+}
+
+void CBookmarkTree::EditLabel(CBookmarkItem* item) {
+    if (m_edited == item) return;
+    CBookmarkItem* before = m_edited;
+    m_edited = item;
+    if (before) m_changed.Emit(before);
+    if (item) m_changed.Emit(item);
 }
 
 CBookmarkItem* CBookmarkTree::Root() const {
@@ -107,8 +146,10 @@ CBookmarkItem* CBookmarkTree::FindItem(std::int32_t data) const {
 
 void CBookmarkTree::SortChildren(CBookmarkItem* parent) {
     auto& siblings = Siblings(parent);
-    std::stable_sort(siblings.begin(), siblings.end(),
-                     [](const auto& a, const auto& b) { return LabelLess(a->label, b->label); });
+    auto less = [](const auto& a, const auto& b) { return LabelLess(a->label, b->label); };
+    if (std::is_sorted(siblings.begin(), siblings.end(), less)) return;
+    std::stable_sort(siblings.begin(), siblings.end(), less);
+    m_moved.Emit(parent);
 }
 
 bool CBookmarkTree::IsInBranch(const CBookmarkItem* item, const CBookmarkItem* branch) {

@@ -8,6 +8,14 @@
 //
 // Finding an item by its data is a hash look-up; when several items carry the
 // same data, the first in depth-first order is the one found.
+//
+// The tree tells the views bound to it what changed (change_signal.h), each
+// signal with the item it concerns: Inserted after an item was inserted;
+// Removed before an item goes with its branch (DeleteAllItems tells it for every
+// top-level item); Moved after the children of an item (none: the top level)
+// were put in another order; Changed after an item's label, image or expansion
+// changed, or its label edit began or ended. SelectionChanged follows every
+// change of the selection, also one that a deletion makes.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +24,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "foundation/change_signal.h"
 
 struct CBookmarkItem {
     std::string label;
@@ -52,16 +62,24 @@ public:
     CBookmarkItem* FindItem(std::int32_t data) const;
     std::size_t Count() const { return m_count; }
 
-    void SetImage(CBookmarkItem* item, int image) { item->image = image; }
-    void SetLabel(CBookmarkItem* item, std::string label) { item->label = std::move(label); }
+    void SetImage(CBookmarkItem* item, int image);
+    void SetLabel(CBookmarkItem* item, std::string label);
     // Sorts the children of parent (none: the top level) by label again.
     void SortChildren(CBookmarkItem* parent);
-    void Expand(CBookmarkItem* item, bool expand) { item->expanded = expand; }
+    void Expand(CBookmarkItem* item, bool expand);
 
     CBookmarkItem* Selected() const { return m_selected; }
-    void Select(CBookmarkItem* item) { m_selected = item; }
+    void Select(CBookmarkItem* item);
     CBookmarkItem* EditedItem() const { return m_edited; }
-    void EditLabel(CBookmarkItem* item) { m_edited = item; }
+    // The item whose label is being edited; none ends the edit.
+    void EditLabel(CBookmarkItem* item);
+
+    using CItemSignal = CSignal<const CBookmarkItem*>;
+    CItemSignal& Inserted() { return m_inserted; }
+    CItemSignal& Removed() { return m_removed; }
+    CItemSignal& Moved() { return m_moved; }
+    CItemSignal& Changed() { return m_changed; }
+    CChangeSignal& SelectionChanged() { return m_selectionChanged; }
 
     // True when item is branch or lies below it.
     static bool IsInBranch(const CBookmarkItem* item, const CBookmarkItem* branch);
@@ -95,4 +113,9 @@ private:
     std::size_t m_count = 0;
     CBookmarkItem* m_selected = nullptr;
     CBookmarkItem* m_edited = nullptr;
+    CItemSignal m_inserted;
+    CItemSignal m_removed;
+    CItemSignal m_moved;
+    CItemSignal m_changed;
+    CChangeSignal m_selectionChanged;
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "bookmarks/bookmark_test_aids.h"
 
 using bmtest::Dump;
@@ -69,6 +73,62 @@ TEST(BookmarkTree, BranchesAndDeepTrees) {
     EXPECT_EQ(tree.FindItem(100000), item);
     tree.DeleteItem(root->children.front().get());  // no recursion over the depth
     EXPECT_EQ(tree.Count(), 1u);
+}
+
+// What a view bound to the tree hears: one line per signal, with the item's label.
+struct CTreeListener {
+    explicit CTreeListener(CBookmarkTree& tree) {
+        auto on = [this](const char* what) {
+            return [this, what](const CBookmarkItem* item) {
+                heard.push_back(std::string(what) + " " + (item ? item->label : "(top)"));
+            };
+        };
+        tree.Inserted().Connect(on("inserted"));
+        tree.Removed().Connect(on("removed"));
+        tree.Moved().Connect(on("moved"));
+        tree.Changed().Connect(on("changed"));
+        tree.SelectionChanged().Connect([this] { heard.push_back("selection"); });
+    }
+    std::vector<std::string> Take() { return std::exchange(heard, {}); }
+    std::vector<std::string> heard;
+};
+
+TEST(BookmarkTree, ViewsHearEveryChangeOnceAndNothingForNoChange) {
+    CBookmarkTree tree;
+    CTreeListener listener(tree);
+    CBookmarkItem* root = tree.InsertItem(nullptr, "root", 0, 0);
+    CBookmarkItem* b = tree.InsertItem(root, "b", 2, 1);
+    CBookmarkItem* a = tree.InsertItem(root, "a", 2, 2);
+    EXPECT_EQ(listener.Take(),
+              (std::vector<std::string>{"inserted root", "inserted b", "inserted a"}));
+
+    tree.SetLabel(a, "c");
+    tree.SetLabel(a, "c");
+    tree.SetImage(a, 2);
+    tree.Expand(root, true);
+    tree.Expand(root, true);
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"changed c", "changed root"}));
+
+    tree.SortChildren(root);  // "b", "c"
+    tree.SortChildren(root);  // already in order
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"moved root"}));
+
+    tree.EditLabel(b);
+    tree.EditLabel(nullptr);
+    tree.Select(a);
+    tree.Select(a);
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"changed b", "changed b", "selection"}));
+
+    tree.DeleteItem(b);  // the selection stays on "c"
+    tree.DeleteItem(a);  // the selection moves to the parent
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"removed b", "removed c", "selection"}));
+    EXPECT_EQ(tree.Selected(), root);
+
+    tree.InsertItem(nullptr, "second", 0, 5);
+    listener.Take();
+    tree.DeleteAllItems();
+    EXPECT_EQ(listener.Take(),
+              (std::vector<std::string>{"removed root", "removed second", "selection"}));
 }
 
 }  // namespace

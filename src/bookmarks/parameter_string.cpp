@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/tarnwick_dlg.h"
+#include "foundation/command_line.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ template <std::size_t N>
 void ReadChoice(std::string_view parameters, std::string_view key,
                 const std::array<std::string_view, N>& choices, int& choice) {
     std::string value;
-    if (!CTarnwickDlg::FilterCommandLine(parameters, key, value)) return;
+    if (!FilterCommandLine(parameters, key, value)) return;
     auto found = std::find(choices.begin(), choices.end(), value);
     if (found != choices.end()) choice = static_cast<int>(found - choices.begin());
 }
@@ -106,7 +106,7 @@ template <typename Choices, typename Names>
 std::optional<CUnknownChoice> CheckChoice(std::string_view parameters, std::string_view key,
                                           const Choices& choices, Names names) {
     std::string value;
-    if (!CTarnwickDlg::FilterCommandLine(parameters, key, value)) return std::nullopt;
+    if (!FilterCommandLine(parameters, key, value)) return std::nullopt;
     if (!value.empty() && names(value)) return std::nullopt;
     CUnknownChoice unknown{std::string(key), value, ""};
     for (std::string_view choice : choices) {
@@ -152,54 +152,53 @@ void SelectContaining(std::span<const std::string_view> items, std::string_view 
 }
 
 void ReadPingKeys(std::string_view parameters, CPingParameters& fields) {
-    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.host);
-    CTarnwickDlg::FilterCommandLine(parameters, "Timeout", fields.timeout);
-    CTarnwickDlg::FilterCommandLine(parameters, "Delay", fields.delay);
-    CTarnwickDlg::FilterCommandLine(parameters, "Packets", fields.packets);
-    CTarnwickDlg::FilterCommandLine(parameters, "Packet Size", fields.packetSize);
+    FilterCommandLine(parameters, "Address", fields.host);
+    FilterCommandLine(parameters, "Timeout", fields.timeout);
+    FilterCommandLine(parameters, "Delay", fields.delay);
+    FilterCommandLine(parameters, "Packets", fields.packets);
+    FilterCommandLine(parameters, "Packet Size", fields.packetSize);
 }
 
 void ReadTraceRouteKeys(std::string_view parameters, CTraceRouteParameters& fields,
                         EReader reader) {
-    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.host);
-    CTarnwickDlg::FilterCommandLine(parameters, "Timeout", fields.timeout);
+    FilterCommandLine(parameters, "Address", fields.host);
+    FilterCommandLine(parameters, "Timeout", fields.timeout);
     std::string startHop;
     const bool withHop = reader == EReader::kCommandLine &&
-                         CTarnwickDlg::FilterCommandLine(parameters, "Start With Hop", startHop);
-    CTarnwickDlg::FilterCommandLine(parameters, withHop ? "Start With Hop" : "Start From Hop",
-                                    fields.startHop);
-    CTarnwickDlg::FilterCommandLine(parameters, "End With Hop", fields.endHop);
-    CTarnwickDlg::FilterCommandLine(parameters, "Packet Size", fields.packetSize);
+                         FilterCommandLine(parameters, "Start With Hop", startHop);
+    FilterCommandLine(parameters, withHop ? "Start With Hop" : "Start From Hop", fields.startHop);
+    FilterCommandLine(parameters, "End With Hop", fields.endHop);
+    FilterCommandLine(parameters, "Packet Size", fields.packetSize);
 }
 
 void ReadQueryKeys(std::string_view parameters, CQueryParameters& fields) {
-    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.host);
-    CTarnwickDlg::FilterCommandLine(parameters, "Query", fields.query);
+    FilterCommandLine(parameters, "Address", fields.host);
+    FilterCommandLine(parameters, "Query", fields.query);
 }
 
 void ReadNSLookUpKeys(std::string_view parameters, CNSLookUpParameters& fields,
                       std::span<const std::string_view> searchTypes) {
-    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.server);
-    CTarnwickDlg::FilterCommandLine(parameters, "Query", fields.query);
+    FilterCommandLine(parameters, "Address", fields.server);
+    FilterCommandLine(parameters, "Query", fields.query);
     std::string searchWord;
-    CTarnwickDlg::FilterCommandLine(parameters, "Type Of Search", searchWord);
+    FilterCommandLine(parameters, "Type Of Search", searchWord);
     SelectContaining(searchTypes, searchWord, fields.searchType);
     ReadChoice(parameters, "Protocol", kProtocols, fields.protocol);
 }
 
 void ReadQuoteOfDayKeys(std::string_view parameters, CQuoteOfDayParameters& fields) {
-    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.host);
+    FilterCommandLine(parameters, "Address", fields.host);
 }
 
 void ReadTimeKeys(std::string_view parameters, CTimeParameters& fields) {
-    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.server);
+    FilterCommandLine(parameters, "Address", fields.server);
     ReadChoice(parameters, "Service", kServices, fields.service);
-    CTarnwickDlg::FilterCommandLine(parameters, "Synchronize Local Clock", fields.synchronize);
+    FilterCommandLine(parameters, "Synchronize Local Clock", fields.synchronize);
 }
 
 void ReadNetScannerKeys(std::string_view parameters, CNetScannerParameters& fields) {
-    CTarnwickDlg::FilterCommandLine(parameters, "Address", fields.addresses);
-    CTarnwickDlg::FilterCommandLine(parameters, "Port Range", fields.ports);
+    FilterCommandLine(parameters, "Address", fields.addresses);
+    FilterCommandLine(parameters, "Port Range", fields.ports);
     ReadChoice(parameters, "Type Of Scan", kScanTypes, fields.scanType);
 }
 

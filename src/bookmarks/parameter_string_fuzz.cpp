@@ -9,7 +9,6 @@
 #include <string>
 
 #include "bookmarks/bookmark_pane.h"
-#include "bookmarks/bookmarks_dlg.h"
 #include "bookmarks/parameter_string.h"
 
 namespace {
@@ -49,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int type = static_cast<int>(size % 9) - 1;
     ShowParametersInPane(text, type, pane);
     Check(type >= -1 && type < static_cast<int>(kBookmarkTypes.size()), "type");
-    for (std::string_view useIn : CBookmarksDlg::kUseIn) {
+    for (std::string_view useIn : kBookmarkUseIn) {
         const std::string target = std::string(useIn.substr(7)) + ":";
         for (bool dontCopy : {false, true}) {
             const std::string used = ApplyUseRewrites(text, dontCopy, useIn);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/tarnwick_app.h"
 #include "bookmarks/parameter_string.h"
 #include "cli/cli_bookmarks.h"
 #include "cli/cli_mail.h"
@@ -15,14 +16,11 @@
 #include "cli/run_document.h"
 #include "cli/stop_on_interrupt.h"
 #include "dns/search_types.h"
-#include "foundation/program_trace.h"
+#include "foundation/command_line.h"
 #include "foundation/version.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
-#include "shell/command_line.h"
-#include "shell/function_groups.h"
-#include "shell/tarnwick_app.h"
 #include "shell/tarnwick_dlg.h"
 
 namespace {
@@ -31,7 +29,6 @@ namespace {
 struct CRunScope {
     ~CRunScope() {
         SetMessageBox(nullptr);
-        CProgramTrace::Instance().Close();
         platform::SetProgramFolder("");
     }
 };
@@ -62,7 +59,7 @@ bool WriteReport(const CTarnwickDlg& dlg, int index, const std::string& path) {
 }  // namespace
 
 CCliApp::CCliApp(std::ostream& out, std::ostream& err, Installer install)
-    : m_out(out), m_err(err), m_install(install ? std::move(install) : InstallFunctionGroups) {}
+    : m_out(out), m_err(err), m_install(std::move(install)) {}
 
 int CCliApp::Run(const std::vector<std::string>& arguments) {
     std::string error;
@@ -101,8 +98,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         app.InitInstance(options->configDir.empty() ? platform::CSettingsStore::DefaultPath()
                                                     : options->configDir + "/Tarnwick.conf");
     }
-    CProgramTrace::Instance().SetFolder(app.ProgramFolder());
-    CProgramTrace::Instance().SetEnabled(app.ProgramTrace());
+    platform::CEventLoop& loop = app.Loop();
 
     // Server text reaches a terminal only in visible form.
     const bool outTerminal = &m_out == &std::cout && isatty(STDOUT_FILENO);
@@ -110,20 +106,20 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CConsoleMessageBox messageBox(m_err, errTerminal);
     CStartupNotices notices;
     SetMessageBox(&notices);
-    platform::CEventLoop loop;
     CConsoleView view(loop, options->verbose ? &m_err : nullptr);
     CConsoleTextLine status(m_err, options->verbose, errTerminal);
-    CTarnwickDlg dlg(loop, view, app.Settings());
-    dlg.SetStatusLine(&status);
     CConsoleOutputs outputs(m_out, format, outTerminal);
-    outputs.Attach(dlg);
-    m_install(dlg);
-    dlg.OnInitDialog();
+    // The main window goes before the console it writes to.
+    struct CMainWindowScope {
+        CTarnwickApp& app;
+        ~CMainWindowScope() { app.DestroyMainWindow(); }
+    } mainWindowScope{app};
+    CTarnwickDlg& dlg = app.CreateMainWindow({view, &status, outputs.All()}, m_install);
     SetMessageBox(&messageBox);
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
     if (IsMailCommand(*options)) {
-        const int status = RunMailCommand(dlg, *options, std::cin, m_out, m_err);
+        const int status = RunMailCommand(dlg, app.Groups().mail, *options, std::cin, m_out, m_err);
         return status == 0 && messageBox.Count() != 0 ? 1 : status;
     }
     if (IsDatabaseCommand(*options)) {
@@ -198,7 +194,6 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         m_err << "tarnwick-cli: cannot write the report to " << options->reportFile << "\n";
         return 1;
     }
-    return started && !stopped && messageBox.Count() == 0 && (!lastError || lastError() == 0)
-               ? 0
-               : 1;
+    return started && !stopped && messageBox.Count() == 0 && (!lastError || lastError() == 0) ? 0
+                                                                                              : 1;
 }

@@ -14,7 +14,8 @@ class CTarnwickDlg;
 class CCliApp {
 public:
     using Installer = std::function<void(CTarnwickDlg&)>;
-    // The installer gives the main window its functions (tests give their own).
+    // The installer gives the main window its functions (tests give their own); without one
+    // it gets every function.
     CCliApp(std::ostream& out, std::ostream& err, Installer install = nullptr);
     // Returns the exit status: 0 success, 1 the run failed, 2 a usage error.
     int Run(const std::vector<std::string>& arguments);

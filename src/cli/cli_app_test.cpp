@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/console_outputs.h"
+#include "foundation/command_line.h"
 #include "foundation/message_box.h"
 #include "foundation/version.h"
 #include "platform/event_loop.h"
@@ -118,7 +119,7 @@ public:
     void OnAfterRun() override { ++afterRuns; }
     void Enable(bool) override {}
     void ReadCommandLine(const std::string& parameters) override {
-        CTarnwickDlg::FilterCommandLine(parameters, "Address", m_host);
+        FilterCommandLine(parameters, "Address", m_host);
     }
     std::string GetParameterString() override { return "Ping://" + m_host + "?Packets=1"; }
     void Launch() {
@@ -170,9 +171,8 @@ TEST_F(CliAppTest, RunsTheNamedFunctionToItsEndAndWritesTheReport) {
 
 // The run's output with its two times (which differ from run to run) made "T".
 std::string WithoutTimes(const std::string& text) {
-    return std::regex_replace(text,
-                              std::regex("\"[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}\\.[0-9]{3}Z\""),
-                              "\"T\"");
+    return std::regex_replace(
+        text, std::regex("\"[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}\\.[0-9]{3}Z\""), "\"T\"");
 }
 
 TEST_F(CliAppTest, TheMachineFormatsOfARun) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bookmarks/bookmarks_dlg.h"
+#include "shell/bookmarks_dlg.h"
 
 namespace {
 

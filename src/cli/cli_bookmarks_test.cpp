@@ -8,6 +8,7 @@
 
 #include "bookmarks/bookmark_test_aids.h"
 #include "cli/cli_app.h"
+#include "foundation/command_line.h"
 #include "platform/event_loop.h"
 #include "platform/test_support.h"
 #include "recorddb/db_file.h"
@@ -33,9 +34,9 @@ public:
     void OnAfterRun() override {}
     void Enable(bool) override {}
     void ReadCommandLine(const std::string& parameters) override {
-        CTarnwickDlg::FilterCommandLine(parameters, "Address", m_keys.host);
-        CTarnwickDlg::FilterCommandLine(parameters, "Timeout", m_keys.timeout);
-        CTarnwickDlg::FilterCommandLine(parameters, "Packets", m_keys.packets);
+        FilterCommandLine(parameters, "Address", m_keys.host);
+        FilterCommandLine(parameters, "Timeout", m_keys.timeout);
+        FilterCommandLine(parameters, "Packets", m_keys.packets);
     }
     void Launch() {
         ++m_keys.runs;

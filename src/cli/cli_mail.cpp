@@ -95,7 +95,8 @@ int AddMailAccount(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& 
     return 0;
 }
 
-int CheckMail(CTarnwickDlg& dlg, const CCliOptions& options, std::ostream& out, std::ostream& err) {
+int CheckMail(CTarnwickDlg& dlg, CMailGroup& mail, const CCliOptions& options, std::ostream& out,
+              std::ostream& err) {
     long timeout = 20000;
     if (!options.connectTimeout.empty() &&
         !ParseNumber(options.connectTimeout, 1, 3600000, timeout)) {
@@ -103,7 +104,6 @@ int CheckMail(CTarnwickDlg& dlg, const CCliOptions& options, std::ostream& out, 
         return 2;
     }
     CConsoleMailFrontEnd frontEnd(out);
-    CMailGroup& mail = *dlg.Mail();
     mail.SetFrontEnd(&frontEnd);
     CMailChecker& checker = mail.Checker();
     checker.Options().checkForNewMail = true;  // the command asks for this one pass
@@ -118,9 +118,8 @@ int CheckMail(CTarnwickDlg& dlg, const CCliOptions& options, std::ostream& out, 
 }
 
 // The rows the New Mail window would show: a heading line, then one line per account.
-int ListNewMail(CTarnwickDlg& dlg, std::ostream& out) {
-    CMailDlg window(dlg.Database(), dlg.Settings(),
-                    dlg.Mail()->Checker().Options().leaveMailOnServer);
+int ListNewMail(CTarnwickDlg& dlg, CMailGroup& mail, std::ostream& out) {
+    CMailDlg window(dlg.Database(), dlg.Settings(), mail.Checker().Options().leaveMailOnServer);
     window.FillAccountRows();
     const CMemoryList& rows = window.Rows();
     out << "Mail Account\t# Msgs\t# Bytes\n";
@@ -146,17 +145,17 @@ const char* LightText(CStatusLights::EState state) {
 int KeepAliveOnce(CTarnwickDlg& dlg, std::ostream& out) {
     CStatusLights& lights = dlg.StatusLights();
     bool updated = false;
-    lights.SetChanged([&updated] { updated = true; });
+    const int connection = lights.Changed().Connect([&updated] { updated = true; });
     dlg.KeepAlive();
     if (!updated) {  // the light shows activity once an attempt starts
-        lights.SetChanged({});
+        lights.Changed().Disconnect(connection);
         out << "No keep-alive attempt was made.\n";
         return 0;
     }
     updated = false;
     while ((dlg.KeepAliveRunning() || !updated) && dlg.Loop().RunOnce(10)) {
     }
-    lights.SetChanged({});
+    lights.Changed().Disconnect(connection);
     out << "Keep alive: error code " << dlg.KeepAliveError() << ", light "
         << LightText(lights.State(CStatusLights::kKeepAlive)) << "\n";
     return dlg.KeepAliveError() == 0 ? 0 : 1;
@@ -169,24 +168,24 @@ bool IsMailCommand(const CCliOptions& options) {
            options.markMailRead || options.startMailClient || options.keepAlive;
 }
 
-int RunMailCommand(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& in,
-                   std::ostream& out, std::ostream& err) {
+int RunMailCommand(CTarnwickDlg& dlg, CMailGroup* mail, const CCliOptions& options,
+                   std::istream& in, std::ostream& out, std::ostream& err) {
     if (options.keepAlive) return KeepAliveOnce(dlg, out);
     dlg.Database().OpenDatabase();
     if (!dlg.Database().IsDatabaseOpen()) return 1;
     if (!options.addMailAccount.empty()) return AddMailAccount(dlg, options, in, err);
-    if (!dlg.Mail()) {
+    if (!mail) {
         err << "tarnwick-cli: this build has no mail checker\n";
         return 2;
     }
-    if (options.newMail) return ListNewMail(dlg, out);
+    if (options.newMail) return ListNewMail(dlg, *mail, out);
     if (options.markMailRead) {
-        dlg.Mail()->MarkMailAsRead();
+        mail->MarkMailAsRead();
         return 0;
     }
     if (options.startMailClient) {
-        dlg.Mail()->StartMailClient();
+        mail->StartMailClient();
         return 0;
     }
-    return CheckMail(dlg, options, out, err);
+    return CheckMail(dlg, *mail, options, out, err);
 }

@@ -9,9 +9,11 @@
 
 #include "cli/cli_options.h"
 
+class CMailGroup;
 class CTarnwickDlg;
 
 bool IsMailCommand(const CCliOptions& options);
 // Returns the exit status: 0 success, 1 a failure, 2 a usage error.
-int RunMailCommand(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& in,
-                   std::ostream& out, std::ostream& err);
+// mail: the main window's mail group; none when the program has no mail checker.
+int RunMailCommand(CTarnwickDlg& dlg, CMailGroup* mail, const CCliOptions& options,
+                   std::istream& in, std::ostream& out, std::ostream& err);

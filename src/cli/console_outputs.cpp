@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/machine_lists.h"
+#include "shell/tarnwick_dlg.h"
 
 std::string ToTerminalText(std::string_view text) {
     std::string out;
@@ -88,19 +89,23 @@ void CConsoleMessageBox::Show(std::string_view text, EMessageIcon) {
 }
 
 CConsoleOutputs::CConsoleOutputs(std::ostream& out, ECliFormat format, bool terminal)
-    : m_out(out), m_format(format), m_terminal(terminal) {}
-
-void CConsoleOutputs::Attach(CTarnwickDlg& dlg) {
-    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+    : m_out(out), m_format(format), m_terminal(terminal) {
+    for (int index = 0; index < IFunctionHost::kFunctionCount; ++index) {
         m_lists.push_back(
             MakeConsoleList(m_format, m_out, CTarnwickDlg::ClientName(index), m_terminal));
         m_panes.push_back(m_format == ECliFormat::kText
                               ? std::make_unique<CConsoleTextPane>(m_out, m_terminal)
                               : std::make_unique<CConsoleTextPane>());
         m_statistics.push_back(std::make_unique<CMemoryTextLine>());
-        dlg.SetOutputs(index,
-                       {m_lists.back().get(), m_panes.back().get(), m_statistics.back().get()});
     }
+}
+
+CConsoleOutputs::Outputs CConsoleOutputs::All() const {
+    Outputs outputs;
+    for (int index = 0; index < IFunctionHost::kFunctionCount; ++index) {
+        outputs[index] = {m_lists[index].get(), m_panes[index].get(), m_statistics[index].get()};
+    }
+    return outputs;
 }
 
 void CConsoleOutputs::PrintAtEnd() const {

@@ -7,16 +7,17 @@
 // get the text as it came.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <ostream>
 #include <vector>
 
 #include "cli/cli_format.h"
+#include "cli/visible_text.h"
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
-#include "cli/visible_text.h"
 #include "foundation/outputs.h"
-#include "shell/tarnwick_dlg.h"
+#include "shell/function_host.h"
 
 // Text as it goes to a terminal: CR LF and lone CR become "\n".
 std::string ToTerminalText(std::string_view text);
@@ -85,11 +86,14 @@ private:
 // run goes on. The front end then writes the run's document from what they kept.
 class CConsoleOutputs {
 public:
+    using Outputs = std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount>;
+
     // `terminal`: the stream is a terminal (the text format then shows control characters in
     // their visible form).
     explicit CConsoleOutputs(std::ostream& out, ECliFormat format = ECliFormat::kText,
                              bool terminal = false);
-    void Attach(CTarnwickDlg& dlg);
+    // What the main window is given.
+    Outputs All() const;
     // At the end of a run: the rows of the lists not printed yet, then (text only) the last
     // text of each statistics line, unless it is empty. Nothing in JSON.
     void PrintAtEnd() const;

@@ -6,7 +6,7 @@
 
 #include "cli/console_outputs.h"
 #include "cli/machine_text.h"
-#include "shell/command_line.h"
+#include "foundation/command_line.h"
 
 namespace {
 

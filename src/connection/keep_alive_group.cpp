@@ -3,37 +3,38 @@
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 #include "platform/socket_errors.h"
+#include "shell/status_lights.h"
 
 using namespace platform;
 
 namespace {
 
 // The completions: the error code goes to the main window, which then updates the light.
-void EndAttempt(CTarnwickDlg& dlg, int errorCode) {
-    dlg.SetKeepAliveError(errorCode);
-    dlg.Loop().PostMessage(dlg.Handle(), CTarnwickDlg::kStatusLightsMessage, 0,
-                           CStatusLights::kKeepAlive);
+void EndAttempt(IDutyHost& host, int errorCode) {
+    host.SetKeepAliveError(errorCode);
+    host.Loop().PostMessage(host.Window().Handle(), IDutyHost::kStatusLightsMessage, 0,
+                            CStatusLights::kKeepAlive);
 }
 
 }  // namespace
 
-void CTarnwickDlg::CKeepAlivePing::OnFinished() {
+void CKeepAlivePing::OnFinished() {
     WriteTrace("CTarnwickDlg::CKeepAlivePing::OnFinished()");
     // An echo request left without answer is no failure of the engine, but the link may be down.
     const bool unanswered = GetLastErrorCode() == 0 && Answers() == 0;
-    EndAttempt(m_dlg, unanswered ? WSAETIMEDOUT : GetLastErrorCode());
+    EndAttempt(m_host, unanswered ? WSAETIMEDOUT : GetLastErrorCode());
 }
 
-void CTarnwickDlg::CKeepAliveTime::OnFinished() {
+void CKeepAliveTime::OnFinished() {
     WriteTrace("CTarnwickDlg::CKeepAliveTime::OnFinished()");
-    EndAttempt(m_dlg, GetLastErrorCode());
+    EndAttempt(m_host, GetLastErrorCode());
 }
 
-CKeepAliveGroup::CKeepAliveGroup(CTarnwickDlg& dlg, IClock& clock)
-    : m_dlg(dlg), m_ping(dlg), m_time(dlg, clock) {
-    m_options.Read(dlg.Settings());
-    dlg.SetKeepAliveRun({[this] { KeepAlive(); }, [this] { return Running(); }});
-    dlg.AddMessageHandler(
+CKeepAliveGroup::CKeepAliveGroup(IDutyHost& host, IClock& clock)
+    : m_host(host), m_ping(host), m_time(host, clock) {
+    m_options.Read(host.Settings());
+    host.SetKeepAliveRun({[this] { KeepAlive(); }, [this] { return Running(); }});
+    host.AddMessageHandler(
         [this](UINT message, WPARAM wParam, LPARAM) { return HandleMessage(message, wParam); });
 }
 
@@ -48,19 +49,19 @@ bool CKeepAliveGroup::HandleMessage(UINT message, WPARAM wParam) {
 }
 
 void CKeepAliveGroup::StartTimer() {
-    const UINT interval = static_cast<UINT>(m_options.timeout) * 60000;
-    if (m_options.timeout <= 0 ||
-        m_dlg.Loop().SetTimer(m_dlg.Handle(), kKeepAliveTimer, interval) == 0) {
+    const UINT interval = MinutesToTimerInterval(m_options.timeout);
+    if (interval == 0 ||
+        m_host.Loop().SetTimer(m_host.Window().Handle(), kKeepAliveTimer, interval) == 0) {
         ShowMessageBox("Cannot start a timer for KeepAlive", EMessageIcon::Exclamation);
     }
 }
 
 void CKeepAliveGroup::OnSettingsOpened() {
-    m_dlg.SetKeepAliveError(0);
+    m_host.SetKeepAliveError(0);
 }
 
 void CKeepAliveGroup::OnSettingsClosed() {
-    m_dlg.Loop().KillTimer(m_dlg.Handle(), kKeepAliveTimer);
+    m_host.Loop().KillTimer(m_host.Window().Handle(), kKeepAliveTimer);
     if (m_options.keepAlive) {
         StartTimer();
     } else if (m_ping.IsRunning()) {
@@ -73,21 +74,21 @@ void CKeepAliveGroup::OnSettingsClosed() {
 bool CKeepAliveGroup::HeldBack() const {
     if (!m_options.keepAlive) return true;
     if (m_options.protocol == CKeepAliveOptions::kPing) {
-        for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute}) {
-            const auto& running = m_dlg.Function(index).running;
+        for (int index : {IFunctionHost::kPing, IFunctionHost::kTraceRoute}) {
+            const auto& running = m_host.Function(index).running;
             if (running && running()) return true;
         }
     }
     if (Running()) return true;
     if (!m_options.onlyWhenRasActive) return false;
-    return m_dlg.DialUp().IsDialling() || !m_dlg.DialUp().IsRequiredConnectionActive("");
+    return m_host.DialUp().IsDialling() || !m_host.DialUp().IsRequiredConnectionActive("");
 }
 
 void CKeepAliveGroup::KeepAlive() {
     WriteTrace("CTarnwickDlg::KeepAlive()");
     if (HeldBack()) return;
-    m_dlg.SetKeepAliveError(0);
-    m_dlg.StatusLights().UpdateStatusLights(true, CStatusLights::kKeepAlive);
+    m_host.SetKeepAliveError(0);
+    m_host.StatusLights().UpdateStatusLights(true, CStatusLights::kKeepAlive);
     if (m_options.protocol == CKeepAliveOptions::kPing) {
         Ping();
     } else {
@@ -104,10 +105,7 @@ void CKeepAliveGroup::Ping() {
     m_ping.SetDontFragment(false);
     m_ping.SetResolveAddresses(true);
     m_ping.SetQuiet(true);
-    m_ping.OpenTraceFile(m_dlg.TraceFiles(), "KeepAlive", "KeepAlive.trace");
-    m_ping.OpenLogFile(m_dlg.LogFiles(), "KeepAlive", "KeepAlive.log");
-    m_ping.Reset();
-    m_ping.Go();
+    m_ping.StartRun(m_host.FileSwitches(), "KeepAlive", "KeepAlive");
 }
 
 void CKeepAliveGroup::Time() {
@@ -115,8 +113,5 @@ void CKeepAliveGroup::Time() {
     m_time.SetTimeProtocol(CTimeSync::kSntp);
     m_time.SetSynchronize(true);
     m_time.SetQuiet(true);
-    m_time.OpenTraceFile(m_dlg.TraceFiles(), "KeepAlive", "KeepAlive.trace");
-    m_time.OpenLogFile(m_dlg.LogFiles(), "KeepAlive", "KeepAlive.log");
-    m_time.Reset();
-    m_time.Go();
+    m_time.StartRun(m_host.FileSwitches(), "KeepAlive", "KeepAlive");
 }

@@ -1,39 +1,38 @@
 // CKeepAliveGroup: the keep-alive duty of the main window. On timer 3 it sends one echo request
-// to the ping host (CTarnwickDlg::CKeepAlivePing) or asks the time server once
-// (CTarnwickDlg::CKeepAliveTime), both quiet, and keeps the result in the main window's
-// keep-alive error code and light.
+// to the ping host (CKeepAlivePing) or asks the time server once (CKeepAliveTime), both quiet, and
+// keeps the result in the main window's keep-alive error code and light.
 #pragma once
 
 #include "connection/keep_alive_options.h"
 #include "icmp/icmp_socket.h"
 #include "platform/clock.h"
-#include "shell/tarnwick_dlg.h"
+#include "shell/function_host.h"
 #include "timesync/time_sync.h"
 
-class CTarnwickDlg::CKeepAlivePing : public CICMPSocket {
+class CKeepAlivePing : public CICMPSocket {
 public:
-    explicit CKeepAlivePing(CTarnwickDlg& dlg) : CICMPSocket(dlg.Loop()), m_dlg(dlg) {}
+    explicit CKeepAlivePing(IDutyHost& host) : CICMPSocket(host.Loop()), m_host(host) {}
     void OnFinished() override;
 
 private:
-    CTarnwickDlg& m_dlg;
+    IDutyHost& m_host;
 };
 
-class CTarnwickDlg::CKeepAliveTime : public CTimeSync {
+class CKeepAliveTime : public CTimeSync {
 public:
-    CKeepAliveTime(CTarnwickDlg& dlg, platform::IClock& clock)
-        : CTimeSync(dlg.Loop(), clock), m_dlg(dlg) {}
+    CKeepAliveTime(IDutyHost& host, platform::IClock& clock)
+        : CTimeSync(host.Loop(), clock), m_host(host) {}
     void OnFinished() override;
 
 private:
-    CTarnwickDlg& m_dlg;
+    IDutyHost& m_host;
 };
 
 class CKeepAliveGroup : public CFunctionGroup {
 public:
     static constexpr platform::UINT kKeepAliveTimer = 3;
 
-    explicit CKeepAliveGroup(CTarnwickDlg& dlg, platform::IClock& clock = platform::SystemClock());
+    explicit CKeepAliveGroup(IDutyHost& host, platform::IClock& clock = platform::SystemClock());
 
     // Starts timer 3 when the duty is on; the first attempt comes one interval later.
     void OnInitDialog() override;
@@ -55,8 +54,8 @@ private:
     void Ping();
     void Time();
 
-    CTarnwickDlg& m_dlg;
+    IDutyHost& m_host;
     CKeepAliveOptions m_options;
-    CTarnwickDlg::CKeepAlivePing m_ping;
-    CTarnwickDlg::CKeepAliveTime m_time;
+    CKeepAlivePing m_ping;
+    CKeepAliveTime m_time;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "connection/keep_alive_options_page.h"
+#include "foundation/test_message_box.h"
 #include "shell/test_dlg_scope.h"
 
 namespace {
@@ -60,6 +61,16 @@ TEST_F(KeepAliveGroupTest, NoPingWhileAnotherIcmpFunctionRuns) {
         ExpectNothingDone();
         scope.dlg.SetFunction(index, {});
     }
+}
+
+// Timer 3 runs every "Keep Alive Timeout" minutes; a time-out of no minutes starts no timer.
+TEST_F(KeepAliveGroupTest, ATimeOutOfNoMinutesCannotStartTheTimer) {
+    CRecordingBox box;
+    for (const std::int32_t minutes : {1, 0, -3}) {
+        m_group->Options().timeout = minutes;
+        m_group->OnSettingsClosed();
+    }
+    EXPECT_EQ(box.texts, (std::vector<std::string>(2, "Cannot start a timer for KeepAlive")));
 }
 
 TEST(KeepAliveOptionsPageTest, EnablingFollowsTheCheckBoxAndTheAction) {

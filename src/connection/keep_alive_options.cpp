@@ -1,25 +1,27 @@
 #include "connection/keep_alive_options.h"
 
-#include "shell/settings.h"
+#include "foundation/settings_fields.h"
 
 namespace {
+
 constexpr char kSection[] = "Keep Alive";
-}
+
+using CField = CSettingField<CKeepAliveOptions>;
+const CField kFields[] = {
+    {kSection, "Keep Alive", &CKeepAliveOptions::keepAlive},
+    {kSection, "Keep Alive Timeout", &CKeepAliveOptions::timeout},
+    {kSection, "Only When RAS Is Active", &CKeepAliveOptions::onlyWhenRasActive},
+    {kSection, "Protocol", &CKeepAliveOptions::protocol},
+    {kSection, "Ping Host", &CKeepAliveOptions::pingHost},
+    {kSection, "Time Host", &CKeepAliveOptions::timeHost},
+};
+
+}  // namespace
 
 void CKeepAliveOptions::Read(const CSettings& settings) {
-    keepAlive = settings.GetNumber(kSection, "Keep Alive", 0) != 0;
-    timeout = settings.GetNumber(kSection, "Keep Alive Timeout", 15);
-    onlyWhenRasActive = settings.GetNumber(kSection, "Only When RAS Is Active", 1) != 0;
-    protocol = settings.GetNumber(kSection, "Protocol", kPing);
-    pingHost = settings.GetText(kSection, "Ping Host", "");
-    timeHost = settings.GetText(kSection, "Time Host", "");
+    ReadFields<CKeepAliveOptions>(settings, kFields, *this);
 }
 
 void CKeepAliveOptions::Write(CSettings& settings) const {
-    settings.SetNumber(kSection, "Keep Alive", keepAlive);
-    settings.SetNumber(kSection, "Keep Alive Timeout", timeout);
-    settings.SetNumber(kSection, "Only When RAS Is Active", onlyWhenRasActive);
-    settings.SetNumber(kSection, "Protocol", protocol);
-    settings.SetText(kSection, "Ping Host", pingHost);
-    settings.SetText(kSection, "Time Host", timeHost);
+    WriteFields<CKeepAliveOptions>(settings, kFields, *this);
 }

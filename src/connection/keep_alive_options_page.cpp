@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/settings.h"
 #include "foundation/text_trim.h"
-#include "shell/settings.h"
 
 namespace {
 

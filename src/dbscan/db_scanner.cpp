@@ -30,42 +30,30 @@ std::string AliasText(const std::vector<std::string>& aliases) {
 
 }  // namespace
 
-CDBScanner::CDBScanner(CTarnwickDlg& dlg)
-    : CWindow(dlg.Loop(), "DBScanner Window"), m_dlg(dlg), m_page(dlg.Settings()) {
-    dlg.SetFunction(CTarnwickDlg::kDBScanner, {&m_page, [this] { DBScanner(); },
-                                               [this] {
-                                                   m_dlg.EndFunction();
-                                                   StopDBScanner();
-                                               },
-                                               [this] { return GetDBScannerReport(); }, nullptr});
-}
+CDBScanner::CDBScanner(CEventLoop& loop) : CWindow(loop, "DBScanner Window") {}
 
 CDBScanner::~CDBScanner() {
     Loop().Resolver().CancelWindow(Handle());
 }
 
-IListOutput* CDBScanner::List() const {
-    return m_dlg.Outputs(CTarnwickDlg::kDBScanner).list;
-}
-
 void CDBScanner::ShowStatus(const std::string& text) {
-    if (m_dlg.StatusLine()) m_dlg.StatusLine()->SetText(text);
+    if (m_status) m_status->SetText(text);
 }
 
-void CDBScanner::DBScanner() {
-    m_dlg.SetCurrentFunction(CTarnwickDlg::kDBScanner);
-    const CDBScannerPage::CValues& fields = m_page.Fields();
-    m_serviceScan = fields.scanServices;
-    m_headings = m_serviceScan ? kServiceHeadings : kProtocolHeadings;
-    if (IListOutput* list = List()) {
-        list->SetColumns(m_headings);
-        list->DeleteAllRows();
+void CDBScanner::Reset(const CDBScanRange& range) {
+    m_range = range;
+    m_headings = m_range.scanServices ? kServiceHeadings : kProtocolHeadings;
+    if (m_list) {
+        m_list->SetColumns(m_headings);
+        m_list->DeleteAllRows();
     }
-    m_dlg.BeginFunction();
+}
+
+void CDBScanner::Go() {
     bool started;
-    if (m_serviceScan) {
-        m_number = fields.startWithService;
-        m_lastNumber = fields.endWithService;
+    if (m_range.scanServices) {
+        m_number = m_range.first;
+        m_lastNumber = m_range.last;
         m_protocolToggle = 0;
         ShowStatus("Scanning port " + std::to_string(m_number));
         started = StartServiceLookUp();
@@ -79,7 +67,8 @@ void CDBScanner::DBScanner() {
         m_running = true;
         return;
     }
-    Fail(m_serviceScan ? "WSAAsyncGetServByPort" : "WSAAsyncGetProtoByNumber", WSAGetLastError());
+    Fail(m_range.scanServices ? "WSAAsyncGetServByPort" : "WSAAsyncGetProtoByNumber",
+         WSAGetLastError());
 }
 
 bool CDBScanner::StartServiceLookUp() {
@@ -108,7 +97,7 @@ void CDBScanner::OnDBServByPort(HANDLE handle, int error) {
     if (error == 0) AppendRow(std::to_string(m_number), m_service.name, m_service.protocol);
     if (m_protocolToggle == 1) {
         m_protocolToggle = 0;
-        if (++m_number > m_lastNumber) return m_dlg.Stop();
+        if (++m_number > m_lastNumber) return OnFinished();
     } else {
         m_protocolToggle = 1;
     }
@@ -123,52 +112,48 @@ void CDBScanner::OnDBProtoByNumber(HANDLE handle, int error) {
     if (error == 0) {
         AppendRow(std::to_string(m_number), m_protocol.name, AliasText(m_protocol.aliases));
     }
-    if (++m_number > m_lastNumber) return m_dlg.Stop();
+    if (++m_number > m_lastNumber) return OnFinished();
     ShowStatus("Scanning protocol " + std::to_string(m_number));
     if (!StartProtocolLookUp()) Fail("WSAAsyncGetProtoByNumber", WSAGetLastError());
 }
 
 void CDBScanner::AppendRow(const std::string& first, const std::string& second,
                            const std::string& third) {
-    IListOutput* list = List();
-    if (!list) return;
-    const int row = list->InsertRow(list->RowCount(), first);
-    list->SetCell(row, m_headings[1], second);
-    list->SetCell(row, m_headings[2], third);
+    if (!m_list) return;
+    const int row = m_list->InsertRow(m_list->RowCount(), first);
+    m_list->SetCell(row, m_headings[1], second);
+    m_list->SetCell(row, m_headings[2], third);
 }
 
-// The rows found so far stay; the run ends through Stop.
+// The rows found so far stay; the run ends through the completion.
 void CDBScanner::Fail(const char* call, int error) {
     ShowMessageBox(FormatSocketError(call, error), EMessageIcon::Exclamation);
-    m_dlg.Stop();
+    OnFinished();
 }
 
-void CDBScanner::StopDBScanner() {
+void CDBScanner::Cancel() {
     m_running = false;
     for (HANDLE* request : {&m_serviceRequest, &m_protocolRequest}) {
         if (*request != 0) Loop().Resolver().CancelAsyncRequest(*request);
         *request = 0;
     }
-    if (m_dlg.QuitAfterRun()) m_dlg.OnClose();
 }
 
-std::string CDBScanner::GetDBScannerReport() const {
-    const CDBScannerPage::CValues& fields = m_page.Fields();
+std::string CDBScanner::GetReportText(const CDBScanRange& range) const {
     std::string text = MakeReportHeader("DBScanner");
-    if (fields.scanServices) {
-        text += "Scan Services " + std::to_string(fields.startWithService) + " through " +
-                std::to_string(fields.endWithService) + "\r\n\r\n";
+    if (range.scanServices) {
+        text += "Scan Services " + std::to_string(range.first) + " through " +
+                std::to_string(range.last) + "\r\n\r\n";
         text += "Port      Service             Protocol\r\n";
     } else {
         text += "Scan Protocols\r\n\r\n";
         text += "Number    Protocol            Aliases\r\n";
     }
-    const IListOutput* list = List();
-    if (!list || m_headings.empty()) return text;
-    for (int row = 0; row < list->RowCount(); ++row) {
-        text += Padded(list->GetCell(row, m_headings[0]), 10) +
-                Padded(list->GetCell(row, m_headings[1]), 20) +
-                Padded(list->GetCell(row, m_headings[2]), 20) + "\r\n";
+    if (!m_list || m_headings.empty()) return text;
+    for (int row = 0; row < m_list->RowCount(); ++row) {
+        text += Padded(m_list->GetCell(row, m_headings[0]), 10) +
+                Padded(m_list->GetCell(row, m_headings[1]), 20) +
+                Padded(m_list->GetCell(row, m_headings[2]), 20) + "\r\n";
     }
     return text;
 }

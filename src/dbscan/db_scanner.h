@@ -1,36 +1,50 @@
-// CDBScanner: the DBScanner function (index 8). It lists what the system's protocol and
-// service databases (/etc/protocols, /etc/services and whatever else the name service
-// switch reads) know: every protocol number from 0 to 255, or every port of the page's
-// range asked first for "udp" and then for "tcp". One look-up is pending at a time, through
-// the loop's resolver; its completion reaches this group's own window as message 0x8007
-// (service) or 0x8008 (protocol) and counts only when it carries the pending handle.
+// CDBScanner: the engine of DBScanner. It lists what the system's protocol and service
+// databases (/etc/protocols, /etc/services and whatever else the name service switch reads)
+// know: every protocol number from 0 to 255, or every port of a range asked first for "udp"
+// and then for "tcp". One look-up is pending at a time, through the loop's resolver; its
+// completion reaches the engine's own window as message 0x8007 (service) or 0x8008
+// (protocol) and counts only when it carries the pending handle. The rows go to the list
+// output, the port or protocol being asked to the status line.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "dbscan/db_scanner_page.h"
+#include "foundation/outputs.h"
 #include "platform/resolver.h"
 #include "platform/window.h"
-#include "shell/tarnwick_dlg.h"
 
-class CDBScanner : public CFunctionGroup, public platform::CWindow {
+// What a scan covers: the protocols, or the services of the ports first..last.
+struct CDBScanRange {
+    bool scanServices = false;
+    int first = 1;
+    int last = 65535;
+};
+
+class CDBScanner : public platform::CWindow {
 public:
     static constexpr platform::UINT WM_DB_SERVBYPORT = 0x8007;
     static constexpr platform::UINT WM_DB_PROTOBYNUMBER = 0x8008;
 
-    explicit CDBScanner(CTarnwickDlg& dlg);
+    explicit CDBScanner(platform::CEventLoop& loop);
     ~CDBScanner() override;
 
-    // The launcher: Go on the DBScanner tab.
-    void DBScanner();
-    // The scanner's own part of Stop (the main window's idle state comes first).
-    void StopDBScanner();
-    // The report of the list: header, scan line, heading line and one line per row.
-    std::string GetDBScannerReport() const;
-
-    CDBScannerPage& Page() { return m_page; }
+    void SetListControl(IListOutput* list) { m_list = list; }
+    void SetStatusWindow(ITextLine* status) { m_status = status; }
+    // The columns of the range's scan, and the rows of the list deleted.
+    void Reset(const CDBScanRange& range);
+    // Starts the first look-up; when it cannot start, the failure is shown and OnFinished
+    // follows.
+    void Go();
+    // Ends the scan: the pending look-up is cancelled, the rows found so far stay.
+    void Cancel();
     bool IsRunning() const { return m_running; }
+    // The report of the list for the range the page shows: header, scan line, heading line
+    // and one line per row.
+    std::string GetReportText(const CDBScanRange& range) const;
+
+    // The scan has reached its end, or failed after its message.
+    virtual void OnFinished() = 0;
 
 private:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
@@ -42,12 +56,11 @@ private:
     void AppendRow(const std::string& first, const std::string& second, const std::string& third);
     void ShowStatus(const std::string& text);
     void Fail(const char* call, int error);
-    IListOutput* List() const;
 
-    CTarnwickDlg& m_dlg;
-    CDBScannerPage m_page;
+    IListOutput* m_list = nullptr;
+    ITextLine* m_status = nullptr;
+    CDBScanRange m_range;
     bool m_running = false;
-    bool m_serviceScan = false;
     int m_number = 0;
     int m_lastNumber = 0;
     int m_protocolToggle = 0;  // 0: the next service look-up asks for "udp", 1: for "tcp"

@@ -10,7 +10,8 @@ int ClampPort(int value) {
 
 }  // namespace
 
-CDBScannerPage::CDBScannerPage(CSettings& settings) : m_settings(settings) {
+CDBScannerPage::CDBScannerPage(CSettings& settings, const CHostInputOptions& hostInput)
+    : CPageModel(settings, hostInput) {
     m_fields.scanProtocols = settings.GetNumber(kSection, "Scan Protocols", 1) != 0;
     m_fields.scanServices = settings.GetNumber(kSection, "Scan Services", 0) != 0;
     if (m_fields.scanProtocols || !m_fields.scanServices) {
@@ -33,41 +34,52 @@ CDBScannerPage::~CDBScannerPage() {
     m_settings.SetNumber(kSection, "End With Service", m_fields.endWithService);
 }
 
-void CDBScannerPage::OnAfterRun() {
-    OnStore();
-    m_focus = kScanProtocolsButton;
+void CDBScannerPage::OnStore() {
+    CChangeScope scope(*this);
+    m_fields = m_controls;
 }
 
-void CDBScannerPage::Enable(bool enabled) {
-    m_enabled = enabled;
+void CDBScannerPage::OnShow() {
+    CChangeScope scope(*this);
+    m_controls = m_fields;
+}
+
+void CDBScannerPage::OnAfterRun() {
+    CChangeScope scope(*this);
+    OnStore();
+    SetFocus(EFocus::kScanProtocols);
 }
 
 void CDBScannerPage::OnScanProtocols() {
+    CChangeScope scope(*this);
     m_fields.scanProtocols = m_controls.scanProtocols = true;
     m_fields.scanServices = m_controls.scanServices = false;
     Enable(true);
 }
 
 void CDBScannerPage::OnScanServices() {
+    CChangeScope scope(*this);
     m_fields.scanProtocols = m_controls.scanProtocols = false;
     m_fields.scanServices = m_controls.scanServices = true;
     Enable(true);
 }
 
 void CDBScannerPage::OnLeaveField(EField field) {
+    CChangeScope scope(*this);
     OnStore();
     KeepInOrder(field);
     OnShow();
 }
 
 void CDBScannerPage::Spin(EField field, int step) {
+    CChangeScope scope(*this);
     OnStore();
     int& value = field == kStartWithService ? m_fields.startWithService : m_fields.endWithService;
     value = ClampPort(static_cast<int>(
         std::clamp<long long>(static_cast<long long>(value) + step, -1'000'000, 1'000'000)));
     KeepInOrder(field);
     OnShow();
-    m_focus = field == kStartWithService ? kStartField : kEndField;
+    SetFocus(field == kStartWithService ? EFocus::kStartWithService : EFocus::kEndWithService);
 }
 
 void CDBScannerPage::KeepInOrder(EField changed) {

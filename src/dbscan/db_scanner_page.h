@@ -5,35 +5,40 @@
 
 #include <string>
 
-#include "shell/function_page.h"
-#include "shell/settings.h"
+#include "foundation/host_input.h"
+#include "foundation/settings.h"
+#include "shell/page_model.h"
 
-class CDBScannerPage : public CFunctionPage {
+struct CDBScannerValues {
+    bool scanProtocols = true;
+    bool scanServices = false;
+    int startWithService = 1;
+    int endWithService = 65535;
+    bool operator==(const CDBScannerValues&) const = default;
+};
+
+// The focus goes to the "Scan Protocols" button or to one of the two fields
+// (EFocus::kScanProtocols, kStartWithService, kEndWithService).
+class CDBScannerPage : public CPageModel<CDBScannerValues> {
 public:
-    struct CValues {
-        bool scanProtocols = true;
-        bool scanServices = false;
-        int startWithService = 1;
-        int endWithService = 65535;
-    };
-    struct CControlState {
+    using CValues = CDBScannerValues;
+    struct CButtonState {
         bool enabled = false;
         bool checked = false;
     };
     enum EField { kStartWithService, kEndWithService };
-    enum EFocus { kNoFocus, kScanProtocolsButton, kStartField, kEndField };
 
     static constexpr char kSection[] = "DBScanner";
 
-    explicit CDBScannerPage(CSettings& settings);
+    // DBScanner takes no host; the options are those of every page.
+    CDBScannerPage(CSettings& settings, const CHostInputOptions& hostInput);
     ~CDBScannerPage() override;
     CDBScannerPage(const CDBScannerPage&) = delete;
     CDBScannerPage& operator=(const CDBScannerPage&) = delete;
 
-    void OnStore() override { m_fields = m_controls; }
-    void OnShow() override { m_controls = m_fields; }
+    void OnStore() override;
+    void OnShow() override;
     void OnAfterRun() override;
-    void Enable(bool enabled) override;
     // DBScanner takes no keys from a parameter string.
     void ReadCommandLine(const std::string&) override {}
 
@@ -46,20 +51,11 @@ public:
     // A spin button: adds the step, then as above; the field gets the focus.
     void Spin(EField field, int step);
 
-    CValues& Controls() { return m_controls; }
-    const CValues& Fields() const { return m_fields; }
-    CControlState ScanProtocolsButton() const { return {m_enabled, m_fields.scanProtocols}; }
-    CControlState ScanServicesButton() const { return {m_enabled, m_fields.scanServices}; }
+    CButtonState ScanProtocolsButton() const { return {m_enabled, m_fields.scanProtocols}; }
+    CButtonState ScanServicesButton() const { return {m_enabled, m_fields.scanServices}; }
     // The two fields, their labels and spin buttons.
     bool ServiceFieldsEnabled() const { return m_enabled && m_fields.scanServices; }
-    EFocus Focus() const { return m_focus; }
 
 private:
     void KeepInOrder(EField changed);
-
-    CSettings& m_settings;
-    CValues m_controls;
-    CValues m_fields;
-    bool m_enabled = true;
-    EFocus m_focus = kNoFocus;
 };

@@ -20,6 +20,7 @@ protected:
     CTempFolder folder{"tarnwick-dbp-"};
     CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
     CSettings settings{store};
+    CHostInputOptions hostInput;
 };
 
 TEST_F(DBScannerPageTest, StoredValuesAreClampedAndOneScanIsChosen) {
@@ -35,7 +36,7 @@ TEST_F(DBScannerPageTest, StoredValuesAreClampedAndOneScanIsChosen) {
     };
     for (const auto& c : cases) {
         Store(c.protocols, c.services, c.start, c.end);
-        CDBScannerPage page(settings);
+        CDBScannerPage page(settings, hostInput);
         EXPECT_EQ(page.Fields().scanProtocols, c.scanProtocols) << c.start << " " << c.end;
         EXPECT_EQ(page.Fields().scanServices, !c.scanProtocols);
         EXPECT_EQ(page.Fields().startWithService, c.wantStart);
@@ -45,12 +46,12 @@ TEST_F(DBScannerPageTest, StoredValuesAreClampedAndOneScanIsChosen) {
 
 TEST_F(DBScannerPageTest, DefaultsAndWrittenValues) {
     {
-        CDBScannerPage page(settings);
+        CDBScannerPage page(settings, hostInput);
         EXPECT_TRUE(page.Fields().scanProtocols);
         EXPECT_EQ(page.Fields().endWithService, 65535);
         page.OnScanServices();
-        page.Controls().startWithService = 20;
-        page.Controls().endWithService = 30;
+        page.EditControls().startWithService = 20;
+        page.EditControls().endWithService = 30;
         page.OnLeaveField(CDBScannerPage::kEndWithService);
     }
     EXPECT_EQ(settings.GetNumber("DBScanner", "Scan Protocols", -1), 0);
@@ -60,24 +61,24 @@ TEST_F(DBScannerPageTest, DefaultsAndWrittenValues) {
 }
 
 TEST_F(DBScannerPageTest, LeavingAFieldAndSpinningKeepTheRangeInOrder) {
-    CDBScannerPage page(settings);
+    CDBScannerPage page(settings, hostInput);
     page.OnScanServices();
-    page.Controls().startWithService = 500;
-    page.Controls().endWithService = 100;
+    page.EditControls().startWithService = 500;
+    page.EditControls().endWithService = 100;
     page.OnLeaveField(CDBScannerPage::kEndWithService);  // lowers the start
     EXPECT_EQ(page.Fields().startWithService, 100);
     EXPECT_EQ(page.Controls().startWithService, 100);
-    page.Controls().startWithService = 200;
+    page.EditControls().startWithService = 200;
     page.OnLeaveField(CDBScannerPage::kStartWithService);  // raises the end
     EXPECT_EQ(page.Fields().endWithService, 200);
-    page.Controls().endWithService = 70000;
+    page.EditControls().endWithService = 70000;
     page.OnLeaveField(CDBScannerPage::kEndWithService);
     EXPECT_EQ(page.Fields().endWithService, 65535);
 
     page.Spin(CDBScannerPage::kStartWithService, 70000);  // up past the end moves it along
     EXPECT_EQ(page.Fields().startWithService, 65535);
     EXPECT_EQ(page.Fields().endWithService, 65535);
-    EXPECT_EQ(page.Focus(), CDBScannerPage::kStartField);
+    EXPECT_EQ(page.Focus(), CFunctionPage::EFocus::kStartWithService);
     page.Spin(CDBScannerPage::kEndWithService, -65534);
     EXPECT_EQ(page.Fields().endWithService, 1);
     EXPECT_EQ(page.Fields().startWithService, 1);
@@ -86,7 +87,7 @@ TEST_F(DBScannerPageTest, LeavingAFieldAndSpinningKeepTheRangeInOrder) {
 }
 
 TEST_F(DBScannerPageTest, EnableRules) {
-    CDBScannerPage page(settings);
+    CDBScannerPage page(settings, hostInput);
     page.Enable(true);
     EXPECT_TRUE(page.ScanProtocolsButton().enabled);
     EXPECT_TRUE(page.ScanProtocolsButton().checked);
@@ -99,7 +100,7 @@ TEST_F(DBScannerPageTest, EnableRules) {
     EXPECT_FALSE(page.ServiceFieldsEnabled());
     EXPECT_FALSE(page.ScanServicesButton().enabled);
     page.OnAfterRun();
-    EXPECT_EQ(page.Focus(), CDBScannerPage::kScanProtocolsButton);
+    EXPECT_EQ(page.Focus(), CFunctionPage::EFocus::kScanProtocols);
 }
 
 }  // namespace

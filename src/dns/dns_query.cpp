@@ -1,6 +1,7 @@
 #include "dns/dns_query.h"
 
 #include "foundation/ip_address.h"
+#include "platform/byte_order.h"
 
 namespace {
 
@@ -15,11 +16,6 @@ void ForEachLabel(std::string_view name, Visit visit) {
         if (dot == std::string_view::npos) return;
         name.remove_prefix(dot + 1);
     }
-}
-
-void PutU16(std::uint8_t* at, std::uint16_t value) {
-    at[0] = static_cast<std::uint8_t>(value >> 8);
-    at[1] = static_cast<std::uint8_t>(value);
 }
 
 }  // namespace
@@ -65,23 +61,23 @@ std::size_t BuildQuery(const CQueryRequest& request, std::span<std::uint8_t> buf
     if (error != EQueryError::None || buffer.size() < kMaxQueryLength) return 0;
     std::uint8_t* start = buffer.data();
     std::uint8_t* at = start + (request.tcp ? 2 : 0);
-    PutU16(at, request.id);
+    EncodeBig16(at, request.id);
     at[2] = request.recursionDesired ? 0x01 : 0x00;
     at[3] = 0x00;
-    PutU16(at + 4, 1);
-    PutU16(at + 6, 0);
-    PutU16(at + 8, 0);
-    PutU16(at + 10, 0);
+    EncodeBig16(at + 4, 1);
+    EncodeBig16(at + 6, 0);
+    EncodeBig16(at + 8, 0);
+    EncodeBig16(at + 10, 0);
     at += 12;
     ForEachLabel(name, [&](std::string_view label) {
         *at++ = static_cast<std::uint8_t>(label.size());
         for (char c : label) *at++ = static_cast<std::uint8_t>(c);
     });
     *at++ = 0;
-    PutU16(at, request.type);
-    PutU16(at + 2, 1);
+    EncodeBig16(at, request.type);
+    EncodeBig16(at + 2, 1);
     at += 4;
     const std::size_t total = static_cast<std::size_t>(at - start);
-    if (request.tcp) PutU16(start, static_cast<std::uint16_t>(total - 2));
+    if (request.tcp) EncodeBig16(start, static_cast<std::uint16_t>(total - 2));
     return total;
 }

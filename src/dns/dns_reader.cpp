@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/byte_order.h"
+
 namespace {
 // A name of 255 bytes has at most 127 labels; more jumps than that only come from a loop.
 constexpr int kMaxJumps = 128;
@@ -64,7 +66,7 @@ bool CDNSReader::U8(std::size_t& position, std::uint8_t& value) {
 bool CDNSReader::U16(std::size_t& position, std::uint16_t& value) {
     if (!Ok()) return false;
     if (!Has(position, 2)) return Fail(PastLimit());
-    value = static_cast<std::uint16_t>(m_message[position] << 8 | m_message[position + 1]);
+    value = DecodeBig16(&m_message[position]);
     position += 2;
     return true;
 }

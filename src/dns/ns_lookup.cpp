@@ -20,6 +20,7 @@
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 #include "foundation/socket_error_text.h"
+#include "platform/byte_order.h"
 #include "platform/socket_errors.h"
 
 using namespace platform;
@@ -68,7 +69,7 @@ std::array<std::uint8_t, kHostEntrySize> HostEntryRecord(const CHostEntry& entry
 // False when the datagram's ID is not the query's or its QR flag says it is no response; a
 // datagram too short to carry them is taken (and shown as the malformed reply it is).
 bool CouldAnswer(std::span<const std::uint8_t> datagram, std::uint16_t queryId) {
-    if (datagram.size() >= 2 && (datagram[0] << 8 | datagram[1]) != queryId) return false;
+    if (datagram.size() >= 2 && DecodeBig16(datagram.data()) != queryId) return false;
     return datagram.size() < 3 || (datagram[2] & 0x80) != 0;
 }
 

@@ -70,10 +70,10 @@ public:
     bool SetHostsFile(const std::string& path);
 
     // The frame's log file, followed by the parameter lines.
-    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName);
+    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName) override;
 
-    void Reset();
-    void Go();
+    void Reset() override;
+    void Go() override;
     void Cancel() override;
     std::string GetReportText(std::string_view title) const;
 

@@ -1,18 +1,15 @@
 #include "dns/ns_lookup_group.h"
 
-#include <memory>
-
 #include "dns/search_types.h"
 #include "foundation/host_input.h"
-#include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 
-void CTarnwickDlg::CMyNSLookUp::OnFinished() {
+void CMyNSLookUp::OnFinished() {
     WriteTrace("CTarnwickDlg::CMyNSLookUp::OnFinished()");
-    m_dlg.FinishFunction(CTarnwickDlg::kNSLookUp);
+    m_host.FinishFunction(IFunctionHost::kNSLookUp);
 }
 
-void CTarnwickDlg::CLocalInfo::OnFinished() {
+void CLocalInfo::OnFinished() {
     WriteTrace("CTarnwickDlg::CLocalInfo::OnFinished()");
     std::string addresses;
     std::string_view items = LocalAddresses();
@@ -20,38 +17,43 @@ void CTarnwickDlg::CLocalInfo::OnFinished() {
         addresses += (addresses.empty() ? "" : ", ") + std::string(items.substr(0, end));
         items.remove_prefix(end + 1);
     }
-    m_dlg.SetLocalInfo(LocalNames().substr(0, LocalNames().find(';')), addresses);
+    m_host.SetLocalInfo(LocalNames().substr(0, LocalNames().find(';')), addresses);
 }
 
-CNSLookUpGroup::CNSLookUpGroup(CTarnwickDlg& dlg)
-    : m_dlg(dlg), m_page(dlg.Settings(), dlg), m_nsLookUp(dlg), m_localInfo(dlg) {}
+CNSLookUpGroup::CNSLookUpGroup(IFunctionHost& host)
+    : m_host(host), m_page(host.Settings(), host.HostInput()), m_nsLookUp(host), m_localInfo(host) {
+    host.SetFunction(IFunctionHost::kNSLookUp,
+                     {.page = &m_page,
+                      .launch = [this] { NSLookUp(); },
+                      .stop = [this] { m_nsLookUp.Cancel(); },
+                      .report = [this] { return m_nsLookUp.GetReportText("NSLookUp"); },
+                      .lastError = [this] { return m_nsLookUp.GetLastErrorCode(); }});
+    host.SetLocalInfoRun(
+        {.launch = [this] { LocalInfo(); }, .running = [this] { return m_localInfo.IsRunning(); }});
+}
 
 void CNSLookUpGroup::NSLookUp() {
     WriteTrace("CTarnwickDlg::NSLookUp()");
-    m_dlg.SetCurrentFunction(CTarnwickDlg::kNSLookUp);
+    m_host.SetCurrentFunction(IFunctionHost::kNSLookUp);
     m_page.OnStore();
     CNSLookUpPage::CFields& fields = m_page.Fields();
     const char* refusal = nullptr;
     if (fields.query.empty()) {
-        refusal = "Please, enter a host name or address";
+        refusal = kNoHostText;
     } else if (fields.nameServer.empty() && fields.typeOfSearch != kGetHostByX) {
         refusal = "A name server is required for this action!";
     } else if (IsIPv6Literal(fields.nameServer) || IsIPv6Literal(fields.query)) {
         refusal = kIPv6NotSupported;
     }
-    if (refusal) {
-        ShowMessageBox(refusal, EMessageIcon::Exclamation);
-        m_dlg.Stop();
-        return;
-    }
+    if (refusal) return RefuseLaunch(m_host, refusal);
     m_page.QueryRecent().Add(fields.query);
     m_page.NameServerRecent().Add(fields.nameServer);
     m_page.OnShow();
-    m_dlg.BeginFunction();
+    m_host.BeginFunction();
 
-    ITextPane* pane = m_dlg.Outputs(CTarnwickDlg::kNSLookUp).pane;
+    ITextPane* pane = m_host.Outputs(IFunctionHost::kNSLookUp).pane;
     if (fields.clearOutput && pane) pane->Clear();
-    m_nsLookUp.SetStatusWindow(m_dlg.StatusLine());
+    m_nsLookUp.SetStatusWindow(m_host.StatusLine());
     m_nsLookUp.SetOutputPane(pane);
     m_nsLookUp.SetNameServer(fields.nameServer);
     m_nsLookUp.SetQuery(fields.query);
@@ -60,34 +62,14 @@ void CNSLookUpGroup::NSLookUp() {
     m_nsLookUp.SetVerbose(fields.verbose);
     m_nsLookUp.SetRecursionDesired(fields.recursionDesired);
     m_nsLookUp.SetLocalInfoMode(false);
-    m_nsLookUp.OpenTraceFile(m_dlg.TraceFiles(), "NSLookUp", "NSLookUp.trace");
-    m_nsLookUp.OpenLogFile(m_dlg.LogFiles(), "NSLookUp", "NSLookUp.log");
-    m_nsLookUp.Reset();
-    m_nsLookUp.Go();
+    m_nsLookUp.StartRun(m_host.FileSwitches(), "NSLookUp", "NSLookUp");
 }
 
 void CNSLookUpGroup::LocalInfo() {
     WriteTrace("CTarnwickDlg::LocalInfo()");
-    m_localInfo.SetStatusWindow(m_dlg.StatusLine());
+    m_localInfo.SetStatusWindow(m_host.StatusLine());
     m_localInfo.SetQuery("127.0.0.1");
     m_localInfo.SetSearchType(kGetHostByX);
     m_localInfo.SetLocalInfoMode(true);
-    m_localInfo.OpenTraceFile(m_dlg.TraceFiles(), "LocalInfo", "LocalInfo.trace");
-    m_localInfo.OpenLogFile(m_dlg.LogFiles(), "LocalInfo", "LocalInfo.log");
-    m_localInfo.Reset();
-    m_localInfo.Go();
-}
-
-void InstallNSLookUp(CTarnwickDlg& dlg) {
-    auto group = std::make_unique<CNSLookUpGroup>(dlg);
-    CNSLookUpGroup* g = group.get();
-    dlg.SetFunction(CTarnwickDlg::kNSLookUp,
-                    {.page = &g->Page(),
-                     .launch = [g] { g->NSLookUp(); },
-                     .stop = [g] { g->Engine().Cancel(); },
-                     .report = [g] { return g->Engine().GetReportText("NSLookUp"); },
-                     .lastError = [g] { return g->Engine().GetLastErrorCode(); }});
-    dlg.SetLocalInfoRun({.launch = [g] { g->LocalInfo(); },
-                         .running = [g] { return g->LocalInfoEngine().IsRunning(); }});
-    dlg.AddGroup(std::move(group));
+    m_localInfo.StartRun(m_host.FileSwitches(), "LocalInfo", "LocalInfo");
 }

@@ -1,33 +1,33 @@
 // The name-service functions of the main window: NSLookUp (function 4) with its page and its
 // engine CMyNSLookUp, and Local Info, which puts the local host's name and addresses into the
-// window's title (engine CLocalInfo). InstallNSLookUp gives them to the main window.
+// window's title (engine CLocalInfo). The group gives them to the main window when it is made.
 #pragma once
 
 #include "dns/ns_lookup.h"
 #include "dns/ns_lookup_page.h"
-#include "shell/tarnwick_dlg.h"
+#include "shell/function_host.h"
 
-class CTarnwickDlg::CMyNSLookUp : public CNSLookUp {
+class CMyNSLookUp : public CNSLookUp {
 public:
-    explicit CMyNSLookUp(CTarnwickDlg& dlg) : CNSLookUp(dlg.Loop()), m_dlg(dlg) {}
+    explicit CMyNSLookUp(IFunctionHost& host) : CNSLookUp(host.Loop()), m_host(host) {}
     void OnFinished() override;
 
 private:
-    CTarnwickDlg& m_dlg;
+    IFunctionHost& m_host;
 };
 
-class CTarnwickDlg::CLocalInfo : public CNSLookUp {
+class CLocalInfo : public CNSLookUp {
 public:
-    explicit CLocalInfo(CTarnwickDlg& dlg) : CNSLookUp(dlg.Loop()), m_dlg(dlg) {}
+    explicit CLocalInfo(IFunctionHost& host) : CNSLookUp(host.Loop()), m_host(host) {}
     void OnFinished() override;
 
 private:
-    CTarnwickDlg& m_dlg;
+    IFunctionHost& m_host;
 };
 
 class CNSLookUpGroup : public CFunctionGroup {
 public:
-    explicit CNSLookUpGroup(CTarnwickDlg& dlg);
+    explicit CNSLookUpGroup(IFunctionHost& host);
 
     // The launchers: Go on the NSLookUp tab, and Local Info at the end of start-up.
     void NSLookUp();
@@ -38,10 +38,8 @@ public:
     CNSLookUp& LocalInfoEngine() { return m_localInfo; }
 
 private:
-    CTarnwickDlg& m_dlg;
+    IFunctionHost& m_host;
     CNSLookUpPage m_page;
-    CTarnwickDlg::CMyNSLookUp m_nsLookUp;
-    CTarnwickDlg::CLocalInfo m_localInfo;
+    CMyNSLookUp m_nsLookUp;
+    CLocalInfo m_localInfo;
 };
-
-void InstallNSLookUp(CTarnwickDlg& dlg);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "dns/search_types.h"
 #include "foundation/memory_outputs.h"
 #include "foundation/test_message_box.h"
@@ -11,6 +13,8 @@
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/tarnwick_dlg.h"
+#include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
 
 using namespace platform;
@@ -23,18 +27,18 @@ protected:
         SetProgramFolder(folder.Path() + "/");
         dlg.SetStatusLine(&status);
         dlg.SetOutputs(CTarnwickDlg::kNSLookUp, {nullptr, &pane, nullptr});
-        InstallNSLookUp(dlg);
+        dlg.AddGroup(std::make_unique<CNSLookUpGroup>(dlg));
         dlg.OnInitDialog();
     }
     ~NSLookUpGroupTest() override { SetProgramFolder(""); }
 
-    CTempFolder folder{"tarnwick-nsgroup-"};
-    CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
-    CSettings settings{store};
-    CEventLoop loop;
-    CQuietView view;
+    CDlgTestScope scope;
+    CTempFolder& folder = scope.folder;
+    CSettings& settings = scope.settings;
+    CEventLoop& loop = scope.loop;
+    CQuietView& view = scope.view;
+    CTarnwickDlg& dlg = scope.dlg;
     CRecordingBox box;
-    CTarnwickDlg dlg{loop, view, settings};
     CMemoryTextLine status;
     CMemoryTextPane pane;
 };

@@ -2,8 +2,7 @@
 
 #include "dns/search_types.h"
 #include "foundation/host_input.h"
-#include "shell/settings.h"
-#include "shell/tarnwick_dlg.h"
+#include "foundation/settings.h"
 
 namespace {
 
@@ -22,13 +21,13 @@ int CNSLookUpPage::TypeIndex(std::string_view text) {
     return 0;
 }
 
-CNSLookUpPage::CNSLookUpPage(CSettings& settings, const CTarnwickDlg& dlg)
-    : m_settings(settings), m_dlg(dlg) {
+CNSLookUpPage::CNSLookUpPage(CSettings& settings, const CHostInputOptions& hostInput)
+    : CPageModel(settings, hostInput) {
     m_queryRecent = CRecentList::FromText(m_settings.GetText(kSection, "Recent List"));
     m_nameServerRecent = CRecentList::FromText(m_settings.GetText(kSection, "Name Servers"));
     const int index = m_settings.GetNumber(kSection, "Search Type", 0);
     const bool known = index >= 0 && index < static_cast<int>(kSearchTypes.size());
-    m_controls.values.typeOfSearch = kSearchTypes[known ? static_cast<std::size_t>(index) : 0].text;
+    m_controls.typeOfSearch = kSearchTypes[known ? static_cast<std::size_t>(index) : 0].text;
     OnStore();
     m_fields.verbose = m_settings.GetNumber(kSection, "Verbose Format", 1) != 0;
     m_fields.clearOutput = m_settings.GetNumber(kSection, "Clear Output", 1) != 0;
@@ -36,35 +35,38 @@ CNSLookUpPage::CNSLookUpPage(CSettings& settings, const CTarnwickDlg& dlg)
     m_fields.protocol = m_settings.GetNumber(kSection, "Protocol", 0) == 1 ? 1 : 0;
     Enable(true);
     ShowFields();
-    m_queryFocus = true;
+    SetFocus(EFocus::kQuery);
 }
 
 CNSLookUpPage::~CNSLookUpPage() {
-    m_settings.SetNumber(kSection, "Search Type", TypeIndex(m_controls.values.typeOfSearch));
-    m_settings.SetNumber(kSection, "Verbose Format", m_controls.values.verbose ? 1 : 0);
-    m_settings.SetNumber(kSection, "Clear Output", m_controls.values.clearOutput ? 1 : 0);
-    m_settings.SetNumber(kSection, "Recursion", m_controls.values.recursionDesired ? 1 : 0);
-    m_settings.SetNumber(kSection, "Protocol", m_controls.values.protocol);
+    m_settings.SetNumber(kSection, "Search Type", TypeIndex(m_controls.typeOfSearch));
+    m_settings.SetNumber(kSection, "Verbose Format", m_controls.verbose ? 1 : 0);
+    m_settings.SetNumber(kSection, "Clear Output", m_controls.clearOutput ? 1 : 0);
+    m_settings.SetNumber(kSection, "Recursion", m_controls.recursionDesired ? 1 : 0);
+    m_settings.SetNumber(kSection, "Protocol", m_controls.protocol);
     m_settings.SetText(kSection, "Recent List", m_queryRecent.ToText());
     m_settings.SetText(kSection, "Name Servers", m_nameServerRecent.ToText());
 }
 
 void CNSLookUpPage::OnStore() {
-    m_fields = m_controls.values;
+    CChangeScope scope(*this);
+    m_fields = m_controls;
     m_fields.query = Trimmed(m_fields.query);
     m_fields.nameServer = Trimmed(m_fields.nameServer);
 }
 
 void CNSLookUpPage::ShowFields() {
-    m_controls.values = m_fields;
+    m_controls = m_fields;
 }
 
 void CNSLookUpPage::OnShow() {
+    CChangeScope scope(*this);
     Enable(true);
     ShowFields();
 }
 
 void CNSLookUpPage::OnAfterRun() {
+    CChangeScope scope(*this);
     OnStore();
     const auto& queries = m_queryRecent.Items();
     const auto& servers = m_nameServerRecent.Items();
@@ -72,15 +74,17 @@ void CNSLookUpPage::OnAfterRun() {
     if (m_fields.typeOfSearch.empty()) m_fields.typeOfSearch = kSearchTypes.front().text;
     if (m_fields.nameServer.empty() && !servers.empty()) m_fields.nameServer = servers.front();
     ShowFields();
-    m_queryFocus = true;
+    SetFocus(EFocus::kQuery);
 }
 
 void CNSLookUpPage::Enable(bool enabled) {
-    CControls& c = m_controls;
+    CChangeScope scope(*this);
+    CNSLookUpControlStates& c = m_states;
     const bool options = m_fields.optionsView;
-    for (CControl* control : {&c.labels, &c.nameServer, &c.query, &c.typeList, &c.protocol})
+    m_enabled = enabled;
+    for (CControlState* control : {&c.labels, &c.nameServer, &c.query, &c.typeList, &c.protocol})
         control->shown = !options;
-    for (CControl* control : {&c.clearOutput, &c.verbose, &c.recursionDesired}) {
+    for (CControlState* control : {&c.clearOutput, &c.verbose, &c.recursionDesired}) {
         control->shown = options;
         control->enabled = enabled;
     }
@@ -118,29 +122,33 @@ CNSLookUpParameters CNSLookUpPage::Parameters() const {
 }
 
 void CNSLookUpPage::OnTypeSelected(std::string_view text) {
-    m_controls.values.typeOfSearch = text;
+    m_controls.typeOfSearch = text;
+    CChangeScope scope(*this);
     OnStore();
     Enable(true);
 }
 
 void CNSLookUpPage::OnOptionsToggled() {
-    m_controls.values.optionsView = !m_controls.values.optionsView;
+    m_controls.optionsView = !m_controls.optionsView;
+    CChangeScope scope(*this);
     OnStore();
     Enable(true);
 }
 
 void CNSLookUpPage::SplitAddress(std::string& field) {
     OnStore();
-    if (!m_dlg.SmartAddressSplitting() || field.find('@') == std::string::npos) return;
-    if (SplitHostAddress(field, field, m_dlg.DeObfuscateAddresses())) ShowFields();
+    if (!m_hostInput.smartAddressSplitting || field.find('@') == std::string::npos) return;
+    if (SplitHostAddress(field, field, m_hostInput.deObfuscateAddresses)) ShowFields();
 }
 
 void CNSLookUpPage::OnQueryEdited(std::string_view text) {
-    m_controls.values.query = text;
+    m_controls.query = text;
+    CChangeScope scope(*this);
     SplitAddress(m_fields.query);
 }
 
 void CNSLookUpPage::OnNameServerEdited(std::string_view text) {
-    m_controls.values.nameServer = text;
+    m_controls.nameServer = text;
+    CChangeScope scope(*this);
     SplitAddress(m_fields.nameServer);
 }

@@ -9,39 +9,37 @@
 #include <string_view>
 
 #include "bookmarks/parameter_string.h"
+#include "foundation/host_input.h"
 #include "foundation/recent_list.h"
-#include "shell/function_page.h"
+#include "foundation/settings.h"
+#include "shell/page_model.h"
 
-class CSettings;
-class CTarnwickDlg;
+struct CNSLookUpFields {
+    std::string nameServer;
+    std::string query;
+    std::string typeOfSearch;  // a text of the search-type table; "" none selected
+    int protocol = 0;          // 0 UDP, 1 TCP
+    bool optionsView = false;
+    bool clearOutput = true;
+    bool verbose = true;
+    bool recursionDesired = true;
+    bool operator==(const CNSLookUpFields&) const = default;
+};
 
-class CNSLookUpPage : public CFunctionPage {
+// Which controls are shown and enabled: the main view's and the options view's.
+struct CNSLookUpControlStates {
+    using CControl = CFunctionPage::CControlState;
+    CControl optionsToggle, labels, nameServer, query, typeList, protocol;
+    CControl clearOutput, verbose, recursionDesired;
+    bool operator==(const CNSLookUpControlStates&) const = default;
+};
+
+class CNSLookUpPage : public CPageModel<CNSLookUpFields, CNSLookUpControlStates> {
 public:
     static constexpr char kSection[] = "Name Server LookUp";
+    using CFields = CNSLookUpFields;
 
-    struct CFields {
-        std::string nameServer;
-        std::string query;
-        std::string typeOfSearch;  // a text of the search-type table; "" none selected
-        int protocol = 0;          // 0 UDP, 1 TCP
-        bool optionsView = false;
-        bool clearOutput = true;
-        bool verbose = true;
-        bool recursionDesired = true;
-        bool operator==(const CFields&) const = default;
-    };
-    struct CControl {
-        bool shown = true;
-        bool enabled = true;
-    };
-    // What the controls show; the front end binds its widgets to it.
-    struct CControls {
-        CFields values;
-        CControl optionsToggle, labels, nameServer, query, typeList, protocol;
-        CControl clearOutput, verbose, recursionDesired;
-    };
-
-    CNSLookUpPage(CSettings& settings, const CTarnwickDlg& dlg);
+    CNSLookUpPage(CSettings& settings, const CHostInputOptions& hostInput);
     ~CNSLookUpPage() override;
     CNSLookUpPage(const CNSLookUpPage&) = delete;
     CNSLookUpPage& operator=(const CNSLookUpPage&) = delete;
@@ -59,12 +57,8 @@ public:
     void OnQueryEdited(std::string_view text);
     void OnNameServerEdited(std::string_view text);
 
-    CFields& Fields() { return m_fields; }
-    CControls& Controls() { return m_controls; }
     CRecentList& QueryRecent() { return m_queryRecent; }
     CRecentList& NameServerRecent() { return m_nameServerRecent; }
-    // Whether the keyboard focus was last put on the query combo.
-    bool QueryHasFocus() const { return m_queryFocus; }
     // The index of a type text in the search-type table; 0 for a text outside it.
     static int TypeIndex(std::string_view text);
 
@@ -73,11 +67,6 @@ private:
     void SplitAddress(std::string& field);
     CNSLookUpParameters Parameters() const;
 
-    CSettings& m_settings;
-    const CTarnwickDlg& m_dlg;
-    CFields m_fields;
-    CControls m_controls;
     CRecentList m_queryRecent;
     CRecentList m_nameServerRecent;
-    bool m_queryFocus = false;
 };

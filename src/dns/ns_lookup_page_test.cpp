@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "dns/search_types.h"
+#include "foundation/settings.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
 #include "platform/test_support.h"
-#include "shell/settings.h"
 #include "shell/tarnwick_dlg.h"
+#include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
 
 using namespace platform;
@@ -17,15 +18,12 @@ namespace {
 class NSLookUpPageTest : public ::testing::Test {
 protected:
     std::unique_ptr<CNSLookUpPage> MakePage() {
-        return std::make_unique<CNSLookUpPage>(settings, dlg);
+        return std::make_unique<CNSLookUpPage>(settings, dlg.HostInput());
     }
 
-    CTempFolder folder{"tarnwick-nspage-"};
-    CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
-    CSettings settings{store};
-    CEventLoop loop;
-    CQuietView view;
-    CTarnwickDlg dlg{loop, view, settings};
+    CDlgTestScope scope;
+    CSettings& settings = scope.settings;
+    CTarnwickDlg& dlg = scope.dlg;
 };
 
 TEST_F(NSLookUpPageTest, DefaultsAndTheStoredIndexOfTheSearchType) {
@@ -34,8 +32,8 @@ TEST_F(NSLookUpPageTest, DefaultsAndTheStoredIndexOfTheSearchType) {
     EXPECT_EQ(fields.typeOfSearch, kGetHostByX);
     EXPECT_TRUE(fields.verbose && fields.clearOutput && fields.recursionDesired);
     EXPECT_EQ(fields.protocol, 0);
-    EXPECT_FALSE(page->Controls().nameServer.enabled);  // the platform resolver needs none
-    EXPECT_TRUE(page->QueryHasFocus());
+    EXPECT_FALSE(page->ControlStates().nameServer.enabled);  // the platform resolver needs none
+    EXPECT_EQ(page->Focus(), CFunctionPage::EFocus::kQuery);
     page.reset();
     EXPECT_EQ(settings.GetNumber(CNSLookUpPage::kSection, "Search Type", -1), 0);
     EXPECT_EQ(settings.GetNumber(CNSLookUpPage::kSection, "Verbose Format", -1), 1);
@@ -47,29 +45,29 @@ TEST_F(NSLookUpPageTest, DefaultsAndTheStoredIndexOfTheSearchType) {
     EXPECT_EQ(page->Fields().typeOfSearch, "MX - Mail exchange");
     EXPECT_FALSE(page->Fields().verbose);
     EXPECT_EQ(page->Fields().protocol, 1);
-    EXPECT_TRUE(page->Controls().nameServer.enabled);
+    EXPECT_TRUE(page->ControlStates().nameServer.enabled);
 }
 
 TEST_F(NSLookUpPageTest, ZoneTransferForcesTcpAndThePlatformResolverUdp) {
     auto page = MakePage();
     page->OnTypeSelected("AXFR - Transfer of an entire zone");
     EXPECT_EQ(page->Fields().protocol, 1);
-    EXPECT_EQ(page->Controls().values.protocol, 1);
-    EXPECT_FALSE(page->Controls().protocol.enabled);
+    EXPECT_EQ(page->Controls().protocol, 1);
+    EXPECT_FALSE(page->ControlStates().protocol.enabled);
     page->OnTypeSelected("A - Address");
     EXPECT_EQ(page->Fields().protocol, 1);  // TCP stays selected
-    EXPECT_TRUE(page->Controls().protocol.enabled);
+    EXPECT_TRUE(page->ControlStates().protocol.enabled);
     page->OnTypeSelected(std::string(kGetHostByX));
     EXPECT_EQ(page->Fields().protocol, 0);
-    EXPECT_FALSE(page->Controls().protocol.enabled);
-    EXPECT_FALSE(page->Controls().nameServer.enabled);
+    EXPECT_FALSE(page->ControlStates().protocol.enabled);
+    EXPECT_FALSE(page->ControlStates().nameServer.enabled);
 }
 
 TEST_F(NSLookUpPageTest, EnableAndTheTwoViews) {
     auto page = MakePage();
     page->OnTypeSelected("MX - Mail exchange");
     page->Enable(false);
-    const auto& c = page->Controls();
+    const auto& c = page->ControlStates();
     EXPECT_FALSE(c.query.enabled || c.nameServer.enabled || c.typeList.enabled ||
                  c.protocol.enabled || c.optionsToggle.enabled);
     EXPECT_TRUE(c.query.shown && !c.verbose.shown);
@@ -91,7 +89,7 @@ TEST_F(NSLookUpPageTest, RecentListsLoadWithoutDuplicatesAndStoreTrimmed) {
     page->OnAfterRun();  // empty fields take the first items
     EXPECT_EQ(page->Fields().query, "a.x");
     EXPECT_EQ(page->Fields().nameServer, "ns1.x");
-    page->Controls().values.query = "  spaced.x \t";
+    page->EditControls().query = "  spaced.x \t";
     page->OnStore();
     EXPECT_EQ(page->Fields().query, "spaced.x");
     page.reset();
@@ -122,10 +120,10 @@ TEST_F(NSLookUpPageTest, SmartAddressSplittingTakesTheHostPart) {
     // Typed one character at a time, as the combo reports each edit.
     std::string typed;
     for (char c : std::string("user@host.x")) {
-        typed = page->Controls().values.query + c;
+        typed = page->Controls().query + c;
         page->OnQueryEdited(typed);
     }
-    EXPECT_EQ(page->Controls().values.query, "host.x");
+    EXPECT_EQ(page->Controls().query, "host.x");
     EXPECT_EQ(page->Fields().query, "host.x");
     page->OnNameServerEdited("admin@ns.x");
     EXPECT_EQ(page->Fields().nameServer, "ns.x");

@@ -27,3 +27,12 @@ TEST(ChangeSignalTest, AHandlerMayDisconnectItselfWhileEmitting) {
     signal.Emit();
     EXPECT_EQ(calls, 1);
 }
+
+TEST(ChangeSignalTest, ASignalWithArgumentsHandsThemToEveryHandler) {
+    CSignal<int, const std::string&> signal;
+    std::string calls;
+    signal.Connect([&](int n, const std::string& text) { calls += std::to_string(n) + text; });
+    signal.Connect([&](int n, const std::string&) { calls += std::to_string(-n); });
+    signal.Emit(7, "x");
+    EXPECT_EQ(calls, "7x-7");
+}

@@ -36,6 +36,15 @@ void CEngineFrame::OpenLogFile(bool enabled, std::string_view title, std::string
     OpenFile(m_logFile, enabled, title, fileName);
 }
 
+void CEngineFrame::StartRun(const CFileSwitches& files, std::string_view title,
+                            std::string_view name) {
+    const std::string base(name);
+    OpenTraceFile(files.traceFiles, title, base + ".trace");
+    OpenLogFile(files.logFiles, title, base + ".log");
+    Reset();
+    Go();
+}
+
 bool CEngineFrame::BeginRun() {
     if (m_running) return false;
     m_lastError = 0;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/file_switches.h"
 #include "foundation/outputs.h"
 #include "platform/exclusive_file.h"
 #include "platform/resolver.h"
@@ -34,7 +35,15 @@ public:
     // Opens the function's file in the program folder and writes its header; a
     // file that cannot be created is given up silently for this run.
     void OpenTraceFile(bool enabled, std::string_view title, std::string_view fileName);
-    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName);
+    // An engine may add its parameters to the log after the header.
+    virtual void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName);
+    // The start of a run, the one way the launchers start an engine: the trace file
+    // NAME.trace and the log file NAME.log, each when its switch is on and with the title in
+    // its header, then Reset and Go.
+    void StartRun(const CFileSwitches& files, std::string_view title, std::string_view name);
+    // Forgets what the last run left (its rows, figures and texts); then starts a run.
+    virtual void Reset() = 0;
+    virtual void Go() = 0;
     int GetLastErrorCode() const { return m_lastError; }
     bool IsRunning() const { return m_running; }
 

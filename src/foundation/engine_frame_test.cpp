@@ -29,15 +29,20 @@ public:
     explicit CConnectProbe(CEventLoop& loop) : CEngineFrame(loop, "Probe Window") {}
     void SetQuiet(bool quiet) { SetQuietFlag(quiet); }
     void Go(const std::string& host, std::uint16_t port) {
-        if (!BeginRun()) return;
+        m_host = host;
         m_port = port;
-        in_addr_t address = inet_addr(host.c_str());
+        Go();
+    }
+    void Reset() override {}
+    void Go() override {
+        if (!BeginRun()) return;
+        in_addr_t address = inet_addr(m_host.c_str());
         if (address != INADDR_NONE) {
             Connect(address);
             return;
         }
-        ShowStatus("Resolving " + host);
-        StartGetHostByName(host);
+        ShowStatus("Resolving " + m_host);
+        StartGetHostByName(m_host);
     }
     void OnFinished() override { ++finished; }
 
@@ -75,6 +80,7 @@ private:
     void CloseLog() override { WriteLog("closing lines\r\n"); }
 
     std::uint16_t m_port = 0;
+    std::string m_host;
 };
 
 class EngineFrameTest : public ::testing::Test {

@@ -110,6 +110,6 @@ bool RefuseIPv6Address(std::string_view host) {
 
 bool RefuseHost(std::string_view host) {
     if (!host.empty()) return RefuseIPv6Address(host);
-    ShowMessageBox("Please, enter a host name or address", EMessageIcon::Exclamation);
+    ShowMessageBox(kNoHostText, EMessageIcon::Exclamation);
     return true;
 }

@@ -6,6 +6,14 @@
 #include <string>
 #include <string_view>
 
+// The two switches of section "Options" that decide how typed host names are taken apart:
+// "Smart Address Splitting" (a web or mail address is cut down to its host or user part) and
+// "DeObfuscate Addresses" (a host written as one decimal number becomes dotted).
+struct CHostInputOptions {
+    bool smartAddressSplitting = true;
+    bool deObfuscateAddresses = true;
+};
+
 // When text, after dropping a leading "scheme://" and anything from the next "/" or "?" on,
 // contains "@", sets host to the part after the first "@" (de-obfuscated when deObfuscate is
 // set) and returns 1; otherwise returns 0 and leaves host alone. text may view host itself.
@@ -23,6 +31,7 @@ int DeObfuscateAddress(std::string& text);
 // digits, "." and "-"; otherwise 0.
 int IsHostNameText(std::string_view text);
 
+inline constexpr char kNoHostText[] = "Please, enter a host name or address";
 inline constexpr char kIPv6NotSupported[] = "IPv6 addresses are not supported";
 
 // True when text, without blanks and tabs on both sides, is an IPv6 address: "::1",

@@ -21,7 +21,7 @@ public:
 
     void SetOutputPane(ITextPane* pane) { m_pane = pane; }
     // As the frame's, and the engine's parameter lines follow the header.
-    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName);
+    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName) override;
     // The report header, the parameter lines and the whole text of the pane.
     std::string GetReportText() const;
 

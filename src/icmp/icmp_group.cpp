@@ -2,9 +2,6 @@
 
 #include <netinet/in.h>
 
-#include <memory>
-
-#include "foundation/host_input.h"
 #include "foundation/ip_address.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
@@ -21,9 +18,9 @@ constexpr char kNoIcmpText[] =
     "socket in net.ipv4.ping_group_range.";
 
 // Starts an engine on one of the two lists with what Ping and TraceRoute share.
-void SetUpEngine(CICMPSocket& engine, CTarnwickDlg& dlg, int index, const CIcmpPage& page) {
-    const CTarnwickDlg::COutputs& outputs = dlg.Outputs(index);
-    engine.SetStatusWindow(dlg.StatusLine());
+void SetUpEngine(CICMPSocket& engine, IFunctionHost& host, int index, const CIcmpPage& page) {
+    const IFunctionHost::COutputs& outputs = host.Outputs(index);
+    engine.SetStatusWindow(host.StatusLine());
     engine.SetListControl(outputs.list);
     engine.SetStatisticsWindow(outputs.statistics);
     engine.SetHost(page.Fields().host, page.Fields().host);
@@ -33,66 +30,63 @@ void SetUpEngine(CICMPSocket& engine, CTarnwickDlg& dlg, int index, const CIcmpP
 }
 
 // The launcher's input check and recent list; false when there is no host.
-bool TakeHost(CTarnwickDlg& dlg, CIcmpPage& page) {
+bool TakeHost(IFunctionHost& host, CIcmpPage& page) {
     page.OnStore();
-    if (RefuseHost(page.Fields().host)) {
-        dlg.Stop();
-        return false;
-    }
+    if (!HostGiven(host, page.Fields().host)) return false;
     page.AddRecentHost();
     page.OnShow();
-    dlg.BeginFunction();
+    host.BeginFunction();
     return true;
 }
 
 }  // namespace
 
-void CTarnwickDlg::CPing::OnFinished() {
+void CPing::OnFinished() {
     WriteTrace("CTarnwickDlg::CPing::OnFinished()");
-    m_dlg.FinishFunction(kPing);
+    m_host.FinishFunction(IFunctionHost::kPing);
 }
 
-void CTarnwickDlg::CTraceRoute::OnFinished() {
+void CTraceRoute::OnFinished() {
     WriteTrace("CTarnwickDlg::CTraceRoute::OnFinished()");
-    m_dlg.FinishFunction(kTraceRoute);
+    m_host.FinishFunction(IFunctionHost::kTraceRoute);
 }
 
-void CIcmpGroup::Install(CTarnwickDlg& dlg) {
-    auto group = std::make_unique<CIcmpGroup>(dlg);
-    CIcmpGroup* self = group.get();
+CIcmpGroup::CIcmpGroup(IFunctionHost& host)
+    : m_host(host),
+      m_pingPage(host.Settings(), host.HostInput()),
+      m_traceRoutePage(host.Settings(), host.HostInput()),
+      m_ping(host),
+      m_traceRoute(host) {
     auto function = [](CFunctionPage& page, CICMPSocket& engine, std::function<void()> launch,
                        std::function<void(int)> doubleClick) {
-        return CTarnwickDlg::CFunction{.page = &page,
-                                       .launch = std::move(launch),
-                                       .stop = [&engine] { engine.Cancel(); },
-                                       .report = [&engine] { return engine.GetReportText(); },
-                                       .lastError = [&engine] { return engine.GetLastErrorCode(); },
-                                       .doubleClick = std::move(doubleClick),
-                                       .running = [&engine] { return engine.IsRunning(); }};
+        return IFunctionHost::CFunction{
+            .page = &page,
+            .launch = std::move(launch),
+            .stop = [&engine] { engine.Cancel(); },
+            .report = [&engine] { return engine.GetReportText(); },
+            .lastError = [&engine] { return engine.GetLastErrorCode(); },
+            .doubleClick = std::move(doubleClick),
+            .running = [&engine] { return engine.IsRunning(); },
+            .needsIcmp = true};
     };
-    dlg.SetFunction(CTarnwickDlg::kPing,
-                    function(
-                        self->m_pingPage, self->m_ping, [self] { self->Ping(); },
-                        [self](int row) { self->OnDblclkPingListctrl(row); }));
-    dlg.SetFunction(CTarnwickDlg::kTraceRoute,
-                    function(
-                        self->m_traceRoutePage, self->m_traceRoute, [self] { self->TraceRoute(); },
-                        [self](int row) { self->OnDblclkTracerouteListctrl(row); }));
-    dlg.AddGroup(std::move(group));
+    host.SetFunction(IFunctionHost::kPing, function(
+                                               m_pingPage, m_ping, [this] { Ping(); },
+                                               [this](int row) { OnDblclkPingListctrl(row); }));
+    host.SetFunction(IFunctionHost::kTraceRoute,
+                     function(
+                         m_traceRoutePage, m_traceRoute, [this] { TraceRoute(); },
+                         [this](int row) { OnDblclkTracerouteListctrl(row); }));
 }
 
-CIcmpGroup::CIcmpGroup(CTarnwickDlg& dlg)
-    : m_dlg(dlg), m_pingPage(dlg), m_traceRoutePage(dlg), m_ping(dlg), m_traceRoute(dlg) {}
-
 void CIcmpGroup::OnInitDialog() {
-    for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute}) {
-        if (IListOutput* list = m_dlg.Outputs(index).list) {
+    for (int index : {IFunctionHost::kPing, IFunctionHost::kTraceRoute}) {
+        if (IListOutput* list = m_host.Outputs(index).list) {
             list->SetColumns({"#", "Address", "Host Name", "Msg Type", "TTL", "Time"});
         }
     }
-    if (ProbeRawIcmp(m_dlg.Loop().Sockets())) return;
+    if (ProbeRawIcmp(m_host.Loop().Sockets())) return;
     ShowMessageBox(kNoIcmpText, EMessageIcon::Stop);
-    m_dlg.SetRawIcmpAvailable(false);
+    m_host.SetRawIcmpAvailable(false);
     m_pingPage.Enable(false);
     m_traceRoutePage.Enable(false);
 }
@@ -108,48 +102,42 @@ bool CIcmpGroup::ProbeRawIcmp(CSocketLayer& sockets) {
 
 void CIcmpGroup::Ping() {
     WriteTrace("CTarnwickDlg::Ping()");
-    m_dlg.SetCurrentFunction(CTarnwickDlg::kPing);
-    if (!TakeHost(m_dlg, m_pingPage)) return;
+    m_host.SetCurrentFunction(IFunctionHost::kPing);
+    if (!TakeHost(m_host, m_pingPage)) return;
     m_ping.SetMode(CICMPSocket::kPingMode);
-    SetUpEngine(m_ping, m_dlg, CTarnwickDlg::kPing, m_pingPage);
+    SetUpEngine(m_ping, m_host, IFunctionHost::kPing, m_pingPage);
     m_ping.SetTimeout(m_pingPage.Timeout());
     m_ping.SetDelay(m_pingPage.Delay());
     m_ping.SetPacketCount(m_pingPage.Packets());
     m_ping.SetPacketSize(m_pingPage.PacketSize());
-    m_ping.OpenTraceFile(m_dlg.TraceFiles(), "Ping", "Ping.trace");
-    m_ping.OpenLogFile(m_dlg.LogFiles(), "Ping", "Ping.log");
-    m_ping.Reset();
-    m_ping.Go();
+    m_ping.StartRun(m_host.FileSwitches(), "Ping", "Ping");
 }
 
 void CIcmpGroup::TraceRoute() {
     WriteTrace("CTarnwickDlg::TraceRoute()");
-    m_dlg.SetCurrentFunction(CTarnwickDlg::kTraceRoute);
-    if (!TakeHost(m_dlg, m_traceRoutePage)) return;
+    m_host.SetCurrentFunction(IFunctionHost::kTraceRoute);
+    if (!TakeHost(m_host, m_traceRoutePage)) return;
     m_traceRoute.SetMode(CICMPSocket::kTraceRouteMode);
-    SetUpEngine(m_traceRoute, m_dlg, CTarnwickDlg::kTraceRoute, m_traceRoutePage);
+    SetUpEngine(m_traceRoute, m_host, IFunctionHost::kTraceRoute, m_traceRoutePage);
     m_traceRoute.SetTimeout(m_traceRoutePage.Timeout());
     m_traceRoute.SetPacketCount(1);
     m_traceRoute.SetPacketSize(m_traceRoutePage.PacketSize());
     m_traceRoute.SetHopRange(m_traceRoutePage.FirstHop(), m_traceRoutePage.LastHop());
-    m_traceRoute.OpenTraceFile(m_dlg.TraceFiles(), "TraceRoute", "TraceRoute.trace");
-    m_traceRoute.OpenLogFile(m_dlg.LogFiles(), "TraceRoute", "TraceRoute.log");
-    m_traceRoute.Reset();
-    m_traceRoute.Go();
+    m_traceRoute.StartRun(m_host.FileSwitches(), "TraceRoute", "TraceRoute");
 }
 
 void CIcmpGroup::OnDblclkPingListctrl(int row) {
     WriteTrace("CTarnwickDlg::OnDblclkPingListctrl()");
-    LookUpRow(m_ping, CTarnwickDlg::kPing, row);
+    LookUpRow(m_ping, IFunctionHost::kPing, row);
 }
 
 void CIcmpGroup::OnDblclkTracerouteListctrl(int row) {
     WriteTrace("CTarnwickDlg::OnDblclkTracerouteListctrl()");
-    LookUpRow(m_traceRoute, CTarnwickDlg::kTraceRoute, row);
+    LookUpRow(m_traceRoute, IFunctionHost::kTraceRoute, row);
 }
 
 void CIcmpGroup::LookUpRow(CICMPSocket& engine, int index, int row) {
-    IListOutput* list = m_dlg.Outputs(index).list;
+    IListOutput* list = m_host.Outputs(index).list;
     if (row < 0 || list == nullptr || row >= list->RowCount()) return;
     const std::string address = list->GetCell(row, "Address");
     CIPAddress converted;
@@ -157,8 +145,8 @@ void CIcmpGroup::LookUpRow(CICMPSocket& engine, int index, int row) {
         ShowMessageBox("Sorry, cannot resolve this host", EMessageIcon::Exclamation);
         return;
     }
-    m_dlg.BeginFunction();
-    engine.SetStatusWindow(m_dlg.StatusLine());
+    m_host.BeginFunction();
+    engine.SetStatusWindow(m_host.StatusLine());
     engine.SetListControl(list);
     engine.ReverseLookUp(row, address);
 }

@@ -1,5 +1,5 @@
 // CIcmpGroup: Ping and TraceRoute in the main window: their pages, their
-// engines with the completions CTarnwickDlg::CPing and CTarnwickDlg::CTraceRoute,
+// engines with the completions CPing and CTraceRoute,
 // the launchers, Stop, the report texts, the double-click look-up on a row, and
 // at start-up the columns of the two lists and the probe of the ICMP socket.
 #pragma once
@@ -8,32 +8,30 @@
 #include "icmp/ping_page.h"
 #include "icmp/trace_route_page.h"
 #include "platform/socket_layer.h"
-#include "shell/tarnwick_dlg.h"
+#include "shell/function_host.h"
 
-class CTarnwickDlg::CPing : public CICMPSocket {
+class CPing : public CICMPSocket {
 public:
-    explicit CPing(CTarnwickDlg& dlg) : CICMPSocket(dlg.Loop()), m_dlg(dlg) {}
+    explicit CPing(IFunctionHost& host) : CICMPSocket(host.Loop()), m_host(host) {}
     void OnFinished() override;
 
 private:
-    CTarnwickDlg& m_dlg;
+    IFunctionHost& m_host;
 };
 
-class CTarnwickDlg::CTraceRoute : public CICMPSocket {
+class CTraceRoute : public CICMPSocket {
 public:
-    explicit CTraceRoute(CTarnwickDlg& dlg) : CICMPSocket(dlg.Loop()), m_dlg(dlg) {}
+    explicit CTraceRoute(IFunctionHost& host) : CICMPSocket(host.Loop()), m_host(host) {}
     void OnFinished() override;
 
 private:
-    CTarnwickDlg& m_dlg;
+    IFunctionHost& m_host;
 };
 
 class CIcmpGroup : public CFunctionGroup {
 public:
-    // Makes the group and gives the main window its two functions.
-    static void Install(CTarnwickDlg& dlg);
-
-    explicit CIcmpGroup(CTarnwickDlg& dlg);
+    // Gives the main window the group's two functions.
+    explicit CIcmpGroup(IFunctionHost& host);
     void OnInitDialog() override;
 
     // The launchers (Go on the Ping and TraceRoute tabs).
@@ -49,9 +47,9 @@ public:
 private:
     void LookUpRow(CICMPSocket& engine, int index, int row);
 
-    CTarnwickDlg& m_dlg;
+    IFunctionHost& m_host;
     CPingPage m_pingPage;
     CTraceRoutePage m_traceRoutePage;
-    CTarnwickDlg::CPing m_ping;
-    CTarnwickDlg::CTraceRoute m_traceRoute;
+    CPing m_ping;
+    CTraceRoute m_traceRoute;
 };

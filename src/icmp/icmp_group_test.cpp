@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "foundation/memory_outputs.h"
 #include "foundation/test_message_box.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/tarnwick_dlg.h"
+#include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
 
 namespace {
@@ -20,7 +24,7 @@ protected:
             dlg.SetOutputs(index, {&lists[index], nullptr, &statistics[index]});
         }
         dlg.SetStatusLine(&status);
-        CIcmpGroup::Install(dlg);
+        dlg.AddGroup(std::make_unique<CIcmpGroup>(dlg));
         dlg.OnInitDialog();
         box.texts.clear();  // the start-up probe may have spoken (no ICMP socket here)
         box.icons.clear();
@@ -29,16 +33,13 @@ protected:
 
     CPingPage& PingPage() { return *static_cast<CPingPage*>(dlg.Page(CTarnwickDlg::kPing)); }
 
-    platform::CTempFolder folder{"tarnwick-icmp-group-"};
-    platform::CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
-    CSettings settings{store};
-    CQuietView view;
+    CDlgTestScope scope;
+    platform::CEventLoop& loop = scope.loop;
+    CTarnwickDlg& dlg = scope.dlg;
     CRecordingBox box;
-    platform::CEventLoop loop;
     CMemoryList lists[2];
     CMemoryTextLine statistics[2];
     CMemoryTextLine status;
-    CTarnwickDlg dlg{loop, view, settings};
 };
 
 TEST_F(IcmpGroupTest, ListsGetTheirColumns) {
@@ -78,7 +79,7 @@ TEST_F(IcmpGroupTest, GoWithAnIPv6AddressRefusesIt) {
 
 TEST_F(IcmpGroupTest, GoDoesNothingWithoutAnIcmpSocket) {
     dlg.SetRawIcmpAvailable(false);
-    PingPage().Controls().host = "127.0.0.1";
+    PingPage().EditControls().host = "127.0.0.1";
     dlg.Go();
     EXPECT_FALSE(dlg.IsBusy());
     EXPECT_TRUE(box.texts.empty());
@@ -86,12 +87,12 @@ TEST_F(IcmpGroupTest, GoDoesNothingWithoutAnIcmpSocket) {
     // The end of another function's run leaves both pages disabled.
     dlg.BeginFunction();
     dlg.EndFunction();
-    EXPECT_FALSE(PingPage().Enabled());
-    EXPECT_FALSE(static_cast<CIcmpPage*>(dlg.Page(CTarnwickDlg::kTraceRoute))->Enabled());
+    EXPECT_FALSE(PingPage().IsEnabled());
+    EXPECT_FALSE(static_cast<CIcmpPage*>(dlg.Page(CTarnwickDlg::kTraceRoute))->IsEnabled());
     dlg.SetRawIcmpAvailable(true);
     dlg.BeginFunction();
     dlg.EndFunction();
-    EXPECT_TRUE(PingPage().Enabled());
+    EXPECT_TRUE(PingPage().IsEnabled());
 }
 
 TEST_F(IcmpGroupTest, DoubleClickOnARowWithoutAddressCannotResolve) {

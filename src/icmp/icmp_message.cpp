@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/icmp_transport.h"
 
 namespace {
@@ -15,13 +16,12 @@ constexpr std::uint8_t kIpv4NoOptions = 0x45;
 
 std::optional<std::uint16_t> Little16(std::span<const std::uint8_t> bytes, std::size_t at) {
     if (at > bytes.size() || bytes.size() - at < 2) return std::nullopt;
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    return DecodeLittle16(&bytes[at]);
 }
 
 std::optional<std::uint32_t> Little32(std::span<const std::uint8_t> bytes, std::size_t at) {
     if (at > bytes.size() || bytes.size() - at < 4) return std::nullopt;
-    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
-           std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
+    return DecodeLittle32(&bytes[at]);
 }
 
 // The identifier and sequence of an echo header at `at` match the request's.
@@ -69,25 +69,14 @@ std::size_t BuildEchoRequest(std::span<std::uint8_t> out, std::uint16_t identifi
     const std::size_t length = 8 + dataSize;
     if (out.size() < length) return 0;
     std::uint8_t* message = out.data();
-    const std::uint8_t header[12] = {
-        8,
-        0,
-        0,
-        0,
-        static_cast<std::uint8_t>(identifier),
-        static_cast<std::uint8_t>(identifier >> 8),
-        static_cast<std::uint8_t>(sequence),
-        static_cast<std::uint8_t>(sequence >> 8),
-        static_cast<std::uint8_t>(stamp),
-        static_cast<std::uint8_t>(stamp >> 8),
-        static_cast<std::uint8_t>(stamp >> 16),
-        static_cast<std::uint8_t>(stamp >> 24),
-    };
+    std::uint8_t header[12] = {8, 0, 0, 0};  // type 8 (echo request), code 0, checksum 0
+    EncodeLittle16(header + 4, identifier);
+    EncodeLittle16(header + 6, sequence);
+    EncodeLittle32(header + 8, stamp);
     std::memcpy(message, header, std::min(length, sizeof header));
     if (length > sizeof header) std::memset(message + sizeof header, 0xAA, length - sizeof header);
     const std::uint16_t checksum = platform::InternetChecksum({message, length});
-    message[2] = static_cast<std::uint8_t>(checksum >> 8);
-    message[3] = static_cast<std::uint8_t>(checksum);
+    EncodeBig16(message + 2, checksum);
     return length;
 }
 

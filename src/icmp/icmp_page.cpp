@@ -1,7 +1,6 @@
 #include "icmp/icmp_page.h"
 
 #include "foundation/host_input.h"
-#include "shell/tarnwick_dlg.h"
 
 namespace {
 
@@ -13,9 +12,9 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-CIcmpPage::CIcmpPage(CTarnwickDlg& dlg, const char* section, std::span<const CNumberField> fields)
-    : m_dlg(dlg), m_section(section), m_table(fields) {
-    const CSettings& settings = m_dlg.Settings();
+CIcmpPage::CIcmpPage(CSettings& settings, const CHostInputOptions& hostInput, const char* section,
+                     std::span<const CNumberField> fields)
+    : CPageModel(settings, hostInput), m_section(section), m_table(fields) {
     m_recent = CRecentList::FromText(settings.GetText(m_section, "Recent List"));
     for (const CNumberField& field : m_table) {
         m_fields.numbers.push_back(
@@ -26,52 +25,55 @@ CIcmpPage::CIcmpPage(CTarnwickDlg& dlg, const char* section, std::span<const CNu
     for (int field = 0; field < static_cast<int>(m_table.size()); ++field) {
         if (m_table[field].clampedAtStart) ClampField(field, true);
     }
-    ShowFields();
-    FocusHost();
+    m_controls = m_fields;
+    SetFocus(EFocus::kHost);
 }
 
 CIcmpPage::~CIcmpPage() {
     m_fields = m_controls;
-    CSettings& settings = m_dlg.Settings();
     for (int field = 0; field < static_cast<int>(m_table.size()); ++field) {
-        settings.SetNumber(m_section, m_table[field].registryName, m_fields.numbers[field]);
+        m_settings.SetNumber(m_section, m_table[field].registryName, m_fields.numbers[field]);
     }
-    settings.SetNumber(m_section, "Resolve IP Addresses", m_fields.resolveAddresses ? 1 : 0);
-    settings.SetNumber(m_section, "Don't Fragment", m_fields.dontFragment ? 1 : 0);
-    settings.SetText(m_section, "Recent List", m_recent.ToText());
+    m_settings.SetNumber(m_section, "Resolve IP Addresses", m_fields.resolveAddresses ? 1 : 0);
+    m_settings.SetNumber(m_section, "Don't Fragment", m_fields.dontFragment ? 1 : 0);
+    m_settings.SetText(m_section, "Recent List", m_recent.ToText());
 }
 
 void CIcmpPage::OnStore() {
+    CChangeScope scope(*this);
     m_fields = m_controls;
     m_fields.host = Trimmed(m_fields.host);
     ClampAll();
 }
 
 void CIcmpPage::OnShow() {
+    CChangeScope scope(*this);
     ClampAll();
-    ShowFields();
+    m_controls = m_fields;
 }
 
 void CIcmpPage::OnAfterRun() {
+    CChangeScope scope(*this);
     m_fields = m_controls;
     if (m_fields.host.empty() && !m_recent.Items().empty()) {
         m_fields.host = m_controls.host = m_recent.Items().front();
-        if (onControlsShown) onControlsShown();
     }
-    FocusHost();
+    SetFocus(EFocus::kHost);
 }
 
 void CIcmpPage::OnKillFocusNumber(int field) {
+    CChangeScope scope(*this);
     m_fields = m_controls;
     ClampField(field, false);
-    ShowFields();
+    m_controls = m_fields;
 }
 
 void CIcmpPage::OnHostEditChange() {
+    CChangeScope scope(*this);
     m_fields = m_controls;
-    if (m_dlg.SmartAddressSplitting() &&
-        SplitHostAddress(m_fields.host, m_fields.host, m_dlg.DeObfuscateAddresses())) {
-        ShowFields();
+    if (m_hostInput.smartAddressSplitting &&
+        SplitHostAddress(m_fields.host, m_fields.host, m_hostInput.deObfuscateAddresses)) {
+        m_controls = m_fields;
     }
 }
 
@@ -92,13 +94,4 @@ void CIcmpPage::ClampField(int field, bool asStored) {
 
 void CIcmpPage::ClampAll() {
     for (int field = 0; field < static_cast<int>(m_table.size()); ++field) ClampField(field, true);
-}
-
-void CIcmpPage::ShowFields() {
-    m_controls = m_fields;
-    if (onControlsShown) onControlsShown();
-}
-
-void CIcmpPage::FocusHost() {
-    if (onFocusHost) onFocusHost();
 }

@@ -10,18 +10,26 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "foundation/host_input.h"
 #include "foundation/recent_list.h"
-#include "shell/function_page.h"
+#include "foundation/settings.h"
+#include "shell/page_model.h"
 
-class CTarnwickDlg;
+struct CIcmpValues {
+    std::string host;
+    std::vector<std::int32_t> numbers;  // in the order of the page's field table
+    bool resolveAddresses = true;
+    bool dontFragment = false;
+    bool operator==(const CIcmpValues&) const = default;
+};
 
-class CIcmpPage : public CFunctionPage {
+class CIcmpPage : public CPageModel<CIcmpValues> {
 public:
+    using CValues = CIcmpValues;
     // One numeric edit field with its spin range.
     struct CNumberField {
         const char* registryName;
@@ -31,19 +39,12 @@ public:
         bool clampedAtStart;   // the first hop is taken as stored
         bool unsignedCompare;  // the packet size: a negative value counts as above the range
     };
-    struct CValues {
-        std::string host;
-        std::vector<std::int32_t> numbers;  // in the order of the page's field table
-        bool resolveAddresses = true;
-        bool dontFragment = false;
-    };
 
     ~CIcmpPage() override;
 
     void OnStore() override;
     void OnShow() override;
     void OnAfterRun() override;
-    void Enable(bool enabled) override { m_enabled = enabled; }
 
     // Leaving a numeric edit field: that field is clamped (as a signed number).
     void OnKillFocusNumber(int field);
@@ -53,32 +54,18 @@ public:
     // The launcher puts the host, trimmed, at the top of the recent list.
     void AddRecentHost() { m_recent.Add(m_fields.host); }
 
-    CValues& Controls() { return m_controls; }
-    const CValues& Fields() const { return m_fields; }
-    CValues& Fields() { return m_fields; }
     const CRecentList& RecentList() const { return m_recent; }
-    bool Enabled() const { return m_enabled; }
-
-    // The view's hooks: the controls were set from the fields; the keyboard
-    // focus goes to the host combo.
-    std::function<void()> onControlsShown;
-    std::function<void()> onFocusHost;
 
 protected:
-    CIcmpPage(CTarnwickDlg& dlg, const char* section, std::span<const CNumberField> fields);
+    CIcmpPage(CSettings& settings, const CHostInputOptions& hostInput, const char* section,
+              std::span<const CNumberField> fields);
     std::int32_t Number(int field) const { return m_fields.numbers.at(field); }
 
 private:
     void ClampField(int field, bool asStored);
     void ClampAll();
-    void ShowFields();
-    void FocusHost();
 
-    CTarnwickDlg& m_dlg;
     const char* m_section;
     std::span<const CNumberField> m_table;
-    CValues m_controls;
-    CValues m_fields;
     CRecentList m_recent;
-    bool m_enabled = true;
 };

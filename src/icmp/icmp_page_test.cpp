@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
+#include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
 
 namespace {
@@ -19,16 +20,14 @@ protected:
         settings.SetNumber(section, name, value);
     }
 
-    platform::CTempFolder folder{"tarnwick-icmp-page-"};
-    platform::CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
-    CSettings settings{store};
-    CQuietView view;
-    platform::CEventLoop loop;
-    CTarnwickDlg dlg{loop, view, settings};
+    CDlgTestScope scope;
+    CSettings& settings = scope.settings;
+    CQuietView& view = scope.view;
+    CTarnwickDlg& dlg = scope.dlg;
 };
 
 TEST_F(IcmpPageTest, DefaultsOfBothPages) {
-    CPingPage ping(dlg);
+    CPingPage ping(dlg.Settings(), dlg.HostInput());
     EXPECT_EQ(ping.Controls().host, "");
     EXPECT_EQ(ping.Timeout(), 15);
     EXPECT_EQ(ping.Delay(), 1000);
@@ -36,7 +35,7 @@ TEST_F(IcmpPageTest, DefaultsOfBothPages) {
     EXPECT_EQ(ping.PacketSize(), 64);
     EXPECT_TRUE(ping.Fields().resolveAddresses);
     EXPECT_FALSE(ping.Fields().dontFragment);
-    CTraceRoutePage trace(dlg);
+    CTraceRoutePage trace(dlg.Settings(), dlg.HostInput());
     EXPECT_EQ(trace.Timeout(), 5);
     EXPECT_EQ(trace.FirstHop(), 1);
     EXPECT_EQ(trace.LastHop(), 15);
@@ -57,21 +56,23 @@ TEST_F(IcmpPageTest, LeavingAFieldClampsIt) {
         {CPingPage::kPacketSize, 9000, 8192}, {CPingPage::kPacketSize, 7, 8},
         {CPingPage::kPacketSize, -1, 8},      {CPingPage::kPacketSize, 500, 500},
     };
-    CPingPage page(dlg);
+    CPingPage page(dlg.Settings(), dlg.HostInput());
     int shows = 0;
-    page.onControlsShown = [&] { ++shows; };
+    page.Changed().Connect([&] { ++shows; });
+    int clamped = 0;
     for (const Case& c : cases) {
-        page.Controls().numbers[c.field] = c.typed;
+        page.EditControls().numbers[c.field] = c.typed;
         page.OnKillFocusNumber(c.field);
         EXPECT_EQ(page.Controls().numbers[c.field], c.shown) << c.field << " " << c.typed;
+        if (c.typed != c.shown) ++clamped;
     }
-    EXPECT_EQ(shows, static_cast<int>(std::size(cases)));
+    EXPECT_EQ(shows, clamped);  // a view hears of every clamp that changes what it shows
 }
 
 TEST_F(IcmpPageTest, StoreRequestTrimsTheHostAndClampsEveryField) {
-    CTraceRoutePage page(dlg);
-    page.Controls().host = "  host.example\t";
-    page.Controls().numbers = {0, 0, 100, -5};
+    CTraceRoutePage page(dlg.Settings(), dlg.HostInput());
+    page.EditControls().host = "  host.example\t";
+    page.EditControls().numbers = {0, 0, 100, -5};
     page.OnStore();
     EXPECT_EQ(page.Fields().host, "host.example");
     // A negative packet size counts as above the range in the store request.
@@ -88,11 +89,11 @@ TEST_F(IcmpPageTest, PageStartClampsAllButTheFirstHop) {
     Store("TraceRoute", "Packet Size", 1);
     Store("Ping", "Delay", 20000);
     Store("Ping", "Number of Pings", 0);
-    CTraceRoutePage trace(dlg);
+    CTraceRoutePage trace(dlg.Settings(), dlg.HostInput());
     EXPECT_EQ(trace.Controls().numbers, (std::vector<std::int32_t>{1, 0, 99, 8}));
     trace.OnStore();
     EXPECT_EQ(trace.FirstHop(), 1);
-    CPingPage ping(dlg);
+    CPingPage ping(dlg.Settings(), dlg.HostInput());
     EXPECT_EQ(ping.Delay(), 10000);
     EXPECT_EQ(ping.Packets(), 1);
 }
@@ -111,18 +112,18 @@ TEST_F(IcmpPageTest, RecentListLoading) {
     };
     for (const Case& c : cases) {
         settings.SetText("Ping", "Recent List", c.stored);
-        CPingPage page(dlg);
+        CPingPage page(dlg.Settings(), dlg.HostInput());
         EXPECT_EQ(page.RecentList().Items(), c.items) << c.stored;
     }
 }
 
 TEST_F(IcmpPageTest, PageEndWritesEveryValueFromTheControls) {
     {
-        CPingPage page(dlg);
-        page.Controls().host = "typed";
-        page.Controls().numbers = {20, 500, 7, 128};
-        page.Controls().resolveAddresses = false;
-        page.Controls().dontFragment = true;
+        CPingPage page(dlg.Settings(), dlg.HostInput());
+        page.EditControls().host = "typed";
+        page.EditControls().numbers = {20, 500, 7, 128};
+        page.EditControls().resolveAddresses = false;
+        page.EditControls().dontFragment = true;
         page.Fields().host = " b ";
         page.AddRecentHost();
         page.Fields().host = "a";
@@ -135,7 +136,7 @@ TEST_F(IcmpPageTest, PageEndWritesEveryValueFromTheControls) {
     EXPECT_EQ(settings.GetNumber("Ping", "Resolve IP Addresses", 9), 0);
     EXPECT_EQ(settings.GetNumber("Ping", "Don't Fragment", 9), 1);
     EXPECT_EQ(settings.GetText("Ping", "Recent List"), "a;b;");
-    CPingPage again(dlg);
+    CPingPage again(dlg.Settings(), dlg.HostInput());
     EXPECT_EQ(again.Controls().numbers, (std::vector<std::int32_t>{20, 500, 7, 128}));
     EXPECT_FALSE(again.Fields().resolveAddresses);
     EXPECT_TRUE(again.Fields().dontFragment);
@@ -170,9 +171,9 @@ TEST_F(IcmpPageTest, CommandLineKeys) {
         settings.DeleteSection(c.section);  // what the page before wrote at its end
         std::unique_ptr<CIcmpPage> page;
         if (std::string_view(c.section) == "Ping") {
-            page = std::make_unique<CPingPage>(dlg);
+            page = std::make_unique<CPingPage>(dlg.Settings(), dlg.HostInput());
         } else {
-            page = std::make_unique<CTraceRoutePage>(dlg);
+            page = std::make_unique<CTraceRoutePage>(dlg.Settings(), dlg.HostInput());
         }
         page->OnStore();
         page->ReadCommandLine(c.parameters);
@@ -184,32 +185,33 @@ TEST_F(IcmpPageTest, CommandLineKeys) {
 
 TEST_F(IcmpPageTest, AfterRunFillsAnEmptyHostFromTheRecentList) {
     settings.SetText("TraceRoute", "Recent List", "first.example;second.example;");
-    CTraceRoutePage page(dlg);
+    CTraceRoutePage page(dlg.Settings(), dlg.HostInput());
     int focus = 0;
-    page.onFocusHost = [&] { ++focus; };
+    page.Changed().Connect([&] { ++focus; });
     page.OnAfterRun();
     EXPECT_EQ(page.Controls().host, "first.example");
     EXPECT_EQ(page.Fields().host, "first.example");
-    page.Controls().host = "typed.example";
+    page.EditControls().host = "typed.example";
     page.OnAfterRun();
     EXPECT_EQ(page.Controls().host, "typed.example");
-    EXPECT_EQ(focus, 2);
+    EXPECT_EQ(page.Focus(), CFunctionPage::EFocus::kHost);
+    EXPECT_EQ(focus, 2);  // the focus is asked for again after each run
 }
 
 TEST_F(IcmpPageTest, TypingAnAddressKeepsItsHostWhenSplittingIsOn) {
     settings.SetSwitch("Options", "Smart Address Splitting", true);
     dlg.OnInitDialog();
-    CPingPage page(dlg);
-    page.Controls().host = "mailto:joe@host.example";
+    CPingPage page(dlg.Settings(), dlg.HostInput());
+    page.EditControls().host = "mailto:joe@host.example";
     page.OnHostEditChange();
     EXPECT_EQ(page.Controls().host, "host.example");
-    page.Controls().host = "plain.example";
+    page.EditControls().host = "plain.example";
     page.OnHostEditChange();
     EXPECT_EQ(page.Fields().host, "plain.example");
 
     settings.SetSwitch("Options", "Smart Address Splitting", false);
     dlg.OnInitDialog();
-    page.Controls().host = "joe@host.example";
+    page.EditControls().host = "joe@host.example";
     page.OnHostEditChange();
     EXPECT_EQ(page.Controls().host, "joe@host.example");
 }

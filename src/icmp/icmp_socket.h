@@ -65,10 +65,10 @@ public:
     int SetHostsFile(const std::string& path);
 
     // The function's log file, followed by the run's parameter block.
-    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName);
+    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName) override;
 
-    void Reset();
-    void Go();
+    void Reset() override;
+    void Go() override;
     void Cancel() override;
 
     // Looks up the host name of a row's address and writes it (or

@@ -11,7 +11,8 @@ constexpr CIcmpPage::CNumberField kPingFields[] = {
 
 }  // namespace
 
-CPingPage::CPingPage(CTarnwickDlg& dlg) : CIcmpPage(dlg, "Ping", kPingFields) {}
+CPingPage::CPingPage(CSettings& settings, const CHostInputOptions& hostInput)
+    : CIcmpPage(settings, hostInput, "Ping", kPingFields) {}
 
 void CPingPage::ReadCommandLine(const std::string& parameters) {
     CPingParameters values = Parameters();

@@ -10,7 +10,7 @@ class CPingPage : public CIcmpPage {
 public:
     enum EField { kTimeout, kDelay, kPackets, kPacketSize };
 
-    explicit CPingPage(CTarnwickDlg& dlg);
+    CPingPage(CSettings& settings, const CHostInputOptions& hostInput);
     void ReadCommandLine(const std::string& parameters) override;
     std::string GetParameterString() override;
 

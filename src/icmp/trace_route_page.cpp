@@ -11,8 +11,8 @@ constexpr CIcmpPage::CNumberField kTraceRouteFields[] = {
 
 }  // namespace
 
-CTraceRoutePage::CTraceRoutePage(CTarnwickDlg& dlg)
-    : CIcmpPage(dlg, "TraceRoute", kTraceRouteFields) {}
+CTraceRoutePage::CTraceRoutePage(CSettings& settings, const CHostInputOptions& hostInput)
+    : CIcmpPage(settings, hostInput, "TraceRoute", kTraceRouteFields) {}
 
 void CTraceRoutePage::ReadCommandLine(const std::string& parameters) {
     CTraceRouteParameters values = Parameters();

@@ -13,7 +13,7 @@ class CTraceRoutePage : public CIcmpPage {
 public:
     enum EField { kTimeout, kFirstHop, kLastHop, kPacketSize };
 
-    explicit CTraceRoutePage(CTarnwickDlg& dlg);
+    CTraceRoutePage(CSettings& settings, const CHostInputOptions& hostInput);
     void ReadCommandLine(const std::string& parameters) override;
     std::string GetParameterString() override;
 

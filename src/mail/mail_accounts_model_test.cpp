@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bookmarks/bookmark_test_aids.h"
+#include "appdb/test_database.h"
 
 using namespace bmtest;
 

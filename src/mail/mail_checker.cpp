@@ -10,7 +10,6 @@
 #include "platform/program_folder.h"
 #include "platform/socket_errors.h"
 #include "platform/socket_layer.h"
-#include "shell/tarnwick_dlg.h"
 
 using namespace platform;
 
@@ -25,23 +24,26 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-CMailChecker::CMailChecker(CTarnwickDlg& dlg, IMailNotifier& notifier, CStatusLights& lights,
+CMailChecker::CMailChecker(CWindow& window, CTarnwickDB& database, const CFileSwitches& files,
+                           IMailNotifier& notifier, CStatusLights& lights,
                            const IDialUpBackend& dialUp)
-    : m_dlg(dlg),
+    : m_window(window),
+      m_database(database),
+      m_files(files),
       m_notifier(notifier),
       m_lights(lights),
       m_dialUp(dialUp),
-      m_transport(dlg.Loop().Sockets()) {
-    m_dlg.Database().SetMailLog(&m_log);
-    m_dlg.Database().SetConnectionCheck([this](const std::string& account) {
+      m_transport(window.Loop().Sockets()) {
+    m_database.SetMailLog(&m_log);
+    m_database.SetConnectionCheck([this](const std::string& account) {
         return m_dialUp.IsRequiredConnectionActive(account);
     });
 }
 
 CMailChecker::~CMailChecker() {
     if (m_checking) CancelCheckForMail();
-    m_dlg.Database().SetMailLog(nullptr);
-    m_dlg.Database().SetConnectionCheck(nullptr);
+    m_database.SetMailLog(nullptr);
+    m_database.SetConnectionCheck(nullptr);
 }
 
 void CMailChecker::Log(const std::string& text) {
@@ -49,33 +51,33 @@ void CMailChecker::Log(const std::string& text) {
 }
 
 bool CMailChecker::RestartIntervalTimer() {
-    CEventLoop& loop = m_dlg.Loop();
-    loop.KillTimer(m_dlg.Handle(), kIntervalTimer);
+    CEventLoop& loop = m_window.Loop();
+    loop.KillTimer(m_window.Handle(), kIntervalTimer);
     if (!m_options.checkForNewMail) {
         m_checking = false;
         m_notifier.EnableCheckMailCommand(false);
         return true;
     }
-    const auto minutes = static_cast<UINT>(m_options.timeout < 1 ? 1 : m_options.timeout);
-    return loop.SetTimer(m_dlg.Handle(), kIntervalTimer, minutes * 60000) != 0;
+    const UINT interval = MinutesToTimerInterval(m_options.timeout < 1 ? 1 : m_options.timeout);
+    return loop.SetTimer(m_window.Handle(), kIntervalTimer, interval) != 0;
 }
 
 void CMailChecker::CheckForMail() {
     WriteTrace("CTarnwickDlg::CheckForMail()");
-    if (!m_dlg.Database().IsDatabaseOpen() || m_settingsSheetOpen || !m_options.checkForNewMail ||
+    if (!m_database.IsDatabaseOpen() || m_settingsSheetOpen || !m_options.checkForNewMail ||
         m_checking || m_dialUp.IsDialling()) {
         return;
     }
     m_checking = true;
-    if (m_dlg.LogFiles() && m_log.Create(ProgramFolder() + "CheckForMail.log")) {
+    if (m_files.logFiles && m_log.Create(ProgramFolder() + "CheckForMail.log")) {
         WriteFileHeader(m_log, "CheckForMail");
     }
     m_lights.UpdateStatusLights(true, CStatusLights::kMail);
     m_notifier.EnableCheckMailCommand(false);
     m_found = m_error = false;
     m_total = 0;
-    m_dlg.Database().SetLeaveMailOnServer(m_options.leaveMailOnServer);
-    if (m_dlg.Database().GetFirstMailAccount(m_account)) {
+    m_database.SetLeaveMailOnServer(m_options.leaveMailOnServer);
+    if (m_database.GetFirstMailAccount(m_account)) {
         StartMailCheck();
     } else {
         CancelCheckForMail();
@@ -98,8 +100,8 @@ void CMailChecker::StartMailCheck() {
         OpenSocketMail();
         return;
     }
-    m_lookUp = m_dlg.Loop().Resolver().AsyncGetHostByName(m_dlg.Handle(), kLookUpMessage,
-                                                          m_account.host, &m_hostEntry);
+    m_lookUp = m_window.Loop().Resolver().AsyncGetHostByName(m_window.Handle(), kLookUpMessage,
+                                                             m_account.host, &m_hostEntry);
     if (m_lookUp == 0) {
         Log("Gethostbyname Error " + std::to_string(WSAGetLastError()) + "\r\n");
         FailAccount();
@@ -122,7 +124,7 @@ void CMailChecker::OnGetHostByNameMail(HANDLE handle, LPARAM info) {
 
 void CMailChecker::OpenSocketMail() {
     WriteTrace("CTarnwickDlg::OpenSocketMail()");
-    CSocketLayer& sockets = m_dlg.Loop().Sockets();
+    CSocketLayer& sockets = m_window.Loop().Sockets();
     Log("Creating Mail stream socket\r\n");
     m_socket = sockets.Socket(AF_INET, SOCK_STREAM, 0);
     if (m_socket == INVALID_SOCKET) {
@@ -133,7 +135,7 @@ void CMailChecker::OpenSocketMail() {
     m_transport.Attach(m_socket);
     m_peer.sin_family = AF_INET;
     m_peer.sin_port = htons(static_cast<std::uint16_t>(m_account.port & 0xFFFF));
-    if (sockets.AsyncSelect(m_socket, m_dlg.Handle(), kSelectMessage,
+    if (sockets.AsyncSelect(m_socket, m_window.Handle(), kSelectMessage,
                             FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR) {
         Log("Cannot set assynchronous mode\r\n");
         FailAccount();
@@ -148,7 +150,8 @@ void CMailChecker::OpenSocketMail() {
             return;
         }
     }
-    m_connectTimerArmed = m_dlg.Loop().SetTimer(m_dlg.Handle(), kConnectTimer, m_connectTimeout);
+    m_connectTimerArmed =
+        m_window.Loop().SetTimer(m_window.Handle(), kConnectTimer, m_connectTimeout);
 }
 
 void CMailChecker::OnSelectMail(SOCKET socket, LPARAM info) {
@@ -318,23 +321,23 @@ void CMailChecker::FailAccount() {
 }
 
 void CMailChecker::CloseMailSocket() {
-    if (m_lookUp != 0) m_dlg.Loop().Resolver().CancelAsyncRequest(m_lookUp);
+    if (m_lookUp != 0) m_window.Loop().Resolver().CancelAsyncRequest(m_lookUp);
     m_lookUp = 0;
     if (m_socket == INVALID_SOCKET) return;
     m_transport.Detach();
-    m_dlg.Loop().Sockets().CloseSocket(m_socket);
+    m_window.Loop().Sockets().CloseSocket(m_socket);
     m_socket = INVALID_SOCKET;
     Log("Closing CheckForMail stream Socket\r\n");
 }
 
 void CMailChecker::KillTimer2() {
     if (!m_connectTimerArmed && !m_replyTimerArmed) return;
-    m_dlg.Loop().KillTimer(m_dlg.Handle(), kConnectTimer);
+    m_window.Loop().KillTimer(m_window.Handle(), kConnectTimer);
     m_connectTimerArmed = m_replyTimerArmed = false;
 }
 
 void CMailChecker::ArmReplyTimer() {
-    m_replyTimerArmed = m_dlg.Loop().SetTimer(m_dlg.Handle(), kConnectTimer, m_replyTimeout);
+    m_replyTimerArmed = m_window.Loop().SetTimer(m_window.Handle(), kConnectTimer, m_replyTimeout);
 }
 
 bool CMailChecker::CheckNextMailAccount() {
@@ -342,7 +345,7 @@ bool CMailChecker::CheckNextMailAccount() {
     KillTimer2();
     CloseMailSocket();
     m_state = 0;
-    CTarnwickDB& database = m_dlg.Database();
+    CTarnwickDB& database = m_database;
     if (!database.IsDatabaseOpen()) return true;
     database.UpdateMailAccountCounters(m_account.account, m_account.messages, m_account.size);
     const auto messages = static_cast<std::uint32_t>(m_account.messages);

@@ -1,9 +1,11 @@
 // CMailChecker: the main window's POP3 mail checker. A pass walks through the
 // mail accounts of the application database one at a time: resolve the host,
 // connect, USER, PASS, STAT, QUIT, store the totals and decide from them
-// whether the account has new mail. It runs on the main window's own timers (1:
-// the interval between passes, 2: the connect time-out) and its socket and
-// look-up notifications (0x8044, 0x8030), and writes "CheckForMail.log".
+// whether the account has new mail. It runs on the timers of the window it is
+// given, the main window's (1: the interval between passes, 2: the connect
+// time-out), gets that window's socket and look-up notifications (0x8044,
+// 0x8030) through HandleMessage, and writes "CheckForMail.log" when the log
+// switch is on.
 //
 // A reply is one complete line, however the server's bytes are split over
 // reads; lines of a greeting before its "+OK" line are passed over. Once
@@ -20,15 +22,15 @@
 #include <string>
 
 #include "appdb/tarnwick_db.h"
-#include "connection/dial_up_backend.h"
-#include "connection/status_lights.h"
+#include "foundation/file_switches.h"
 #include "mail/mail_notifier.h"
 #include "mail/mail_options.h"
 #include "mail/mail_transport.h"
+#include "platform/dial_up_backend.h"
 #include "platform/exclusive_file.h"
 #include "platform/resolver.h"
-
-class CTarnwickDlg;
+#include "platform/window.h"
+#include "shell/status_lights.h"
 
 class CMailChecker {
 public:
@@ -37,8 +39,8 @@ public:
     static constexpr platform::UINT kIntervalTimer = 1;
     static constexpr platform::UINT kConnectTimer = 2;
 
-    CMailChecker(CTarnwickDlg& dlg, IMailNotifier& notifier, CStatusLights& lights,
-                 const IDialUpBackend& dialUp);
+    CMailChecker(platform::CWindow& window, CTarnwickDB& database, const CFileSwitches& files,
+                 IMailNotifier& notifier, CStatusLights& lights, const IDialUpBackend& dialUp);
     ~CMailChecker();
     CMailChecker(const CMailChecker&) = delete;
     CMailChecker& operator=(const CMailChecker&) = delete;
@@ -90,7 +92,9 @@ private:
     void KillTimer2();
     void Log(const std::string& text);
 
-    CTarnwickDlg& m_dlg;
+    platform::CWindow& m_window;
+    CTarnwickDB& m_database;
+    const CFileSwitches& m_files;
     IMailNotifier& m_notifier;
     CStatusLights& m_lights;
     const IDialUpBackend& m_dialUp;

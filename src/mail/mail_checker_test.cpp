@@ -110,7 +110,8 @@ protected:
     bool folderSet = (SetProgramFolder(data.Path()), true);
     CDlgTestScope scope;
     CRecordingNotifier notifier;
-    CMailChecker checker{scope.dlg, notifier, scope.dlg.StatusLights(), scope.dlg.DialUp()};
+    CMailChecker checker{scope.dlg, scope.dlg.Database(),     scope.dlg.FileSwitches(),
+                         notifier,  scope.dlg.StatusLights(), scope.dlg.DialUp()};
 };
 
 TEST_F(MailCheckerTest, ARefusingGreetingFailsItsAccountAndTheNextFollows) {
@@ -207,6 +208,38 @@ TEST_F(MailCheckerTest, NewMailIsToldOncePerStretchOfPassesThatFindIt) {
         RunPass();
         EXPECT_EQ(notifier.events, told[pass]);
         EXPECT_EQ(checker.Notified(), pass < 2);
+    }
+}
+
+// With the mail left on the server: a pass without new mail takes the mailbox as it is as seen,
+// so one more message later is one new message, told in the singular.
+TEST_F(MailCheckerTest, APassWithoutNewMailMakesTheMailboxTheSeenOne) {
+    checker.Options().leaveMailOnServer = true;
+    checker.Options().addIconToTray = true;
+    const char* stats[] = {"+OK 5 500\r\n", "+OK 2 200\r\n", "+OK 3 300\r\n"};
+    const std::uint32_t newMessages[] = {5, 0, 1};
+    const std::uint32_t newBytes[] = {500, 0, 100};
+    const std::vector<std::vector<std::string>> told = {{"icon There are 5 new messages for you!"},
+                                                        {"no icon"},
+                                                        {"icon There is 1 new message for you!"}};
+    for (std::size_t pass = 0; pass < std::size(stats); ++pass) {
+        SCOPED_TRACE(pass);
+        std::vector<CPop3Script::Reply> replies = kGoodDialogue;
+        replies[3] = {stats[pass]};
+        CPop3Script server(replies);
+        if (pass == 0) {
+            AddAccount("Box", server.Port());
+        } else {
+            scope.dlg.Database().UpdateMailAccount({"Box", "127.0.0.1", server.Port(), "u", "p"});
+        }
+        notifier.events.clear();
+        notifier.results.clear();
+        RunPass();
+        ASSERT_EQ(notifier.results.size(), 1u);
+        EXPECT_EQ(notifier.results[0].newMessages, newMessages[pass]);
+        EXPECT_EQ(notifier.results[0].newBytes, newBytes[pass]);
+        EXPECT_EQ(notifier.events, told[pass]);
+        if (pass == 0) scope.dlg.Database().ResetAllMailAccountCounters();  // read elsewhere
     }
 }
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "foundation/program_trace.h"
+#include "foundation/settings.h"
 #include "foundation/text_compare.h"
-#include "shell/settings.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bookmarks/bookmark_test_aids.h"
+#include "appdb/test_database.h"
+#include "foundation/settings.h"
 #include "platform/settings_store.h"
 #include "platform/test_support.h"
-#include "shell/settings.h"
 
 using namespace bmtest;
 

@@ -4,11 +4,12 @@
 #include "foundation/program_trace.h"
 #include "mail/mail_client.h"
 
-CMailGroup::CMailGroup(CTarnwickDlg& dlg)
-    : m_dlg(dlg), m_checker(dlg, *this, dlg.StatusLights(), dlg.DialUp()) {
-    m_checker.Options().Read(dlg.Settings());
-    dlg.SetMail(this);
-    dlg.AddMessageHandler(
+CMailGroup::CMailGroup(IDutyHost& host)
+    : m_host(host),
+      m_checker(host.Window(), host.Database(), host.FileSwitches(), *this, host.StatusLights(),
+                host.DialUp()) {
+    m_checker.Options().Read(host.Settings());
+    host.AddMessageHandler(
         [this](platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {
             return m_checker.HandleMessage(message, wParam, lParam);
         });
@@ -18,7 +19,6 @@ CMailGroup::~CMailGroup() {
     if (m_checker.IsChecking()) m_checker.CancelCheckForMail();
     HideNewMailDialog();
     ShowNewMailTrayIcon(false, "");
-    m_dlg.SetMail(nullptr);
 }
 
 void CMailGroup::SetFrontEnd(IMailFrontEnd* frontEnd) {
@@ -47,7 +47,7 @@ void CMailGroup::OnSettingsClosed() {
 }
 
 void CMailGroup::OnNewMailDialog() {
-    if (!m_dlg.Database().IsDatabaseOpen()) return;
+    if (!m_host.Database().IsDatabaseOpen()) return;
     m_checker.SetOpenedByChecker(false);
     ShowNewMailDialog();
 }
@@ -60,7 +60,7 @@ void CMailGroup::OnNewMailIconClicked() {
 void CMailGroup::ShowNewMailDialog() {
     WriteTrace("CTarnwickDlg::ShowNewMailDialog()");
     if (!m_window) {
-        m_window = std::make_unique<CMailDlg>(m_dlg.Database(), m_dlg.Settings(),
+        m_window = std::make_unique<CMailDlg>(m_host.Database(), m_host.Settings(),
                                               m_checker.Options().leaveMailOnServer);
         m_placement = m_window->OnInitDialog();
         m_frontEnd->NewMailWindowOpened(*m_window);
@@ -106,7 +106,7 @@ void CMailGroup::RemoveAccountRow(const std::string& account) {
 }
 
 void CMailGroup::EnableCheckMailCommand(bool enabled) {
-    m_frontEnd->EnableCheckMailCommand(enabled && m_dlg.Database().IsDatabaseOpen() &&
+    m_frontEnd->EnableCheckMailCommand(enabled && m_host.Database().IsDatabaseOpen() &&
                                        m_checker.Options().checkForNewMail);
 }
 
@@ -119,13 +119,13 @@ void CMailGroup::StartMailClient() {
                            EMessageIcon::Exclamation);
         }
     }
-    m_dlg.Database().ResetAllMailAccountCounters();
+    m_host.Database().ResetAllMailAccountCounters();
     HideNewMailDialog();
 }
 
 void CMailGroup::MarkMailAsRead() {
     WriteTrace("CTarnwickDlg::OnMarkMailAsRead()");
-    m_dlg.Database().ResetAllMailAccountCounters();
+    m_host.Database().ResetAllMailAccountCounters();
     if (!m_window) return;
     m_window->DeleteAllRows();
     m_frontEnd->NewMailRowsChanged();

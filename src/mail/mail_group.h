@@ -9,11 +9,11 @@
 #include "mail/mail_checker.h"
 #include "mail/mail_dlg.h"
 #include "mail/mail_front_end.h"
-#include "shell/tarnwick_dlg.h"
+#include "shell/function_host.h"
 
 class CMailGroup : public CFunctionGroup, private IMailNotifier {
 public:
-    explicit CMailGroup(CTarnwickDlg& dlg);
+    explicit CMailGroup(IDutyHost& host);
     ~CMailGroup() override;
 
     // nullptr: a front end that shows nothing.
@@ -63,7 +63,7 @@ private:
     // Keeps the window's place, counts all mail as read and forgets the window.
     void CloseWindow(const std::array<int, 3>& columnWidths, int left, int top);
 
-    CTarnwickDlg& m_dlg;
+    IDutyHost& m_host;
     CQuietMailFrontEnd m_quiet;
     IMailFrontEnd* m_frontEnd = &m_quiet;
     CMailChecker m_checker;

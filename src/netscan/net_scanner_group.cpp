@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr char kTraceFile[] = "NetScanner.trace";
-constexpr char kLogFile[] = "NetScanner.log";
+constexpr char kFileName[] = "NetScanner";  // NetScanner.trace and NetScanner.log
 constexpr char kNameServerRequired[] = "A name server is required for this action!";
 
 // An address or port text that names neither a range nor a readable file would scan what
@@ -63,35 +62,35 @@ bool RefuseReversedPorts(const CPortInput& ports) {
 
 }  // namespace
 
-void CTarnwickDlg::CNetScannerPort::OnFinished() {
+void CNetScannerPort::OnFinished() {
     WriteTrace("CTarnwickDlg::CNetScannerPort::OnFinished()");
-    m_dlg.FinishFunction(kNetScanner);
+    m_host.FinishFunction(IFunctionHost::kNetScanner);
 }
 
-void CTarnwickDlg::CNetScannerPing::OnFinished() {
+void CNetScannerPing::OnFinished() {
     WriteTrace("CTarnwickDlg::CNetScannerPing::OnFinished()");
-    m_dlg.FinishFunction(kNetScanner);
+    m_host.FinishFunction(IFunctionHost::kNetScanner);
 }
 
-void CTarnwickDlg::CNetScannerResolve::OnFinished() {
+void CNetScannerResolve::OnFinished() {
     WriteTrace("CTarnwickDlg::CNetScannerResolve::OnFinished()");
-    m_dlg.FinishFunction(kNetScanner);
+    m_host.FinishFunction(IFunctionHost::kNetScanner);
 }
 
-CNetScannerGroup::CNetScannerGroup(CTarnwickDlg& dlg)
-    : m_dlg(dlg),
-      m_page(dlg.Settings(), dlg.Outputs(CTarnwickDlg::kNetScanner).list),
-      m_port(dlg.Loop(), dlg),
-      m_ping(dlg),
-      m_resolve(dlg) {
-    dlg.SetFunction(CTarnwickDlg::kNetScanner,
-                    {&m_page, [this] { NetScanner(); }, [this] { Stop(); },
-                     [this] { return Report(); }, [this] { return LastError(); }});
+CNetScannerGroup::CNetScannerGroup(IFunctionHost& host)
+    : m_host(host),
+      m_page(host.Settings(), host.HostInput(), host.Outputs(IFunctionHost::kNetScanner).list),
+      m_port(host),
+      m_ping(host),
+      m_resolve(host) {
+    host.SetFunction(IFunctionHost::kNetScanner,
+                     {&m_page, [this] { NetScanner(); }, [this] { Stop(); },
+                      [this] { return Report(); }, [this] { return LastError(); }});
 }
 
 void CNetScannerGroup::NetScanner() {
     WriteTrace("CTarnwickDlg::NetScanner()");
-    m_dlg.SetCurrentFunction(CTarnwickDlg::kNetScanner);
+    m_host.SetCurrentFunction(IFunctionHost::kNetScanner);
     m_page.OnStore();
     const CNetScannerPage::CValues& fields = m_page.Fields();
     const CAddressInput addresses = ParseAddressInput(fields.addressText);
@@ -116,7 +115,7 @@ void CNetScannerGroup::NetScanner() {
     m_page.AddRecentAddress(addresses.text);
     m_page.AddRecentPort(ports.text);
     m_page.OnShow();
-    m_dlg.BeginFunction();
+    m_host.BeginFunction();
     switch (fields.typeOfScan) {
         case CNetScannerPage::kScanPorts:
             StartPortScan();
@@ -177,21 +176,18 @@ bool CNetScannerGroup::PreparePingScan(const CAddressInput& addresses) {
 
 void CNetScannerGroup::StartPortScan() {
     const char* title = "NetScanner - Scan Ports";
-    m_port.SetStatusWindow(m_dlg.StatusLine());
-    m_port.SetListControl(m_dlg.Outputs(CTarnwickDlg::kNetScanner).list);
+    m_port.SetStatusWindow(m_host.StatusLine());
+    m_port.SetListControl(m_host.Outputs(IFunctionHost::kNetScanner).list);
     m_port.SetReplyTimeout(5000);
     m_port.SetConnectTimeout(5000);
-    m_port.OpenTraceFile(m_dlg.TraceFiles(), title, kTraceFile);
-    m_port.OpenLogFile(m_dlg.LogFiles(), title, kLogFile);
-    m_port.Reset();
-    m_port.Go();
+    m_port.StartRun(m_host.FileSwitches(), title, kFileName);
 }
 
 void CNetScannerGroup::StartResolveScan() {
     const char* title = "NetScanner - Resolve Range";
     const CNetScannerPage::CValues& fields = m_page.Fields();
-    m_resolve.SetStatusWindow(m_dlg.StatusLine());
-    m_resolve.SetListControl(m_dlg.Outputs(CTarnwickDlg::kNetScanner).list);
+    m_resolve.SetStatusWindow(m_host.StatusLine());
+    m_resolve.SetListControl(m_host.Outputs(IFunctionHost::kNetScanner).list);
     if (fields.useNameServer) {
         m_resolve.SetNameServer(fields.nameServer);
         m_resolve.SetSearchType("PTR ");
@@ -205,16 +201,13 @@ void CNetScannerGroup::StartResolveScan() {
     m_resolve.SetTimeout(5);
     // A hosts file that cannot be created leaves the scan without one.
     if (const std::string hosts = HostsFileName(); !hosts.empty()) m_resolve.SetHostsFile(hosts);
-    m_resolve.OpenTraceFile(m_dlg.TraceFiles(), title, kTraceFile);
-    m_resolve.OpenLogFile(m_dlg.LogFiles(), title, kLogFile);
-    m_resolve.Reset();
-    m_resolve.Go();
+    m_resolve.StartRun(m_host.FileSwitches(), title, kFileName);
 }
 
 void CNetScannerGroup::StartPingScan() {
     const char* title = "NetScanner - Ping Range";
-    m_ping.SetStatusWindow(m_dlg.StatusLine());
-    m_ping.SetListControl(m_dlg.Outputs(CTarnwickDlg::kNetScanner).list);
+    m_ping.SetStatusWindow(m_host.StatusLine());
+    m_ping.SetListControl(m_host.Outputs(IFunctionHost::kNetScanner).list);
     m_ping.SetMode(CICMPSocket::kPingRangeMode);
     m_ping.SetTimeout(5);
     m_ping.SetDelay(0);
@@ -224,10 +217,7 @@ void CNetScannerGroup::StartPingScan() {
     m_ping.SetResolveAddresses(true);
     m_ping.SetQuiet(false);
     if (const std::string hosts = HostsFileName(); !hosts.empty()) m_ping.SetHostsFile(hosts);
-    m_ping.OpenTraceFile(m_dlg.TraceFiles(), title, kTraceFile);
-    m_ping.OpenLogFile(m_dlg.LogFiles(), title, kLogFile);
-    m_ping.Reset();
-    m_ping.Go();
+    m_ping.StartRun(m_host.FileSwitches(), title, kFileName);
 }
 
 void CNetScannerGroup::Stop() {

@@ -12,39 +12,38 @@
 #include "netscan/net_scanner_page.h"
 #include "netscan/port_scanner.h"
 #include "netscan/scan_range_text.h"
-#include "shell/tarnwick_dlg.h"
+#include "shell/function_host.h"
 
-class CTarnwickDlg::CNetScannerPort : public CPortScanner {
+class CNetScannerPort : public CPortScanner {
 public:
-    CNetScannerPort(platform::CEventLoop& loop, CTarnwickDlg& dlg)
-        : CPortScanner(loop), m_dlg(dlg) {}
+    explicit CNetScannerPort(IFunctionHost& host) : CPortScanner(host.Loop()), m_host(host) {}
     void OnFinished() override;
 
 private:
-    CTarnwickDlg& m_dlg;
+    IFunctionHost& m_host;
 };
 
-class CTarnwickDlg::CNetScannerPing : public CICMPSocket {
+class CNetScannerPing : public CICMPSocket {
 public:
-    explicit CNetScannerPing(CTarnwickDlg& dlg) : CICMPSocket(dlg.Loop()), m_dlg(dlg) {}
+    explicit CNetScannerPing(IFunctionHost& host) : CICMPSocket(host.Loop()), m_host(host) {}
     void OnFinished() override;
 
 private:
-    CTarnwickDlg& m_dlg;
+    IFunctionHost& m_host;
 };
 
-class CTarnwickDlg::CNetScannerResolve : public CNSLookUp {
+class CNetScannerResolve : public CNSLookUp {
 public:
-    explicit CNetScannerResolve(CTarnwickDlg& dlg) : CNSLookUp(dlg.Loop()), m_dlg(dlg) {}
+    explicit CNetScannerResolve(IFunctionHost& host) : CNSLookUp(host.Loop()), m_host(host) {}
     void OnFinished() override;
 
 private:
-    CTarnwickDlg& m_dlg;
+    IFunctionHost& m_host;
 };
 
 class CNetScannerGroup : public CFunctionGroup {
 public:
-    explicit CNetScannerGroup(CTarnwickDlg& dlg);
+    explicit CNetScannerGroup(IFunctionHost& host);
 
     // The launcher: Go on the NetScanner tab.
     void NetScanner();
@@ -56,9 +55,9 @@ public:
     int LastError() const;
 
     CNetScannerPage& Page() { return m_page; }
-    CTarnwickDlg::CNetScannerPort& PortScanner() { return m_port; }
-    CTarnwickDlg::CNetScannerPing& PingScanner() { return m_ping; }
-    CTarnwickDlg::CNetScannerResolve& ResolveScanner() { return m_resolve; }
+    CNetScannerPort& PortScanner() { return m_port; }
+    CNetScannerPing& PingScanner() { return m_ping; }
+    CNetScannerResolve& ResolveScanner() { return m_resolve; }
 
     // The hosts file a ping or resolve scan is to write: "" when none is asked for.
     std::string HostsFileName() const;
@@ -71,9 +70,9 @@ private:
     void StartResolveScan();
     void StartPingScan();
 
-    CTarnwickDlg& m_dlg;
+    IFunctionHost& m_host;
     CNetScannerPage m_page;
-    CTarnwickDlg::CNetScannerPort m_port;
-    CTarnwickDlg::CNetScannerPing m_ping;
-    CTarnwickDlg::CNetScannerResolve m_resolve;
+    CNetScannerPort m_port;
+    CNetScannerPing m_ping;
+    CNetScannerResolve m_resolve;
 };

@@ -19,6 +19,8 @@
 #include "platform/test_listener.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/tarnwick_dlg.h"
+#include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
 
 using namespace platform;
@@ -41,20 +43,19 @@ protected:
         SetProgramFolder("");
     }
     void Launch(const std::string& address, const std::string& ports, int type) {
-        CNetScannerPage::CValues& controls = group->Page().Controls();
+        CNetScannerPage::CValues& controls = group->Page().EditControls();
         controls.addressText = address;
         controls.portText = ports;
         controls.typeOfScan = type;
         dlg.Go();
     }
 
-    CTempFolder folder{"tarnwick-nsg-"};
-    CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
-    CSettings settings{store};
+    CDlgTestScope scope;
+    CTempFolder& folder = scope.folder;
+    CEventLoop& loop = scope.loop;
+    CQuietView& view = scope.view;
+    CTarnwickDlg& dlg = scope.dlg;
     CRecordingBox box;
-    CQuietView view;
-    CEventLoop loop;
-    CTarnwickDlg dlg{loop, view, settings};
     CMemoryList list;
     CMemoryTextLine status;
     std::unique_ptr<CNetScannerGroup> group;
@@ -88,7 +89,7 @@ TEST_F(NetScannerGroupTest, RefusesTextsThatNameNeitherARangeNorAReadableFile) {
 }
 
 TEST_F(NetScannerGroupTest, ResolveWithAnEmptyNameServerIsRefused) {
-    CNetScannerPage::CValues& controls = group->Page().Controls();
+    CNetScannerPage::CValues& controls = group->Page().EditControls();
     controls.useNameServer = true;
     controls.nameServer = "";
     Launch("10.66.0.1 - 10.66.0.9", "", CNetScannerPage::kResolveAddresses);
@@ -98,7 +99,7 @@ TEST_F(NetScannerGroupTest, ResolveWithAnEmptyNameServerIsRefused) {
 }
 
 TEST_F(NetScannerGroupTest, ARangeThatRunsBackwardsIsRefusedByEveryScanType) {
-    CNetScannerPage::CValues& controls = group->Page().Controls();
+    CNetScannerPage::CValues& controls = group->Page().EditControls();
     controls.generateHostsFile = true;
     controls.hostsFile = folder.Path() + "/hosts";
     for (int type : {CNetScannerPage::kScanPorts, CNetScannerPage::kResolveAddresses,
@@ -140,7 +141,7 @@ TEST_F(NetScannerGroupTest, PingAndResolveRefuseAnAddressFileThatCannotBeRead) {
 }
 
 TEST_F(NetScannerGroupTest, HostsFileOnlyWhenAskedFor) {
-    CNetScannerPage::CValues& controls = group->Page().Controls();
+    CNetScannerPage::CValues& controls = group->Page().EditControls();
     controls.hostsFile = folder.Path() + "/hosts";
     controls.generateHostsFile = false;
     group->Page().OnStore();

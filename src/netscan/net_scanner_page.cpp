@@ -54,8 +54,9 @@ std::string_view CNetScannerPage::ScanTypeName(int type) {
     return type >= 0 && type <= 2 ? kNames[type] : std::string_view();
 }
 
-CNetScannerPage::CNetScannerPage(CSettings& settings, IListOutput* list, StringWidth stringWidth)
-    : m_settings(settings), m_list(list), m_stringWidth(std::move(stringWidth)) {
+CNetScannerPage::CNetScannerPage(CSettings& settings, const CHostInputOptions& hostInput,
+                                 IListOutput* list, StringWidth stringWidth)
+    : CPageModel(settings, hostInput), m_list(list), m_stringWidth(std::move(stringWidth)) {
     if (!m_stringWidth)
         m_stringWidth = [](std::string_view text) { return static_cast<int>(text.size()) * 8; };
     m_fields.typeOfScan = ValidType(settings.GetNumber(kSection, "Type of Scan", 0));
@@ -82,12 +83,14 @@ CNetScannerPage::~CNetScannerPage() {
 }
 
 void CNetScannerPage::OnStore() {
+    CChangeScope scope(*this);
     m_fields = m_controls;
     m_fields.addressText = TrimField(m_fields.addressText);
     m_fields.portText = TrimField(m_fields.portText);
 }
 
 void CNetScannerPage::OnShow() {
+    CChangeScope scope(*this);
     m_controls = m_fields;
     // A scan type set from a parameter string reaches the controls here, not through the
     // radio buttons: the list still needs the columns of that type.
@@ -98,6 +101,7 @@ void CNetScannerPage::OnShow() {
 }
 
 void CNetScannerPage::OnAfterRun() {
+    CChangeScope scope(*this);
     OnStore();
     if (m_fields.addressText.empty() && !m_addressRecent.Items().empty()) {
         m_fields.addressText = m_controls.addressText = m_addressRecent.Items().front();
@@ -105,10 +109,12 @@ void CNetScannerPage::OnAfterRun() {
     if (m_fields.portText.empty() && !m_portRecent.Items().empty()) {
         m_fields.portText = m_controls.portText = m_portRecent.Items().front();
     }
-    m_focus = kAddressCombo;
+    SetFocus(EFocus::kHost);
 }
 
 void CNetScannerPage::Enable(bool enabled) {
+    CChangeScope scope(*this);
+    m_enabled = enabled;
     const bool ports = m_fields.typeOfScan == kScanPorts;
     const bool resolve = m_fields.typeOfScan == kResolveAddresses;
     const bool range = !m_fields.optionsView;
@@ -140,6 +146,7 @@ std::string CNetScannerPage::GetParameterString() {
 }
 
 void CNetScannerPage::OnScanTypeChanged() {
+    CChangeScope scope(*this);
     SaveColumnWidths();
     OnStore();
     if (m_fields.typeOfScan == kScanPorts && !m_portRecent.Items().empty()) {
@@ -150,14 +157,17 @@ void CNetScannerPage::OnScanTypeChanged() {
 }
 
 void CNetScannerPage::OnOptionsChanged() {
+    CChangeScope scope(*this);
     OnStore();
     Enable(true);
 }
 
-void CNetScannerPage::OnAddressEdited(bool smartAddressSplitting, bool deObfuscate) {
+void CNetScannerPage::OnAddressEdited() {
+    CChangeScope scope(*this);
     OnStore();
-    if (smartAddressSplitting &&
-        SplitHostAddress(m_fields.addressText, m_fields.addressText, deObfuscate) == 1) {
+    if (m_hostInput.smartAddressSplitting &&
+        SplitHostAddress(m_fields.addressText, m_fields.addressText,
+                         m_hostInput.deObfuscateAddresses) == 1) {
         m_controls.addressText = m_fields.addressText;
     }
 }

@@ -10,40 +10,40 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/host_input.h"
 #include "foundation/outputs.h"
 #include "foundation/recent_list.h"
-#include "shell/function_page.h"
-#include "shell/settings.h"
+#include "foundation/settings.h"
+#include "shell/page_model.h"
 
-class CNetScannerPage : public CFunctionPage {
+struct CNetScannerValues {
+    int typeOfScan = -1;
+    std::string addressText;
+    std::string portText;
+    bool optionsView = false;
+    bool generateHostsFile = false;
+    std::string hostsFile;
+    std::string nameServer;
+    bool useNameServer = false;
+    bool operator==(const CNetScannerValues&) const = default;
+};
+
+// What the enable operation leaves shown (and, when shown, enabled).
+struct CNetScannerControlStates {
+    using CControl = CFunctionPage::CControlState;
+    CControl optionsToggle;
+    // The range view.
+    CControl addressCombo, addressBrowse, typeOfScan, portCombo, portBrowse;
+    // The options view.
+    CControl generateHostsFile, hostsFile, hostsBrowse, useNameServer, nameServer;
+    bool operator==(const CNetScannerControlStates&) const = default;
+};
+
+// The focus goes to the address combo (EFocus::kHost).
+class CNetScannerPage : public CPageModel<CNetScannerValues, CNetScannerControlStates> {
 public:
     enum EScanType { kScanPorts = 0, kResolveAddresses = 1, kPingAddresses = 2 };
-
-    struct CValues {
-        int typeOfScan = -1;
-        std::string addressText;
-        std::string portText;
-        bool optionsView = false;
-        bool generateHostsFile = false;
-        std::string hostsFile;
-        std::string nameServer;
-        bool useNameServer = false;
-    };
-
-    // What the enable operation leaves shown (and, when shown, enabled).
-    struct CControlState {
-        bool shown = false;
-        bool enabled = false;
-    };
-    struct CControls {
-        CControlState optionsToggle;
-        // The range view.
-        CControlState addressCombo, addressBrowse, typeOfScan, portCombo, portBrowse;
-        // The options view.
-        CControlState generateHostsFile, hostsFile, hostsBrowse, useNameServer, nameServer;
-    };
-
-    enum EFocus { kNoFocus, kAddressCombo };
+    using CValues = CNetScannerValues;
 
     // The list's string width of a text, for the default column widths (the GUI measures
     // with its font; without it a character counts 8 pixels).
@@ -52,7 +52,8 @@ public:
     static constexpr char kSection[] = "NetScanner";
     static std::string_view ScanTypeName(int type);
 
-    CNetScannerPage(CSettings& settings, IListOutput* list, StringWidth stringWidth = {});
+    CNetScannerPage(CSettings& settings, const CHostInputOptions& hostInput,
+                    IListOutput* list = nullptr, StringWidth stringWidth = {});
     ~CNetScannerPage() override;
     CNetScannerPage(const CNetScannerPage&) = delete;
     CNetScannerPage& operator=(const CNetScannerPage&) = delete;
@@ -67,7 +68,7 @@ public:
     // The user's actions on the page (the GUI has set the controls first).
     void OnScanTypeChanged();
     void OnOptionsChanged();  // the options toggle and the two check boxes
-    void OnAddressEdited(bool smartAddressSplitting, bool deObfuscate);
+    void OnAddressEdited();
 
     // The launcher's steps: the normalised texts go into the fields and to the top of the
     // recent lists.
@@ -77,13 +78,9 @@ public:
     // The parameter string of the fields as they are (without the store request).
     std::string ParameterString() const;
 
-    CValues& Controls() { return m_controls; }
-    const CValues& Fields() const { return m_fields; }
     const CRecentList& AddressRecentList() const { return m_addressRecent; }
     const CRecentList& PortRecentList() const { return m_portRecent; }
     const CRecentList& NameServers() const { return m_nameServers; }
-    const CControls& ControlStates() const { return m_states; }
-    EFocus Focus() const { return m_focus; }
 
     // The list's columns as the scan type shown wants them; the GUI reports the widths the
     // user drags.
@@ -96,16 +93,11 @@ private:
     void SetupColumns();
     void SaveColumnWidths();
 
-    CSettings& m_settings;
     IListOutput* m_list;
     StringWidth m_stringWidth;
-    CValues m_controls;
-    CValues m_fields;
     CRecentList m_addressRecent;
     CRecentList m_portRecent;
     CRecentList m_nameServers;
-    CControls m_states;
-    EFocus m_focus = kNoFocus;
     int m_columnsType = -1;
     std::vector<std::string> m_headings;
     std::vector<int> m_widths;

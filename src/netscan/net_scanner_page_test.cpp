@@ -14,15 +14,16 @@ class NetScannerPageTest : public ::testing::Test {
 protected:
     std::unique_ptr<CNetScannerPage> MakePage() {
         // Every character 10 pixels: a default width is 10 * sample length + 15.
-        return std::make_unique<CNetScannerPage>(settings, &list, [](std::string_view text) {
-            return 10 * static_cast<int>(text.size());
-        });
+        return std::make_unique<CNetScannerPage>(
+            settings, hostInput, &list,
+            [](std::string_view text) { return 10 * static_cast<int>(text.size()); });
     }
     std::string Stored(const char* name) const { return settings.GetText("NetScanner", name); }
 
     CTempFolder folder{"tarnwick-nsp-"};
     CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
     CSettings settings{store};
+    CHostInputOptions hostInput;
     CMemoryList list;
 };
 
@@ -47,7 +48,7 @@ TEST_F(NetScannerPageTest, ReadsItsSettingsAndWritesThemBack) {
                   (std::vector<std::string>{"10.0.0.1 - 10.0.0.9", "HOSTS"}));
         EXPECT_EQ(page->NameServers().Items().size(), 2u);
         EXPECT_EQ(page->Controls().hostsFile, "/tmp/h");  // shown at start
-        page->Controls().typeOfScan = CNetScannerPage::kScanPorts;
+        page->EditControls().typeOfScan = CNetScannerPage::kScanPorts;
         page->OnScanTypeChanged();
         page->AddRecentPort("1 - 1024");
     }
@@ -74,14 +75,14 @@ TEST_F(NetScannerPageTest, ColumnsFollowTheScanTypeAndKeepTheirWidths) {
     EXPECT_EQ(page->ColumnWidths(), (std::vector<int>{40, 75, 115, 55, 45, 55, 105}));
     page->SetColumnWidth(6, 300);
     list.InsertRow(0, "1");
-    page->Controls().typeOfScan = CNetScannerPage::kPingAddresses;
+    page->EditControls().typeOfScan = CNetScannerPage::kPingAddresses;
     page->OnScanTypeChanged();
     EXPECT_EQ(Stored("Port Columns"), "40,75,115,55,45,55,300");
     EXPECT_EQ(list.RowCount(), 0);
     EXPECT_EQ(list.Headings(),
               (std::vector<std::string>{"#", "Address", "Host Name", "Msg Type", "TTL", "Time"}));
     EXPECT_EQ(page->ColumnWidths(), (std::vector<int>{11, 12, 13, 14, 15, 16}));
-    page->Controls().typeOfScan = CNetScannerPage::kResolveAddresses;
+    page->EditControls().typeOfScan = CNetScannerPage::kResolveAddresses;
     page->OnScanTypeChanged();
     EXPECT_EQ(list.Headings(), (std::vector<std::string>{"#", "Address", "Host Name"}));
     page.reset();
@@ -107,7 +108,7 @@ TEST_F(NetScannerPageTest, ATypeFromAParameterStringBringsItsColumns) {
 
 TEST_F(NetScannerPageTest, EnableRulesOfBothViews) {
     auto page = MakePage();
-    CNetScannerPage::CValues& controls = page->Controls();
+    CNetScannerPage::CValues& controls = page->EditControls();
     page->Enable(true);
     auto states = page->ControlStates();
     EXPECT_TRUE(states.addressCombo.shown && states.addressCombo.enabled);
@@ -156,26 +157,27 @@ TEST_F(NetScannerPageTest, RecentListsAndTheAfterRunRequest) {
     EXPECT_EQ(items.front(), "10.0.0.5");
     EXPECT_EQ(items.back(), "10.0.0.2");  // the oldest was pushed out
     page->AddRecentPort("80 - 80");
-    page->Controls().addressText = "";
-    page->Controls().portText = " ";
+    page->EditControls().addressText = "";
+    page->EditControls().portText = " ";
     page->OnAfterRun();
     EXPECT_EQ(page->Controls().addressText, "10.0.0.5");
     EXPECT_EQ(page->Fields().portText, "80 - 80");
-    EXPECT_EQ(page->Focus(), CNetScannerPage::kAddressCombo);
+    EXPECT_EQ(page->Focus(), CFunctionPage::EFocus::kHost);
 }
 
 TEST_F(NetScannerPageTest, StoreTrimsAndAddressEditsSplitWebAddresses) {
     auto page = MakePage();
-    page->Controls().addressText = "  10.0.0.1 - 10.0.0.2\t";
-    page->Controls().portText = " 1 - 2 ";
+    page->EditControls().addressText = "  10.0.0.1 - 10.0.0.2\t";
+    page->EditControls().portText = " 1 - 2 ";
     page->OnStore();
     EXPECT_EQ(page->Fields().addressText, "10.0.0.1 - 10.0.0.2");
     EXPECT_EQ(page->Fields().portText, "1 - 2");
-    page->Controls().addressText = "mailto:someone@10.66.0.7";
-    page->OnAddressEdited(true, true);
+    page->EditControls().addressText = "mailto:someone@10.66.0.7";
+    page->OnAddressEdited();
     EXPECT_EQ(page->Controls().addressText, "10.66.0.7");
-    page->Controls().addressText = "someone@10.66.0.8";
-    page->OnAddressEdited(false, true);
+    hostInput.smartAddressSplitting = false;
+    page->EditControls().addressText = "someone@10.66.0.8";
+    page->OnAddressEdited();
     EXPECT_EQ(page->Controls().addressText, "someone@10.66.0.8");
 }
 

@@ -35,11 +35,11 @@ public:
     void SetReplyTimeout(platform::UINT milliseconds) { m_replyTimeout = milliseconds; }
     void SetConnectTimeout(platform::UINT milliseconds) { m_connectTimeout = milliseconds; }
     // As for every engine; the log then also names the address and port sets.
-    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName);
+    void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName) override;
 
     // Forgets the connected state and deletes the rows of the list.
-    void Reset();
-    void Go();
+    void Reset() override;
+    void Go() override;
     // Ends the scan: closes the files, the socket and the timers, and calls OnFinished when
     // a scan was running.
     void Cancel() override;

@@ -4,8 +4,10 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <limits>
 
 #include "platform/resolver.h"
 #include "platform/socket_layer.h"
@@ -253,6 +255,13 @@ CSocketLayer& CEventLoop::Sockets() {
 CResolver& CEventLoop::Resolver() {
     if (!m_resolver) m_resolver = std::make_unique<CResolver>(*this);
     return *m_resolver;
+}
+
+UINT MinutesToTimerInterval(std::int32_t minutes) {
+    constexpr std::int64_t kMsPerMinute = 60000;
+    if (minutes <= 0) return 0;
+    return static_cast<UINT>(
+        std::min<std::int64_t>(minutes * kMsPerMinute, std::numeric_limits<UINT>::max()));
 }
 
 }  // namespace platform

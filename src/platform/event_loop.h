@@ -139,4 +139,9 @@ private:
     std::unique_ptr<CResolver> m_resolver;
 };
 
+// The interval in milliseconds of a timer that ticks every so many minutes: 0 for none or
+// fewer, at most the longest interval a timer takes (about 49 days) rather than a short one
+// that a larger number would wrap round to.
+UINT MinutesToTimerInterval(std::int32_t minutes);
+
 }  // namespace platform

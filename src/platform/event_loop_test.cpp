@@ -123,3 +123,19 @@ TEST(EventLoop, QuitEndsRun) {
 
 }  // namespace
 }  // namespace platform
+
+TEST(MinutesToTimerInterval, MinutesBecomeMillisecondsWithoutWrappingRound) {
+    const std::pair<std::int32_t, platform::UINT> cases[] = {
+        {1, 60000},
+        {15, 900000},
+        {60, 3600000},
+        {71582, 4294920000u},
+        {71583, 0xFFFFFFFFu},
+        {INT32_MAX, 0xFFFFFFFFu},
+        {0, 0},
+        {-5, 0},
+    };
+    for (const auto& [minutes, milliseconds] : cases) {
+        EXPECT_EQ(platform::MinutesToTimerInterval(minutes), milliseconds) << minutes;
+    }
+}

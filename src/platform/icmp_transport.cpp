@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace platform {
 
 namespace {
@@ -17,15 +19,6 @@ constexpr std::uint8_t kIcmpProtocol = 1;
 constexpr std::size_t kIpHeaderSize = 20;
 constexpr std::size_t kIdentifierOffset = 4;  // of an echo message
 constexpr std::size_t kChecksumOffset = 2;    // of an ICMP message
-
-void PutWord(std::uint8_t* at, std::uint16_t value) {
-    at[0] = static_cast<std::uint8_t>(value >> 8);
-    at[1] = static_cast<std::uint8_t>(value);
-}
-
-std::uint16_t GetWord(const std::uint8_t* at) {
-    return static_cast<std::uint16_t>(at[0] << 8 | at[1]);
-}
 
 std::uint16_t Fold(std::uint32_t sum) {
     while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
@@ -37,12 +30,12 @@ void WriteIpHeader(std::uint8_t* at, std::size_t totalLength, std::uint8_t ttl,
                    std::uint32_t source, std::uint32_t destination) {
     std::memset(at, 0, kIpHeaderSize);
     at[0] = 0x45;
-    PutWord(at + 2, static_cast<std::uint16_t>(std::min<std::size_t>(totalLength, 0xFFFF)));
+    EncodeBig16(at + 2, static_cast<std::uint16_t>(std::min<std::size_t>(totalLength, 0xFFFF)));
     at[8] = ttl;
     at[9] = kIcmpProtocol;
     std::memcpy(at + 12, &source, 4);
     std::memcpy(at + 16, &destination, 4);
-    PutWord(at + 10, InternetChecksum({at, kIpHeaderSize}));
+    EncodeBig16(at + 10, InternetChecksum({at, kIpHeaderSize}));
 }
 
 // Puts the caller's identifier into an echo message of `length` bytes and
@@ -51,13 +44,13 @@ void WriteIpHeader(std::uint8_t* at, std::size_t totalLength, std::uint8_t ttl,
 void RestoreIdentifier(std::uint8_t* message, std::size_t length, std::uint16_t identifier) {
     if (length < kIdentifierOffset + 2) return;
     std::uint8_t* field = message + kIdentifierOffset;
-    const std::uint16_t before = GetWord(field);
+    const std::uint16_t before = DecodeBig16(field);
     std::memcpy(field, &identifier, 2);
-    const std::uint16_t after = GetWord(field);
-    const std::uint16_t checksum = GetWord(message + kChecksumOffset);
+    const std::uint16_t after = DecodeBig16(field);
+    const std::uint16_t checksum = DecodeBig16(message + kChecksumOffset);
     const std::uint32_t sum = static_cast<std::uint16_t>(~checksum) +
                               static_cast<std::uint16_t>(~before) + std::uint32_t{after};
-    PutWord(message + kChecksumOffset, static_cast<std::uint16_t>(~Fold(sum)));
+    EncodeBig16(message + kChecksumOffset, static_cast<std::uint16_t>(~Fold(sum)));
 }
 
 // Reads the control messages of one receive into info.
@@ -108,8 +101,8 @@ ssize_t ReceiveMessage(int fd, std::span<std::uint8_t> into, int flags, CIcmpMes
 std::uint16_t InternetChecksum(std::span<const std::uint8_t> bytes) {
     std::uint32_t sum = 0;
     std::size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) sum += GetWord(&bytes[i]);
-    if (i < bytes.size()) sum += std::uint32_t{bytes[i]} << 8;
+    for (; i + 1 < bytes.size(); i += 2) sum += DecodeBig16(&bytes[i]);
+    if (i < bytes.size()) sum += std::uint32_t{bytes[i]} << 8;  // a zero byte after it
     return static_cast<std::uint16_t>(~Fold(sum));
 }
 
@@ -189,10 +182,10 @@ std::size_t CompleteIcmpDatagram(const CIcmpMessageInfo& info, std::span<std::ui
         icmp[0] = info.type;
         icmp[1] = info.code;
         if (info.type == ICMP_DEST_UNREACH && info.code == ICMP_FRAG_NEEDED) {
-            PutWord(icmp + 6, static_cast<std::uint16_t>(info.info));
+            EncodeBig16(icmp + 6, static_cast<std::uint16_t>(info.info));
         }
         WriteIpHeader(icmp + 8, kIpHeaderSize + messageLength, 0, 0, info.requestTo);
-        PutWord(icmp + kChecksumOffset, InternetChecksum({icmp, total - kIpHeaderSize}));
+        EncodeBig16(icmp + kChecksumOffset, InternetChecksum({icmp, total - kIpHeaderSize}));
     }
     return total;
 }

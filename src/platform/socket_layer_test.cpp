@@ -242,8 +242,7 @@ TEST_F(SocketLayerTest, PortUnreachableIsTheNextReceiveFailingWith10054) {
         const int n = sockets.RecvFrom(s, buffer, sizeof buffer, 0, nullptr, nullptr);
         results.push_back(n == SOCKET_ERROR ? WSAGetLastError() : n);
     };
-    ASSERT_EQ(sockets.SendTo(s, "q", 1, 0, reinterpret_cast<sockaddr*>(&nobody), sizeof nobody),
-              1);
+    ASSERT_EQ(sockets.SendTo(s, "q", 1, 0, reinterpret_cast<sockaddr*>(&nobody), sizeof nobody), 1);
     ASSERT_TRUE(RunUntil(loop, [&] { return !results.empty(); }));
     RunFor(loop, std::chrono::milliseconds(100));
     EXPECT_EQ(results, std::vector<int>{WSAECONNRESET});
@@ -259,16 +258,34 @@ TEST_F(SocketLayerTest, PortUnreachableIsTheNextReceiveFailingWith10054) {
     sockets.CloseSocket(s);
 }
 
+// The notifications of a socket whose window went are dropped: no later window gets them (not
+// one that the loop made with a handle of its own, nor one that got the old handle), while a
+// socket of the later window is told as usual.
 TEST_F(SocketLayerTest, DestroyedWindowGetsNoMoreNotifications) {
     CListener listener;
-    auto other = std::make_unique<CTestRecorder>(loop);
-    SOCKET s = sockets.Socket(AF_INET, SOCK_STREAM, 0);
-    sockets.AsyncSelect(s, other->Handle(), kSelect, kAllEvents);
     sockaddr_in address = Loopback(listener.port);
-    sockets.Connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    auto other = std::make_unique<CTestRecorder>(loop);
+    const HWND gone = other->Handle();
+    SOCKET orphan = sockets.Socket(AF_INET, SOCK_STREAM, 0);
+    sockets.AsyncSelect(orphan, gone, kSelect, kAllEvents);
+    sockets.Connect(orphan, reinterpret_cast<sockaddr*>(&address), sizeof address);
     other.reset();
-    RunFor(loop, std::chrono::milliseconds(50));  // must not touch the freed window
+    EXPECT_FALSE(loop.IsWindow(gone));
+
+    CTestRecorder later(loop);
+    SOCKET s = sockets.Socket(AF_INET, SOCK_STREAM, 0);
+    sockets.AsyncSelect(s, later.Handle(), kSelect, kAllEvents);
+    sockets.Connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    auto told = [&](SOCKET socket) {
+        int count = 0;
+        for (const CReceived& m : later.received) count += m.wParam == static_cast<WPARAM>(socket);
+        return count;
+    };
+    ASSERT_TRUE(RunUntil(loop, [&] { return told(s) > 0; }));
+    RunFor(loop, std::chrono::milliseconds(50));
+    EXPECT_EQ(told(orphan), 0);
     sockets.CloseSocket(s);
+    sockets.CloseSocket(orphan);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/byte_order.h"
+
 namespace {
 
 // The scramble table: a constant of the program, the same for every field and
@@ -23,15 +25,11 @@ constexpr std::array<std::uint8_t, 256> kScrambleTable = MakeScrambleTable();
 }  // namespace
 
 std::uint32_t GetU32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint32_t>(bytes[offset]) |
-           static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+    return DecodeLittle32(&bytes[offset]);
 }
 
 void PutU32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    EncodeLittle32(&bytes[offset], value);
 }
 
 std::string NameText(const CDBName& name) {

@@ -2,16 +2,27 @@
 // to every page through the same requests: store (controls into fields,
 // clamped), show (fields clamped and shown), after run (store, refill an empty
 // host from the recent list, focus), enable, the page's command-line keys
-// and its parameter string.
+// and its parameter string. Every page model is a CPageModel (page_model.h).
 #pragma once
-
-#include "foundation/change_signal.h"
 
 #include <string>
 #include <string_view>
 
+#include "foundation/change_signal.h"
+
 class CFunctionPage {
 public:
+    // The control a page puts the keyboard focus on: kHost is the host, server or address
+    // combo of the page, kQuery NSLookUp's query combo, the last three DBScanner's controls.
+    enum class EFocus { kNone, kHost, kQuery, kScanProtocols, kStartWithService, kEndWithService };
+    // Whether a control is shown and, when shown, enabled (for the pages whose controls
+    // come and go with an options view or a choice).
+    struct CControlState {
+        bool shown = true;
+        bool enabled = true;
+        bool operator==(const CControlState&) const = default;
+    };
+
     virtual ~CFunctionPage() = default;
 
     virtual void OnStore() = 0;
@@ -24,12 +35,12 @@ public:
     // The page's bookmark string: the store request, then the fields written as the
     // function's parameter string. DBScanner has no bookmarks: empty.
     virtual std::string GetParameterString() { return {}; }
-    // The clock of the Time page, which the main window keeps current while that tab is shown;
-    // the other pages have none.
+    // The clock of a page that shows one (the Time page), which the main window keeps current
+    // while its tab is shown; the other pages have none.
     virtual void SetClockText(std::string_view text) { (void)text; }
 
-    // Emitted when what the page's controls show, its enabling or its focus has changed, so a
-    // view bound to the page can show it again.
+    // Emitted when what the page's controls show, its enabling or its focus has changed, and
+    // whenever the page asks for the focus, so a view bound to the page can show it again.
     CChangeSignal& Changed() { return m_changed; }
 
 private:

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "shell/tarnwick_dlg.h"
+#include "foundation/command_line.h"
 
 CStartupKeys ReadStartupKeys(std::string_view commandLine) {
     std::int32_t dontOpen = 0, minimize = 0;
     CStartupKeys keys;
-    CTarnwickDlg::FilterCommandLine(commandLine, "Don't Open DB", dontOpen);
-    CTarnwickDlg::FilterCommandLine(commandLine, "Minimize To Tray", minimize);
-    CTarnwickDlg::FilterCommandLine(commandLine, "Dial", keys.dial);
+    FilterCommandLine(commandLine, "Don't Open DB", dontOpen);
+    FilterCommandLine(commandLine, "Minimize To Tray", minimize);
+    FilterCommandLine(commandLine, "Dial", keys.dial);
     keys.dontOpenDatabase = dontOpen != 0;
     keys.minimizeToTray = minimize != 0;
     return keys;

@@ -1,10 +1,10 @@
 #include "shell/tarnwick_dlg.h"
 
+#include "foundation/command_line.h"
 #include "foundation/program_trace.h"
 #include "platform/event_loop.h"
 #include "platform/local_time.h"
 #include "platform/program_folder.h"
-#include "shell/command_line.h"
 
 using namespace platform;
 
@@ -26,10 +26,6 @@ constexpr UINT kClockIntervalMs = 200;
 
 bool IsFunction(int index) {
     return index >= 0 && index < CTarnwickDlg::kFunctionCount;
-}
-
-bool NeedsIcmp(int index) {
-    return index == CTarnwickDlg::kPing || index == CTarnwickDlg::kTraceRoute;
 }
 
 }  // namespace
@@ -67,13 +63,14 @@ CTarnwickDlg::~CTarnwickDlg() {
 
 void CTarnwickDlg::OnInitDialog() {
     WriteTrace("CTarnwickDlg::OnInitDialog()");
-    m_traceFiles = m_settings.GetNumber("Diagnostic", "Trace Files", 0) != 0;
-    m_logFiles = m_settings.GetSwitch("Options", "Generate Log Files", true);
-    m_smartAddressSplitting = m_settings.GetSwitch("Options", "Smart Address Splitting", true);
-    m_deObfuscateAddresses = m_settings.GetSwitch("Options", "DeObfuscate Addresses", true);
+    m_program = Load(m_settings);
+    m_files.traceFiles = m_program.traceFiles;
+    m_files.logFiles = m_program.generateLogFiles;
+    m_hostInput.smartAddressSplitting = m_program.smartAddressSplitting;
+    m_hostInput.deObfuscateAddresses = m_program.deObfuscateAddresses;
     ShowStatus("Ready");
-    // -1 means "always start on Ping"; a value the program never writes counts as Ping too.
-    int remembered = m_settings.GetNumber("Options", "RememberLastFunction", 0);
+    // -1 means "always start on Ping".
+    const int remembered = m_program.rememberLastFunction;
     m_selected = IsFunction(remembered) ? remembered : kPing;
     for (int index = 0; index < kFunctionCount; ++index) {
         if (Page(index)) Page(index)->Enable(index == m_selected);
@@ -86,6 +83,10 @@ void CTarnwickDlg::ApplyStartupKeys(const CStartupKeys& keys) {
     m_startupKeys = keys;
     if (!keys.dontOpenDatabase) m_database.OpenDatabase();
     if (keys.minimizeToTray) m_view.StartMinimized();
+}
+
+bool CTarnwickDlg::NeedsIcmp(int index) const {
+    return IsFunction(index) && m_functions[index].needsIcmp;
 }
 
 bool CTarnwickDlg::HasLauncher(int index) const {
@@ -148,7 +149,7 @@ void CTarnwickDlg::OnTabChanged(int index) {
     if (Page(index)) Page(index)->Enable(true);
     m_view.SetTitle(std::string(TabText(index)) + TitleSuffix());
     if (Page(index)) Page(index)->OnAfterRun();
-    if (index == kTime) {
+    if (m_functions[index].showsClock) {
         ShowClock();
         Loop().SetTimer(Handle(), kClockTimer, kClockIntervalMs);
     } else {
@@ -174,7 +175,7 @@ bool CTarnwickDlg::KeepAliveRunning() const {
 }
 
 void CTarnwickDlg::ShowClock() {
-    if (Page(kTime)) Page(kTime)->SetClockText(ClockText(std::time(nullptr)));
+    if (Page(m_selected)) Page(m_selected)->SetClockText(ClockText(std::time(nullptr)));
 }
 
 void CTarnwickDlg::SetLocalInfo(std::string hostName, std::string addresses) {
@@ -188,25 +189,13 @@ std::string CTarnwickDlg::TitleSuffix() const {
     return " (" + m_localHostName + " - " + m_localAddresses + ")";
 }
 
-bool CTarnwickDlg::FilterCommandLine(std::string_view parameters, std::string_view key,
-                                     std::string& result) {
-    WriteTrace("CTarnwickDlg::FilterCommandLine()");
-    return FilterCommandLineText(parameters, key, result);
-}
-
-bool CTarnwickDlg::FilterCommandLine(std::string_view parameters, std::string_view key,
-                                     std::int32_t& result) {
-    WriteTrace("CTarnwickDlg::FilterCommandLine()");
-    return FilterCommandLineNumber(parameters, key, result);
-}
-
 void CTarnwickDlg::ProcessCommandLine(const std::string& parameters) {
     WriteTrace("CTarnwickDlg::ProcessCommandLine()");
     std::string client;
     FilterCommandLine(parameters, "Client", client);
     int index = FunctionIndex(client);
     if (IsFunction(index)) {
-        CFunctionPage* page = index == kDBScanner ? nullptr : Page(index);
+        CFunctionPage* page = m_functions[index].readsCommandLine ? Page(index) : nullptr;
         if (page) page->OnStore();
         if (!m_view.IsHiddenInTray()) SelectFunction(index);
         if (page) {

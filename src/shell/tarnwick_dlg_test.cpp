@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/command_line.h"
 #include "foundation/memory_outputs.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
@@ -23,8 +24,8 @@ public:
     void Enable(bool enabled) override { this->enabled = enabled; }
     void ReadCommandLine(const std::string& parameters) override {
         m_log.push_back("read");
-        CTarnwickDlg::FilterCommandLine(parameters, "Address", host);
-        CTarnwickDlg::FilterCommandLine(parameters, "Timeout", timeout);
+        FilterCommandLine(parameters, "Address", host);
+        FilterCommandLine(parameters, "Timeout", timeout);
     }
     std::string host;
     std::int32_t timeout = 5;
@@ -140,11 +141,32 @@ TEST_F(TarnwickDlgTest, HiddenInTrayFillsThePageWithoutSwitchingTabs) {
     EXPECT_EQ(pages[CTarnwickDlg::kFinger]->host, "");
 }
 
-TEST_F(TarnwickDlgTest, DBScannerIsOnlySelected) {
+TEST_F(TarnwickDlgTest, AFunctionThatReadsNoCommandLineIsOnlySelected) {
+    dlg.SetFunction(CTarnwickDlg::kDBScanner,
+                    {.page = pages[CTarnwickDlg::kDBScanner].get(), .readsCommandLine = false});
     dlg.ProcessCommandLine("DBScanner://");
     EXPECT_EQ(dlg.SelectedFunction(), CTarnwickDlg::kDBScanner);
     EXPECT_EQ(view.title, "DBScanner");
     EXPECT_EQ(log, (std::vector<std::string>{"after-run"}));  // the tab change only
+}
+
+TEST_F(TarnwickDlgTest, WithoutTheIcmpSocketTheFunctionsThatNeedItStayOff) {
+    int launched = 0;
+    for (int i : {CTarnwickDlg::kPing, CTarnwickDlg::kFinger}) {
+        dlg.SetFunction(i, {.page = pages[i].get(),
+                            .launch = [&launched] { ++launched; },
+                            .needsIcmp = i == CTarnwickDlg::kPing});
+    }
+    dlg.SetRawIcmpAvailable(false);
+    dlg.Go();  // on the Ping tab
+    EXPECT_EQ(launched, 0);
+    dlg.SelectFunction(CTarnwickDlg::kFinger);
+    dlg.Go();
+    EXPECT_EQ(launched, 1);
+    dlg.BeginFunction();
+    dlg.EndFunction();
+    EXPECT_FALSE(pages[CTarnwickDlg::kPing]->enabled);
+    EXPECT_TRUE(pages[CTarnwickDlg::kFinger]->enabled);
 }
 
 TEST_F(TarnwickDlgTest, StopActsOnTheFunctionLastLaunched) {

@@ -2,10 +2,10 @@
 // file of its own and a view that records what the window asks of it.
 #pragma once
 
+#include "foundation/settings.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
 #include "platform/test_support.h"
-#include "shell/settings.h"
 #include "shell/tarnwick_dlg.h"
 #include "shell/test_main_view.h"
 

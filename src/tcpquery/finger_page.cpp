@@ -6,8 +6,8 @@ constexpr char kSection[] = "Finger";
 
 }  // namespace
 
-CFingerPage::CFingerPage(CSettings& settings, const CTarnwickDlg& dlg)
-    : CHostQueryPage("Finger", settings, dlg) {
+CFingerPage::CFingerPage(CSettings& settings, const CHostInputOptions& hostInput)
+    : CHostQueryPage("Finger", settings, hostInput) {
     m_recent = CRecentList::FromText(settings.GetText(kSection, "Recent List"));
     m_fields.clearOutput = settings.GetNumber(kSection, "Clear Output", 1) != 0;
     m_fields.verbose = settings.GetNumber(kSection, "Verbose Format", 0) != 0;
@@ -21,18 +21,20 @@ CFingerPage::~CFingerPage() {
 }
 
 void CFingerPage::OnAfterRun() {
+    CScope scope(*this);
     OnStore();
     if (m_fields.host.empty() && m_fields.query.empty() && !m_recent.Items().empty()) {
         OnHostEdited(m_recent.Items().front());
     }
-    m_focus = EFocus::kHost;
+    SetFocus(EFocus::kHost);
 }
 
 void CFingerPage::OnHostSelected(std::size_t item) {
+    CScope scope(*this);
     if (item >= m_recent.Items().size()) return;
     m_fields.host = m_recent.Items()[item];
     m_fields.query.clear();
     m_controls = m_fields;
     ApplySplitting(m_fields.host);
-    m_focus = EFocus::kHost;
+    SetFocus(EFocus::kHost);
 }

@@ -20,7 +20,7 @@ class CFingerPage : public CHostQueryPage<CFingerValues> {
 public:
     using CValues = CFingerValues;
 
-    CFingerPage(CSettings& settings, const CTarnwickDlg& dlg);
+    CFingerPage(CSettings& settings, const CHostInputOptions& hostInput);
     ~CFingerPage() override;
 
     // The items of the host combo box.

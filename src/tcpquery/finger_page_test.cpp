@@ -21,7 +21,7 @@ TEST_F(FingerPageTest, ReadsItsSectionWhenMadeAndWritesItWhenGone) {
     scope.settings.SetText("Finger", "Recent List", " x ;y;;z;");
     scope.settings.SetNumber("Finger", "Verbose Format", 1);
     {
-        CFingerPage page(scope.settings, scope.dlg);
+        CFingerPage page(scope.settings, scope.dlg.HostInput());
         EXPECT_EQ(page.RecentList().Items(), (std::vector<std::string>{"x", "y"}));
         EXPECT_TRUE(page.Controls().clearOutput);  // default 1
         EXPECT_TRUE(page.Controls().verbose);
@@ -35,7 +35,7 @@ TEST_F(FingerPageTest, ReadsItsSectionWhenMadeAndWritesItWhenGone) {
     EXPECT_EQ(scope.settings.GetNumber("Finger", "Verbose Format", 0), 1);
 
     scope.settings.SetText("Finger", "Recent List", "Host1;HOST1;host;");
-    CFingerPage again(scope.settings, scope.dlg);
+    CFingerPage again(scope.settings, scope.dlg.HostInput());
     EXPECT_EQ(again.RecentList().Items(), (std::vector<std::string>{"Host1", "host"}));
 }
 
@@ -58,7 +58,7 @@ TEST_F(FingerPageTest, UserAtHostIsTakenApartInEitherBox) {
     };
     for (const SCase& c : cases) {
         Options(c.smart, c.deObfuscate);
-        CFingerPage page(scope.settings, scope.dlg);
+        CFingerPage page(scope.settings, scope.dlg.HostInput());
         if (c.inQuery) {
             page.OnQueryEdited(c.typed);
         } else {
@@ -78,7 +78,7 @@ TEST_F(FingerPageTest, UserAtHostIsTakenApartInEitherBox) {
 
 TEST_F(FingerPageTest, SelectingARecentItemSplitsItAndEmptiesTheQuery) {
     Options(true, true);
-    CFingerPage page(scope.settings, scope.dlg);
+    CFingerPage page(scope.settings, scope.dlg.HostInput());
     std::string plain = "plain.example", user = "bob@h.example";
     page.RecentList().Add(plain);
     page.RecentList().Add(user);
@@ -94,7 +94,7 @@ TEST_F(FingerPageTest, SelectingARecentItemSplitsItAndEmptiesTheQuery) {
 
 TEST_F(FingerPageTest, AfterRunRefillsOnlyWhenHostAndQueryAreEmpty) {
     Options(true, true);
-    CFingerPage page(scope.settings, scope.dlg);
+    CFingerPage page(scope.settings, scope.dlg.HostInput());
     std::string item = "bob@h.example";
     page.RecentList().Add(item);
     page.OnQueryEdited("alice");
@@ -110,7 +110,7 @@ TEST_F(FingerPageTest, AfterRunRefillsOnlyWhenHostAndQueryAreEmpty) {
 
 TEST_F(FingerPageTest, CommandLineKeysAndTheShowRequest) {
     Options(true, true);
-    CFingerPage page(scope.settings, scope.dlg);
+    CFingerPage page(scope.settings, scope.dlg.HostInput());
     page.OnQueryEdited("kept");
     page.ReadCommandLine("Finger://h.example?Timeout=3");
     EXPECT_EQ(page.Fields().host, "h.example");

@@ -3,7 +3,6 @@
 #include "bookmarks/parameter_string.h"
 #include "foundation/host_input.h"
 #include "foundation/text_trim.h"
-#include "shell/tarnwick_dlg.h"
 
 namespace {
 
@@ -11,8 +10,8 @@ constexpr char kSection[] = "Quote Of The Day";
 
 }  // namespace
 
-CQuoteOfDayPage::CQuoteOfDayPage(CSettings& settings, const CTarnwickDlg& dlg)
-    : CPageModel(settings, dlg) {
+CQuoteOfDayPage::CQuoteOfDayPage(CSettings& settings, const CHostInputOptions& hostInput)
+    : CPageModel(settings, hostInput) {
     m_recent = CRecentList::FromText(settings.GetText(kSection, "Recent List"));
     m_fields.clearOutput = settings.GetNumber(kSection, "Clear Output", 1) != 0;
     m_controls = m_fields;
@@ -24,16 +23,18 @@ CQuoteOfDayPage::~CQuoteOfDayPage() {
 }
 
 void CQuoteOfDayPage::OnStore() {
+    CChangeScope scope(*this);
     m_fields = m_controls;
     m_fields.host = TrimmedText(m_fields.host);
 }
 
 void CQuoteOfDayPage::OnAfterRun() {
+    CChangeScope scope(*this);
     OnStore();
     if (m_fields.host.empty() && !m_recent.Items().empty()) {
         m_controls.host = m_recent.Items().front();
     }
-    m_focus = EFocus::kHost;
+    SetFocus(EFocus::kHost);
 }
 
 void CQuoteOfDayPage::ReadCommandLine(const std::string& parameters) {
@@ -49,9 +50,10 @@ std::string CQuoteOfDayPage::GetParameterString() {
 
 void CQuoteOfDayPage::OnHostEdited(std::string text) {
     m_controls.host = std::move(text);
+    CChangeScope scope(*this);
     OnStore();
-    if (m_dlg.SmartAddressSplitting() &&
-        SplitHostAddress(m_controls.host, m_fields.host, m_dlg.DeObfuscateAddresses())) {
+    if (m_hostInput.smartAddressSplitting &&
+        SplitHostAddress(m_controls.host, m_fields.host, m_hostInput.deObfuscateAddresses)) {
         m_controls = m_fields;
     }
 }

@@ -18,13 +18,16 @@ class CQuoteOfDayPage : public CPageModel<CQuoteOfDayValues> {
 public:
     using CValues = CQuoteOfDayValues;
 
-    CQuoteOfDayPage(CSettings& settings, const CTarnwickDlg& dlg);
+    CQuoteOfDayPage(CSettings& settings, const CHostInputOptions& hostInput);
     ~CQuoteOfDayPage() override;
 
     CRecentList& RecentList() { return m_recent; }
 
     void OnStore() override;
-    void OnShow() override { m_controls = m_fields; }
+    void OnShow() override {
+        CChangeScope scope(*this);
+        m_controls = m_fields;
+    }
     void OnAfterRun() override;
     void ReadCommandLine(const std::string& parameters) override;
     std::string GetParameterString() override;

@@ -1,12 +1,12 @@
 // CTCPQueryGroup: the functions Finger, WhoIs and Quote Of The Day of the main window: their
-// pages, their engines (the completions CTarnwickDlg::CFinger, CWhoIs and CQuoteOfDay on
+// pages, their engines (the completions CFinger, CWhoIs and CQuoteOfDay on
 // CTCPSocket) and their launchers, which run when Go is pressed on their tabs.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "shell/tarnwick_dlg.h"
+#include "shell/function_host.h"
 #include "tcpquery/finger_page.h"
 #include "tcpquery/host_port.h"
 #include "tcpquery/quote_of_day_page.h"
@@ -16,36 +16,38 @@
 // A TCP query engine whose completion returns the main window to idle for one function.
 class CTCPQueryCompletion : public CTCPSocket {
 public:
-    CTCPQueryCompletion(CTarnwickDlg& dlg, int function, const char* traceName);
+    CTCPQueryCompletion(IFunctionHost& host, int function, const char* traceName);
     void OnFinished() override;
 
 private:
-    CTarnwickDlg& m_dlg;
+    IFunctionHost& m_host;
     int m_function;
     const char* m_traceName;
 };
 
-class CTarnwickDlg::CFinger : public CTCPQueryCompletion {
+class CFinger : public CTCPQueryCompletion {
 public:
-    explicit CFinger(CTarnwickDlg& dlg)
-        : CTCPQueryCompletion(dlg, kFinger, "CTarnwickDlg::CFinger::OnFinished()") {}
+    explicit CFinger(IFunctionHost& host)
+        : CTCPQueryCompletion(host, IFunctionHost::kFinger, "CTarnwickDlg::CFinger::OnFinished()") {
+    }
 };
 
-class CTarnwickDlg::CWhoIs : public CTCPQueryCompletion {
+class CWhoIs : public CTCPQueryCompletion {
 public:
-    explicit CWhoIs(CTarnwickDlg& dlg)
-        : CTCPQueryCompletion(dlg, kWhoIs, "CTarnwickDlg::CWhoIs::OnFinished()") {}
+    explicit CWhoIs(IFunctionHost& host)
+        : CTCPQueryCompletion(host, IFunctionHost::kWhoIs, "CTarnwickDlg::CWhoIs::OnFinished()") {}
 };
 
-class CTarnwickDlg::CQuoteOfDay : public CTCPQueryCompletion {
+class CQuoteOfDay : public CTCPQueryCompletion {
 public:
-    explicit CQuoteOfDay(CTarnwickDlg& dlg)
-        : CTCPQueryCompletion(dlg, kQuoteOfDay, "CTarnwickDlg::CQuoteOfDay::OnFinished()") {}
+    explicit CQuoteOfDay(IFunctionHost& host)
+        : CTCPQueryCompletion(host, IFunctionHost::kQuoteOfDay,
+                              "CTarnwickDlg::CQuoteOfDay::OnFinished()") {}
 };
 
 class CTCPQueryGroup : public CFunctionGroup {
 public:
-    explicit CTCPQueryGroup(CTarnwickDlg& dlg);
+    explicit CTCPQueryGroup(IFunctionHost& host);
 
     CFingerPage& FingerPage() { return m_fingerPage; }
     CWhoIsPage& WhoIsPage() { return m_whoIsPage; }
@@ -57,17 +59,15 @@ public:
     void QuoteOfDay();
 
 private:
-    // The input check of every launcher: false (after the message and Stop) for an empty host.
-    bool CheckHost(const std::string& host);
     // Hands the engine its outputs and parameters, opens its files, then Reset and Go.
     void Start(CTCPSocket& engine, int function, const char* title, const CHostPort& target,
                std::string request, std::string firewall, bool clearOutput);
 
-    CTarnwickDlg& m_dlg;
+    IFunctionHost& m_host;
     CFingerPage m_fingerPage;
     CWhoIsPage m_whoIsPage;
     CQuoteOfDayPage m_quoteOfDayPage;
-    CTarnwickDlg::CFinger m_finger;
-    CTarnwickDlg::CWhoIs m_whoIs;
-    CTarnwickDlg::CQuoteOfDay m_quoteOfDay;
+    CFinger m_finger;
+    CWhoIs m_whoIs;
+    CQuoteOfDay m_quoteOfDay;
 };

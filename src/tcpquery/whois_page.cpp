@@ -6,8 +6,8 @@ constexpr char kSection[] = "WhoIs";
 
 }  // namespace
 
-CWhoIsPage::CWhoIsPage(CSettings& settings, const CTarnwickDlg& dlg)
-    : CHostQueryPage("WhoIs", settings, dlg) {
+CWhoIsPage::CWhoIsPage(CSettings& settings, const CHostInputOptions& hostInput)
+    : CHostQueryPage("WhoIs", settings, hostInput) {
     m_recentHosts = CRecentList::FromText(settings.GetText(kSection, "Recent Host List"));
     m_recentQueries = CRecentList::FromText(settings.GetText(kSection, "Recent Query List"));
     m_fields.clearOutput = settings.GetNumber(kSection, "Clear Output", 1) != 0;
@@ -21,6 +21,7 @@ CWhoIsPage::~CWhoIsPage() {
 }
 
 void CWhoIsPage::OnAfterRun() {
+    CScope scope(*this);
     OnStore();
     if (m_fields.host.empty() && !m_recentHosts.Items().empty()) {
         m_controls.host = m_recentHosts.Items().front();
@@ -28,5 +29,5 @@ void CWhoIsPage::OnAfterRun() {
     if (m_fields.query.empty() && !m_recentQueries.Items().empty()) {
         m_controls.query = m_recentQueries.Items().front();
     }
-    m_focus = EFocus::kHost;
+    SetFocus(EFocus::kHost);
 }

@@ -19,7 +19,7 @@ class CWhoIsPage : public CHostQueryPage<CWhoIsValues> {
 public:
     using CValues = CWhoIsValues;
 
-    CWhoIsPage(CSettings& settings, const CTarnwickDlg& dlg);
+    CWhoIsPage(CSettings& settings, const CHostInputOptions& hostInput);
     ~CWhoIsPage() override;
 
     CRecentList& RecentHosts() { return m_recentHosts; }

@@ -16,7 +16,7 @@ TEST_F(WhoIsPageTest, TwoRecentListsInTheirOwnValues) {
     scope.settings.SetText("WhoIs", "Recent Host List", "whois.example:4343;whois.example;");
     scope.settings.SetText("WhoIs", "Recent Query List", "example.test;");
     {
-        CWhoIsPage page(scope.settings, scope.dlg);
+        CWhoIsPage page(scope.settings, scope.dlg.HostInput());
         EXPECT_EQ(page.RecentHosts().Items(),
                   (std::vector<std::string>{"whois.example:4343", "whois.example"}));
         EXPECT_EQ(page.RecentQueries().Items(), std::vector<std::string>{"example.test"});
@@ -43,7 +43,7 @@ TEST_F(WhoIsPageTest, TwoRecentListsInTheirOwnValues) {
 
 TEST_F(WhoIsPageTest, QueryAtHostIsTakenApartInEitherCombo) {
     scope.dlg.OnInitDialog();
-    CWhoIsPage page(scope.settings, scope.dlg);
+    CWhoIsPage page(scope.settings, scope.dlg.HostInput());
     page.OnHostEdited("example.test@whois.example");
     EXPECT_EQ(page.Fields(), (CWhoIsPage::CValues{"whois.example", "example.test", true}));
     page.OnQueryEdited("other.test@whois.other");
@@ -57,7 +57,7 @@ TEST_F(WhoIsPageTest, QueryAtHostIsTakenApartInEitherCombo) {
 TEST_F(WhoIsPageTest, QuoteOfDayKeepsOnlyTheHostPart) {
     scope.settings.SetText("Quote Of The Day", "Recent List", "qotd.example;");
     scope.dlg.OnInitDialog();
-    CQuoteOfDayPage page(scope.settings, scope.dlg);
+    CQuoteOfDayPage page(scope.settings, scope.dlg.HostInput());
     page.OnHostEdited("http://joe@qotd.other/path");
     EXPECT_EQ(page.Controls().host, "qotd.other");
     page.OnHostEdited("");

@@ -4,6 +4,7 @@
 
 #include "foundation/display_text.h"
 #include "foundation/format_text.h"
+#include "platform/byte_order.h"
 #include "timesync/time_text.h"
 
 namespace {
@@ -12,9 +13,7 @@ constexpr std::uint32_t kSeconds1900To1970 = 2208988800u;
 constexpr double kTwoTo32 = 4294967296.0;
 
 std::uint32_t ReadUint32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) << 24 |
-           static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    return DecodeBig32(&bytes[at]);
 }
 
 void WriteUint32(CSntpMessage& message, std::size_t at, std::uint32_t value) {

@@ -2,7 +2,6 @@
 
 #include "foundation/host_input.h"
 #include "foundation/text_trim.h"
-#include "shell/tarnwick_dlg.h"
 
 namespace {
 
@@ -10,13 +9,14 @@ constexpr char kSection[] = "Time";
 
 }  // namespace
 
-CTimePage::CTimePage(CSettings& settings, const CTarnwickDlg& dlg) : CPageModel(settings, dlg) {
+CTimePage::CTimePage(CSettings& settings, const CHostInputOptions& hostInput)
+    : CPageModel(settings, hostInput) {
     m_recent = CRecentList::FromText(settings.GetText(kSection, "Recent List"));
     m_fields.synchronize = settings.GetNumber(kSection, "Synchronize PC Clock", 0) != 0;
     m_fields.service = settings.GetNumber(kSection, "Protocol", kTime);
     Enable(true);
     ShowFields();
-    m_focus = EFocus::kHost;
+    SetFocus(EFocus::kHost);
 }
 
 CTimePage::~CTimePage() {
@@ -26,11 +26,13 @@ CTimePage::~CTimePage() {
 }
 
 void CTimePage::OnStore() {
+    CChangeScope scope(*this);
     m_fields = m_controls;
     m_fields.server = TrimmedText(m_fields.server);
 }
 
 void CTimePage::OnShow() {
+    CChangeScope scope(*this);
     Enable(true);
     ShowFields();
 }
@@ -41,20 +43,22 @@ void CTimePage::ShowFields() {
 }
 
 void CTimePage::OnAfterRun() {
+    CChangeScope scope(*this);
     OnStore();
     if (m_fields.server.empty() && !m_recent.Items().empty()) {
         m_controls.server = m_recent.Items().front();
     }
-    m_focus = EFocus::kHost;
+    SetFocus(EFocus::kHost);
 }
 
 void CTimePage::Enable(bool enabled) {
+    CChangeScope scope(*this);
     m_enabled = enabled;
-    m_synchronizeEnabled = enabled;
+    m_states.synchronizeEnabled = enabled;
     if (m_fields.service == kDaytime) {
         m_fields.synchronize = false;
         ShowFields();
-        m_synchronizeEnabled = false;
+        m_states.synchronizeEnabled = false;
     }
 }
 
@@ -77,15 +81,23 @@ CTimeParameters CTimePage::Parameters() const {
 
 void CTimePage::OnServerEdited(std::string text) {
     m_controls.server = std::move(text);
+    CChangeScope scope(*this);
     OnStore();
-    if (m_dlg.SmartAddressSplitting() &&
-        SplitHostAddress(m_controls.server, m_fields.server, m_dlg.DeObfuscateAddresses())) {
+    if (m_hostInput.smartAddressSplitting &&
+        SplitHostAddress(m_controls.server, m_fields.server, m_hostInput.deObfuscateAddresses)) {
         ShowFields();
     }
 }
 
 void CTimePage::OnServiceClicked(int service) {
     m_controls.service = service;
+    CChangeScope scope(*this);
     OnStore();
-    m_synchronizeEnabled = service != kDaytime;
+    m_states.synchronizeEnabled = service != kDaytime;
+}
+
+void CTimePage::SetClockText(std::string_view text) {
+    if (m_clock == text) return;
+    m_clock = text;
+    m_clockChanged.Emit();
 }

@@ -1,8 +1,9 @@
 // CTimePage: the model of the Time page: the time server combo with its recent list, the
 // service (Time, Daytime, SNTP), "Synchronize local clock" and the clock text that the main
-// window keeps current while the tab is shown. Daytime answers are text and never set the clock:
-// choosing it disables the check box, and the next enable operation clears it. Reads section
-// "Time" when it is made and writes it when it goes.
+// window keeps current while the tab is shown (ClockChanged tells a view of each new text).
+// Daytime answers are text and never set the clock: choosing it disables the check box, and the
+// next enable operation clears it. Reads section "Time" when it is made and writes it when it
+// goes.
 #pragma once
 
 #include <string>
@@ -19,17 +20,24 @@ struct CTimeValues {
     bool operator==(const CTimeValues&) const = default;
 };
 
-class CTimePage : public CPageModel<CTimeValues> {
+struct CTimeControlStates {
+    bool synchronizeEnabled = true;  // the check box "Synchronize local clock"
+    bool operator==(const CTimeControlStates&) const = default;
+};
+
+class CTimePage : public CPageModel<CTimeValues, CTimeControlStates> {
 public:
     using CValues = CTimeValues;
     enum EService { kTime = 0, kDaytime = 1, kSntp = 2 };
 
-    CTimePage(CSettings& settings, const CTarnwickDlg& dlg);
+    CTimePage(CSettings& settings, const CHostInputOptions& hostInput);
     ~CTimePage() override;
 
     CRecentList& RecentList() { return m_recent; }
-    bool SynchronizeEnabled() const { return m_synchronizeEnabled; }
+    bool SynchronizeEnabled() const { return m_states.synchronizeEnabled; }
     const std::string& ClockText() const { return m_clock; }
+    // Emitted when the clock text has changed.
+    CChangeSignal& ClockChanged() { return m_clockChanged; }
 
     void OnStore() override;
     void OnShow() override;
@@ -37,7 +45,7 @@ public:
     void Enable(bool enabled) override;
     void ReadCommandLine(const std::string& parameters) override;
     std::string GetParameterString() override;
-    void SetClockText(std::string_view text) override { m_clock = text; }
+    void SetClockText(std::string_view text) override;
 
     void OnServerEdited(std::string text);
     void OnServiceClicked(int service);
@@ -49,6 +57,6 @@ private:
     CTimeParameters Parameters() const;
 
     CRecentList m_recent;
-    bool m_synchronizeEnabled = true;
     std::string m_clock = "23:59:59";
+    CChangeSignal m_clockChanged;
 };

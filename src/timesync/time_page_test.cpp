@@ -4,6 +4,7 @@
 
 #include "platform/test_recorder.h"
 #include "shell/test_dlg_scope.h"
+#include "timesync/time_group.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ protected:
 TEST_F(TimePageTest, StoredDaytimeOpensWithTheCheckBoxDisabledAndCleared) {
     scope.settings.SetNumber("Time", "Protocol", 1);
     scope.settings.SetNumber("Time", "Synchronize PC Clock", 1);
-    CTimePage page(scope.settings, scope.dlg);
+    CTimePage page(scope.settings, scope.dlg.HostInput());
     EXPECT_EQ(page.Controls().service, CTimePage::kDaytime);
     EXPECT_FALSE(page.Controls().synchronize);
     EXPECT_FALSE(page.SynchronizeEnabled());
@@ -24,7 +25,7 @@ TEST_F(TimePageTest, StoredDaytimeOpensWithTheCheckBoxDisabledAndCleared) {
 
 TEST_F(TimePageTest, ServiceClicksEnableTheCheckBoxAndTheEnableOperationClearsIt) {
     scope.settings.SetNumber("Time", "Synchronize PC Clock", 1);
-    CTimePage page(scope.settings, scope.dlg);
+    CTimePage page(scope.settings, scope.dlg.HostInput());
     EXPECT_TRUE(page.Controls().synchronize);
     page.OnServiceClicked(CTimePage::kDaytime);
     EXPECT_FALSE(page.SynchronizeEnabled());
@@ -50,7 +51,7 @@ TEST_F(TimePageTest, SettingsOfThePage) {
     scope.settings.SetText("Time", "Recent List", "ntp.example; time.example ;;x;");
     scope.settings.SetNumber("Time", "Protocol", 7);  // no such service: shown as Time
     {
-        CTimePage page(scope.settings, scope.dlg);
+        CTimePage page(scope.settings, scope.dlg.HostInput());
         EXPECT_EQ(page.RecentList().Items(),
                   (std::vector<std::string>{"ntp.example", "time.example"}));
         EXPECT_EQ(page.Controls().service, CTimePage::kTime);
@@ -66,7 +67,7 @@ TEST_F(TimePageTest, SettingsOfThePage) {
 TEST_F(TimePageTest, ServerEditsAndTheAfterRunRequest) {
     scope.settings.SetText("Time", "Recent List", "ntp.example;");
     scope.dlg.OnInitDialog();
-    CTimePage page(scope.settings, scope.dlg);
+    CTimePage page(scope.settings, scope.dlg.HostInput());
     page.OnServerEdited("joe@time.example");
     EXPECT_EQ(page.Controls().server, "time.example");
     page.OnServerEdited("  host:37 ");
@@ -92,16 +93,16 @@ TEST_F(TimePageTest, CommandLineKeys) {
     };
     for (const SCase& c : cases) {
         scope.settings.DeleteSection("Time");  // what the page before wrote
-        CTimePage page(scope.settings, scope.dlg);
+        CTimePage page(scope.settings, scope.dlg.HostInput());
         page.ReadCommandLine(c.parameters);
         EXPECT_EQ(page.Fields(), c.fields) << c.parameters;
     }
 }
 
 TEST_F(TimePageTest, TheMainWindowKeepsTheClockWhileTheTabIsShown) {
-    CTimePage page(scope.settings, scope.dlg);
+    CTimeGroup group(scope.dlg);
+    CTimePage& page = group.Page();
     EXPECT_EQ(page.ClockText(), "23:59:59");
-    scope.dlg.SetFunction(CTarnwickDlg::kTime, {.page = &page});
     scope.dlg.SelectFunction(CTarnwickDlg::kTime);
     EXPECT_NE(page.ClockText(), "23:59:59");  // shown at once
     page.SetClockText("");

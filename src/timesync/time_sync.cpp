@@ -4,6 +4,7 @@
 
 #include "foundation/format_text.h"
 #include "foundation/program_trace.h"
+#include "platform/byte_order.h"
 #include "platform/socket_errors.h"
 #include "platform/tick.h"
 #include "timesync/time_text.h"
@@ -189,6 +190,7 @@ void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes) {
     // A reply without a time is no answer to set a clock from.
     if (!reply || !CarriesTime(*reply)) {
         Write(kCorruptedResponse);
+        SetLastErrorCode(kNoTimeAnswerCode);  // a failure, not an answer
         Cancel();
         return;
     }
@@ -240,10 +242,7 @@ void CTimeSync::CollectTimeBytes(std::span<const std::uint8_t> bytes) {
 }
 
 void CTimeSync::EvaluateTime() {
-    const std::uint32_t since1900 = static_cast<std::uint32_t>(m_timeBytes[0]) << 24 |
-                                    static_cast<std::uint32_t>(m_timeBytes[1]) << 16 |
-                                    static_cast<std::uint32_t>(m_timeBytes[2]) << 8 |
-                                    m_timeBytes[3];
+    const std::uint32_t since1900 = DecodeBig32(m_timeBytes.data());
     // Zero is what a server sends that has no time to give.
     if (since1900 == 0) {
         Write(kCorruptedResponse);

@@ -45,9 +45,9 @@ public:
     void SetQuiet(bool quiet) { SetQuietFlag(quiet); }
 
     // Empties the pane.
-    void Reset();
+    void Reset() override;
     // Starts a run; nothing while one is in progress.
-    void Go();
+    void Go() override;
     void Cancel() override;
 
 protected:

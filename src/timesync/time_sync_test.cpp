@@ -373,7 +373,9 @@ TEST_F(TimeSyncTest, SntpRepliesThatAreNotAnswersOfTheRun) {
                     EXPECT_TRUE(pane.Text().ends_with(c.shown)) << c.name << ": " << pane.Text();
                 }
                 EXPECT_EQ(clock.set.size(), time ? 1u : 0u) << c.name;
-                EXPECT_EQ(engine.GetLastErrorCode(), 0);
+                EXPECT_EQ(engine.GetLastErrorCode(),
+                          c.shown == corrupted ? CTimeSync::kNoTimeAnswerCode : 0)
+                    << c.name;
                 clock.set.clear();
                 pane.Clear();
             }

@@ -1,4 +1,4 @@
-#include "bookmarks/bookmarks_dlg.h"
+#include "shell/bookmarks_dlg.h"
 
 #include <algorithm>
 #include <vector>

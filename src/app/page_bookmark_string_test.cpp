@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <type_traits>
 
 #include "dns/ns_lookup_page.h"
 #include "dns/search_types.h"
@@ -27,13 +26,7 @@ struct Case {
 
 template <typename TPage>
 std::unique_ptr<CFunctionPage> Make(CDlgTestScope& scope) {
-    if constexpr (std::is_constructible_v<TPage, CTarnwickDlg&>) {
-        return std::make_unique<TPage>(scope.dlg);
-    } else if constexpr (std::is_same_v<TPage, CNetScannerPage>) {
-        return std::make_unique<TPage>(scope.settings, nullptr);
-    } else {
-        return std::make_unique<TPage>(scope.settings, scope.dlg);
-    }
+    return std::make_unique<TPage>(scope.settings, scope.dlg.HostInput());
 }
 
 template <typename TPage>
@@ -43,7 +36,7 @@ Case On(const char* expected, std::function<void(TPage&)> fill) {
 }
 
 void SetLookUp(CNSLookUpPage& page, std::string_view type, int protocol) {
-    CNSLookUpPage::CFields& values = page.Controls().values;
+    CNSLookUpPage::CFields& values = page.EditControls();
     values.nameServer = " 10.0.0.53";
     values.query = "mailhost ";
     values.typeOfSearch = type;
@@ -53,20 +46,20 @@ void SetLookUp(CNSLookUpPage& page, std::string_view type, int protocol) {
 const Case kCases[] = {
     On<CPingPage>("Ping://10.0.0.1?Timeout=5?Delay=1000?Packets=4?Packet Size=64",
                   [](CPingPage& page) {
-                      page.Controls().host = " 10.0.0.1 ";
-                      page.Controls().numbers = {5, 1000, 4, 64};
+                      page.EditControls().host = " 10.0.0.1 ";
+                      page.EditControls().numbers = {5, 1000, 4, 64};
                   }),
     // The store request clamps the fields to their ranges.
     On<CPingPage>("Ping://h?Timeout=1?Delay=10000?Packets=999?Packet Size=8",
                   [](CPingPage& page) {
-                      page.Controls().host = "h";
-                      page.Controls().numbers = {0, 20000, 1000, 7};
+                      page.EditControls().host = "h";
+                      page.EditControls().numbers = {0, 20000, 1000, 7};
                   }),
     On<CTraceRoutePage>(
         "TraceRoute://t.example?Timeout=2?Start From Hop=3?End With Hop=20?Packet Size=100",
         [](CTraceRoutePage& page) {
-            page.Controls().host = "t.example";
-            page.Controls().numbers = {2, 3, 20, 100};
+            page.EditControls().host = "t.example";
+            page.EditControls().numbers = {2, 3, 20, 100};
         }),
     On<CFingerPage>("Finger://h.example?Query=user",
                     [](CFingerPage& page) {
@@ -102,15 +95,15 @@ const Case kCases[] = {
     On<CNetScannerPage>(
         "NetScanner://10.0.0.1 - 10.0.0.9?Port Range=1 - 1024?Type Of Scan=Scan Ports",
         [](CNetScannerPage& page) {
-            page.Controls().addressText = "10.0.0.1 - 10.0.0.9";
-            page.Controls().portText = " 1 - 1024";
-            page.Controls().typeOfScan = CNetScannerPage::kScanPorts;
+            page.EditControls().addressText = "10.0.0.1 - 10.0.0.9";
+            page.EditControls().portText = " 1 - 1024";
+            page.EditControls().typeOfScan = CNetScannerPage::kScanPorts;
         }),
     On<CNetScannerPage>("NetScanner://hosts.txt?Port Range=?Type Of Scan=Ping Addresses",
                         [](CNetScannerPage& page) {
-                            page.Controls().addressText = "hosts.txt";
-                            page.Controls().portText = "";
-                            page.Controls().typeOfScan = CNetScannerPage::kPingAddresses;
+                            page.EditControls().addressText = "hosts.txt";
+                            page.EditControls().portText = "";
+                            page.EditControls().typeOfScan = CNetScannerPage::kPingAddresses;
                         }),
 };
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/command_line.h"
+#include "foundation/command_line.h"
 
 namespace {
 

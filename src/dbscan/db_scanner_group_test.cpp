@@ -1,6 +1,6 @@
 // DBScanner over this system's protocol and service databases: what it lists is checked
 // against what the C library itself answers for the same numbers.
-#include "dbscan/db_scanner.h"
+#include "dbscan/db_scanner_group.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/tarnwick_dlg.h"
+#include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
 
 using namespace platform;
@@ -48,29 +50,27 @@ protected:
         SetMessageBox(&box);
         dlg.SetOutputs(CTarnwickDlg::kDBScanner, {&list, nullptr, nullptr});
         dlg.SetStatusLine(&status);
-        scanner = std::make_unique<CDBScanner>(dlg);
+        scanner = std::make_unique<CDBScannerGroup>(dlg);
     }
     ~DBScannerTest() override { SetMessageBox(nullptr); }
     void ScanServices(int start, int end) {
         CDBScannerPage& page = scanner->Page();
         page.OnScanServices();
-        page.Controls().startWithService = start;
-        page.Controls().endWithService = end;
+        page.EditControls().startWithService = start;
+        page.EditControls().endWithService = end;
         page.OnLeaveField(CDBScannerPage::kEndWithService);
         dlg.SelectFunction(CTarnwickDlg::kDBScanner);
         dlg.Go();
     }
 
     CRecordingBox box;
-    CTempFolder folder{"tarnwick-dbs-"};
-    CSettingsStore store{folder.Path() + "/Tarnwick.conf"};
-    CSettings settings{store};
-    CQuietView view;
-    CEventLoop loop;
-    CTarnwickDlg dlg{loop, view, settings};
+    CDlgTestScope scope;
+    CEventLoop& loop = scope.loop;
+    CQuietView& view = scope.view;
+    CTarnwickDlg& dlg = scope.dlg;
     CMemoryList list;
     CMemoryTextLine status;
-    std::unique_ptr<CDBScanner> scanner;
+    std::unique_ptr<CDBScannerGroup> scanner;
 };
 
 TEST_F(DBScannerTest, ProtocolScanListsWhatTheSystemKnows) {

@@ -1,4 +1,4 @@
-#include "shell/tarnwick_app.h"
+#include "app/tarnwick_app.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -105,3 +105,38 @@ TEST(TarnwickAppCommandLineTest, SetCommandLineKeepsTheUnwrappedText) {
 }
 
 }  // namespace
+
+TEST_F(TarnwickAppTest, TheExitSaveKeepsTheWindowsValuesAndTheTabShown) {
+    class CNoView : public IMainView {
+        void ShowBusy(bool) override {}
+        void ShowOutput(int) override {}
+        void ShowExpanded(bool) override {}
+        void SelectTab(int) override {}
+        void SetTitle(std::string_view) override {}
+        bool IsHiddenInTray() const override { return false; }
+        void DestroyWindow() override {}
+    } view;
+    auto noGroups = [](CTarnwickDlg&) {};
+    for (const int remembered : {0, -1}) {
+        {
+            platform::CSettingsStore(m_settingsPath)
+                .SetNumber("Options", "RememberLastFunction", remembered);
+            CTarnwickApp app;
+            app.InitInstance(m_settingsPath);
+            CTarnwickDlg& dlg = app.CreateMainWindow({view}, noGroups);
+            EXPECT_EQ(dlg.ProgramSettings().rememberLastFunction, remembered);
+            dlg.ProgramSettings().windowPlacement = "0,1,10,20,300,400";
+            dlg.ProgramSettings().expandedHeight = 512;
+            dlg.SelectFunction(CTarnwickDlg::kTime);
+            app.ExitInstance();
+            EXPECT_EQ(app.MainWindow(), nullptr);
+        }
+        const CProgramSettings saved = [this] {
+            platform::CSettingsStore store(m_settingsPath);
+            return Load(CSettings(store));
+        }();
+        EXPECT_EQ(saved.windowPlacement, "0,1,10,20,300,400");
+        EXPECT_EQ(saved.expandedHeight, 512);
+        EXPECT_EQ(saved.rememberLastFunction, remembered == -1 ? -1 : CTarnwickDlg::kTime);
+    }
+}

@@ -1,7 +1,9 @@
-#include "shell/command_line.h"
+#include "foundation/command_line.h"
 
 #include <algorithm>
 #include <cstdint>
+
+#include "foundation/program_trace.h"
 
 namespace {
 
@@ -68,6 +70,16 @@ bool FilterCommandLineNumber(std::string_view parameters, std::string_view key,
                   return true;
               });
     return changed;
+}
+
+bool FilterCommandLine(std::string_view parameters, std::string_view key, std::string& result) {
+    WriteTrace("CTarnwickDlg::FilterCommandLine()");
+    return FilterCommandLineText(parameters, key, result);
+}
+
+bool FilterCommandLine(std::string_view parameters, std::string_view key, std::int32_t& result) {
+    WriteTrace("CTarnwickDlg::FilterCommandLine()");
+    return FilterCommandLineNumber(parameters, key, result);
 }
 
 std::vector<std::pair<std::string, std::string>> CommandLinePairs(std::string_view parameters) {

@@ -20,9 +20,7 @@
 class CBookmarksDlg {
 public:
     // The choices of the "Use in ..." list, in order.
-    static constexpr std::array<std::string_view, 8> kUseIn = {
-        "Use in Ping",     "Use in TraceRoute",       "Use in Finger", "Use in WhoIs",
-        "Use in NSLookUp", "Use in Quote Of The Day", "Use in Time",   "Use in NetScanner"};
+    static constexpr const auto& kUseIn = kBookmarkUseIn;
 
     struct CButtons {
         bool newFolder = false;

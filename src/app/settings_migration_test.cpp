@@ -1,4 +1,4 @@
-#include "shell/settings_migration.h"
+#include "app/settings_migration.h"
 
 #include <gtest/gtest.h>
 

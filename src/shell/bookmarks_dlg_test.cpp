@@ -1,8 +1,8 @@
-#include "bookmarks/bookmarks_dlg.h"
+#include "shell/bookmarks_dlg.h"
 
 #include <gtest/gtest.h>
 
-#include "bookmarks/bookmark_test_aids.h"
+#include "appdb/test_database.h"
 #include "bookmarks/parameter_string.h"
 #include "platform/test_support.h"
 

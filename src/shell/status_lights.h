@@ -3,8 +3,9 @@
 // its error colour. The front end draws them from this state.
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "foundation/change_signal.h"
 
 class CStatusLights {
 public:
@@ -17,11 +18,11 @@ public:
     EState State(ELight light) const;
     // The tray icon's tip: dialling, checking mail, keeping alive, a client function (busy), idle.
     std::string TrayTip(bool busy) const;
-    // Called after every change (the front end redraws).
-    void SetChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+    // Emitted after every update (the front end redraws).
+    CChangeSignal& Changed() { return m_changed; }
 
 private:
     int m_active = 0;
     int m_error = 0;
-    std::function<void()> m_changed;
+    CChangeSignal m_changed;
 };

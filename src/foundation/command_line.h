@@ -19,6 +19,11 @@ bool FilterCommandLineText(std::string_view parameters, std::string_view key, st
 bool FilterCommandLineNumber(std::string_view parameters, std::string_view key,
                              std::int32_t& result);
 
+// The two above as the program reads its command line and its pages' keys: each call also
+// writes the program-trace line "CTarnwickDlg::FilterCommandLine()".
+bool FilterCommandLine(std::string_view parameters, std::string_view key, std::string& result);
+bool FilterCommandLine(std::string_view parameters, std::string_view key, std::int32_t& result);
+
 // Every pair of the string as key and value, in order, a key given again included; a head's
 // host comes first as "Address". A key without "=" has the value "".
 std::vector<std::pair<std::string, std::string>> CommandLinePairs(std::string_view parameters);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/settings.h"
+#include "foundation/settings.h"
 
 // True when the default value of "Version" (empty when missing) is not this program's version.
 bool IsNewVersion(const CSettings& settings);

@@ -1,4 +1,4 @@
-#include "connection/status_lights.h"
+#include "shell/status_lights.h"
 
 void CStatusLights::UpdateStatusLights(bool active, int lights, bool failed) {
     if (active) {
@@ -8,7 +8,7 @@ void CStatusLights::UpdateStatusLights(bool active, int lights, bool failed) {
         m_active &= ~lights;
         m_error = failed ? m_error | lights : m_error & ~lights;
     }
-    if (m_changed) m_changed();
+    m_changed.Emit();
 }
 
 CStatusLights::EState CStatusLights::State(ELight light) const {

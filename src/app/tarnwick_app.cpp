@@ -1,0 +1,79 @@
+#include "app/tarnwick_app.h"
+
+#include "app/settings_migration.h"
+#include "foundation/program_trace.h"
+#include "platform/program_folder.h"
+
+namespace {
+
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+CTarnwickApp::CTarnwickApp() = default;
+
+CTarnwickApp::~CTarnwickApp() {
+    DestroyMainWindow();
+    if (!m_settings) return;
+    CProgramTrace::Instance().SetEnabled(false);
+    CProgramTrace::Instance().Close();
+}
+
+void CTarnwickApp::InitInstance(const std::string& settingsPath) {
+    m_programFolder = platform::ProgramFolder();
+    platform::EnsureProgramFolder();
+
+    m_settings.reset();
+    m_store.emplace(settingsPath);
+    m_settings.emplace(*m_store);
+    m_programTrace = Load(*m_settings).programTrace;
+
+    if (!settingsPath.empty()) {  // no settings file: nothing to migrate or clean up
+        MigrateSettings(*m_settings);
+        RemoveOldDataFiles(*m_settings, m_programFolder);
+        WriteVersion(*m_settings);
+    }
+    CProgramTrace::Instance().SetFolder(m_programFolder);
+    CProgramTrace::Instance().SetEnabled(m_programTrace);
+}
+
+CTarnwickDlg& CTarnwickApp::CreateMainWindow(const CFrontEnd& frontEnd, const Installer& install) {
+    m_dlg = std::make_unique<CTarnwickDlg>(m_loop, frontEnd.view, *m_settings);
+    m_dlg->SetStatusLine(frontEnd.statusLine);
+    for (int index = 0; index < IFunctionHost::kFunctionCount; ++index) {
+        m_dlg->SetOutputs(index, frontEnd.outputs[index]);
+    }
+    m_groups = {};
+    if (install) {
+        install(*m_dlg);
+    } else {
+        m_groups = InstallFunctionGroups(*m_dlg);
+    }
+    m_dlg->OnInitDialog();
+    return *m_dlg;
+}
+
+void CTarnwickApp::ExitInstance() {
+    if (m_dlg) {
+        CProgramSettings values = m_dlg->ProgramSettings();
+        if (values.rememberLastFunction != -1)
+            values.rememberLastFunction = m_dlg->SelectedFunction();
+        Save(*m_settings, values);
+    }
+    DestroyMainWindow();
+}
+
+void CTarnwickApp::DestroyMainWindow() {
+    m_groups = {};
+    m_dlg.reset();
+}
+
+std::string CTarnwickApp::UnwrapCommandLine(std::string_view raw) {
+    while (!raw.empty() && raw.front() == '"') raw.remove_prefix(1);
+    while (!raw.empty() && raw.back() == '"') raw.remove_suffix(1);
+    while (!raw.empty() && IsWhiteSpace(raw.front())) raw.remove_prefix(1);
+    while (!raw.empty() && IsWhiteSpace(raw.back())) raw.remove_suffix(1);
+    return std::string(raw);
+}

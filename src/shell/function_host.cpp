@@ -1,0 +1,15 @@
+#include "shell/function_host.h"
+
+#include "foundation/host_input.h"
+#include "foundation/message_box.h"
+
+void RefuseLaunch(IFunctionHost& host, std::string_view message) {
+    ShowMessageBox(message, EMessageIcon::Exclamation);
+    host.Stop();
+}
+
+bool HostGiven(IFunctionHost& host, std::string_view text) {
+    if (!RefuseHost(text)) return true;
+    host.Stop();
+    return false;
+}
