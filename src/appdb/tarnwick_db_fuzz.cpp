@@ -6,12 +6,14 @@
 // - the database stays open exactly when nothing was shown: every failure is told once it
 //   closes the database, and nothing is told without one;
 // - the tree is finite, its labels fit their buffer, no item is above the highest index;
-// - an account of a file without a "Security" field reads as plain, by its name and in the
-//   walk (whatever the record held before);
+// - an account reads by its name as one of that name in the walk (host, port, user, password
+//   and security); one of a file without a "Security" field reads as plain, whatever the
+//   record held before;
 // - the walk ends, with no more accounts than the list.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,22 +47,34 @@ void ReadAccounts(bmtest::CMemoryDatabase& memory) {
     table.Close();
     std::vector<std::string> names;
     memory.db.ListMailAccounts(names);
-    for (const std::string& name : names) {
-        CMailAccount account;
-        account.security = -1;
-        memory.db.GetMailAccount(name, account);
-        if (!memory.db.IsDatabaseOpen()) return;
-        // Nothing is read for a name that its search does not find (a damaged name field).
-        if (!hasSecurity) Check(account.security == kMailPlain || account.security == -1);
-    }
-    std::size_t walked = 0;
+    std::multimap<std::string, CMailAccount> walked;
     CMailAccount account;
     account.security = -1;
     for (int more = memory.db.GetFirstMailAccount(account); more;
          more = memory.db.GetNextMailAccount(account)) {
-        Check(++walked <= names.size());
+        Check(walked.size() < names.size());
         if (!hasSecurity) Check(account.security == kMailPlain);
+        walked.emplace(account.account, account);
+        account = CMailAccount();
         account.security = -1;
+    }
+    for (const std::string& name : names) {
+        CMailAccount read;
+        read.host = "\x01none";
+        read.security = -1;
+        memory.db.GetMailAccount(name, read);
+        if (!memory.db.IsDatabaseOpen()) return;
+        // A name field with bytes after its zero byte lists a name its search cannot find.
+        if (read.host == "\x01none") continue;
+        if (!hasSecurity) Check(read.security == kMailPlain);
+        // The search compares the whole field, so in a damaged file it may find a later
+        // record of the name than the first: one of them.
+        const auto [first, last] = walked.equal_range(name);
+        Check(std::any_of(first, last, [&](const auto& entry) {
+            const CMailAccount& a = entry.second;
+            return a.host == read.host && a.port == read.port && a.userName == read.userName &&
+                   a.password == read.password && a.security == read.security;
+        }));
     }
 }
 
