@@ -51,6 +51,7 @@ CTarnwickDlg& CTarnwickApp::CreateMainWindow(const CFrontEnd& frontEnd, const In
     } else {
         m_groups = InstallFunctionGroups(*m_dlg);
     }
+    if (frontEnd.startupKeys) m_dlg->ApplyStartupKeys(*frontEnd.startupKeys);
     m_dlg->OnInitDialog();
     return *m_dlg;
 }

@@ -17,6 +17,7 @@
 #include "foundation/settings.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
+#include "shell/startup_keys.h"
 #include "shell/tarnwick_dlg.h"
 
 class CTarnwickApp {
@@ -27,6 +28,10 @@ public:
         IMainView& view;
         ITextLine* statusLine = nullptr;
         std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount> outputs{};
+        // The start-up keys of the command line, applied before the main window's start-up
+        // (the window opens the database unless told not to); none: the database stays
+        // closed until a command needs it.
+        std::optional<CStartupKeys> startupKeys{};
     };
     // Gives a main window its groups; tests give their own instead of every function's.
     using Installer = std::function<void(CTarnwickDlg&)>;

@@ -1,5 +1,7 @@
 #include "bookmarks/bookmark_pane.h"
 
+#include <charconv>
+
 #include "bookmarks/parameter_string.h"
 
 CPaneLayout PaneLayout(int type) {
@@ -124,4 +126,19 @@ void ShowParametersInPane(std::string_view parameters, int& type, CBookmarkPane&
         }
     }
     ReadPaneKeys(parameters, type, pane);
+}
+
+int ReadPaneNumbers(const std::array<std::string_view, 4>& texts, CBookmarkPane& pane) {
+    std::int32_t* fields[] = {&pane.timeout, &pane.second, &pane.third, &pane.packetSize};
+    for (int index = 0; index < 4; ++index) {
+        std::string_view text = texts[index];
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+        if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+        std::int32_t value = 0;
+        const auto [next, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || next != text.data() + text.size()) return index;
+        *fields[index] = value;
+    }
+    return -1;
 }

@@ -78,3 +78,15 @@ std::string BuildPaneString(int type, const CBookmarkPane& pane);
 // contains the function's first word (none: it stays); then that type's keys
 // are read into the pane. With no type at all nothing is shown.
 void ShowParametersInPane(std::string_view parameters, int& type, CBookmarkPane& pane);
+
+// The prompt for a number field that holds no whole number.
+inline constexpr std::string_view kPaneNotAnInteger = "Please enter an integer.";
+
+// The pane's number fields in the order they are read from their controls.
+enum EPaneNumber { kPaneTimeout, kPaneSecond, kPaneThird, kPanePacketSize };
+
+// Reads the texts of the four number fields (in EPaneNumber order) into the pane, one after the
+// other. A text must be a signed whole number that fits 32 bits (blanks around it are allowed).
+// Returns the first field that is not one, with the fields before it read and it and the ones
+// after it unchanged; -1 when all four were read.
+int ReadPaneNumbers(const std::array<std::string_view, 4>& texts, CBookmarkPane& pane);

@@ -90,4 +90,29 @@ TEST(BookmarkPane, FieldsOfOtherTypesKeepTheirValues) {
               "Ping://f?Timeout=9?Delay=0?Packets=0?Packet Size=0");
 }
 
+TEST(BookmarkPane, NumberFieldsTakeSignedWholeNumbersOnly) {
+    struct CCase {
+        std::array<std::string_view, 4> texts;
+        int refused;
+        std::array<std::int32_t, 4> after;
+    };
+    const CCase cases[] = {
+        {{"5000", "-1", " 4 ", "+64"}, -1, {5000, -1, 4, 64}},
+        {{"5000", "2.5", "4", "64"}, kPaneSecond, {5000, 7, 7, 7}},
+        {{"", "1", "1", "1"}, kPaneTimeout, {7, 7, 7, 7}},
+        {{"1", "2", "3", "abc"}, kPanePacketSize, {1, 2, 3, 7}},
+        {{"1", "2", "2147483648", "4"}, kPaneThird, {1, 2, 7, 7}},
+        {{"-2147483648", "2", "3", "4 x"}, kPanePacketSize, {-2147483648, 2, 3, 7}},
+        {{"1", "- 2", "3", "4"}, kPaneSecond, {1, 7, 7, 7}},
+    };
+    for (const CCase& c : cases) {
+        CBookmarkPane pane;
+        pane.timeout = pane.second = pane.third = pane.packetSize = 7;
+        EXPECT_EQ(ReadPaneNumbers(c.texts, pane), c.refused) << c.texts[0] << " " << c.texts[1];
+        EXPECT_EQ((std::array<std::int32_t, 4>{pane.timeout, pane.second, pane.third,
+                                               pane.packetSize}),
+                  c.after);
+    }
+}
+
 }  // namespace

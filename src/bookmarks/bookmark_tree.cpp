@@ -79,21 +79,30 @@ void CBookmarkTree::DeleteItem(CBookmarkItem* item) {
                                               : item->parent;
     }
     Forget(item);
+    CBookmarkItem* parent = item->parent;
     std::vector<std::unique_ptr<CBookmarkItem>> removed;
     removed.push_back(std::move(*at));
     siblings.erase(at);
     Dismantle(std::move(removed));
+    m_erased.Emit(parent);
     if (selectionMoves) m_selectionChanged.Emit();
 }
 
 void CBookmarkTree::DeleteAllItems() {
-    for (const auto& item : m_top) m_removed.Emit(item.get());
+    // One top-level item after the other, each told before and after it goes; nothing that
+    // the tree hands out points into it meanwhile.
     const bool hadSelection = m_selected != nullptr;
     m_byData.clear();
     m_count = 0;
     m_selected = m_edited = nullptr;
-    Dismantle(std::move(m_top));
-    m_top.clear();
+    while (!m_top.empty()) {
+        m_removed.Emit(m_top.front().get());
+        std::vector<std::unique_ptr<CBookmarkItem>> removed;
+        removed.push_back(std::move(m_top.front()));
+        m_top.erase(m_top.begin());
+        Dismantle(std::move(removed));
+        m_erased.Emit(nullptr);
+    }
     if (hadSelection) m_selectionChanged.Emit();
 }
 

@@ -12,10 +12,12 @@
 // The tree tells the views bound to it what changed (change_signal.h), each
 // signal with the item it concerns: Inserted after an item was inserted;
 // Removed before an item goes with its branch (DeleteAllItems tells it for every
-// top-level item); Moved after the children of an item (none: the top level)
-// were put in another order; Changed after an item's label, image or expansion
-// changed, or its label edit began or ended. SelectionChanged follows every
-// change of the selection, also one that a deletion makes.
+// top-level item) and Erased after it has gone, with its former parent (none: the
+// top level), so that a view can bracket the removal; Moved after the children of
+// an item (none: the top level) were put in another order; Changed after an item's
+// label, image or expansion changed, or its label edit began or ended.
+// SelectionChanged follows every change of the selection, also one that a deletion
+// makes.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +79,7 @@ public:
     using CItemSignal = CSignal<const CBookmarkItem*>;
     CItemSignal& Inserted() { return m_inserted; }
     CItemSignal& Removed() { return m_removed; }
+    CItemSignal& Erased() { return m_erased; }
     CItemSignal& Moved() { return m_moved; }
     CItemSignal& Changed() { return m_changed; }
     CChangeSignal& SelectionChanged() { return m_selectionChanged; }
@@ -115,6 +118,7 @@ private:
     CBookmarkItem* m_edited = nullptr;
     CItemSignal m_inserted;
     CItemSignal m_removed;
+    CItemSignal m_erased;
     CItemSignal m_moved;
     CItemSignal m_changed;
     CChangeSignal m_selectionChanged;

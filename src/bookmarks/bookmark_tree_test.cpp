@@ -85,6 +85,7 @@ struct CTreeListener {
         };
         tree.Inserted().Connect(on("inserted"));
         tree.Removed().Connect(on("removed"));
+        tree.Erased().Connect(on("erased from"));
         tree.Moved().Connect(on("moved"));
         tree.Changed().Connect(on("changed"));
         tree.SelectionChanged().Connect([this] { heard.push_back("selection"); });
@@ -121,14 +122,17 @@ TEST(BookmarkTree, ViewsHearEveryChangeOnceAndNothingForNoChange) {
 
     tree.DeleteItem(b);  // the selection stays on "c"
     tree.DeleteItem(a);  // the selection moves to the parent
-    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"removed b", "removed c", "selection"}));
+    EXPECT_EQ(listener.Take(), (std::vector<std::string>{"removed b", "erased from root",
+                                                         "removed c", "erased from root",
+                                                         "selection"}));
     EXPECT_EQ(tree.Selected(), root);
 
     tree.InsertItem(nullptr, "second", 0, 5);
     listener.Take();
     tree.DeleteAllItems();
     EXPECT_EQ(listener.Take(),
-              (std::vector<std::string>{"removed root", "removed second", "selection"}));
+              (std::vector<std::string>{"removed root", "erased from (top)", "removed second",
+                                        "erased from (top)", "selection"}));
 }
 
 }  // namespace

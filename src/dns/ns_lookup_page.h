@@ -50,6 +50,11 @@ public:
     void Enable(bool enabled) override;
     void ReadCommandLine(const std::string& parameters) override;
     std::string GetParameterString() override;
+    // The query is emptied after a store request, so the name server keeps what was typed.
+    void ClearHostFields() override {
+        OnStore();
+        m_fields.query.clear();
+    }
 
     // The user's actions on the controls.
     void OnTypeSelected(std::string_view text);

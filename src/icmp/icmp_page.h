@@ -45,6 +45,7 @@ public:
     void OnStore() override;
     void OnShow() override;
     void OnAfterRun() override;
+    void ClearHostFields() override { m_fields.host.clear(); }
 
     // Leaving a numeric edit field: that field is clamped (as a signed number).
     void OnKillFocusNumber(int field);
@@ -55,6 +56,8 @@ public:
     void AddRecentHost() { m_recent.Add(m_fields.host); }
 
     const CRecentList& RecentList() const { return m_recent; }
+    // The numeric fields with their spin ranges, in the order of the field numbers.
+    std::span<const CNumberField> NumberFields() const { return m_table; }
 
 protected:
     CIcmpPage(CSettings& settings, const CHostInputOptions& hostInput, const char* section,

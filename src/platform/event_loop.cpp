@@ -189,6 +189,14 @@ bool CEventLoop::RunOnce(int timeoutMs) {
     DispatchFds(pending || m_quit ? 0 : timeoutMs);
     m_now = NowNs();
     FireTimers();
+    // What was posted during this iteration waits for the next one: the descriptor stays
+    // readable for it (the wake-up may have been drained above).
+    bool left = !m_posted.empty();
+    if (!left) {
+        std::lock_guard<std::mutex> lock(m_taskMutex);
+        left = !m_tasks.empty();
+    }
+    if (left) Wake();
     return !m_quit;
 }
 

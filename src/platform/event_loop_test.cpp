@@ -112,6 +112,22 @@ TEST(EventLoop, DescriptorIsReadableWhileWorkIsWaiting) {
     EXPECT_EQ(poll(&pfd, 1, 1000), 1);
 }
 
+// Another event loop that drives this one runs an iteration each time the descriptor is
+// readable: a message a handler posts must keep it readable until it is delivered.
+TEST(EventLoop, DescriptorStaysReadableForAMessagePostedByAHandler) {
+    CEventLoop loop;
+    CTestRecorder window(loop);
+    int delivered = 0;
+    window.onMessage = [&](UINT message, WPARAM, LPARAM) {
+        ++delivered;
+        if (message == WM_APP) loop.PostMessage(window.Handle(), WM_APP + 1, 0, 0);
+    };
+    loop.PostMessage(window.Handle(), WM_APP, 0, 0);
+    pollfd pfd{loop.Fd(), POLLIN, 0};
+    for (int i = 0; i < 10 && delivered < 2 && poll(&pfd, 1, 100) == 1; ++i) loop.RunOnce(0);
+    EXPECT_EQ(delivered, 2);
+}
+
 TEST(EventLoop, QuitEndsRun) {
     CEventLoop loop;
     CTestRecorder window(loop);

@@ -38,6 +38,9 @@ public:
     // The clock of a page that shows one (the Time page), which the main window keeps current
     // while its tab is shown; the other pages have none.
     virtual void SetClockText(std::string_view text) { (void)text; }
+    // Clear empties the host fields (and the query fields that go with them) of the pages that
+    // have them; the main window then sends the show request.
+    virtual void ClearHostFields() {}
 
     // Emitted when what the page's controls show, its enabling or its focus has changed, and
     // whenever the page asks for the focus, so a view bound to the page can show it again.

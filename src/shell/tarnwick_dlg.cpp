@@ -143,6 +143,13 @@ void CTarnwickDlg::SelectFunction(int index) {
     OnTabChanged(index);
 }
 
+void CTarnwickDlg::Collapse() {
+    if (!m_expanded) return;
+    m_expanded = false;
+    Stop();
+    m_view.ShowExpanded(false);
+}
+
 void CTarnwickDlg::OnTabChanged(int index) {
     m_selected = index;
     m_view.SelectTab(index);

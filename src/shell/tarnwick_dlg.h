@@ -65,6 +65,9 @@ public:
 
     void Go();
     void SelectFunction(int index);
+    // Clear's part of the main window: when expanded, Stop and hide the output area until the
+    // next run.
+    void Collapse();
     void ProcessCommandLine(const std::string& parameters);
 
     void OnOK() { OnCancel(); }

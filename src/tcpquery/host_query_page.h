@@ -33,6 +33,10 @@ public:
         m_fields.host = std::move(values.host);
         m_fields.query = std::move(values.query);
     }
+    void ClearHostFields() override {
+        m_fields.host.clear();
+        m_fields.query.clear();
+    }
     std::string GetParameterString() override {
         OnStore();
         return BuildQueryString(m_function, {m_fields.host, m_fields.query});

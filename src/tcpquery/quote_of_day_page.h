@@ -28,6 +28,7 @@ public:
         CChangeScope scope(*this);
         m_controls = m_fields;
     }
+    void ClearHostFields() override { m_fields.host.clear(); }
     void OnAfterRun() override;
     void ReadCommandLine(const std::string& parameters) override;
     std::string GetParameterString() override;

@@ -46,6 +46,7 @@ public:
     void ReadCommandLine(const std::string& parameters) override;
     std::string GetParameterString() override;
     void SetClockText(std::string_view text) override;
+    void ClearHostFields() override { m_fields.server.clear(); }
 
     void OnServerEdited(std::string text);
     void OnServiceClicked(int service);

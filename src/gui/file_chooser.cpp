@@ -1,0 +1,42 @@
+#include "gui/file_chooser.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include "gui/qt_outputs.h"
+
+namespace {
+
+FileChooser& Chooser() {
+    static FileChooser chooser;
+    return chooser;
+}
+
+}  // namespace
+
+QString QtFileFilter(std::string_view filter) {
+    const QStringList parts = ToQt(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) break;
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ').replace("*.*", "*");
+        filters << parts[i] + " (" + patterns + ")";
+    }
+    return filters.join(";;");
+}
+
+void SetFileChooser(FileChooser chooser) {
+    Chooser() = std::move(chooser);
+}
+
+QString ChooseFile(QWidget* parent, const CFileRequest& request) {
+    if (Chooser()) return Chooser()(parent, request);
+    QFileDialog dialog(parent, request.title, request.defaultName, QtFileFilter(request.filter));
+    dialog.setAcceptMode(request.mustExist ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}

@@ -1,0 +1,33 @@
+#include "gui/gui_session.h"
+
+#include "shell/startup_keys.h"
+
+CGuiSession::CGuiSession(const std::string& settingsPath, IMessageBox* messageBox)
+    : m_messageBox(messageBox ? messageBox : &m_qtMessageBox) {
+    m_app.InitInstance(settingsPath);
+}
+
+CGuiSession::~CGuiSession() {
+    m_notifier.reset();
+    m_window.UnbindPages();
+    m_commands.reset();
+    // The program settings are written and the main window goes (its pages write theirs).
+    m_app.ExitInstance();
+    SetMessageBox(nullptr);
+}
+
+void CGuiSession::Start(const std::string& commandLine, bool localInfo) {
+    m_app.SetCommandLine(commandLine);
+    SetMessageBox(m_messageBox);
+    CTarnwickApp::CFrontEnd frontEnd{m_window, m_window.StatusLine(), m_window.Outputs(),
+                                     ReadStartupKeys(m_app.CommandLine())};
+    CTarnwickDlg& dlg = m_app.CreateMainWindow(frontEnd);
+    m_commands = std::make_unique<CMainCommands>(dlg);
+    m_notifier = std::make_unique<CLoopNotifier>(m_app.Loop());
+    m_window.BindPages(dlg, *m_commands, m_app.Groups().mail);
+    m_window.ShowAtStart();
+    // Dialling an entry comes with the dial-up service; the rest of the string is applied here.
+    dlg.ProcessCommandLine(m_app.CommandLine());
+    if (localInfo) dlg.LocalInfo();
+    m_window.UpdateCommands();
+}

@@ -1,0 +1,70 @@
+// tarnwick: the desktop window. It takes the same parameter string as tarnwick-cli
+// (`tarnwick 'Ping://me?Packets=3'` opens the window on Ping and runs it).
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gui/gui_session.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+// Qt ends a program that cannot open its display with a fatal message and an abort; this
+// program says so in one line and ends with status 1.
+// Until the window system is open its warnings are kept back: the first one says why a start
+// failed.
+bool g_starting = true;
+QString g_firstWarning;
+
+void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        const QString reason = g_firstWarning.isEmpty() ? message : g_firstWarning;
+        std::fprintf(stderr, "tarnwick: cannot open the window: %s\n",
+                     reason.section('\n', 0, 0).toLocal8Bit().constData());
+        std::_Exit(1);
+    }
+    if (g_starting) {
+        if (g_firstWarning.isEmpty() && type != QtDebugMsg) g_firstWarning = message;
+        return;
+    }
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    }
+}
+
+bool HasDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::string(platform).rfind("xcb", 0) != 0 &&
+        std::string(platform).rfind("wayland", 0) != 0) {
+        return true;  // offscreen, vnc, ...: no display needed
+    }
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "tarnwick: no display to open the window on (DISPLAY is not set); "
+                             "tarnwick-cli runs without one\n");
+        return 1;
+    }
+    qInstallMessageHandler(OnQtMessage);
+    QApplication application(argc, argv);
+    g_starting = false;
+    QApplication::setApplicationName("Tarnwick");
+    QGuiApplication::setDesktopFileName("org.quorvane.Tarnwick");
+    QApplication::setWindowIcon(QIcon(":/tarnwick/tarnwick.svg"));
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    CGuiSession session(platform::CSettingsStore::DefaultPath());
+    session.Start(commandLine);
+    return QApplication::exec();
+}

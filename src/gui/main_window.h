@@ -1,0 +1,110 @@
+// CMainWindow: the program's one top-level window. It shows what CTarnwickDlg decides: the tabs
+// of the nine functions with their pages, Go, Stop and Clear, the animation while a function
+// runs, the status lights, the outputs below the tabs (shown from the first run until Clear),
+// the status line, the title and the menu bar. It owns the widgets of every output and gives them
+// to the main window's logic; its keys go through CKeyMap first.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <array>
+#include <map>
+#include <memory>
+
+#include "gui/page_widget.h"
+#include "gui/qt_outputs.h"
+#include "shell/main_commands.h"
+#include "shell/main_menu.h"
+#include "shell/main_view.h"
+#include "shell/tarnwick_dlg.h"
+
+class CMailGroup;
+
+class CMainWindow : public QMainWindow, public IMainView {
+    Q_OBJECT
+public:
+    CMainWindow();
+    ~CMainWindow() override;
+
+    // The outputs of the nine functions and the status line, given to the window's logic before
+    // the function groups are made.
+    std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount> Outputs() const;
+    ITextLine* StatusLine() const { return m_statusLine.get(); }
+    // After the groups: the page widgets bound to their models, the menus (mail: the mail
+    // group, none without one).
+    void BindPages(CTarnwickDlg& dlg, CMainCommands& commands, CMailGroup* mail);
+    // Before the window's logic goes: the page widgets go first, since they watch the pages.
+    void UnbindPages();
+    // The window shown as the stored placement says (brought onto a screen).
+    void ShowAtStart();
+    // Go, Stop and the menu items as the window's state says.
+    void UpdateCommands();
+
+    // IMainView
+    void ShowBusy(bool busy) override;
+    void ShowOutput(int index) override;
+    void ShowExpanded(bool expanded) override;
+    void SelectTab(int index) override;
+    void SetTitle(std::string_view title) override;
+    bool IsHiddenInTray() const override { return false; }
+    void StartMinimized() override { m_startMinimized = true; }
+    void DestroyWindow() override;
+
+    // For the tests and the screenshots.
+    QTabBar* Tabs() const { return m_tabs; }
+    QPushButton* GoButton() const { return m_go; }
+    QPushButton* StopButton() const { return m_stop; }
+    QPushButton* ClearButton() const { return m_clear; }
+    CPageWidget* PageWidget(int index) const { return m_pageWidgets.at(index); }
+    CListView* List(int index) const;
+    CTextPaneView* Pane(int index) const;
+    CTextLineLabel* Statistics(int index) const;
+    QAction* Action(CMainMenu::ECommand command) const;
+    const CStatusLine& Status() const { return *m_statusLine; }
+    bool IsExpanded() const { return !m_output->isHidden(); }
+    // The placement as it would be stored now.
+    CWindowPlacement Placement() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildMenus();
+    void OnCommand(CMainMenu::ECommand command);
+    void ShowStatusLights();
+    void FocusPage();
+    void ApplyHeight();
+    std::array<std::vector<int>, CTarnwickDlg::kFunctionCount> ColumnWidths() const;
+
+    CTarnwickDlg* m_dlg = nullptr;
+    CMainCommands* m_commands = nullptr;
+    CMailGroup* m_mail = nullptr;
+    int m_lightsChanged = 0;
+    QTabBar* m_tabs;
+    QStackedWidget* m_pages;
+    QPushButton* m_go;
+    QPushButton* m_stop;
+    QPushButton* m_clear;
+    QLabel* m_animation;
+    QTimer m_animationTimer;
+    int m_animationFrame = 0;
+    QLabel* m_lights;
+    QWidget* m_top;
+    QStackedWidget* m_output;
+    std::array<QWidget*, CTarnwickDlg::kFunctionCount> m_outputPages{};
+    std::array<CListView*, CTarnwickDlg::kFunctionCount> m_lists{};
+    std::array<CTextPaneView*, CTarnwickDlg::kFunctionCount> m_panes{};
+    std::array<CTextLineLabel*, CTarnwickDlg::kFunctionCount> m_statistics{};
+    std::array<CPageWidget*, CTarnwickDlg::kFunctionCount> m_pageWidgets{};
+    std::unique_ptr<CStatusLine> m_statusLine;
+    std::map<CMainMenu::ECommand, QAction*> m_actions;
+    bool m_startMinimized = false;
+    bool m_destroyed = false;
+    bool m_applyingHeight = false;
+};

@@ -1,0 +1,21 @@
+#include "gui/qt_message_box.h"
+
+#include <QMessageBox>
+
+#include "gui/qt_outputs.h"
+
+void CQtMessageBox::Show(std::string_view text, EMessageIcon icon) {
+    QMessageBox box(m_parent);
+    box.setWindowTitle("Tarnwick");
+    QString shown = ToQt(text);
+    shown.replace("\r\n", "\n");
+    box.setText(shown);
+    switch (icon) {
+        case EMessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case EMessageIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+        case EMessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case EMessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}

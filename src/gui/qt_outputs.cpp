@@ -1,0 +1,133 @@
+#include "gui/qt_outputs.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTextCursor>
+
+QString ToQt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string FromQt(const QString& text) {
+    return text.toStdString();
+}
+
+CListView::CListView(const QString& accessibleName, QWidget* parent) : QTreeWidget(parent) {
+    setAccessibleName(accessibleName);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    header()->setStretchLastSection(true);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void CListView::SetColumns(const std::vector<std::string>& headings) {
+    m_headings = headings;
+    QStringList labels;
+    for (const std::string& heading : headings) labels << ToQt(heading);
+    setColumnCount(static_cast<int>(labels.size()));
+    setHeaderLabels(labels);
+}
+
+int CListView::InsertRow(int index, std::string_view itemText) {
+    index = std::clamp(index, 0, topLevelItemCount());
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, ToQt(itemText));
+    insertTopLevelItem(index, item);
+    scrollToItem(item);
+    return index;
+}
+
+int CListView::Column(std::string_view heading) const {
+    for (std::size_t i = 0; i < m_headings.size(); ++i) {
+        if (m_headings[i] == heading) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CListView::SetCell(int row, std::string_view heading, std::string_view text) {
+    const int column = Column(heading);
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (column < 0 || item == nullptr) return;
+    item->setText(column, ToQt(text));
+}
+
+std::string CListView::GetCell(int row, std::string_view heading) const {
+    const int column = Column(heading);
+    const QTreeWidgetItem* item = topLevelItem(row);
+    if (column < 0 || item == nullptr) return {};
+    return FromQt(item->text(column));
+}
+
+std::vector<int> CListView::ColumnWidths() const {
+    std::vector<int> widths;
+    for (int column = 0; column < columnCount(); ++column) widths.push_back(columnWidth(column));
+    return widths;
+}
+
+void CListView::SetColumnWidths(const std::vector<int>& widths) {
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        setColumnWidth(static_cast<int>(column), widths[column]);
+    }
+}
+
+int CListView::StringWidth(std::string_view text) const {
+    return fontMetrics().horizontalAdvance(ToQt(text));
+}
+
+int CListView::SelectedRow() const {
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? -1 : indexOfTopLevelItem(items.front());
+}
+
+CTextPaneView::CTextPaneView(const QString& accessibleName, QWidget* parent)
+    : QPlainTextEdit(parent) {
+    setAccessibleName(accessibleName);
+    setReadOnly(true);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(QFont("Monospace"));
+}
+
+void CTextPaneView::Append(std::string_view text) {
+    // A CR LF split between two pieces is one line end.
+    const bool splitLineEnd = !m_text.empty() && m_text.back() == '\r' && !text.empty() &&
+                              text.front() == '\n';
+    m_text.append(text);
+    const std::size_t length = m_text.size();
+    BoundPaneText(m_text);
+    auto shown = [](std::string_view piece) {
+        QString lines = ToQt(piece);
+        lines.replace("\r\n", "\n");
+        lines.replace('\r', '\n');
+        return lines;
+    };
+    if (m_text.size() < length) {
+        setPlainText(shown(m_text));
+    } else {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(shown(splitLineEnd ? text.substr(1) : text));
+    }
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void CTextPaneView::Clear() {
+    m_text.clear();
+    clear();
+}
+
+CTextLineLabel::CTextLineLabel(const QString& accessibleName, QWidget* parent) : QLabel(parent) {
+    setAccessibleName(accessibleName);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void CTextLineLabel::SetText(std::string_view text) {
+    setText(ToQt(text));
+}
+
+void CStatusLine::SetText(std::string_view text) {
+    m_text = ToQt(text);
+    m_bar.showMessage(m_text);
+}

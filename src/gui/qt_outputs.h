@@ -1,0 +1,70 @@
+// The outputs of foundation/outputs.h on Qt widgets: a list view (rows with cells addressed by
+// column heading), a text pane (text appended at the end, kept in view) and a text line (the
+// statistics lines under the Ping and TraceRoute lists; the status line is the status bar).
+#pragma once
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include "foundation/outputs.h"
+
+class CListView : public QTreeWidget, public IListOutput {
+public:
+    explicit CListView(const QString& accessibleName, QWidget* parent = nullptr);
+
+    void SetColumns(const std::vector<std::string>& headings) override;
+    int InsertRow(int index, std::string_view itemText) override;
+    void SetCell(int row, std::string_view heading, std::string_view text) override;
+    std::string GetCell(int row, std::string_view heading) const override;
+    int RowCount() const override { return topLevelItemCount(); }
+    void DeleteAllRows() override { clear(); }
+
+    // The widths of the columns as they stand, and set from a stored list.
+    std::vector<int> ColumnWidths() const;
+    void SetColumnWidths(const std::vector<int>& widths);
+    // The string width of a text in the list's font.
+    int StringWidth(std::string_view text) const;
+    // The row selected first, -1 for none.
+    int SelectedRow() const;
+
+private:
+    int Column(std::string_view heading) const;
+    std::vector<std::string> m_headings;
+};
+
+// Keeps the text within the bound of ITextPane: when it drops the oldest lines, the pane shows
+// what is left.
+class CTextPaneView : public QPlainTextEdit, public ITextPane {
+public:
+    explicit CTextPaneView(const QString& accessibleName, QWidget* parent = nullptr);
+    void Append(std::string_view text) override;
+    void Clear() override;
+    // The text as it was appended (the pane shows its line ends as its own).
+    std::string Text() const override { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+class CTextLineLabel : public QLabel, public ITextLine {
+public:
+    explicit CTextLineLabel(const QString& accessibleName, QWidget* parent = nullptr);
+    void SetText(std::string_view text) override;
+};
+
+class CStatusLine : public ITextLine {
+public:
+    explicit CStatusLine(QStatusBar& bar) : m_bar(bar) {}
+    void SetText(std::string_view text) override;
+    QString Text() const { return m_text; }
+
+private:
+    QStatusBar& m_bar;
+    QString m_text;
+};
+
+// Text of the core (UTF-8, line ends CR LF) as Qt shows it, and back.
+QString ToQt(std::string_view text);
+std::string FromQt(const QString& text);

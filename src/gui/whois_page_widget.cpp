@@ -1,0 +1,42 @@
+#include "gui/whois_page_widget.h"
+
+#include <QGridLayout>
+
+#include "gui/qt_outputs.h"
+
+CWhoIsPageWidget::CWhoIsPageWidget(CWhoIsPage& page, QWidget* parent)
+    : CPageWidget(page, parent), m_page(page) {
+    auto* grid = new QGridLayout(this);
+    m_host = MakeHostCombo("Host or Address", this);
+    m_query = MakeHostCombo("Query", this);
+    m_clearOutput = new QCheckBox("C&lear Output", this);
+    grid->addWidget(MakeLabel("Host or &Address:", m_host, this), 0, 0);
+    grid->addWidget(m_host, 0, 1);
+    grid->addWidget(MakeLabel("&Query:", m_query, this), 1, 0);
+    grid->addWidget(m_query, 1, 1);
+    grid->addWidget(m_clearOutput, 2, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(3, 1);
+
+    // A selection from a combo's list counts as an edit of its text.
+    connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        m_page.OnHostEdited(FromQt(text));
+        ShowModel();
+    });
+    connect(m_query, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        m_page.OnQueryEdited(FromQt(text));
+        ShowModel();
+        if (m_page.Focus() == CWhoIsPage::EFocus::kHost) m_host->setFocus();
+    });
+    connect(m_clearOutput, &QCheckBox::toggled, this,
+            [this](bool on) { m_page.OnClearOutputClicked(on); });
+    ShowModel();
+}
+
+void CWhoIsPageWidget::Refresh() {
+    const CWhoIsValues& controls = m_page.Controls();
+    ShowCombo(m_host, m_page.RecentHosts(), controls.host);
+    ShowCombo(m_query, m_page.RecentQueries(), controls.query);
+    ShowCheck(m_clearOutput, controls.clearOutput);
+    setEnabled(m_page.IsEnabled());
+}

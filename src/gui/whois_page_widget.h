@@ -1,0 +1,19 @@
+// CWhoIsPageWidget: the WhoIs page: host and query combos, each with its recent list, and
+// "Clear Output", bound to CWhoIsPage.
+#pragma once
+
+#include "gui/page_widget.h"
+#include "tcpquery/whois_page.h"
+
+class CWhoIsPageWidget : public CPageWidget {
+public:
+    CWhoIsPageWidget(CWhoIsPage& page, QWidget* parent);
+    void Refresh() override;
+    QWidget* FocusControl() const override { return m_host; }
+
+private:
+    CWhoIsPage& m_page;
+    QComboBox* m_host;
+    QComboBox* m_query;
+    QCheckBox* m_clearOutput;
+};
