@@ -21,6 +21,7 @@ bool BeginsWithNoCase(std::string_view text, std::string_view prefix) {
 CKeepAliveOptionsPage::CKeepAliveOptionsPage(CSettings& settings, CKeepAliveOptions& running)
     : m_settings(settings), m_running(running) {
     m_values.Read(settings);
+    SetTimeout(m_values.timeout);
     FillTimeHosts();
 }
 
@@ -42,6 +43,10 @@ void CKeepAliveOptionsPage::FillTimeHosts() {
                         [&](const std::string& host) { return BeginsWithNoCase(host, item); });
         if (!listed) m_timeHosts.push_back(item);
     }
+}
+
+void CKeepAliveOptionsPage::SetTimeout(int minutes) {
+    m_values.timeout = std::clamp(minutes, kMinTimeout, kMaxTimeout);
 }
 
 CKeepAliveOptionsPage::CEnabling CKeepAliveOptionsPage::Enabling() const {

@@ -28,7 +28,12 @@ public:
     CKeepAliveOptionsPage(const CKeepAliveOptionsPage&) = delete;
     CKeepAliveOptionsPage& operator=(const CKeepAliveOptionsPage&) = delete;
 
+    static constexpr int kMinTimeout = 1;
+    static constexpr int kMaxTimeout = 60;
+
     CKeepAliveOptions& Values() { return m_values; }
+    // The minutes between two attempts, kept within 1 to 60 (a stored value outside too).
+    void SetTimeout(int minutes);
     const std::vector<std::string>& TimeHosts() const { return m_timeHosts; }
     // Recomputed from the values, as after a click on the check box or a radio button.
     CEnabling Enabling() const;

@@ -55,6 +55,10 @@ public:
         OnStore();
         m_fields.query.clear();
     }
+    void ClearRecentLists() override {
+        m_queryRecent.Clear();
+        m_nameServerRecent.Clear();
+    }
 
     // The user's actions on the controls.
     void OnTypeSelected(std::string_view text);

@@ -24,7 +24,7 @@ void CGuiSession::Start(const std::string& commandLine, bool localInfo) {
     CTarnwickDlg& dlg = m_app.CreateMainWindow(frontEnd);
     m_commands = std::make_unique<CMainCommands>(dlg);
     m_notifier = std::make_unique<CLoopNotifier>(m_app.Loop());
-    m_window.BindPages(dlg, *m_commands, m_app.Groups().mail);
+    m_window.BindPages(dlg, *m_commands, m_app.Groups());
     m_window.ShowAtStart();
     // Dialling an entry comes with the dial-up service; the rest of the string is applied here.
     dlg.ProcessCommandLine(m_app.CommandLine());

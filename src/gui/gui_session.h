@@ -32,6 +32,9 @@ public:
 
     CMainWindow& Window() { return m_window; }
     CTarnwickDlg& Dlg() { return *m_app.MainWindow(); }
+    const CInstalledGroups& Groups() const { return m_app.Groups(); }
+    // The settings, there from the making of the session (before Start).
+    CSettings& Settings() { return m_app.Settings(); }
     CMainCommands& Commands() { return *m_commands; }
     platform::CEventLoop& Loop() { return m_app.Loop(); }
 

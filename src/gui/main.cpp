@@ -7,7 +7,9 @@
 #include <string>
 
 #include "gui/gui_session.h"
+#include "gui/tip_of_the_day_dialog.h"
 #include "platform/settings_store.h"
+#include "platform/shipped_data.h"
 
 namespace {
 
@@ -65,6 +67,12 @@ int main(int argc, char** argv) {
         commandLine += argv[i];
     }
     CGuiSession session(platform::CSettingsStore::DefaultPath());
+    // The tip comes before the window is shown.
+    if (CTipOfTheDayDialog::ShowAtStartup(session.Settings())) {
+        CTipOfTheDayDialog(session.Settings(), platform::ShippedDataFolder() + "Tips.dat",
+                           nullptr)
+            .exec();
+    }
     session.Start(commandLine);
     return QApplication::exec();
 }

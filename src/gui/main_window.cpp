@@ -1,7 +1,6 @@
 #include "gui/main_window.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +19,7 @@
 #include "gui/finger_page_widget.h"
 #include "gui/icmp_page_widget.h"
 #include "gui/net_scanner_page_widget.h"
+#include "gui/output_commands_view.h"
 #include "gui/ns_lookup_page_widget.h"
 #include "gui/quote_of_day_page_widget.h"
 #include "gui/time_page_widget.h"
@@ -69,6 +69,7 @@ CKeyMap::EKey KeyOf(int key) {
         case Qt::Key_Escape: return CKeyMap::kEscape;
         case Qt::Key_Tab:
         case Qt::Key_Backtab: return CKeyMap::kTab;
+        case Qt::Key_F1: return CKeyMap::kF1;
         case Qt::Key_F3: return CKeyMap::kF3;
         case Qt::Key_F9: return CKeyMap::kF9;
         case Qt::Key_F10: return CKeyMap::kF10;
@@ -190,10 +191,11 @@ std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount> CMainWindow::
     return outputs;
 }
 
-void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands, CMailGroup* mail) {
+void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands,
+                            const CInstalledGroups& groups) {
     m_dlg = &dlg;
     m_commands = &commands;
-    m_mail = mail;
+    m_mail = groups.mail;
     auto page = [&dlg](int index) { return dlg.Page(index); };
     m_pageWidgets = {
         new CIcmpPageWidget(dynamic_cast<CIcmpPage&>(*page(CTarnwickDlg::kPing)),
@@ -240,14 +242,22 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands, CMailGro
         UpdateCommands();
     });
     m_lightsChanged = dlg.StatusLights().Changed().Connect([this] { ShowStatusLights(); });
-    const CProgramSettings& options = dlg.ProgramSettings();
-    m_animation->setVisible(!options.hideAnimation);
-    m_lights->setVisible(!options.hideStatusLights);
+    m_dialogs =
+        std::make_unique<CDialogCommands>(this, dlg, groups, [this] { ApplyShownOptions(); });
+    ApplyShownOptions();
+    m_outputCommands = new COutputCommandsView(*this, dlg);
     BuildMenus();
     ShowStatusLights();
     SelectTab(dlg.SelectedFunction());
     ShowOutput(dlg.SelectedFunction());
     UpdateCommands();
+}
+
+void CMainWindow::ApplyShownOptions() {
+    const CProgramSettings& options = m_dlg->ProgramSettings();
+    m_animation->setVisible(!options.hideAnimation);
+    m_lights->setVisible(!options.hideStatusLights);
+    ShowStatusLights();
 }
 
 void CMainWindow::UnbindPages() {
@@ -256,6 +266,9 @@ void CMainWindow::UnbindPages() {
         widget = nullptr;
     }
     if (m_dlg) m_dlg->StatusLights().Changed().Disconnect(m_lightsChanged);
+    m_dialogs.reset();
+    delete m_outputCommands;
+    m_outputCommands = nullptr;
     m_dlg = nullptr;
     m_commands = nullptr;
 }
@@ -301,7 +314,6 @@ QAction* CMainWindow::Action(CMainMenu::ECommand command) const {
 }
 
 void CMainWindow::OnCommand(CMainMenu::ECommand command) {
-    const int selected = m_dlg->SelectedFunction();
     switch (command) {
         case CMainMenu::kExit:
             m_dlg->OnOK();
@@ -316,13 +328,16 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
         case CMainMenu::kAddToBookmarks:
             RunBookmarksCommand(this, *m_dlg, command == CMainMenu::kAddToBookmarks);
             break;
-        case CMainMenu::kCopyResults:
-            if (m_dlg->Function(selected).report) {
-                QApplication::clipboard()->setText(ToQt(m_dlg->Function(selected).report()));
-            }
-            break;
+        case CMainMenu::kCopyResults: m_outputCommands->CopyResults(); break;
+        case CMainMenu::kSave: m_outputCommands->Save(); break;
+        case CMainMenu::kPrint: m_outputCommands->Print(); break;
+        case CMainMenu::kFind: m_outputCommands->Find(); break;
+        case CMainMenu::kFindNext: m_outputCommands->FindNext(); break;
+        case CMainMenu::kOutputFont: m_outputCommands->OutputFont(); break;
+        case CMainMenu::kClearRecentList: m_outputCommands->ClearRecentList(); break;
         default:
-            // The output commands, the dialogs and the help come with the windows that hold them.
+            // The output commands come with the windows that hold them.
+            if (m_dialogs) m_dialogs->OnCommand(command);
             break;
     }
     UpdateCommands();
@@ -332,7 +347,7 @@ void CMainWindow::UpdateCommands() {
     if (!m_dlg) return;
     m_go->setEnabled(m_commands->GoEnabled());
     m_stop->setEnabled(m_dlg->IsBusy());
-    const CMainMenu::CState state = m_commands->MenuState(false);
+    const CMainMenu::CState state = m_commands->MenuState(m_outputCommands->HasFindText());
     for (const auto& [command, action] : m_actions) {
         action->setEnabled(CMainMenu::IsEnabled(command, state));
     }
@@ -545,7 +560,9 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
             event->accept();  // the key is the window's: no shortcut or widget takes it first
             return true;
         }
-        if (!m_commands->OnKeyAction(action)) {
+        if (action == CKeyMap::kDiagnostics) {
+            m_dialogs->Diagnostics();
+        } else if (!m_commands->OnKeyAction(action)) {
             // The view's own keys open what the menu items open.
             const std::pair<CKeyMap::EAction, CMainMenu::ECommand> commands[] = {
                 {CKeyMap::kSave, CMainMenu::kSave},     {CKeyMap::kPrint, CMainMenu::kPrint},
@@ -554,7 +571,8 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
                 {CKeyMap::kOutputFont, CMainMenu::kOutputFont},
                 {CKeyMap::kWinsockInformation, CMainMenu::kWinsockInformation},
                 {CKeyMap::kBookmarks, CMainMenu::kBookmarks},
-                {CKeyMap::kNewMailDialog, CMainMenu::kNewMailDialog}};
+                {CKeyMap::kNewMailDialog, CMainMenu::kNewMailDialog},
+                {CKeyMap::kHelpContents, CMainMenu::kHelpContents}};
             for (const auto& [keyAction, command] : commands) {
                 QAction* menuAction = Action(command);
                 if (keyAction == action && menuAction && menuAction->isEnabled()) OnCommand(command);

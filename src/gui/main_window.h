@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "gui/dialog_commands.h"
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
 #include "shell/main_commands.h"
@@ -22,6 +23,7 @@
 #include "shell/main_view.h"
 #include "shell/tarnwick_dlg.h"
 
+class COutputCommandsView;
 class CMailGroup;
 
 class CMainWindow : public QMainWindow, public IMainView {
@@ -36,11 +38,15 @@ public:
     ITextLine* StatusLine() const { return m_statusLine.get(); }
     // After the groups: the page widgets bound to their models, the menus (mail: the mail
     // group, none without one).
-    void BindPages(CTarnwickDlg& dlg, CMainCommands& commands, CMailGroup* mail);
+    void BindPages(CTarnwickDlg& dlg, CMainCommands& commands, const CInstalledGroups& groups);
     // Before the window's logic goes: the page widgets go first, since they watch the pages.
     void UnbindPages();
     // The window shown as the stored placement says (brought onto a screen).
     void ShowAtStart();
+    // The animation and the status lights shown or left out as the settings say (at the start
+    // and when the Settings sheet has closed).
+    void ApplyShownOptions();
+    CDialogCommands& Dialogs() { return *m_dialogs; }
     // Go, Stop and the menu items as the window's state says.
     void UpdateCommands();
 
@@ -64,6 +70,7 @@ public:
     CTextPaneView* Pane(int index) const;
     CTextLineLabel* Statistics(int index) const;
     QAction* Action(CMainMenu::ECommand command) const;
+    COutputCommandsView& OutputCommands() const { return *m_outputCommands; }
     const CStatusLine& Status() const { return *m_statusLine; }
     bool IsExpanded() const { return !m_output->isHidden(); }
     // The placement as it would be stored now.
@@ -103,7 +110,9 @@ private:
     std::array<CTextLineLabel*, CTarnwickDlg::kFunctionCount> m_statistics{};
     std::array<CPageWidget*, CTarnwickDlg::kFunctionCount> m_pageWidgets{};
     std::unique_ptr<CStatusLine> m_statusLine;
+    COutputCommandsView* m_outputCommands = nullptr;
     std::map<CMainMenu::ECommand, QAction*> m_actions;
+    std::unique_ptr<CDialogCommands> m_dialogs;
     bool m_startMinimized = false;
     bool m_destroyed = false;
     bool m_applyingHeight = false;

@@ -28,6 +28,7 @@ public:
     int StringWidth(std::string_view text) const;
     // The row selected first, -1 for none.
     int SelectedRow() const;
+    const std::vector<std::string>& Headings() const { return m_headings; }
 
 private:
     int Column(std::string_view heading) const;

@@ -1,15 +1,24 @@
 // tarnwick_gui_screenshots FOLDER: writes one picture of the window per tab (tab-0-Ping.png,
-// ...), one of the Bookmarks window (bookmarks.png) and one of a finished DBScanner run (window.png, the README's screenshot), for review.
+// ...), one of the Bookmarks window (bookmarks.png), one of a finished DBScanner run
+// (window.png, the README's screenshot), one of each tab of the Settings sheet and of each
+// dialog (settings-0-General.png, dialog-About.png, ...), the Find dialog and the
+// right-button menu of a list cell, for review.
 // It runs offscreen with settings and a program folder of its own; it sends nothing anywhere
 // (DBScanner reads the local service databases).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QDialog>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 
+#include "gui/find_dialog.h"
 #include "gui/bookmarks_window.h"
 #include "gui/gui_session.h"
+#include "gui/output_commands_view.h"
 #include "platform/program_folder.h"
 
 namespace {
@@ -23,6 +32,55 @@ void Settle(int milliseconds = 50) {
 bool Save(CMainWindow& window, const QString& path) {
     Settle();
     return window.grab().save(path);
+}
+
+// Opens the modal window of the command, runs shoot on it and closes it.
+bool WhileModal(const std::function<void()>& command, const std::function<bool(QDialog*)>& shoot) {
+    bool ok = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        Settle();
+        ok = shoot(dialog);
+        dialog->reject();
+    });
+    command();
+    return ok;
+}
+
+bool SaveDialogs(CGuiSession& session, const QString& folder) {
+    CMainWindow& window = session.Window();
+    bool ok = WhileModal([&] { window.Action(CMainMenu::kSettings)->trigger(); },
+                         [&](QDialog* dialog) {
+                             auto* tabs = dialog->findChild<QTabWidget*>();
+                             bool saved = tabs != nullptr;
+                             for (int i = 0; tabs && i < tabs->count(); ++i) {
+                                 tabs->setCurrentIndex(i);
+                                 Settle();
+                                 saved = dialog->grab().save(QString("%1/settings-%2-%3.png")
+                                                                 .arg(folder)
+                                                                 .arg(i)
+                                                                 .arg(tabs->tabText(i).remove(' '))) &&
+                                         saved;
+                             }
+                             return saved;
+                         });
+    const std::pair<CMainMenu::ECommand, const char*> dialogs[] = {
+        {CMainMenu::kWinsockInformation, "WinsockInformation"},
+        {CMainMenu::kTipOfTheDay, "TipOfTheDay"},
+        {CMainMenu::kAbout, "About"}};
+    for (const auto& [command, name] : dialogs) {
+        ok = WhileModal([&, command = command] { window.Action(command)->trigger(); },
+                        [&, name = name](QDialog* dialog) {
+                            return dialog->grab().save(QString("%1/dialog-%2.png").arg(folder, name));
+                        }) &&
+             ok;
+    }
+    return WhileModal([&] { window.Dialogs().Diagnostics(); },
+                      [&](QDialog* dialog) {
+                          return dialog->grab().save(folder + "/dialog-Diagnostics.png");
+                      }) &&
+           ok;
 }
 
 }  // namespace
@@ -77,6 +135,31 @@ int main(int argc, char** argv) {
         timer.start();
         while (session.Dlg().IsBusy() && timer.elapsed() < 20000) Settle(20);
         ok = Save(window, folder + "/window.png") && ok;
+        ok = SaveDialogs(session, folder) && ok;
+
+        // The Find dialog with an earlier search, and the right-button menu of a list cell.
+        CFindValues values;
+        values.recent.AddUntrimmed("ssh");
+        values.matchCase = true;
+        CFindDialog find(values, &window);
+        find.show();
+        Settle();
+        ok = find.grab().save(folder + "/find-dialog.png") && ok;
+        find.hide();
+        SetMenuRunner([&](QMenu& menu, const QPoint&) {
+            menu.popup(QPoint(0, 0));
+            Settle();
+            ok = menu.grab().save(folder + "/context-menu.png") && ok;
+            menu.hide();
+            return nullptr;
+        });
+        session.Dlg().SelectFunction(CTarnwickDlg::kPing);
+        CListView* ping = window.List(CTarnwickDlg::kPing);
+        ping->InsertRow(0, "1");
+        ping->SetCell(0, "Address", "192.0.2.1");
+        Settle();
+        emit ping->customContextMenuRequested(ping->visualRect(ping->model()->index(0, 1)).center());
+        SetMenuRunner(nullptr);
     }
     platform::SetProgramFolder("");
     return ok ? 0 : 1;

@@ -46,6 +46,7 @@ public:
     void OnShow() override;
     void OnAfterRun() override;
     void ClearHostFields() override { m_fields.host.clear(); }
+    void ClearRecentLists() override { m_recent.Clear(); }
 
     // Leaving a numeric edit field: that field is clamped (as a signed number).
     void OnKillFocusNumber(int field);

@@ -13,12 +13,12 @@ void CMailAccountsModel::ReadAccounts() {
     std::sort(m_accounts.begin(), m_accounts.end());
 }
 
-void CMailAccountsModel::Select(const std::string& account) {
+void CMailAccountsModel::Select(std::string account) {
     m_fields = CMailAccount();
     m_hasLoaded = false;
     if (std::find(m_accounts.begin(), m_accounts.end(), account) == m_accounts.end()) return;
-    m_fields.account = account;
-    m_database.GetMailAccount(account, m_fields);
+    m_fields.account = std::move(account);
+    m_database.GetMailAccount(m_fields.account, m_fields);
     m_loaded = m_fields;
     m_hasLoaded = true;
 }

@@ -14,8 +14,9 @@ public:
     explicit CMailAccountsModel(CTarnwickDB& database);
 
     const std::vector<std::string>& Accounts() const { return m_accounts; }
-    // Shows the account of that name (loaded state), or empty fields with port 110.
-    void Select(const std::string& account);
+    // Shows the account of that name (loaded state), or empty fields with port 110. The name is
+    // taken by value: the caller may pass the profile field itself.
+    void Select(std::string account);
     // The five fields and the security as the user chose them.
     void SetFields(const CMailAccount& fields) { m_fields = fields; }
     const CMailAccount& Fields() const { return m_fields; }

@@ -61,7 +61,11 @@ TEST_F(MailAccountsModelTest, AddUpdateAndDelete) {
     model.SetFields({"Club", "pop.club.test", 110, "we", "pw"});
     ASSERT_TRUE(model.Apply());
     EXPECT_EQ(model.Accounts(), (std::vector<std::string>{"Club", "Home", "Work"}));
-    EXPECT_FALSE(model.FirstButtonEnabled());  // the new account is selected, as loaded
+    // The new account is selected, as loaded.
+    EXPECT_EQ(model.Fields().host, "pop.club.test");
+    EXPECT_EQ(model.FirstButtonText(), "Upd&ate");
+    EXPECT_FALSE(model.FirstButtonEnabled());
+    EXPECT_TRUE(model.DeleteButtonEnabled());
 
     CMailAccount club{"Club", "pop2.club.test", 995, "we", "pw"};
     club.security = kMailPop3s;

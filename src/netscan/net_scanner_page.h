@@ -74,6 +74,11 @@ public:
     // recent lists.
     void AddRecentAddress(const std::string& text);
     void AddRecentPort(const std::string& text);
+    // The address-range and port-range lists; the name-server list stays.
+    void ClearRecentLists() override {
+        m_addressRecent.Clear();
+        m_portRecent.Clear();
+    }
 
     // The parameter string of the fields as they are (without the store request).
     std::string ParameterString() const;

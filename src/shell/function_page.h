@@ -41,6 +41,9 @@ public:
     // Clear empties the host fields (and the query fields that go with them) of the pages that
     // have them; the main window then sends the show request.
     virtual void ClearHostFields() {}
+    // Clear Recent List empties the drop-down lists of the page's host, query, name-server and
+    // range fields (the fields keep their texts); DBScanner has none.
+    virtual void ClearRecentLists() {}
 
     // Emitted when what the page's controls show, its enabling or its focus has changed, and
     // whenever the page asks for the focus, so a view bound to the page can show it again.

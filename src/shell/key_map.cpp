@@ -8,6 +8,7 @@ CKeyMap::EAction CKeyMap::Action(const CKeyPress& press, int selectedFunction) {
         if (press.shift) return kNoAction;
         switch (press.key) {
             case kEscape: return kStop;
+            case kF1: return kHelpContents;
             case kF3: return kFindNext;
             case kF9: return kSettings;
             case kF10:

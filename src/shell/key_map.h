@@ -7,7 +7,7 @@
 
 class CKeyMap {
 public:
-    enum EKey { kOther, kEscape, kTab, kF3, kF9, kF10, kF11, kF12, kS, kP, kF, kM, kD, kT };
+    enum EKey { kOther, kEscape, kTab, kF1, kF3, kF9, kF10, kF11, kF12, kS, kP, kF, kM, kD, kT };
     enum EAction {
         kNoAction,
         kStop,
@@ -24,6 +24,7 @@ public:
         kPreviousFunction,
         kDiagnostics,
         kToggleTraceFiles,
+        kHelpContents,
     };
     struct CKeyPress {
         EKey key = kOther;

@@ -23,6 +23,8 @@ TEST(KeyMap, KeysAndTheirActions) {
         {{K::kF10}, 7, K::kNoAction},
         {{K::kF10}, 8, K::kNoAction},
         {{K::kF11}, 0, K::kWinsockInformation},
+        {{K::kF1}, 0, K::kHelpContents},
+        {{K::kF1, true}, 0, K::kNoAction},
         {{K::kF12}, 0, K::kBookmarks},
         {{K::kS, true}, 0, K::kSave},
         {{K::kP, true}, 0, K::kPrint},

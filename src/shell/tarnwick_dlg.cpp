@@ -79,6 +79,22 @@ void CTarnwickDlg::OnInitDialog() {
     for (const auto& group : m_groups) group->OnInitDialog();
 }
 
+// The keep-alive and mail errors are forgotten: their lights go dark until the next attempt.
+void CTarnwickDlg::OpenSettings() {
+    m_settingsOpen = true;
+    for (const CStatusLights::ELight light : {CStatusLights::kKeepAlive, CStatusLights::kMail}) {
+        if (m_statusLights.State(light) == CStatusLights::kError) {
+            m_statusLights.UpdateStatusLights(false, light);
+        }
+    }
+    m_modal = true;
+}
+
+void CTarnwickDlg::CloseSettings() {
+    m_modal = false;
+    m_settingsOpen = false;
+}
+
 void CTarnwickDlg::ApplyStartupKeys(const CStartupKeys& keys) {
     m_startupKeys = keys;
     if (!keys.dontOpenDatabase) m_database.OpenDatabase();

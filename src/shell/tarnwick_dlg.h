@@ -88,6 +88,19 @@ public:
     // their tabs and their pages stay disabled after every run.
     bool RawIcmpAvailable() const { return m_rawIcmpAvailable; }
     bool SmartAddressSplitting() const { return m_hostInput.smartAddressSplitting; }
+    void SetAddressSwitches(bool smartSplitting, bool deObfuscate) {
+        m_hostInput.smartAddressSplitting = smartSplitting;
+        m_hostInput.deObfuscateAddresses = deObfuscate;
+    }
+
+    // The main window's part of the Settings command (the duties are told beside it, see
+    // app/settings_command.h): while the sheet is open the settings-open flag holds the mail
+    // check back and the modal flag keeps the tray icon from restoring the window; opening
+    // turns the keep-alive and mail error lights dark.
+    void OpenSettings();
+    void CloseSettings();
+    bool SettingsOpen() const { return m_settingsOpen; }
+    bool Modal() const { return m_modal; }
     bool DeObfuscateAddresses() const { return m_hostInput.deObfuscateAddresses; }
 
     void LocalInfo();
@@ -173,6 +186,8 @@ private:
     CLocalInfoRun m_localInfoRun;
     CKeepAliveRun m_keepAliveRun;
     std::int32_t m_keepAliveError = 0;
+    bool m_settingsOpen = false;
+    bool m_modal = false;
     CStatusLights m_statusLights;
     CNoDialUpService m_noDialUp;
     const IDialUpBackend* m_dialUp = &m_noDialUp;

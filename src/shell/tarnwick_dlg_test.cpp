@@ -202,3 +202,18 @@ TEST_F(TarnwickDlgTest, TitleCarriesTheLocalHostOnceKnown) {
 }
 
 }  // namespace
+
+TEST_F(TarnwickDlgTest, SettingsCommandHoldsTheFlagsAndClearsTheErrorLights) {
+    CStatusLights& lights = dlg.StatusLights();
+    lights.UpdateStatusLights(false, CStatusLights::kKeepAlive | CStatusLights::kMail, true);
+    lights.UpdateStatusLights(true, CStatusLights::kDialling);
+    dlg.OpenSettings();
+    EXPECT_TRUE(dlg.SettingsOpen());
+    EXPECT_TRUE(dlg.Modal());
+    EXPECT_EQ(lights.State(CStatusLights::kKeepAlive), CStatusLights::kDark);
+    EXPECT_EQ(lights.State(CStatusLights::kMail), CStatusLights::kDark);
+    EXPECT_EQ(lights.State(CStatusLights::kDialling), CStatusLights::kActive);
+    dlg.CloseSettings();
+    EXPECT_FALSE(dlg.SettingsOpen());
+    EXPECT_FALSE(dlg.Modal());
+}

@@ -27,6 +27,7 @@ public:
     CRecentList& RecentList() { return m_recent; }
 
     void OnAfterRun() override;
+    void ClearRecentLists() override { m_recent.Clear(); }
 
     // What the user does on the page (and the edits of CHostQueryPage).
     void OnHostSelected(std::size_t item);

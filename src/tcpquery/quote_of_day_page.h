@@ -29,6 +29,7 @@ public:
         m_controls = m_fields;
     }
     void ClearHostFields() override { m_fields.host.clear(); }
+    void ClearRecentLists() override { m_recent.Clear(); }
     void OnAfterRun() override;
     void ReadCommandLine(const std::string& parameters) override;
     std::string GetParameterString() override;

@@ -26,6 +26,10 @@ public:
     CRecentList& RecentQueries() { return m_recentQueries; }
 
     void OnAfterRun() override;
+    void ClearRecentLists() override {
+        m_recentHosts.Clear();
+        m_recentQueries.Clear();
+    }
 
     void OnClearOutputClicked(bool checked) { m_controls.clearOutput = checked; }
 

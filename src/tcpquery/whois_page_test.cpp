@@ -12,6 +12,17 @@ protected:
     CDlgTestScope scope;
 };
 
+TEST_F(WhoIsPageTest, ClearRecentListsEmptiesTheHostAndQueryListsAndKeepsTheTexts) {
+    CWhoIsPage page(scope.settings, scope.dlg.HostInput());
+    page.RecentHosts().AddUntrimmed("whois.example");
+    page.RecentQueries().AddUntrimmed("example.org");
+    page.OnHostEdited("typed.example");
+    page.ClearRecentLists();
+    EXPECT_TRUE(page.RecentHosts().Items().empty());
+    EXPECT_TRUE(page.RecentQueries().Items().empty());
+    EXPECT_EQ(page.Controls().host, "typed.example");
+}
+
 TEST_F(WhoIsPageTest, TwoRecentListsInTheirOwnValues) {
     scope.settings.SetText("WhoIs", "Recent Host List", "whois.example:4343;whois.example;");
     scope.settings.SetText("WhoIs", "Recent Query List", "example.test;");

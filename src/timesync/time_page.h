@@ -47,6 +47,7 @@ public:
     std::string GetParameterString() override;
     void SetClockText(std::string_view text) override;
     void ClearHostFields() override { m_fields.server.clear(); }
+    void ClearRecentLists() override { m_recent.Clear(); }
 
     void OnServerEdited(std::string text);
     void OnServiceClicked(int service);

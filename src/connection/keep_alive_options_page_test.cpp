@@ -1,0 +1,29 @@
+#include "connection/keep_alive_options_page.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/settings_store.h"
+#include "platform/test_support.h"
+#include "foundation/settings.h"
+
+namespace {
+
+TEST(KeepAliveOptionsPage, TimeoutIsKeptWithinOneToSixty) {
+    platform::CTempFolder folder("keep-alive-page-");
+    platform::CSettingsStore store(folder.Path() + "/Tarnwick.conf");
+    CSettings settings(store);
+    CKeepAliveOptions running;
+    const std::pair<int, int> cases[] = {{-3, 1}, {0, 1}, {1, 1}, {15, 15}, {60, 60}, {61, 60}};
+    for (const auto& [stored, shown] : cases) {
+        settings.SetNumber("Keep Alive", "Keep Alive Timeout", stored);
+        {
+            CKeepAliveOptionsPage page(settings, running);
+            EXPECT_EQ(page.Values().timeout, shown) << stored;
+            page.SetTimeout(stored * 2);
+        }
+        EXPECT_EQ(running.timeout, std::clamp(stored * 2, 1, 60)) << stored;
+        EXPECT_EQ(settings.GetNumber("Keep Alive", "Keep Alive Timeout", 0), running.timeout);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// CMailAccountsWidget: the Mail Accounts tab of the Settings sheet, a view on
+// CMailAccountsModel: the sorted account list, the five fields of the current account with its
+// security (plain, POP3S or STLS), and the "&Add"/"Upd&ate" and "&Delete" buttons. Every change
+// goes to the database at once, so the page has nothing to write when it goes.
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QWidget>
+
+#include "mail/mail_accounts_model.h"
+
+class CMailAccountsWidget : public QWidget {
+    Q_OBJECT
+public:
+    CMailAccountsWidget(CTarnwickDB& database, QWidget* parent);
+    void FocusFirst();
+
+private:
+    // The model's accounts, fields and buttons shown, signals blocked.
+    void ShowModel();
+    void ShowButtons();
+    void TakeFields();
+
+    CMailAccountsModel m_model;
+    QListWidget* m_accounts;
+    QLineEdit* m_profile;
+    QLineEdit* m_host;
+    QSpinBox* m_port;
+    QLineEdit* m_userName;
+    QLineEdit* m_password;
+    QComboBox* m_security;
+    QPushButton* m_add;
+    QPushButton* m_delete;
+};

@@ -1,0 +1,71 @@
+// COutputCommandsView: the window's output commands on Qt: Save (the file seam), Print (Qt's
+// print support; a printer chooser seam, Qt's print dialog by default, which always offers a
+// PDF file), Copy results to Clipboard, Find with its dialog and Find Next, Output Font (a font
+// chooser seam), Clear Recent List, and the right-button menus of the panes, result lists and
+// page fields with "Use in ...". The rules are COutputCommands', CReportLayout's and
+// CContextMenu's; this class only binds them to the widgets.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QMenu>
+#include <QObject>
+#include <QPrinter>
+#include <functional>
+
+#include "gui/page_widget.h"
+#include "gui/qt_outputs.h"
+#include "shell/context_menu.h"
+#include "shell/output_commands.h"
+#include "shell/output_font.h"
+
+class CMainWindow;
+
+// Seams for what an offscreen test cannot drive: the print dialog (true: print on the printer as
+// set up), the font dialog (true: take font and colour), and a shown right-button menu (the
+// action chosen, nullptr for none).
+using PrinterChooser = std::function<bool(QWidget* parent, QPrinter& printer)>;
+using FontChooser = std::function<bool(QWidget* parent, QFont& font, QColor& color)>;
+using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& screenPosition)>;
+void SetPrinterChooser(PrinterChooser chooser);
+void SetFontChooser(FontChooser chooser);
+void SetMenuRunner(MenuRunner runner);
+
+// Prints a report as CReportLayout lays it out; false (and no job) for an empty report or a
+// printer that cannot be started. The Winsock Information dialog prints the same way.
+bool PrintReport(QPrinter& printer, const std::string& text);
+// The pane's font and colour as stored, and back.
+void ApplyOutputFont(QPlainTextEdit& pane, const COutputFont& font);
+COutputFont OutputFontOf(const QFont& font, const QColor& color);
+
+class COutputCommandsView : public QObject {
+    Q_OBJECT
+public:
+    // The panes, lists and page fields of the window get their right-button menus; the stored
+    // fonts are applied to the five panes.
+    COutputCommandsView(CMainWindow& window, CTarnwickDlg& dlg);
+
+    void Save();
+    void Print();
+    void CopyResults();
+    void Find();
+    void FindNext();
+    void OutputFont();
+    void ClearRecentList();
+    bool HasFindText() const { return !m_commands.FindValues().findText.empty(); }
+    COutputCommands& Commands() { return m_commands; }
+    // "Paste in ..." of the tray menu: the clipboard as it is into the target's field.
+    void PasteIn(int command);
+
+private:
+    void BindField(QLineEdit* edit);
+    void ShowMenu(QWidget* control, const CContextMenu::CEnabled& enabled, const QPoint& screen,
+                  const std::function<void(int command)>& run);
+    void UseIn(const CContextMenu::CTarget& target);
+    QLineEdit* TargetField(const CContextMenu::CTarget& target) const;
+
+    CMainWindow& m_window;
+    CTarnwickDlg& m_dlg;
+    COutputCommands m_commands;
+    std::string m_listCopyText;
+};

@@ -1,0 +1,78 @@
+#include "gui/winsock_info_dialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <fstream>
+
+#include "foundation/message_box.h"
+#include "gui/file_chooser.h"
+#include "gui/qt_outputs.h"
+#include "gui/report_printer.h"
+
+CWinsockInfoDialog::CWinsockInfoDialog(CWinsockInfo info, QWidget* parent)
+    : QDialog(parent), m_info(std::move(info)), m_general(new QPlainTextEdit(this)) {
+    setWindowTitle("Winsock Information");
+    auto* fields = new QFormLayout;
+    const std::pair<const char*, const std::string*> rows[] = {
+        {"Windows Sockets Version:", &m_info.version},
+        {"Highest:", &m_info.highest},
+        {"Maximum Number of Sockets:", &m_info.maxSockets},
+        {"Maximum UDP Datagram Size:", &m_info.maxUdpDatagram}};
+    for (const auto& [label, value] : rows) {
+        auto* field = new QLineEdit(ToQt(*value), this);
+        field->setReadOnly(true);
+        field->setAccessibleName(QString(label).remove(':'));
+        fields->addRow(label, field);
+    }
+    QString general = ToQt(m_info.general);
+    general.replace("\r\n", "\n");
+    m_general->setPlainText(general);
+    m_general->setReadOnly(true);
+    m_general->setAccessibleName("General Information");
+    m_general->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_general->setMinimumSize(480, 150);
+    fields->addRow("General Information:", m_general);
+
+    auto* close = new QPushButton("Close", this);
+    close->setDefault(true);
+    auto* print = new QPushButton("&Print", this);
+    auto* save = new QPushButton("&Save", this);
+    auto* copy = new QPushButton("&Copy to Clipboard", this);
+    for (QPushButton* button : {print, save, copy}) button->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(print, &QPushButton::clicked, this, [this] { Print(); });
+    connect(save, &QPushButton::clicked, this, [this] { Save(); });
+    connect(copy, &QPushButton::clicked, this, [this] { Copy(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(print);
+    buttons->addWidget(save);
+    buttons->addWidget(copy);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+}
+
+std::string CWinsockInfoDialog::Report() const {
+    return m_info.Report(std::time(nullptr));
+}
+
+void CWinsockInfoDialog::Print() {
+    PrintReport(this, {"Winsock Information", ToQt(Report()), "WWWWW"});
+}
+
+void CWinsockInfoDialog::Save() {
+    const QString path = ChooseFile(this, {"Save As", "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||",
+                                           false, "WinSock", "txt", true});
+    if (path.isEmpty()) return;
+    const std::string report = Report();
+    std::ofstream file(path.toStdString(), std::ios::binary | std::ios::trunc);
+    if (file) file.write(report.data(), static_cast<std::streamsize>(report.size()));
+    if (!file) ShowMessageBox("Cannot create " + path.toStdString(), EMessageIcon::None);
+}
+
+void CWinsockInfoDialog::Copy() { QApplication::clipboard()->setText(ToQt(Report())); }

@@ -1,0 +1,67 @@
+#include "shell/context_menu.h"
+
+#include <array>
+
+#include "foundation/host_input.h"
+
+namespace {
+
+using C = CContextMenu;
+constexpr std::array<C::CTarget, 11> kTargets = {{
+    {"&Ping", false, 32780, 32824, 0, C::kHost},
+    {"Trace&Route", false, 32781, 32825, 1, C::kHost},
+    {"&Finger", false, 32793, 32826, 2, C::kHost},
+    {"&WhoIs", false, 32794, 32827, 3, C::kHost},
+    {"&NSLookUp", false, 32782, 32828, 4, C::kNameServer},
+    {"&Quote Of The Day", false, 32795, 32829, 5, C::kHost},
+    {"&Time", false, 32796, 32830, 6, C::kHost},
+    {"Net&Scanner", false, 32787, 32831, 7, C::kAddressRange},
+    {"&Finger", true, 32788, 32832, 2, C::kQuery},
+    {"&WhoIs", true, 32789, 32833, 3, C::kQuery},
+    {"&NSLookUp", true, 32791, 32834, 4, C::kQuery},
+}};
+
+}  // namespace
+
+std::span<const CContextMenu::CTarget> CContextMenu::Targets() {
+    return kTargets;
+}
+
+const CContextMenu::CTarget* CContextMenu::Target(int command) {
+    for (const CTarget& target : kTargets) {
+        if (target.useIn == command || target.pasteIn == command) return &target;
+    }
+    return nullptr;
+}
+
+bool CContextMenu::IsUsableText(std::string_view text) {
+    // Every dotted address is made of digits and dots, which the host-name test accepts.
+    return IsHostNameText(text) != 0;
+}
+
+CContextMenu::CEnabled CContextMenu::ForInputField(std::string_view selection,
+                                                   bool clipboardHasText) {
+    CEnabled enabled;
+    enabled.selectAll = true;
+    enabled.copy = enabled.cut = !selection.empty();
+    enabled.useIn = !selection.empty() && IsUsableText(selection);
+    enabled.paste = clipboardHasText;
+    return enabled;
+}
+
+CContextMenu::CEnabled CContextMenu::ForTextPane(std::string_view selection) {
+    CEnabled enabled;
+    enabled.selectAll = true;
+    enabled.copy = !selection.empty();
+    enabled.useIn = !selection.empty() && IsUsableText(selection);
+    return enabled;
+}
+
+std::optional<CContextMenu::CEnabled> CContextMenu::ForListCell(int row, int column,
+                                                                int rowCount) {
+    if (row < 0 || row >= rowCount || (column != 1 && column != 2)) return std::nullopt;
+    CEnabled enabled;
+    enabled.copy = true;
+    enabled.useIn = true;
+    return enabled;
+}

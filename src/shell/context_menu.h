@@ -1,0 +1,57 @@
+// CContextMenu: the right-button menu of the input fields, result lists and text panes, and the
+// targets of "Use in ..." (that menu) and "Paste in ..." (the tray menu): which function's field
+// takes the text, and which items each kind of control enables. "Use in" copies the control's
+// text first; "Paste in" takes the clipboard as it is; both then empty the target field, paste
+// the clipboard into it and show the target's tab.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+class CContextMenu {
+public:
+    enum ECommand {
+        kCopy = 32778,
+        kCut = 32784,
+        kPaste = 32785,
+        kSelectAll = 32786,
+    };
+    // The field of a page that a target fills.
+    enum EField { kHost, kQuery, kNameServer, kAddressRange };
+
+    struct CTarget {
+        std::string_view text;  // the item with its mnemonic, in its submenu
+        bool asQuery;           // in "Use as &Query in ..." / "Paste as &Query in ..."
+        int useIn;              // command of the right-button menu
+        int pasteIn;            // command of the tray menu
+        int function;           // the tab shown afterwards
+        EField field;
+    };
+    static constexpr std::string_view kUseInMenu = "&Use in ...";
+    static constexpr std::string_view kUseAsQueryMenu = "Use as &Query in ...";
+    static constexpr std::string_view kPasteInMenu = "&Paste in ...";
+    static constexpr std::string_view kPasteAsQueryMenu = "Paste as &Query in ...";
+
+    static std::span<const CTarget> Targets();
+    // The target of a "Use in" or "Paste in" command; nullptr for another command.
+    static const CTarget* Target(int command);
+
+    struct CEnabled {
+        bool useIn = false;  // every item of both "Use in" submenus
+        bool cut = false;
+        bool copy = false;
+        bool paste = false;
+        bool selectAll = false;
+        bool operator==(const CEnabled&) const = default;
+    };
+    // A text "Use in" takes: a dotted address or a host-name text.
+    static bool IsUsableText(std::string_view text);
+    // An input field with this selected text.
+    static CEnabled ForInputField(std::string_view selection, bool clipboardHasText);
+    // A text pane with this selected text.
+    static CEnabled ForTextPane(std::string_view selection);
+    // A result list clicked at a row and column (-1: none): the menu shows only for a cell of an
+    // existing row in the second or third column (address and name); its text is not tested.
+    static std::optional<CEnabled> ForListCell(int row, int column, int rowCount);
+};

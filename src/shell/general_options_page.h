@@ -1,0 +1,36 @@
+// CGeneralOptionsPage: the General page of the Settings sheet without its widgets: the eight
+// switches and the two firewall texts. It reads them when it is made and, however the sheet is
+// closed, writes them to the settings and into the running main window when it goes.
+#pragma once
+
+#include <string>
+
+class CTarnwickDlg;
+
+class CGeneralOptionsPage {
+public:
+    struct CValues {
+        bool rememberPosition = true;
+        bool rememberLastFunction = true;  // false: "RememberLastFunction" is -1
+        bool hideAnimation = false;
+        bool hideStatusLights = false;
+        bool generateLogFiles = true;
+        bool smartAddressSplitting = true;
+        bool deObfuscateAddresses = true;
+        bool minimizeToTray = false;
+        std::string fingerFirewall;
+        std::string whoIsFirewall;
+        bool operator==(const CValues&) const = default;
+    };
+
+    explicit CGeneralOptionsPage(CTarnwickDlg& dlg);
+    ~CGeneralOptionsPage();
+    CGeneralOptionsPage(const CGeneralOptionsPage&) = delete;
+    CGeneralOptionsPage& operator=(const CGeneralOptionsPage&) = delete;
+
+    CValues& Values() { return m_values; }
+
+private:
+    CTarnwickDlg& m_dlg;
+    CValues m_values;
+};

@@ -1,0 +1,58 @@
+#include "shell/report_file.h"
+
+#include "platform/replace_file.h"
+
+namespace {
+
+void AppendCell(std::string& csv, std::string_view cell) {
+    if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+        csv += cell;
+        return;
+    }
+    csv += '"';
+    for (const char c : cell) {
+        if (c == '"') csv += '"';
+        csv += c;
+    }
+    csv += '"';
+}
+
+void AppendRow(std::string& csv, const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) csv += ',';
+        AppendCell(csv, cells[i]);
+    }
+    csv += "\r\n";
+}
+
+}  // namespace
+
+std::string_view CReportFile::Filter(bool offersCsv) {
+    if (offersCsv) {
+        return "Text Files (*.txt)|*.txt|Comma Separated Values (*.csv)|*.csv|"
+               "All Files (*.*)|*.*||";
+    }
+    return "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+}
+
+bool CReportFile::IsCsvPath(std::string_view path) {
+    return path.size() >= 4 && path.substr(path.size() - 4) == ".csv";
+}
+
+bool CReportFile::Save(const std::string& path, std::string_view text, std::string& failure) {
+    if (platform::ReplaceFile(path, text)) return true;
+    failure = "Cannot create " + path;
+    return false;
+}
+
+std::string CReportFile::ListCsv(const IListOutput& list, const std::vector<std::string>& headings) {
+    std::string csv;
+    AppendRow(csv, headings);
+    for (int row = 0; row < list.RowCount(); ++row) {
+        std::vector<std::string> cells;
+        cells.reserve(headings.size());
+        for (const std::string& heading : headings) cells.push_back(list.GetCell(row, heading));
+        AppendRow(csv, cells);
+    }
+    return csv;
+}

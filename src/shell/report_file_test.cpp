@@ -1,0 +1,64 @@
+#include "shell/report_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "foundation/memory_outputs.h"
+#include "platform/test_support.h"
+
+namespace {
+
+TEST(ReportFile, WritesTheTextByteForByteAndReplacesAnOldFile) {
+    platform::CTempFolder folder("tarnwick-report-");
+    const std::string path = folder.Path() + "/Output.txt";
+    platform::WriteWholeFile(path, "an older and longer text\r\n");
+    std::string failure;
+    ASSERT_TRUE(CReportFile::Save(path, "a\tb\r\n\xc3\xa4\r\n", failure));
+    EXPECT_EQ(platform::ReadWholeFile(path), "a\tb\r\n\xc3\xa4\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()), 1);
+}
+
+TEST(ReportFile, AFolderThatCannotBeWrittenLeavesNothing) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    platform::CTempFolder folder("tarnwick-report-");
+    const std::string locked = folder.Path() + "/locked";
+    ASSERT_EQ(mkdir(locked.c_str(), 0500), 0);
+    std::string failure;
+    EXPECT_FALSE(CReportFile::Save(locked + "/Output.txt", "text", failure));
+    EXPECT_EQ(failure, "Cannot create " + locked + "/Output.txt");
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+    chmod(locked.c_str(), 0700);
+}
+
+TEST(ReportFile, MissingFolderAndFolderPath) {
+    platform::CTempFolder folder("tarnwick-report-");
+    std::string failure;
+    EXPECT_FALSE(CReportFile::Save(folder.Path() + "/none/Output.txt", "x", failure));
+    EXPECT_EQ(failure, "Cannot create " + folder.Path() + "/none/Output.txt");
+    platform::WriteWholeFile(folder.Path() + "/plain", "kept");
+    EXPECT_FALSE(CReportFile::Save(folder.Path() + "/plain/Output.txt", "x", failure));
+    EXPECT_EQ(platform::ReadWholeFile(folder.Path() + "/plain"), "kept");
+    EXPECT_FALSE(CReportFile::Save(folder.Path(), "x", failure));  // a folder is no file
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path()));
+}
+
+TEST(ReportFile, ListAsCommaSeparatedValues) {
+    CMemoryList list;
+    const std::vector<std::string> headings = {"#", "Address", "Host Name"};
+    list.SetColumns(headings);
+    list.InsertRow(0, "1");
+    list.SetCell(0, "Address", "192.0.2.1");
+    list.SetCell(0, "Host Name", "a, \"b\"");
+    list.InsertRow(1, "2");
+    EXPECT_EQ(CReportFile::ListCsv(list, headings),
+              "#,Address,Host Name\r\n1,192.0.2.1,\"a, \"\"b\"\"\"\r\n2,,\r\n");
+    EXPECT_TRUE(CReportFile::IsCsvPath("/a/ping.csv"));
+    EXPECT_FALSE(CReportFile::IsCsvPath("/a/ping.csv.txt"));
+    EXPECT_FALSE(CReportFile::IsCsvPath("csv"));
+}
+
+}  // namespace
