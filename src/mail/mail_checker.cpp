@@ -230,6 +230,7 @@ void CMailChecker::OnReplyLine(const std::string& line) {
         case CPop3Step::kPassOver:
             break;
         case CPop3Step::kFail:
+            if (!step.reason.empty()) Log(step.reason + "\r\n");
             FailAccount();
             break;
         case CPop3Step::kSend:
@@ -390,6 +391,11 @@ void CMailChecker::NotifyNewMail(std::uint32_t newMessages) {
             true, m_total <= 1 ? std::string("There is 1 new message for you!")
                                : "There are " + std::to_string(m_total) + " new messages for you!");
     }
+}
+
+void CMailChecker::ClearError() {
+    m_error = false;
+    m_lights.ClearErrors(CStatusLights::kMail);
 }
 
 void CMailChecker::CancelCheckForMail() {

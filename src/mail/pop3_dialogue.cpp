@@ -41,7 +41,10 @@ CPop3Step NextPop3Step(int state, std::string_view line, bool stlsFirst,
             return send("STAT\r\n", kPop3StatSent);
         case kPop3StatSent: {
             CPop3Step step = send("QUIT\r\n", kPop3QuitSent);
-            step.totals = ReadStatReply(line);
+            if (!ReadStatReply(line, step.totals)) {
+                step = Step(CPop3Step::kFail);
+                step.reason = "The STAT reply holds no message count";
+            }
             return step;
         }
         case kPop3QuitSent:

@@ -37,6 +37,7 @@ struct CPop3Step {
     std::string command;
     int nextState = 0;
     CMailBoxTotals totals;  // what the STAT reply gave, with the QUIT that answers it
+    std::string reason;     // kFail: a line for the log, when the reply's words say more
 };
 
 // Where a reply line leads in a state. stlsFirst: the account switches to TLS with STLS and has

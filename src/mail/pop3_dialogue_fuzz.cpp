@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     Check(!ok || *line == "\r\n");
                     continue;
                 case CPop3Step::kFail:
-                    Check(!ok);
+                    Check(!ok || (state == kPop3StatSent && !step.reason.empty()));
                     ended = true;
                     break;
                 case CPop3Step::kSend:

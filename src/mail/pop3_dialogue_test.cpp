@@ -33,6 +33,7 @@ TEST(Pop3Dialogue, EachReplyLeadsToTheNextStep) {
         {kPop3PassSent, "+OK in\r\n", false, CPop3Step::kSend, "STAT\r\n", kPop3StatSent},
         {kPop3PassSent, "welcome\r\n", false, CPop3Step::kFail, "", 0},
         {kPop3StatSent, "+OK 3 4500\r\n", false, CPop3Step::kSend, "QUIT\r\n", kPop3QuitSent},
+        {kPop3StatSent, "+OK many\r\n", false, CPop3Step::kFail, "", 0},
         {kPop3QuitSent, "+OK bye\r\n", false, CPop3Step::kDone, "", 0},
         {kPop3QuitSent, "\r\n", false, CPop3Step::kPassOver, "", 0},
         {0, "+OK late\r\n", false, CPop3Step::kPassOver, "", 0},
