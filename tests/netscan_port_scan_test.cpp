@@ -211,10 +211,12 @@ TEST_F(NetScannerPortScan, StopDuringAScanEndsItWithTheRowsSoFar) {
     const std::vector<std::string> argv = {
         TARNWICK_CLI,     "--config-dir",
         folders.Config(), "--data-dir",
-        folders.Data(),   "NetScanner://10.66.0.1?Port Range=1 - 5000?Type Of Scan=Scan Ports"};
+        folders.Data(),
+        "NetScanner://10.66.0.1?Port Range=1 - 5000?Type Of Scan=Scan Ports?Probes At Once=1"};
     const std::string output = Path("stopped.out");
     CBackground cli(argv, s_hosts->ns.Options(), output);
-    // Port 22 is logged, then the scan waits five seconds for the silent port 4000.
+    // One port after another: port 22 is logged, then the scan waits five seconds for the
+    // silent port 4000.
     ASSERT_TRUE(WaitFor(
         [&] { return folders.ReadDataFile("NetScanner.log").find("#1 ") != std::string::npos; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

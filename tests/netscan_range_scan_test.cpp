@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -177,8 +178,10 @@ TEST_F(NetScannerPingScan, ListsOnlyTheLiveHostsAndWritesTheNamedOnes) {
 
 TEST_F(NetScannerPingScan, StopEndsTheScanWithTheRowsSoFar) {
     CScanRun scan("");
-    // 10.66.10.14 never answers: the scan waits there for its five seconds.
-    scan.Start("NetScanner://10.66.10.0 - 10.66.10.20?Type Of Scan=Ping Addresses", s_net->s0);
+    // One address after another: 10.66.10.14 never answers, the scan waits there for its
+    // five seconds.
+    scan.Start("NetScanner://10.66.10.0 - 10.66.10.20?Type Of Scan=Ping Addresses?Probes At Once=1",
+               s_net->s0);
     ASSERT_TRUE(
         WaitFor([&] { return ReadFile(scan.HostsPath()).find("gamma") != std::string::npos; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -317,9 +320,11 @@ TEST_F(NetScannerResolveScan, AnAddressFileIsResolvedLineByLine) {
 
 TEST_F(NetScannerResolveScan, StopEndsTheScanWithTheRowsSoFar) {
     CScanRun scan(kByNameServer);
-    // The reply for 10.66.30.9 never comes: the scan waits there for its five seconds.
-    scan.Start("NetScanner://10.66.30.1 - 10.66.30.20?Type Of Scan=Resolve Addresses",
-               s_server->ns);
+    // One address after another: the reply for 10.66.30.9 never comes, the scan waits there
+    // for its five seconds.
+    scan.Start(
+        "NetScanner://10.66.30.1 - 10.66.30.20?Type Of Scan=Resolve Addresses?Probes At Once=1",
+        s_server->ns);
     ASSERT_TRUE(
         WaitFor([&] { return ReadFile(scan.HostsPath()).find("beta") != std::string::npos; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -331,6 +336,61 @@ TEST_F(NetScannerResolveScan, StopEndsTheScanWithTheRowsSoFar) {
     ExpectHostsFile(
         scan.HostsPath(),
         "10\\.66\\.30\\.3 +alpha\\.resolve\\.test\n10\\.66\\.30\\.7 +beta\\.resolve\\.test\n");
+    EXPECT_EQ(CountOf(scan.Trace(), "CTarnwickDlg::CNetScannerResolve::OnFinished()"), 1);
+}
+
+// What two runs of the same walk leave, without the dates and the run's own folder.
+std::string Blotted(const CScanRun& scan, std::string text) {
+    static const std::regex kDated("(Resolve Range - |# Generated on )[^\r\n]*");
+    for (std::size_t at; (at = text.find(scan.folders.Data())) != std::string::npos;) {
+        text.replace(at, scan.folders.Data().size(), "DATA");
+    }
+    return std::regex_replace(text, kDated, "$1DATE");
+}
+
+TEST_F(NetScannerResolveScan, ManyAtOnceGiveTheRowsLogReportAndHostsFileOfOneAtATime) {
+    for (const char* settings : {kByNameServer, "Use NameServer=dword:0\n"}) {
+        SCOPED_TRACE(settings);
+        CScanRun one(settings), many(settings);
+        const std::string walk = "NetScanner://10.66.30.1 - 10.66.30.12?Type Of Scan=Resolve Addresses";
+        auto oneRun = std::async(std::launch::async, [&] {
+            return one.Run(walk + "?Probes At Once=1", s_server->ns);
+        });
+        const CRunResult manyRun = many.Run(walk + "?Probes At Once=256", s_server->ns);
+        const CRunResult oneResult = oneRun.get();
+        ASSERT_EQ(oneResult.status, 0) << oneResult.err;
+        EXPECT_EQ(oneResult.out,
+                  "#\tAddress\tHost Name\n1\t10.66.30.3\talpha.resolve.test\n"
+                  "2\t10.66.30.7\tbeta.resolve.test\n3\t10.66.30.12\tgamma.resolve.test\n");
+        EXPECT_EQ(manyRun.status, 0) << manyRun.err;
+        EXPECT_EQ(manyRun.out, oneResult.out);
+        for (const std::string file : {"NetScanner.log", "report.txt", "scan.hosts"}) {
+            EXPECT_EQ(Blotted(many, many.folders.ReadDataFile(file)),
+                      Blotted(one, one.folders.ReadDataFile(file)))
+                << file;
+        }
+        EXPECT_EQ(CountOf(many.Trace(), "CTarnwickDlg::CNetScannerResolve::OnFinished()"), 1);
+    }
+}
+
+TEST_F(NetScannerResolveScan, StopEndsAWalkWithManyAtOnce) {
+    // The rate limit keeps the walk going for some seconds.
+    CScanRun scan(std::string(kByNameServer) + "Probes Per Second=dword:5\n");
+    scan.Start("NetScanner://10.66.30.1 - 10.66.30.60?Type Of Scan=Resolve Addresses",
+               s_server->ns);
+    ASSERT_TRUE(WaitFor([&] {
+        return scan.folders.ReadDataFile("NetScanner.log").find("\r\n\r\n") != std::string::npos;
+    }));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(scan.Stop());
+    // Whatever was listed is in the hosts file, in order; the rest never came.
+    const std::vector<std::string> rows = Lines(ReadFile(scan.OutputPath()));
+    const std::string hosts = ReadFile(scan.HostsPath());
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        EXPECT_TRUE(rows[row].starts_with(std::to_string(row) + "\t")) << rows[row];
+        const std::string name = rows[row].substr(rows[row].rfind('\t') + 1);
+        EXPECT_NE(hosts.find(name), std::string::npos) << hosts;
+    }
     EXPECT_EQ(CountOf(scan.Trace(), "CTarnwickDlg::CNetScannerResolve::OnFinished()"), 1);
 }
 

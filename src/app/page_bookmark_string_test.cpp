@@ -56,10 +56,11 @@ const Case kCases[] = {
                       page.EditControls().numbers = {0, 20000, 1000, 7};
                   }),
     On<CTraceRoutePage>(
-        "TraceRoute://t.example?Timeout=2?Start From Hop=3?End With Hop=20?Packet Size=100",
+        "TraceRoute://t.example?Timeout=2?Start From Hop=3?End With Hop=20?Packet Size=100"
+        "?Probes At Once=16",
         [](CTraceRoutePage& page) {
             page.EditControls().host = "t.example";
-            page.EditControls().numbers = {2, 3, 20, 100};
+            page.EditControls().numbers = {2, 3, 20, 100, 16};
         }),
     On<CFingerPage>("Finger://h.example?Query=user",
                     [](CFingerPage& page) {
@@ -93,17 +94,22 @@ const Case kCases[] = {
                       page.OnServiceClicked(CTimePage::kDaytime);
                   }),
     On<CNetScannerPage>(
-        "NetScanner://10.0.0.1 - 10.0.0.9?Port Range=1 - 1024?Type Of Scan=Scan Ports",
+        "NetScanner://10.0.0.1 - 10.0.0.9?Port Range=1 - 1024?Type Of Scan=Scan Ports"
+        "?Probes At Once=1",
         [](CNetScannerPage& page) {
             page.EditControls().addressText = "10.0.0.1 - 10.0.0.9";
             page.EditControls().portText = " 1 - 1024";
             page.EditControls().typeOfScan = CNetScannerPage::kScanPorts;
+            page.EditControls().probesAtOnce = 1;
         }),
-    On<CNetScannerPage>("NetScanner://hosts.txt?Port Range=?Type Of Scan=Ping Addresses",
+    // The number of probes at once is kept within 1 to 1024.
+    On<CNetScannerPage>("NetScanner://hosts.txt?Port Range=?Type Of Scan=Ping Addresses"
+                        "?Probes At Once=1024",
                         [](CNetScannerPage& page) {
                             page.EditControls().addressText = "hosts.txt";
                             page.EditControls().portText = "";
                             page.EditControls().typeOfScan = CNetScannerPage::kPingAddresses;
+                            page.EditControls().probesAtOnce = 5000;
                         }),
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/settings_migration.h"
 #include "foundation/program_trace.h"
+#include "mail/mail_group.h"
 #include "platform/program_folder.h"
 
 namespace {
@@ -51,6 +52,7 @@ CTarnwickDlg& CTarnwickApp::CreateMainWindow(const CFrontEnd& frontEnd, const In
     } else {
         m_groups = InstallFunctionGroups(*m_dlg);
     }
+    if (m_groups.mail) m_groups.mail->SetFrontEnd(frontEnd.mail);
     if (frontEnd.startupKeys) m_dlg->ApplyStartupKeys(*frontEnd.startupKeys);
     m_dlg->OnInitDialog();
     return *m_dlg;

@@ -15,6 +15,7 @@
 
 #include "app/function_groups.h"
 #include "foundation/settings.h"
+#include "mail/mail_front_end.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
 #include "shell/startup_keys.h"
@@ -32,6 +33,8 @@ public:
         // (the window opens the database unless told not to); none: the database stays
         // closed until a command needs it.
         std::optional<CStartupKeys> startupKeys{};
+        // What the window shows of the mail, told from the start-up on; none: nothing.
+        IMailFrontEnd* mail = nullptr;
     };
     // Gives a main window its groups; tests give their own instead of every function's.
     using Installer = std::function<void(CTarnwickDlg&)>;

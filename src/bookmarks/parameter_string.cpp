@@ -57,6 +57,7 @@ std::string BuildTraceRouteString(const CTraceRouteParameters& fields) {
     AddNumber(text, "Start From Hop", fields.startHop);
     AddNumber(text, "End With Hop", fields.endHop);
     AddNumber(text, "Packet Size", fields.packetSize);
+    if (fields.probesAtOnce > 0) AddNumber(text, "Probes At Once", fields.probesAtOnce);
     return text;
 }
 
@@ -92,6 +93,7 @@ std::string BuildNetScannerString(const CNetScannerParameters& fields) {
     if (IsChoice(fields.scanType, kScanTypes)) {
         AddText(text, "Type Of Scan", kScanTypes[fields.scanType]);
     }
+    if (fields.probesAtOnce > 0) AddNumber(text, "Probes At Once", fields.probesAtOnce);
     return text;
 }
 
@@ -169,6 +171,7 @@ void ReadTraceRouteKeys(std::string_view parameters, CTraceRouteParameters& fiel
     FilterCommandLine(parameters, withHop ? "Start With Hop" : "Start From Hop", fields.startHop);
     FilterCommandLine(parameters, "End With Hop", fields.endHop);
     FilterCommandLine(parameters, "Packet Size", fields.packetSize);
+    FilterCommandLine(parameters, "Probes At Once", fields.probesAtOnce);
 }
 
 void ReadQueryKeys(std::string_view parameters, CQueryParameters& fields) {
@@ -200,6 +203,7 @@ void ReadNetScannerKeys(std::string_view parameters, CNetScannerParameters& fiel
     FilterCommandLine(parameters, "Address", fields.addresses);
     FilterCommandLine(parameters, "Port Range", fields.ports);
     ReadChoice(parameters, "Type Of Scan", kScanTypes, fields.scanType);
+    FilterCommandLine(parameters, "Probes At Once", fields.probesAtOnce);
 }
 
 std::string ApplyUseRewrites(std::string parameters, bool dontCopyParameters,

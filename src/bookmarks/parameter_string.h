@@ -45,6 +45,7 @@ struct CTraceRouteParameters {
     std::int32_t startHop = 0;
     std::int32_t endHop = 0;
     std::int32_t packetSize = 0;
+    std::int32_t probesAtOnce = 0;  // 0: not given
 };
 
 // Finger and WhoIs.
@@ -74,6 +75,7 @@ struct CNetScannerParameters {
     std::string addresses;  // a range or an address file, as typed
     std::string ports;
     int scanType = -1;  // 0 Scan Ports, 1 Resolve Addresses, 2 Ping Addresses; any other: none
+    std::int32_t probesAtOnce = 0;  // 0: not given
 };
 
 std::string BuildPingString(const CPingParameters& fields);

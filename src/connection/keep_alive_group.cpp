@@ -52,12 +52,13 @@ void CKeepAliveGroup::StartTimer() {
     const UINT interval = MinutesToTimerInterval(m_options.timeout);
     if (interval == 0 ||
         m_host.Loop().SetTimer(m_host.Window().Handle(), kKeepAliveTimer, interval) == 0) {
-        ShowMessageBox("Cannot start a timer for KeepAlive", EMessageIcon::Exclamation);
+        ShowMessageBox("Cannot start a timer for KeepAlive", EMessageIcon::None);
     }
 }
 
 void CKeepAliveGroup::OnSettingsOpened() {
     m_host.SetKeepAliveError(0);
+    m_host.StatusLights().ClearErrors(CStatusLights::kKeepAlive);
 }
 
 void CKeepAliveGroup::OnSettingsClosed() {

@@ -117,23 +117,42 @@ TEST(KeepAliveOptionsPageTest, ReadsDefaultsOffersRecentTimeHostsAndWritesOnDest
     EXPECT_EQ(stored, expected);
 }
 
-TEST(StatusLightsTest, TrayTipShowsTheFirstActivity) {
+TEST(StatusLightsTest, TrayTipAndPictureShowTheFirstActivity) {
     struct {
         int active;
         bool busy;
         const char* tip;
+        CStatusLights::ETrayActivity picture;
     } cases[] = {
-        {0, false, "Tarnwick"},
-        {0, true, "A client function is active!"},
-        {CStatusLights::kKeepAlive, true, "I'm keeping your connection alive!"},
-        {CStatusLights::kKeepAlive | CStatusLights::kMail, false, "I'm checking for new mail!"},
-        {CStatusLights::kDialling | CStatusLights::kMail, false, "I'm dialing your connection!"},
+        {0, false, "Tarnwick", CStatusLights::kTrayIdle},
+        {0, true, "A client function is active!", CStatusLights::kTrayFunction},
+        {CStatusLights::kKeepAlive, true, "I'm keeping your connection alive!",
+         CStatusLights::kTrayKeepAlive},
+        {CStatusLights::kKeepAlive | CStatusLights::kMail, false, "I'm checking for new mail!",
+         CStatusLights::kTrayMail},
+        {CStatusLights::kDialling | CStatusLights::kMail, false, "I'm dialing your connection!",
+         CStatusLights::kTrayDialling},
     };
     for (const auto& c : cases) {
         CStatusLights lights;
         lights.UpdateStatusLights(true, c.active);
         EXPECT_EQ(lights.TrayTip(c.busy), c.tip) << c.active;
+        EXPECT_EQ(lights.TrayActivity(c.busy), c.picture) << c.active;
     }
 }
 
 }  // namespace
+
+// Opening the Settings sheet forgets the last attempt's failure: the light goes dark. A timer that
+// cannot start (an interval of 0 minutes) is told without an icon when the sheet closes.
+TEST_F(KeepAliveGroupTest, TheSettingsSheetClearsTheErrorAndTellsATimerThatCannotStart) {
+    m_group->OnSettingsOpened();
+    EXPECT_EQ(scope.dlg.KeepAliveError(), 0);
+    EXPECT_EQ(scope.dlg.StatusLights().State(CStatusLights::kKeepAlive), CStatusLights::kDark);
+
+    CRecordingBox box;
+    m_group->Options().timeout = 0;
+    m_group->OnSettingsClosed();
+    EXPECT_EQ(box.texts, (std::vector<std::string>{"Cannot start a timer for KeepAlive"}));
+    EXPECT_EQ(box.icons, (std::vector<EMessageIcon>{EMessageIcon::None}));
+}

@@ -107,7 +107,8 @@ void CNSLookUp::CReceiveBuffer::Consume(std::size_t count) {
     m_used -= count;
 }
 
-CNSLookUp::CNSLookUp(CEventLoop& loop) : CEngineFrame(loop, "NSLookUp Window") {}
+CNSLookUp::CNSLookUp(CEventLoop& loop)
+    : CEngineFrame(loop, "NSLookUp Window"), m_probes(loop, *this) {}
 
 void CNSLookUp::SetNameServer(std::string_view text) {
     m_nameServerDisplay = text;
@@ -210,11 +211,18 @@ void CNSLookUp::Go() {
         StartLocalInfo();
         return;
     }
+    m_manyAtOnce = m_rangeMode && !IsTcp() && m_probesAtOnce > 1;
+    if (m_manyAtOnce) {
+        m_firstTarget = true;
+        StartProbes();
+        return;
+    }
     if (StartLookUp() != 0) NextLookUp();
 }
 
 void CNSLookUp::Cancel() {
     WriteTrace("CNSLookUp::Cancel()");
+    m_probes.Stop();
     m_addressFile.Close();
     m_hostsFile.Close();
     EndRun();
@@ -549,6 +557,7 @@ void CNSLookUp::OnGetHostByName(int error) {
         return;
     }
     m_nameServerAddress = DottedAddress(m_hostEntry.addresses.front());
+    if (m_manyAtOnce) return StartProbes();
     if (QueryServer(m_hostEntry.addresses.front()) != 0) NextLookUp();
 }
 
@@ -611,5 +620,75 @@ void CNSLookUp::ShowLocalInfo() {
     WriteHostEntry("Local ", m_localNames, m_localAddresses);
     Write("\r\n");
     TraceHostEntry();
+    Cancel();
+}
+
+// The walk with many look-ups at once, once the name server (given by name) has an address.
+void CNSLookUp::StartProbes() {
+    CResolveProbes::CSettings settings;
+    settings.atOnce = m_probesAtOnce;
+    settings.perSecond = m_probeRate;
+    settings.timeoutMs = static_cast<std::uint32_t>(std::max(m_timeout, 1)) * 1000u;
+    settings.systemResolver = IsGetHostByX();
+    settings.type = SearchTypeCode(m_searchType);
+    settings.recursionDesired = m_recursionDesired;
+    if (!settings.systemResolver) {
+        CIPAddress server;
+        if (!server.SetFromText(m_nameServerAddress)) {
+            ShowStatus("Resolving Name Server " + m_nameServerDisplay);
+            if (!StartGetHostByName(m_nameServerDisplay)) {
+                Report("WSAAsyncGetHostByName", WSAGetLastError());
+                Cancel();
+            }
+            return;
+        }
+        settings.server.sin_family = AF_INET;
+        settings.server.sin_port = htons(m_serverPort);
+        settings.server.sin_addr.s_addr = server.NetworkOrder();
+        m_server = settings.server;
+    }
+    m_probes.Start(settings);
+}
+
+bool CNSLookUp::NextResolveTarget(CIPAddress& address) {
+    if (!m_firstTarget && NextTarget() != 0) return false;
+    m_firstTarget = false;
+    address = m_current;
+    return true;
+}
+
+// The next address in walk order, listed and logged as the one-at-a-time walk does it.
+void CNSLookUp::OnResolveDecided(CResolveOutcome& outcome) {
+    ClearTargetTexts();
+    m_query = outcome.address.Format();
+    if (outcome.kind == CResolveOutcome::kReply) {
+        ProcessRangeReply(outcome.reply);
+    } else if (outcome.error == 0) {
+        m_hostEntry = std::move(outcome.entry);
+        ShowHostEntry();
+    }
+    m_probes.Continue();
+}
+
+void CNSLookUp::OnResolvesDone() {
+    Cancel();
+}
+
+void CNSLookUp::OnQuerySent(const CIPAddress& address, std::span<const std::uint8_t> query) {
+    ShowStatus("Querying " + m_nameServerDisplay + " for " + address.Format());
+    TraceBytes("NSLookUp Message out", query);
+}
+
+void CNSLookUp::OnReplyReceived(std::span<const std::uint8_t> reply) {
+    TraceBytes("NSLookUp Message in", reply);
+}
+
+// A receive failure is shown as the one-at-a-time walk shows it; a port unreachable (the name
+// server's port is closed for every address) and a socket that cannot be had end the walk.
+void CNSLookUp::OnResolveFailed(std::string_view call, int error) {
+    if (call == "recvfrom") {
+        ShowMessageBox(FormatSocketError(call, error), EMessageIcon::Exclamation);
+        if (error != WSAECONNRESET) return;
+    }
     Cancel();
 }

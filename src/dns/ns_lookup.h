@@ -10,6 +10,10 @@
 // once. Failures are shown in message boxes, except in address-range mode, where most of them
 // are passed over and the walk goes on with the next address.
 //
+// In address-range mode over UDP with more than one probe at once (SetProbesAtOnce), the
+// addresses are asked side by side (resolve_probes.h) and come back here in walk order, to be
+// listed and logged as one at a time: the rows, log, report and hosts file are the same.
+//
 // Over UDP only a datagram from the name server asked, with the query's ID and marked as a
 // response, is the reply; others are dropped and the wait goes on. A port unreachable from the
 // name server ends the run at once with the "recvfrom" failure (10054), in a range too.
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "dns/dns_display.h"
+#include "dns/resolve_probes.h"
 #include "dns/zone_transfer.h"
 #include "foundation/address_file.h"
 #include "foundation/engine_frame.h"
@@ -32,7 +37,7 @@
 #include "foundation/ip_address.h"
 #include "foundation/outputs.h"
 
-class CNSLookUp : public CEngineFrame {
+class CNSLookUp : public CEngineFrame, private IResolveProbeOwner {
 public:
     static constexpr platform::UINT kReplyTimer = 1;
     static constexpr std::size_t kMessageBufferSize = 1000;
@@ -59,6 +64,10 @@ public:
     void SetRecursionDesired(bool on) { m_recursionDesired = on; }
     void SetLocalInfoMode(bool on) { m_localInfoMode = on; }
     void SetTimeout(int seconds) { m_timeout = seconds; }  // reply time-out of address ranges
+    // Look-ups in flight at once in address-range mode, 1 to 1024 (1: one after another), and
+    // the look-ups a second at most (0: no limit).
+    void SetProbesAtOnce(int count) { m_probesAtOnce = count; }
+    void SetProbeRate(std::uint32_t perSecond) { m_probeRate = perSecond; }
     // Name servers listen on port 53; tests put their scripted servers elsewhere.
     void SetServerPort(std::uint16_t port) { m_serverPort = port; }
 
@@ -146,6 +155,15 @@ private:
     void AddRow(const std::string& address, const std::string& hostName);
     void TraceHostEntry();
 
+    // The walk with many look-ups at once.
+    void StartProbes();
+    bool NextResolveTarget(CIPAddress& address) override;
+    void OnResolveDecided(CResolveOutcome& outcome) override;
+    void OnResolvesDone() override;
+    void OnQuerySent(const CIPAddress& address, std::span<const std::uint8_t> query) override;
+    void OnReplyReceived(std::span<const std::uint8_t> reply) override;
+    void OnResolveFailed(std::string_view call, int error) override;
+
     IListOutput* m_list = nullptr;
     ITextPane* m_pane = nullptr;
     std::string m_nameServerDisplay;
@@ -164,6 +182,12 @@ private:
     std::string m_rangeText;
     CAddressFile m_addressFile;
     CHostsFile m_hostsFile;
+
+    int m_probesAtOnce = 1;
+    std::uint32_t m_probeRate = 0;
+    bool m_manyAtOnce = false;  // this run's walk goes through m_probes
+    bool m_firstTarget = false;
+    CResolveProbes m_probes;
 
     std::uint16_t m_serverPort = 53;
     std::uint16_t m_queryId = 0;  // of the query last sent

@@ -9,6 +9,7 @@ CGuiSession::CGuiSession(const std::string& settingsPath, IMessageBox* messageBo
 
 CGuiSession::~CGuiSession() {
     m_notifier.reset();
+    m_mailFrontEnd.Attach(nullptr);
     m_window.UnbindPages();
     m_commands.reset();
     // The program settings are written and the main window goes (its pages write theirs).
@@ -20,8 +21,9 @@ void CGuiSession::Start(const std::string& commandLine, bool localInfo) {
     m_app.SetCommandLine(commandLine);
     SetMessageBox(m_messageBox);
     CTarnwickApp::CFrontEnd frontEnd{m_window, m_window.StatusLine(), m_window.Outputs(),
-                                     ReadStartupKeys(m_app.CommandLine())};
+                                     ReadStartupKeys(m_app.CommandLine()), &m_mailFrontEnd};
     CTarnwickDlg& dlg = m_app.CreateMainWindow(frontEnd);
+    m_mailFrontEnd.Attach(m_app.Groups().mail);
     m_commands = std::make_unique<CMainCommands>(dlg);
     m_notifier = std::make_unique<CLoopNotifier>(m_app.Loop());
     m_window.BindPages(dlg, *m_commands, m_app.Groups());

@@ -11,6 +11,7 @@
 
 #include "app/tarnwick_app.h"
 #include "foundation/message_box.h"
+#include "gui/gui_mail_front_end.h"
 #include "gui/loop_notifier.h"
 #include "gui/main_window.h"
 #include "gui/qt_message_box.h"
@@ -37,12 +38,14 @@ public:
     CSettings& Settings() { return m_app.Settings(); }
     CMainCommands& Commands() { return *m_commands; }
     platform::CEventLoop& Loop() { return m_app.Loop(); }
+    CGuiMailFrontEnd& MailFrontEnd() { return m_mailFrontEnd; }
 
 private:
     // The window goes last: the main window's logic shows itself on it to its end.
     CMainWindow m_window;
     CQtMessageBox m_qtMessageBox{&m_window};
     IMessageBox* m_messageBox;
+    CGuiMailFrontEnd m_mailFrontEnd{[this](bool enabled) { m_window.EnableCheckMail(enabled); }};
     CTarnwickApp m_app;
     std::unique_ptr<CMainCommands> m_commands;
     std::unique_ptr<CLoopNotifier> m_notifier;

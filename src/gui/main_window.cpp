@@ -242,6 +242,15 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands,
         UpdateCommands();
     });
     m_lightsChanged = dlg.StatusLights().Changed().Connect([this] { ShowStatusLights(); });
+    CTrayIcon::CActions trayActions{
+        .restore = [this] { RestoreFromTray(); },
+        .restoreTo =
+            [this](int function) {
+                RestoreFromTray();
+                m_dlg->SelectFunction(function);
+            },
+        .command = [this](int command) { OnTrayCommand(command); }};
+    m_tray = std::make_unique<CTrayIcon>(dlg, groups.mail, std::move(trayActions));
     m_dialogs =
         std::make_unique<CDialogCommands>(this, dlg, groups, [this] { ApplyShownOptions(); });
     ApplyShownOptions();
@@ -257,6 +266,7 @@ void CMainWindow::ApplyShownOptions() {
     const CProgramSettings& options = m_dlg->ProgramSettings();
     m_animation->setVisible(!options.hideAnimation);
     m_lights->setVisible(!options.hideStatusLights);
+    ApplyMinimizeToTray(options.minimizeToTray);
     ShowStatusLights();
 }
 
@@ -269,6 +279,7 @@ void CMainWindow::UnbindPages() {
     m_dialogs.reset();
     delete m_outputCommands;
     m_outputCommands = nullptr;
+    m_tray.reset();
     m_dlg = nullptr;
     m_commands = nullptr;
 }
@@ -321,6 +332,9 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
         case CMainMenu::kCheckForMail:
             if (m_mail) m_mail->CheckForMail();
             break;
+        case CMainMenu::kNewMailDialog:
+            if (m_mail) m_mail->OnNewMailDialog();
+            break;
         case CMainMenu::kCompactDatabase:
             m_dlg->Database().CompactDatabase();
             break;
@@ -343,13 +357,60 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
     UpdateCommands();
 }
 
+void CMainWindow::OnTrayCommand(int command) {
+    switch (command) {
+        case CTrayMenu::kCheckForMail: OnCommand(CMainMenu::kCheckForMail); break;
+        case CTrayMenu::kSettings: OnCommand(CMainMenu::kSettings); break;
+        case CTrayMenu::kExit: OnCommand(CMainMenu::kExit); break;
+        default: break;
+    }
+}
+
+void CMainWindow::EnableCheckMail(bool enabled) {
+    m_checkMailEnabled = enabled;
+    UpdateCommands();
+}
+
+void CMainWindow::HideToTray() {
+    m_hiddenInTray = true;
+    hide();
+}
+
+void CMainWindow::RestoreFromTray() {
+    if (m_hiddenInTray) {
+        m_hiddenInTray = false;
+        showNormal();
+    } else if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+}
+
+void CMainWindow::ApplyMinimizeToTray(bool on) {
+    m_minimizeToTray = on;
+    if (!m_tray->SetPresent(on) && m_hiddenInTray) RestoreFromTray();
+}
+
+void CMainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Hidden only after the window system has finished minimizing it.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_minimizeToTray &&
+        m_tray && m_tray->IsPresent()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized() && !m_hiddenInTray) HideToTray();
+        });
+    }
+}
+
 void CMainWindow::UpdateCommands() {
     if (!m_dlg) return;
     m_go->setEnabled(m_commands->GoEnabled());
     m_stop->setEnabled(m_dlg->IsBusy());
     const CMainMenu::CState state = m_commands->MenuState(m_outputCommands->HasFindText());
     for (const auto& [command, action] : m_actions) {
-        action->setEnabled(CMainMenu::IsEnabled(command, state));
+        action->setEnabled(CMainMenu::IsEnabled(command, state) &&
+                           (command != CMainMenu::kCheckForMail || m_checkMailEnabled));
     }
 }
 
@@ -375,6 +436,7 @@ void CMainWindow::ShowStatusLights() {
     }
     m_lights->setPixmap(pixmap);
     m_lights->setAccessibleDescription(states.join(", "));
+    if (m_tray) m_tray->Update();
 }
 
 void CMainWindow::FocusPage() {
@@ -386,6 +448,7 @@ void CMainWindow::FocusPage() {
 }
 
 void CMainWindow::ShowBusy(bool busy) {
+    if (m_tray) m_tray->Update();
     if (busy) {
         m_animationTimer.start();
     } else {

@@ -18,6 +18,7 @@
 #include "gui/dialog_commands.h"
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
+#include "gui/tray_icon.h"
 #include "shell/main_commands.h"
 #include "shell/main_menu.h"
 #include "shell/main_view.h"
@@ -56,9 +57,20 @@ public:
     void ShowExpanded(bool expanded) override;
     void SelectTab(int index) override;
     void SetTitle(std::string_view title) override;
-    bool IsHiddenInTray() const override { return false; }
+    bool IsHiddenInTray() const override { return m_hiddenInTray; }
     void StartMinimized() override { m_startMinimized = true; }
     void DestroyWindow() override;
+
+    // The tray: a minimized window hides in it while "Minimize To Tray" is on and the desktop
+    // has a tray; otherwise it minimizes as any window. RestoreFromTray shows a hidden window
+    // again and brings it to the front. ApplyMinimizeToTray follows the option (the Settings
+    // sheet closes): the icon comes or goes, and a window hidden in the tray is shown again.
+    void HideToTray();
+    void RestoreFromTray();
+    void ApplyMinimizeToTray(bool on);
+    CTrayIcon* Tray() const { return m_tray.get(); }
+    // The mail checker grays "Check for Mail" while a pass runs.
+    void EnableCheckMail(bool enabled);
 
     // For the tests and the screenshots.
     QTabBar* Tabs() const { return m_tabs; }
@@ -80,10 +92,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildMenus();
     void OnCommand(CMainMenu::ECommand command);
+    void OnTrayCommand(int command);
     void ShowStatusLights();
     void FocusPage();
     void ApplyHeight();
@@ -113,6 +127,10 @@ private:
     COutputCommandsView* m_outputCommands = nullptr;
     std::map<CMainMenu::ECommand, QAction*> m_actions;
     std::unique_ptr<CDialogCommands> m_dialogs;
+    std::unique_ptr<CTrayIcon> m_tray;
+    bool m_minimizeToTray = false;
+    bool m_hiddenInTray = false;
+    bool m_checkMailEnabled = true;
     bool m_startMinimized = false;
     bool m_destroyed = false;
     bool m_applyingHeight = false;

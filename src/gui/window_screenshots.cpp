@@ -1,8 +1,9 @@
 // tarnwick_gui_screenshots FOLDER: writes one picture of the window per tab (tab-0-Ping.png,
 // ...), one of the Bookmarks window (bookmarks.png), one of a finished DBScanner run
 // (window.png, the README's screenshot), one of each tab of the Settings sheet and of each
-// dialog (settings-0-General.png, dialog-About.png, ...), the Find dialog and the
-// right-button menu of a list cell, for review.
+// dialog (settings-0-General.png, dialog-About.png, ...), the Find dialog, the right-button
+// menu of a list cell, the new-mail window with a row (new-mail.png) and the tray pictures
+// (tray-*.png), for review.
 // It runs offscreen with settings and a program folder of its own; it sends nothing anywhere
 // (DBScanner reads the local service databases).
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include "gui/bookmarks_window.h"
 #include "gui/gui_session.h"
 #include "gui/output_commands_view.h"
+#include "gui/tray_icon.h"
+#include "mail/mail_group.h"
 #include "platform/program_folder.h"
 
 namespace {
@@ -160,6 +163,23 @@ int main(int argc, char** argv) {
         Settle();
         emit ping->customContextMenuRequested(ping->visualRect(ping->model()->index(0, 1)).center());
         SetMenuRunner(nullptr);
+
+        CTarnwickDB& database = session.Dlg().Database();
+        database.AddMailAccount({.account = "Home", .host = "pophost", .userName = "u", .password = "p"});
+        database.UpdateMailAccountCounters("Home", 3, 102);
+        session.Groups().mail->OnNewMailDialog();
+        if (CMailWindow* mail = session.MailFrontEnd().Window()) {
+            Settle();
+            ok = mail->grab().save(folder + "/new-mail.png") && ok;
+        }
+        const std::pair<CStatusLights::ETrayActivity, const char*> pictures[] = {
+            {CStatusLights::kTrayIdle, "idle"},         {CStatusLights::kTrayFunction, "function"},
+            {CStatusLights::kTrayMail, "mail"},         {CStatusLights::kTrayKeepAlive, "keep-alive"},
+            {CStatusLights::kTrayDialling, "dialling"}};
+        for (const auto& [activity, name] : pictures) {
+            ok = TrayPicture(activity).pixmap(64).save(folder + "/tray-" + name + ".png") && ok;
+        }
+        ok = NewMailPicture().pixmap(64).save(folder + "/tray-new-mail.png") && ok;
     }
     platform::SetProgramFolder("");
     return ok ? 0 : 1;

@@ -123,6 +123,7 @@ void CIcmpGroup::TraceRoute() {
     m_traceRoute.SetPacketCount(1);
     m_traceRoute.SetPacketSize(m_traceRoutePage.PacketSize());
     m_traceRoute.SetHopRange(m_traceRoutePage.FirstHop(), m_traceRoutePage.LastHop());
+    m_traceRoute.SetProbesAtOnce(m_traceRoutePage.ProbesAtOnce());
     m_traceRoute.StartRun(m_host.FileSwitches(), "TraceRoute", "TraceRoute");
 }
 

@@ -40,7 +40,8 @@ TEST_F(IcmpPageTest, DefaultsOfBothPages) {
     EXPECT_EQ(trace.FirstHop(), 1);
     EXPECT_EQ(trace.LastHop(), 15);
     EXPECT_EQ(trace.PacketSize(), 64);
-    EXPECT_EQ(trace.Controls().numbers, (std::vector<std::int32_t>{5, 1, 15, 64}));
+    EXPECT_EQ(trace.ProbesAtOnce(), 256);
+    EXPECT_EQ(trace.Controls().numbers, (std::vector<std::int32_t>{5, 1, 15, 64, 256}));
 }
 
 TEST_F(IcmpPageTest, LeavingAFieldClampsIt) {
@@ -87,10 +88,11 @@ TEST_F(IcmpPageTest, PageStartClampsAllButTheFirstHop) {
     Store("TraceRoute", "Start Hop", 0);
     Store("TraceRoute", "Hops", 200);
     Store("TraceRoute", "Packet Size", 1);
+    Store("TraceRoute", "Probes At Once", 2000);
     Store("Ping", "Delay", 20000);
     Store("Ping", "Number of Pings", 0);
     CTraceRoutePage trace(dlg.Settings(), dlg.HostInput());
-    EXPECT_EQ(trace.Controls().numbers, (std::vector<std::int32_t>{1, 0, 99, 8}));
+    EXPECT_EQ(trace.Controls().numbers, (std::vector<std::int32_t>{1, 0, 99, 8, 1024}));
     trace.OnStore();
     EXPECT_EQ(trace.FirstHop(), 1);
     CPingPage ping(dlg.Settings(), dlg.HostInput());
@@ -157,15 +159,17 @@ TEST_F(IcmpPageTest, CommandLineKeys) {
         {"Ping", "Ping://h?Timeout=-5?Packets", "h", {15, 1000, 1, 64}},
         {"Ping", "Ping://h?Timeout=?Delay=0?Packet Size=99999", "h", {1, 100, 3, 8192}},
         {"Ping", "Ping://?Timeout=7?Timeout=8", "", {7, 1000, 3, 64}},
-        {"TraceRoute", "TraceRoute://t?Start With Hop=3?End With Hop=10", "t", {5, 3, 10, 64}},
-        {"TraceRoute", "TraceRoute://t?Start From Hop=4", "t", {5, 4, 15, 64}},
-        {"TraceRoute", "TraceRoute://t?Start From Hop=4?Start With Hop=6", "t", {5, 6, 15, 64}},
+        {"TraceRoute", "TraceRoute://t?Start With Hop=3?End With Hop=10", "t", {5, 3, 10, 64, 256}},
+        {"TraceRoute", "TraceRoute://t?Start From Hop=4", "t", {5, 4, 15, 64, 256}},
+        {"TraceRoute", "TraceRoute://t?Start From Hop=4?Start With Hop=6", "t", {5, 6, 15, 64, 256}},
         // With "Start With Hop" given, "Start From Hop" is not looked at.
-        {"TraceRoute", "TraceRoute://t?Start From Hop=4?Start With Hop=x", "t", {5, 1, 15, 64}},
+        {"TraceRoute", "TraceRoute://t?Start From Hop=4?Start With Hop=x", "t", {5, 1, 15, 64, 256}},
         {"TraceRoute",
          "TraceRoute://t?Start With Hop=0?End With Hop=100?Timeout=2",
          "t",
-         {2, 1, 99, 64}},
+         {2, 1, 99, 64, 256}},
+        {"TraceRoute", "TraceRoute://t?Probes At Once=1", "t", {5, 1, 15, 64, 1}},
+        {"TraceRoute", "TraceRoute://t?Probes At Once=0", "t", {5, 1, 15, 64, 1}},
     };
     for (const Case& c : cases) {
         settings.DeleteSection(c.section);  // what the page before wrote at its end

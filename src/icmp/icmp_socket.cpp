@@ -37,7 +37,9 @@ std::string LowerCase(std::string text) {
 }  // namespace
 
 CICMPSocket::CICMPSocket(CEventLoop& loop)
-    : CEngineFrame(loop, "ICMP Window"), m_identifier(static_cast<std::uint16_t>(getpid())) {}
+    : CEngineFrame(loop, "ICMP Window"),
+      m_identifier(static_cast<std::uint16_t>(getpid())),
+      m_probes(loop, *this) {}
 
 void CICMPSocket::SetHost(const std::string& first, const std::string& last) {
     CIPAddress firstAddress;
@@ -77,6 +79,7 @@ void CICMPSocket::Reset() {
 void CICMPSocket::Go() {
     if (!BeginRun()) return;
     m_currentTtl = m_firstHop;
+    m_manyAtOnce = m_probesAtOnce > 1 && m_mode != kPingMode;
     if (m_mode == kPingRangeMode) {
         if (m_addressFile.IsOpen()) {
             if (!NextAddress()) {
@@ -96,6 +99,7 @@ void CICMPSocket::Go() {
 }
 
 void CICMPSocket::Cancel() {
+    m_probes.Stop();
     m_lookUpRow = 0;
     m_singleLookUp = false;
     m_addressFile.Close();
@@ -139,7 +143,11 @@ void CICMPSocket::StartWithPeer(std::uint32_t address, int selectFailure) {
         FailCall(selectFailure, "WSAAsyncSelect", WSAGetLastError());
         return;
     }
-    SendEcho();
+    if (m_manyAtOnce) {
+        StartProbes();
+    } else {
+        SendEcho();
+    }
 }
 
 bool CICMPSocket::SetIpOption(int option, int value) {
@@ -198,7 +206,10 @@ void CICMPSocket::OnSelect(long event, int error) {
         FailCall(14, "recvfrom", WSAGetLastError());
         return;
     }
-    ProcessReply({datagram.data(), static_cast<std::size_t>(received)});
+    const std::span<const std::uint8_t> bytes(datagram.data(), static_cast<std::size_t>(received));
+    if (!m_manyAtOnce) return ProcessReply(bytes);
+    TraceBytes("ICMP Message in", bytes);
+    m_probes.OnDatagram(bytes);
 }
 
 void CICMPSocket::ProcessReply(std::span<const std::uint8_t> datagram) {
@@ -208,7 +219,11 @@ void CICMPSocket::ProcessReply(std::span<const std::uint8_t> datagram) {
         return;
     }
     StopTimer(kReplyTimer);
-    const CIcmpReplyFields& fields = *answer;
+    ShowAnswer(datagram, RoundTripTime(datagram, GetTickCount(), m_sendTime));
+}
+
+void CICMPSocket::ShowAnswer(std::span<const std::uint8_t> datagram, std::uint32_t roundTripMs) {
+    const CIcmpReplyFields fields = ReadReplyFields(datagram).value_or(CIcmpReplyFields{});
     if (m_mode == kPingRangeMode && fields.type != 0) {
         --m_sequence;
         NextRequest();
@@ -218,7 +233,7 @@ void CICMPSocket::ProcessReply(std::span<const std::uint8_t> datagram) {
     m_addressText = CIPAddress::FromNetworkOrder(fields.source).Format();
     m_messageText = MessageTypeText(fields.type, fields.code);
     m_lastTtl = fields.ttl;
-    m_lastTime = static_cast<int>(RoundTripTime(datagram, GetTickCount(), m_sendTime));
+    m_lastTime = static_cast<int>(roundTripMs);
     SetCell(row, "Address", m_addressText);
     SetCell(row, "Msg Type", m_messageText);
     SetCell(row, "TTL", std::to_string(m_lastTtl));
@@ -288,6 +303,11 @@ void CICMPSocket::LostRequest(std::string_view why) {
 
 void CICMPSocket::NextRequest() {
     if (!IsRunning()) return;
+    if (m_manyAtOnce) {
+        // The trace ends at the target's echo reply or the last hop; the range at its end.
+        if (m_mode == kTraceRouteMode && m_currentTtl >= m_lastHop) return Cancel();
+        return m_probes.Continue();
+    }
     if (m_mode == kPingMode && m_sequence + 1 >= m_packetCount) {
         Cancel();
         return;
@@ -404,6 +424,53 @@ std::string CICMPSocket::GetReportText() const {
                 "): " + cell("Msg Type") + ", ttl=" + cell("TTL") + ", " + cell("Time") + " ms\r\n";
     }
     return text + "\r\nStatistics: " + m_figures.Text(m_sequence + 1) + " ms\r\n";
+}
+
+void CICMPSocket::StartProbes() {
+    m_firstTarget = true;
+    m_nextTtl = m_firstHop;
+    const UINT timeout = static_cast<UINT>(std::clamp(m_timeout, 0, 0x7FFFFFFF / 1000)) * 1000;
+    m_probes.Start({m_probesAtOnce, m_probeRate, timeout, m_packetSize, m_dontFragment,
+                    m_identifier, m_socket});
+}
+
+// The targets in the order of the one-at-a-time run: the range's addresses from the first,
+// or the hops from the first to the last (the first alone when it is above the last).
+bool CICMPSocket::NextEchoTarget(CEchoTarget& target) {
+    if (!m_firstTarget) {
+        if (m_mode == kTraceRouteMode) {
+            if (m_nextTtl >= m_lastHop) return false;
+            ++m_nextTtl;
+        } else if (!NextAddress()) {
+            return false;
+        }
+    }
+    m_firstTarget = false;
+    target.address =
+        m_mode == kTraceRouteMode ? m_peer.sin_addr.s_addr : m_currentAddress.NetworkOrder();
+    target.ttl = m_mode == kTraceRouteMode ? m_nextTtl : 0;
+    return true;
+}
+
+// The next request in order, as the one-at-a-time run would have met it.
+void CICMPSocket::OnEchoDecided(CEchoOutcome& outcome) {
+    ++m_sequence;
+    if (m_mode == kTraceRouteMode) m_currentTtl = outcome.target.ttl;
+    if (outcome.kind == CEchoOutcome::kFailed) {
+        return FailCall(outcome.failure, outcome.call.c_str(), outcome.error);
+    }
+    m_tooLong = outcome.kind == CEchoOutcome::kTooLong;
+    if (outcome.kind != CEchoOutcome::kAnswered) return OnReplyTimeout();
+    ShowAnswer(outcome.datagram, outcome.roundTripMs);
+}
+
+void CICMPSocket::OnEchoesDone() {
+    Cancel();
+}
+
+void CICMPSocket::OnEchoSent(std::span<const std::uint8_t> request) {
+    TraceBytes("ICMP Message out", request);
+    ShowStatus("Sent ICMP message to " + m_hostText + ": Waiting for response");
 }
 
 void CICMPSocket::FailCall(int failure, const char* call, int error) {

@@ -12,6 +12,12 @@
 // It also performs the single reverse look-up of a double-clicked row, which is
 // no run of its own but ends with OnFinished like one.
 //
+// With more than one probe at once (SetProbesAtOnce), the ping range sends to many
+// addresses and the trace route to every hop at once (echo_probes.h); the answers come back
+// here in address or hop order and are shown, named and logged as one at a time, so the
+// rows, log and hosts file are those of the one-at-a-time run. Ping itself always sends one
+// request after another.
+//
 // A run: set up, OpenTraceFile/OpenLogFile (the log then gets the parameter
 // block), Reset, Go; it ends in Cancel, which writes the statistics block to the
 // log, releases the socket, timers, look-up and files and calls OnFinished.
@@ -29,9 +35,10 @@
 #include "foundation/hosts_file.h"
 #include "foundation/ip_address.h"
 #include "foundation/outputs.h"
+#include "icmp/echo_probes.h"
 #include "icmp/echo_statistics.h"
 
-class CICMPSocket : public CEngineFrame {
+class CICMPSocket : public CEngineFrame, private IEchoProbeOwner {
 public:
     enum EMode { kPingMode = 1, kTraceRouteMode = 2, kPingRangeMode = 3 };
 
@@ -53,6 +60,10 @@ public:
     void SetDontFragment(bool on) { m_dontFragment = on; }
     void SetResolveAddresses(bool on) { m_resolveAddresses = on; }
     void SetQuiet(bool quiet) { SetQuietFlag(quiet); }
+    // Requests in flight at once in the ping range and the trace route, 1 to 1024 (1: one
+    // after another), and the requests a second at most (0: no limit).
+    void SetProbesAtOnce(int count) { m_probesAtOnce = count; }
+    void SetProbeRate(std::uint32_t perSecond) { m_probeRate = perSecond; }
 
     // A host name (first text only), or an address range from the first to the
     // last address (a dotted address alone is given twice).
@@ -96,6 +107,13 @@ private:
     void SendEcho();
     bool SetIpOption(int option, int value);
     void ProcessReply(std::span<const std::uint8_t> datagram);
+    // The row of an answer to the current request.
+    void ShowAnswer(std::span<const std::uint8_t> datagram, std::uint32_t roundTripMs);
+    void StartProbes();
+    bool NextEchoTarget(CEchoTarget& target) override;
+    void OnEchoDecided(CEchoOutcome& outcome) override;
+    void OnEchoesDone() override;
+    void OnEchoSent(std::span<const std::uint8_t> request) override;
     void OnReplyTimeout();
     // A request without answer: its row (none in ping range) with the reason as the host name,
     // the statistics, then the next request.
@@ -127,6 +145,8 @@ private:
     int m_lastHop = 0;
     bool m_dontFragment = false;
     bool m_resolveAddresses = false;
+    int m_probesAtOnce = 1;
+    std::uint32_t m_probeRate = 0;
     IListOutput* m_list = nullptr;
     ITextLine* m_statistics = nullptr;
     CAddressFile m_addressFile;
@@ -148,4 +168,8 @@ private:
     std::uint32_t m_sendTime = 0;
     bool m_tooLong = false;  // the last request was larger than the path takes (10040)
     const std::uint16_t m_identifier;
+    bool m_manyAtOnce = false;  // this run's requests go through m_probes
+    bool m_firstTarget = false;
+    int m_nextTtl = 0;
+    CEchoProbes m_probes;
 };

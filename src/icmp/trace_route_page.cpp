@@ -7,6 +7,7 @@ constexpr CIcmpPage::CNumberField kTraceRouteFields[] = {
     {"Start Hop", 1, 99, 1, false, false},
     {"Hops", 1, 99, 15, true, false},
     {"Packet Size", 8, 8192, 64, true, true},
+    {"Probes At Once", 1, 1024, 256, true, false},
 };
 
 }  // namespace
@@ -18,7 +19,8 @@ void CTraceRoutePage::ReadCommandLine(const std::string& parameters) {
     CTraceRouteParameters values = Parameters();
     ReadTraceRouteKeys(parameters, values, EReader::kCommandLine);
     Fields().host = values.host;
-    Fields().numbers = {values.timeout, values.startHop, values.endHop, values.packetSize};
+    Fields().numbers = {values.timeout, values.startHop, values.endHop, values.packetSize,
+                        values.probesAtOnce};
 }
 
 std::string CTraceRoutePage::GetParameterString() {
@@ -27,5 +29,5 @@ std::string CTraceRoutePage::GetParameterString() {
 }
 
 CTraceRouteParameters CTraceRoutePage::Parameters() const {
-    return {Fields().host, Timeout(), FirstHop(), LastHop(), PacketSize()};
+    return {Fields().host, Timeout(), FirstHop(), LastHop(), PacketSize(), ProbesAtOnce()};
 }

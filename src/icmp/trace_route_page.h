@@ -1,7 +1,7 @@
 // CTraceRoutePage: the TraceRoute page's model, settings section "TraceRoute":
 // host and recent list, time-out 1-999 s (5), first hop 1-99 (1), last hop 1-99
-// (15), packet size 8-8192 bytes (64), resolve addresses (on), don't fragment
-// (off). The parameter string carries the first hop as "Start From Hop"; the
+// (15), packet size 8-8192 bytes (64), probes at once 1-1024 (256: every hop at
+// once; 1: one hop after another), resolve addresses (on), don't fragment (off). The parameter string carries the first hop as "Start From Hop"; the
 // command line reads it as "Start With Hop", or as "Start From Hop" when that is
 // absent, so that a bookmark sets it too.
 #pragma once
@@ -11,7 +11,7 @@
 
 class CTraceRoutePage : public CIcmpPage {
 public:
-    enum EField { kTimeout, kFirstHop, kLastHop, kPacketSize };
+    enum EField { kTimeout, kFirstHop, kLastHop, kPacketSize, kProbesAtOnce };
 
     CTraceRoutePage(CSettings& settings, const CHostInputOptions& hostInput);
     void ReadCommandLine(const std::string& parameters) override;
@@ -21,6 +21,7 @@ public:
     int FirstHop() const { return Number(kFirstHop); }
     int LastHop() const { return Number(kLastHop); }
     int PacketSize() const { return Number(kPacketSize); }
+    int ProbesAtOnce() const { return Number(kProbesAtOnce); }
 
 private:
     CTraceRouteParameters Parameters() const;

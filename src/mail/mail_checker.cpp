@@ -252,7 +252,12 @@ void CMailChecker::OnReplyLine(const std::string& line) {
             Send("STAT\r\n", 4);
             break;
         case 4: {
-            const CMailBoxTotals totals = ReadStatReply(line);
+            CMailBoxTotals totals;
+            if (!ReadStatReply(line, totals)) {
+                Log("The STAT reply holds no message count\r\n");
+                FailAccount();
+                return;
+            }
             m_account.messages = static_cast<std::int32_t>(totals.messages);
             m_account.size = static_cast<std::int32_t>(totals.bytes);
             Send("QUIT\r\n", 5);
@@ -406,6 +411,11 @@ void CMailChecker::NotifyNewMail(std::uint32_t newMessages) {
             true, m_total <= 1 ? std::string("There is 1 new message for you!")
                                : "There are " + std::to_string(m_total) + " new messages for you!");
     }
+}
+
+void CMailChecker::ClearError() {
+    m_error = false;
+    m_lights.ClearErrors(CStatusLights::kMail);
 }
 
 void CMailChecker::CancelCheckForMail() {

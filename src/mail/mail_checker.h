@@ -61,6 +61,8 @@ public:
 
     bool IsChecking() const { return m_checking; }
     bool PassFailed() const { return m_error; }
+    // The last pass's failure is forgotten and the mail light loses its error colour.
+    void ClearError();
     std::uint32_t Total() const { return m_total; }
     bool Notified() const { return m_notified; }
     bool OpenedByChecker() const { return m_openedByChecker; }

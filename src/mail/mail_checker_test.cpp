@@ -129,6 +129,10 @@ TEST_F(MailCheckerTest, ARefusingGreetingFailsItsAccountAndTheNextFollows) {
     EXPECT_NE(Log().find("(14) -ERR not now\r\n\r\nClosing CheckForMail stream Socket\r\n"),
               std::string::npos);
     EXPECT_TRUE(refusing.Commands().empty());  // not even the user name was sent
+
+    checker.ClearError();  // the Settings sheet opens
+    EXPECT_FALSE(checker.PassFailed());
+    EXPECT_EQ(scope.dlg.StatusLights().State(CStatusLights::kMail), CStatusLights::kDark);
 }
 
 // A server that closes the connection once it has the password (or the user name) gives no
@@ -171,6 +175,25 @@ TEST_F(MailCheckerTest, RepliesSplitOverReadsAndLongGreetingsAreReadWhole) {
     const std::string log = Log();
     EXPECT_NE(log.find("(11) +OK ready\r\n\r\n(8) USER u\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("(12) +OK 3 4500\r\n\r\n"), std::string::npos) << log;
+}
+
+// A STAT reply whose count is not a number fails the account; one too large for 32 bits is
+// kept as the largest count instead of wrapping around.
+TEST_F(MailCheckerTest, StatCountsThatAreNoNumberFailTheAccountAndLargeOnesStop) {
+    std::vector<CPop3Script::Reply> odd = kGoodDialogue, huge = kGoodDialogue;
+    odd[3] = {"+OK many 4500\r\n"};
+    huge[3] = {"+OK 3 99999999999999999999\r\n"};
+    CPop3Script oddServer(odd), hugeServer(huge);
+    AddAccount("Odd", oddServer.Port());
+    AddAccount("Huge", hugeServer.Port());
+    RunPass();
+    ASSERT_EQ(notifier.results.size(), 2u);
+    EXPECT_TRUE(notifier.results[0].failed);
+    EXPECT_FALSE(notifier.results[1].failed);
+    EXPECT_EQ(notifier.results[1].messages, 3u);
+    EXPECT_EQ(notifier.results[1].bytes, 4294967295u);
+    EXPECT_TRUE(checker.PassFailed());
+    EXPECT_NE(Log().find("The STAT reply holds no message count\r\n"), std::string::npos);
 }
 
 // Three passes over two accounts: new mail, the same new mail again, then none.

@@ -32,13 +32,14 @@ void CMailGroup::StartChecking() {
 
 void CMailGroup::RestartIntervalTimer() {
     if (!m_checker.RestartIntervalTimer()) {
-        ShowMessageBox("Cannot start a timer for CheckForMail", EMessageIcon::Exclamation);
+        ShowMessageBox("Cannot start a timer for CheckForMail", EMessageIcon::None);
     }
 }
 
 void CMailGroup::OnSettingsOpened() {
     m_checker.SetSettingsSheetOpen(true);
     if (m_checker.IsChecking()) m_checker.CancelCheckForMail();
+    m_checker.ClearError();
 }
 
 void CMailGroup::OnSettingsClosed() {

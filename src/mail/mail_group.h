@@ -42,6 +42,9 @@ public:
     void MarkMailAsRead();
 
     CMailDlg* NewMailWindow() const { return m_window.get(); }
+    // Where the open window goes, read when it opened.
+    const CMailDlg::CPlacement& NewMailPlacement() const { return m_placement; }
+    bool NewMailIconShown() const { return m_iconShown; }
     // The window closes by its own means (Close, the window's close box): its place and column
     // widths are kept and all mail counts as read.
     void OnNewMailWindowClosed(const std::array<int, 3>& columnWidths, int left, int top);

@@ -180,6 +180,8 @@ void CNetScannerGroup::StartPortScan() {
     m_port.SetListControl(m_host.Outputs(IFunctionHost::kNetScanner).list);
     m_port.SetReplyTimeout(5000);
     m_port.SetConnectTimeout(5000);
+    m_port.SetProbesAtOnce(m_page.Fields().probesAtOnce);
+    m_port.SetProbeRate(static_cast<std::uint32_t>(m_page.Fields().probesPerSecond));
     m_port.StartRun(m_host.FileSwitches(), title, kFileName);
 }
 
@@ -199,6 +201,8 @@ void CNetScannerGroup::StartResolveScan() {
     m_resolve.SetRecursionDesired(true);
     m_resolve.SetLocalInfoMode(false);
     m_resolve.SetTimeout(5);
+    m_resolve.SetProbesAtOnce(fields.probesAtOnce);
+    m_resolve.SetProbeRate(static_cast<std::uint32_t>(fields.probesPerSecond));
     // A hosts file that cannot be created leaves the scan without one.
     if (const std::string hosts = HostsFileName(); !hosts.empty()) m_resolve.SetHostsFile(hosts);
     m_resolve.StartRun(m_host.FileSwitches(), title, kFileName);
@@ -216,6 +220,8 @@ void CNetScannerGroup::StartPingScan() {
     m_ping.SetDontFragment(false);
     m_ping.SetResolveAddresses(true);
     m_ping.SetQuiet(false);
+    m_ping.SetProbesAtOnce(m_page.Fields().probesAtOnce);
+    m_ping.SetProbeRate(static_cast<std::uint32_t>(m_page.Fields().probesPerSecond));
     if (const std::string hosts = HostsFileName(); !hosts.empty()) m_ping.SetHostsFile(hosts);
     m_ping.StartRun(m_host.FileSwitches(), title, kFileName);
 }

@@ -1,5 +1,6 @@
 #include "netscan/net_scanner_page.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "bookmarks/parameter_string.h"
@@ -25,6 +26,10 @@ const CColumnSet& ColumnSet(int type) {
 
 constexpr const char* kWidthSamples[] = {"W",   "WWWWWW", "WWWWWWWWWW", "WWWW",
                                          "WWW", "WWWW",   "WWWWWWWWW"};
+
+int ProbesAtOnce(int count) {
+    return std::clamp(count, 1, CNetScannerValues::kMostProbesAtOnce);
+}
 
 int ValidType(int type) {
     return type >= 0 && type <= 2 ? type : CNetScannerPage::kScanPorts;
@@ -64,6 +69,9 @@ CNetScannerPage::CNetScannerPage(CSettings& settings, const CHostInputOptions& h
     m_fields.hostsFile = settings.GetText(kSection, "Hosts File");
     m_fields.useNameServer = settings.GetNumber(kSection, "Use NameServer", 0) != 0;
     m_fields.nameServer = settings.GetText(kSection, "NameServer");
+    m_fields.probesAtOnce =
+        ProbesAtOnce(settings.GetNumber(kSection, "Probes At Once", CValues::kDefaultProbesAtOnce));
+    m_fields.probesPerSecond = std::max(settings.GetNumber(kSection, "Probes Per Second", 0), 0);
     m_addressRecent = CRecentList::FromText(settings.GetText(kSection, "Address Recent List"));
     m_portRecent = CRecentList::FromText(settings.GetText(kSection, "Port Recent List"));
     m_nameServers = CRecentList::FromText(settings.GetText("Name Server LookUp", "Name Servers"));
@@ -77,6 +85,8 @@ CNetScannerPage::~CNetScannerPage() {
     m_settings.SetText(kSection, "Hosts File", m_fields.hostsFile);
     m_settings.SetNumber(kSection, "Use NameServer", m_fields.useNameServer ? 1 : 0);
     m_settings.SetText(kSection, "NameServer", m_fields.nameServer);
+    m_settings.SetNumber(kSection, "Probes At Once", m_fields.probesAtOnce);
+    m_settings.SetNumber(kSection, "Probes Per Second", m_fields.probesPerSecond);
     m_settings.SetText(kSection, "Address Recent List", m_addressRecent.ToText());
     m_settings.SetText(kSection, "Port Recent List", m_portRecent.ToText());
     SaveColumnWidths();
@@ -87,6 +97,8 @@ void CNetScannerPage::OnStore() {
     m_fields = m_controls;
     m_fields.addressText = TrimField(m_fields.addressText);
     m_fields.portText = TrimField(m_fields.portText);
+    m_fields.probesAtOnce = ProbesAtOnce(m_fields.probesAtOnce);
+    m_fields.probesPerSecond = std::max(m_fields.probesPerSecond, 0);
 }
 
 void CNetScannerPage::OnShow() {
@@ -133,11 +145,13 @@ void CNetScannerPage::Enable(bool enabled) {
 }
 
 void CNetScannerPage::ReadCommandLine(const std::string& parameters) {
-    CNetScannerParameters values{m_fields.addressText, m_fields.portText, m_fields.typeOfScan};
+    CNetScannerParameters values{m_fields.addressText, m_fields.portText, m_fields.typeOfScan,
+                                 m_fields.probesAtOnce};
     ReadNetScannerKeys(parameters, values);
     m_fields.addressText = std::move(values.addresses);
     m_fields.portText = std::move(values.ports);
     m_fields.typeOfScan = values.scanType;
+    m_fields.probesAtOnce = ProbesAtOnce(values.probesAtOnce);
 }
 
 std::string CNetScannerPage::GetParameterString() {
@@ -183,7 +197,8 @@ void CNetScannerPage::AddRecentPort(const std::string& text) {
 }
 
 std::string CNetScannerPage::ParameterString() const {
-    return BuildNetScannerString({m_fields.addressText, m_fields.portText, m_fields.typeOfScan});
+    return BuildNetScannerString(
+        {m_fields.addressText, m_fields.portText, m_fields.typeOfScan, m_fields.probesAtOnce});
 }
 
 void CNetScannerPage::SetColumnWidth(std::size_t column, int width) {

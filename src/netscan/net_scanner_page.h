@@ -3,6 +3,10 @@
 // name-server options), the recent lists of the two combo boxes, which controls are shown
 // and enabled, and the columns of the NetScanner list for the chosen scan type. It reads
 // its "NetScanner" settings when it is made and writes them when it goes.
+//
+// "Probes At Once" (1-1024, default 256) is how many ports or addresses a scan probes side by
+// side, 1 being one after another; "Probes Per Second" (0, the default, for no limit) caps
+// the rate at which probes go out, so that a scan of a real network does not flood it.
 #pragma once
 
 #include <functional>
@@ -17,6 +21,9 @@
 #include "shell/page_model.h"
 
 struct CNetScannerValues {
+    static constexpr int kDefaultProbesAtOnce = 256;
+    static constexpr int kMostProbesAtOnce = 1024;
+
     int typeOfScan = -1;
     std::string addressText;
     std::string portText;
@@ -25,6 +32,8 @@ struct CNetScannerValues {
     std::string hostsFile;
     std::string nameServer;
     bool useNameServer = false;
+    int probesAtOnce = kDefaultProbesAtOnce;
+    int probesPerSecond = 0;
     bool operator==(const CNetScannerValues&) const = default;
 };
 

@@ -103,7 +103,7 @@ TEST_F(NetScannerPageTest, ATypeFromAParameterStringBringsItsColumns) {
     page->ReadCommandLine("NetScanner://x?Type Of Scan=Ping");
     EXPECT_EQ(page->Fields().typeOfScan, CNetScannerPage::kPingAddresses);
     EXPECT_EQ(page->ParameterString(),
-              "NetScanner://x?Port Range=1 - 10?Type Of Scan=Ping Addresses");
+              "NetScanner://x?Port Range=1 - 10?Type Of Scan=Ping Addresses?Probes At Once=256");
 }
 
 TEST_F(NetScannerPageTest, EnableRulesOfBothViews) {

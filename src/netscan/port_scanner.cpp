@@ -18,12 +18,6 @@ using namespace platform;
 namespace {
 
 constexpr std::size_t kShownResponse = 100;
-constexpr std::size_t kReceiveBuffer = 512;
-// A port that streams without pause (chargen) would keep one batch going for ever, and only
-// the start of an answer is ever shown: a batch ends after this many bytes, and the
-// rendered answer stops growing at the second limit.
-constexpr std::size_t kLargestBatch = 64 * 1024;
-constexpr std::size_t kLargestResponse = 64 * 1024;
 
 bool OpenForReading(const std::string& path, std::ifstream& file) {
     std::error_code error;
@@ -53,7 +47,8 @@ std::string Number(std::uint32_t value) {
 
 }  // namespace
 
-CPortScanner::CPortScanner(CEventLoop& loop) : CEngineFrame(loop, "Port Scanner Window") {}
+CPortScanner::CPortScanner(CEventLoop& loop)
+    : CEngineFrame(loop, "Port Scanner Window"), m_probes(loop, *this) {}
 
 int CPortScanner::SetAddressRange(std::string_view startText, std::string_view endText) {
     CIPAddress start, end;
@@ -110,7 +105,7 @@ void CPortScanner::Go() {
         m_current = m_rangeStart;
     }
     if (m_portsFromFile) {
-        if (!NextPort()) return Cancel();
+        if (!NextPort(m_currentPort)) return Cancel();
     } else {
         m_currentPort = m_firstPort;
     }
@@ -122,11 +117,19 @@ void CPortScanner::Go() {
     m_hostName.clear();
     m_service.clear();
     m_protocol.clear();
+    m_manyAtOnce = m_probesAtOnce > 1;
+    if (m_manyAtOnce) {
+        m_firstTarget = true;
+        m_pass = m_namedPass = 0;
+        m_probes.Start({m_probesAtOnce, m_probeRate, m_connectTimeout, m_replyTimeout});
+        return;
+    }
     if (!ProbeCurrentAddress()) Fail("WSAAsyncGetHostByName", WSAGetLastError());
 }
 
 void CPortScanner::Cancel() {
     WriteTrace("CPortScanner::Cancel()");
+    m_probes.Stop();
     m_addressFile.Close();
     m_portFile.close();
     EndRun();
@@ -144,29 +147,30 @@ bool CPortScanner::NextAddress() {
     return next.has_value();
 }
 
-bool CPortScanner::NextPort() {
+bool CPortScanner::NextPort(std::uint32_t& port) {
     WriteTrace("CPortScanner::NextPort()");
     if (!m_portsFromFile) {
-        ++m_currentPort;
-        return m_currentPort <= m_lastPort;
+        ++port;
+        return port <= m_lastPort;
     }
-    return ReadFirst(m_portFile, PortFromLine, m_currentPort);
+    return ReadFirst(m_portFile, PortFromLine, port);
 }
 
 void CPortScanner::NextPortOrAddress() {
     WriteTrace("CPortScanner::NextPortOrAddress()");
+    if (m_manyAtOnce) return m_probes.Continue();
     do {
         StopTimer(kReplyTimer);
         StopTimer(kConnectTimer);
         m_service.clear();
         m_protocol.clear();
         m_connected = false;
-        if (!NextPort()) {
+        if (!NextPort(m_currentPort)) {
             // The ports of this address are done: start them again on the next one.
             m_hostName.clear();
             if (m_portsFromFile) {
                 m_portFile.close();
-                if (SetPortFile(m_portRangeText) != 0 || !NextPort()) return Cancel();
+                if (SetPortFile(m_portRangeText) != 0 || !NextPort(m_currentPort)) return Cancel();
             } else {
                 m_currentPort = m_firstPort;
             }
@@ -236,20 +240,11 @@ void CPortScanner::OnSelect(long event, int error) {
     }
 }
 
-// On loopback the system may give a connect to a closed port a source port equal to the
-// destination port: the socket then connects to itself. That port is closed.
-bool CPortScanner::IsConnectedToItself() const {
-    sockaddr_in local{};
-    socklen_t length = sizeof local;
-    if (Sockets().GetSockName(m_socket, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
-        return false;
-    }
-    return local.sin_addr.s_addr == m_peer && ntohs(local.sin_port) == m_currentPort;
-}
-
 void CPortScanner::OnConnect() {
     StopTimer(kConnectTimer);
-    if (IsConnectedToItself()) return NextPortOrAddress();
+    if (IsConnectedToItself(Sockets(), m_socket, m_peer, m_currentPort)) {
+        return NextPortOrAddress();
+    }
     m_connected = true;
     ShowStatus("Connected to port " + Number(m_currentPort) + " on " + m_addressText +
                ", waiting for response");
@@ -262,10 +257,10 @@ void CPortScanner::OnConnect() {
 }
 
 void CPortScanner::OnRead() {
-    std::uint8_t buffer[kReceiveBuffer];
+    std::uint8_t buffer[kPortReceiveBuffer];
     std::size_t batch = 0;
     int error = WSAEWOULDBLOCK;
-    while (batch < kLargestBatch) {
+    while (batch < kLargestPortBatch) {
         const int received = Sockets().Recv(m_socket, buffer, sizeof buffer);
         if (received == 0) return;  // the peer closed; FD_CLOSE follows
         if (received < 0) {
@@ -299,7 +294,7 @@ void CPortScanner::SendInquiry() {
 void CPortScanner::ProcessReply(std::span<const std::uint8_t> bytes) {
     WriteTrace("CPortScanner::ProcessReply()");
     TraceBytes("Message in", bytes);
-    if (m_response.size() < kLargestResponse) AppendPrintableReply(m_response, m_hexRun, bytes);
+    if (m_response.size() < kLargestPortResponse) AppendPrintableReply(m_response, m_hexRun, bytes);
 }
 
 void CPortScanner::OnTimer(UINT id) {
@@ -320,7 +315,9 @@ void CPortScanner::AsyncGetHostname() {
         return AsyncGetService();
     }
     ShowStatus("Resolving " + m_addressText);
-    if (!StartGetHostByAddr(m_current.NetworkOrder())) {
+    CIPAddress address;
+    address.SetFromText(m_addressText);
+    if (!StartGetHostByAddr(address.NetworkOrder())) {
         m_hostName = "Unavailable";
         AsyncGetService();
     }
@@ -383,6 +380,7 @@ void CPortScanner::LogMessage() {
     line += "\r\n";
     WriteLog(line);
     m_reportText += line;
+    if (m_list) m_list->RowComplete(m_row);
 }
 
 void CPortScanner::SetCell(std::string_view heading, std::string_view text) {
@@ -396,4 +394,61 @@ void CPortScanner::ShowResponse() {
 void CPortScanner::Fail(std::string_view call, int error) {
     ReportError(error, FormatSocketError(call, error));
     Cancel();
+}
+
+// The next port of the set, walked as NextPortOrAddress walks it; the first call gives the
+// port and address that Go set. The walk has its own port, as the current port is the one
+// being named and logged.
+bool CPortScanner::NextProbeTarget(CPortTarget& target) {
+    if (m_firstTarget) {
+        m_nextPort = m_currentPort;
+    } else if (!NextPort(m_nextPort)) {
+        if (m_portsFromFile) {
+            m_portFile.close();
+            if (SetPortFile(m_portRangeText) != 0 || !NextPort(m_nextPort)) return false;
+        } else {
+            m_nextPort = m_firstPort;
+        }
+        if (!NextAddress()) return false;
+        ++m_pass;
+    }
+    m_firstTarget = false;
+    target = {m_current, m_nextPort, m_pass};
+    return true;
+}
+
+// A port that accepted, in scan order: listed, then named and logged as in the one-at-a-time
+// scan, which ends in NextPortOrAddress and so asks for the next one.
+void CPortScanner::OnPortDecided(CPortOutcome& outcome) {
+    if (outcome.kind == CPortOutcome::kFailed) return Fail(outcome.call, outcome.error);
+    m_addressText = outcome.target.address.Format();
+    m_currentPort = outcome.target.port;
+    if (outcome.target.pass != m_namedPass) m_hostName.clear();
+    m_namedPass = outcome.target.pass;
+    m_service.clear();
+    m_protocol.clear();
+    m_connected = true;
+    m_response = std::move(outcome.response);
+    ++m_row;
+    if (m_list) m_list->InsertRow(m_row, std::to_string(m_row + 1));
+    SetCell("Address", m_addressText);
+    SetCell("Port", Number(m_currentPort));
+    if (outcome.kind == CPortOutcome::kUnlogged) {
+        if (m_list) m_list->RowComplete(m_row);
+        return m_probes.Continue();
+    }
+    ShowResponse();
+    AsyncGetHostname();
+}
+
+void CPortScanner::OnProbesDone() {
+    Cancel();
+}
+
+void CPortScanner::TraceProbeBytes(std::string_view label, std::span<const std::uint8_t> bytes) {
+    TraceBytes(label, bytes);
+}
+
+void CPortScanner::ShowProbeStatus(std::string_view text) {
+    ShowStatus(text);
 }

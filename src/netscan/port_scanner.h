@@ -7,6 +7,11 @@
 // Per port: Connecting (timer 2) -> Awaiting reply (timer 1) -> Naming host -> Naming
 // service -> next port. A refused, unreachable or silent port gives no row. Addresses are
 // the outer loop, ports the inner one; a port file is read again for every address.
+//
+// With more than one probe at once (SetProbesAtOnce) the connects and the waits for an answer
+// run side by side in CPortProbes, and each port that accepted comes back here in scan order,
+// to be listed, named and logged as above: the rows, log lines and report are those of the
+// one-at-a-time scan. With one probe at once the scan is the one-at-a-time scan.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +24,10 @@
 #include "foundation/engine_frame.h"
 #include "foundation/ip_address.h"
 #include "foundation/outputs.h"
+#include "netscan/port_probes.h"
 #include "platform/resolver.h"
 
-class CPortScanner : public CEngineFrame {
+class CPortScanner : public CEngineFrame, private IPortProbeOwner {
 public:
     explicit CPortScanner(platform::CEventLoop& loop);
 
@@ -34,6 +40,10 @@ public:
     int SetPortFile(const std::string& path);
     void SetReplyTimeout(platform::UINT milliseconds) { m_replyTimeout = milliseconds; }
     void SetConnectTimeout(platform::UINT milliseconds) { m_connectTimeout = milliseconds; }
+    // Probes in flight at once, 1 to 1024 (1: one port after another), and the probes a
+    // second at most (0: no limit).
+    void SetProbesAtOnce(int count) { m_probesAtOnce = count; }
+    void SetProbeRate(std::uint32_t perSecond) { m_probeRate = perSecond; }
     // As for every engine; the log then also names the address and port sets.
     void OpenLogFile(bool enabled, std::string_view title, std::string_view fileName) override;
 
@@ -58,7 +68,7 @@ private:
     static constexpr platform::UINT kConnectTimer = 2;
 
     bool NextAddress();
-    bool NextPort();
+    bool NextPort(std::uint32_t& port);
     void NextPortOrAddress();
     bool ProbeCurrentAddress();
     void AsyncOpenSocket();
@@ -69,10 +79,16 @@ private:
     void AsyncGetHostname();
     void AsyncGetService();
     void LogMessage();
-    bool IsConnectedToItself() const;
     void SetCell(std::string_view heading, std::string_view text);
     void ShowResponse();
     void Fail(std::string_view call, int error);
+
+    // The scan with many probes at once.
+    bool NextProbeTarget(CPortTarget& target) override;
+    void OnPortDecided(CPortOutcome& outcome) override;
+    void OnProbesDone() override;
+    void TraceProbeBytes(std::string_view label, std::span<const std::uint8_t> bytes) override;
+    void ShowProbeStatus(std::string_view text) override;
 
     IListOutput* m_list = nullptr;
     CIPAddress m_rangeStart, m_rangeEnd, m_current;
@@ -86,6 +102,13 @@ private:
     bool m_addressesFromFile = false;
     bool m_portsFromFile = false;
     bool m_hexRun = false;
+    int m_probesAtOnce = 1;
+    std::uint32_t m_probeRate = 0;
+    bool m_manyAtOnce = false;  // the scan in progress runs on m_probes
+    bool m_firstTarget = false;
+    std::uint64_t m_pass = 0;
+    std::uint32_t m_nextPort = 0;  // the walk of the many-at-once scan
+    std::uint64_t m_namedPass = 0;  // the pass whose host name is stored
     std::uint32_t m_peer = 0;  // network order
     platform::CServEntry m_servEntry;
     std::string m_addressText;
@@ -99,4 +122,5 @@ private:
     std::string m_reportText;
     CAddressFile m_addressFile;
     std::ifstream m_portFile;
+    CPortProbes m_probes;
 };

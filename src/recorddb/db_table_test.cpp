@@ -215,17 +215,13 @@ TEST_F(DBTableTest, FileFailuresShowTheFatalMessage) {
          [&] { return table.Delete(); },
          DBERROR_FATAL,
          {"Fatal Database Error (13)"}},
-        {"definition read",
+        // Definitions are read once, when the table is opened; records after each write.
+        {"record read",
          [&] { files.FailReadAfter(0); },
          [&] { return table.FindFirst(); },
          DBERROR_NOTFOUND,
          {"Fatal Database Error (10)"}},
-        {"record read",
-         [&] { files.FailReadAfter(1); },
-         [&] { return table.FindFirst(); },
-         DBERROR_NOTFOUND,
-         {"Fatal Database Error (10)"}},
-        {"short read", [&] { files.ShortReadAfter(1); }, [&] { return table.FindFirst(); },
+        {"short read", [&] { files.ShortReadAfter(0); }, [&] { return table.FindFirst(); },
          DBERROR_DBCORRUPTED, none},
     };
     for (const CCase& test : cases) {

@@ -11,14 +11,30 @@ void CStatusLights::UpdateStatusLights(bool active, int lights, bool failed) {
     m_changed.Emit();
 }
 
+void CStatusLights::ClearErrors(int lights) {
+    m_error &= ~lights;
+    m_changed.Emit();
+}
+
 CStatusLights::EState CStatusLights::State(ELight light) const {
     if (m_active & light) return kActive;
     return (m_error & light) ? kError : kDark;
 }
 
+CStatusLights::ETrayActivity CStatusLights::TrayActivity(bool busy) const {
+    if (m_active & kDialling) return kTrayDialling;
+    if (m_active & kMail) return kTrayMail;
+    if (m_active & kKeepAlive) return kTrayKeepAlive;
+    return busy ? kTrayFunction : kTrayIdle;
+}
+
 std::string CStatusLights::TrayTip(bool busy) const {
-    if (m_active & kDialling) return "I'm dialing your connection!";
-    if (m_active & kMail) return "I'm checking for new mail!";
-    if (m_active & kKeepAlive) return "I'm keeping your connection alive!";
-    return busy ? "A client function is active!" : "Tarnwick";
+    switch (TrayActivity(busy)) {
+        case kTrayDialling: return "I'm dialing your connection!";
+        case kTrayMail: return "I'm checking for new mail!";
+        case kTrayKeepAlive: return "I'm keeping your connection alive!";
+        case kTrayFunction: return "A client function is active!";
+        case kTrayIdle: break;
+    }
+    return "Tarnwick";
 }

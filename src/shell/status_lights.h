@@ -15,8 +15,13 @@ public:
     // active: the lights start showing activity; otherwise each goes dark, or
     // shows its error colour when failed is set.
     void UpdateStatusLights(bool active, int lights, bool failed = false);
+    // The error colours of the lights go (the Settings sheet opens); active lights stay.
+    void ClearErrors(int lights);
     EState State(ELight light) const;
-    // The tray icon's tip: dialling, checking mail, keeping alive, a client function (busy), idle.
+    // What the tray icon shows, the first that holds: dialling, checking mail, keeping alive, a
+    // client function (busy), idle; its picture and its tip.
+    enum ETrayActivity { kTrayDialling, kTrayMail, kTrayKeepAlive, kTrayFunction, kTrayIdle };
+    ETrayActivity TrayActivity(bool busy) const;
     std::string TrayTip(bool busy) const;
     // Emitted after every update (the front end redraws).
     CChangeSignal& Changed() { return m_changed; }

@@ -1,0 +1,101 @@
+// CResolveProbes: the reverse look-ups of NetScanner's "Resolve Addresses" many at once. Each
+// address of the walk is asked either by a PTR query to the name server (all queries on one
+// UDP socket, told apart by their IDs) or by the system resolver (its own request and result
+// buffer each). The decided addresses go back to the name-service engine in walk order, each
+// as soon as it and every address before it are decided; the engine lists and logs them as
+// the one-at-a-time walk does, then asks for the next one.
+//
+// A PTR query without reply is sent once more after the wait of probe_timing.h, then the
+// address is passed over; the system resolver is waited for as the one-at-a-time walk waits.
+// A port unreachable from the name server ends the walk at once. Stop ends every query and
+// request in flight.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/ip_address.h"
+#include "foundation/probe_set.h"
+#include "platform/resolver.h"
+
+struct CResolveOutcome {
+    enum EKind { kReply, kHostEntry, kNone };  // a PTR reply; a resolver result; nothing
+    EKind kind = kNone;
+    CIPAddress address;
+    std::vector<std::uint8_t> reply;
+    platform::CHostEntry entry;
+    int error = 0;  // of the resolver
+};
+
+class IResolveProbeOwner {
+public:
+    virtual bool NextResolveTarget(CIPAddress& address) = 0;
+    // The next address in walk order; the owner calls Continue when it is done with it.
+    virtual void OnResolveDecided(CResolveOutcome& outcome) = 0;
+    virtual void OnResolvesDone() = 0;
+    virtual void OnQuerySent(const CIPAddress& address, std::span<const std::uint8_t> query) = 0;
+    virtual void OnReplyReceived(std::span<const std::uint8_t> reply) = 0;
+    // A socket call failed in a way that ends the walk.
+    virtual void OnResolveFailed(std::string_view call, int error) = 0;
+
+protected:
+    ~IResolveProbeOwner() = default;
+};
+
+class CResolveProbes : private CProbeSet<CIPAddress, CResolveOutcome> {
+public:
+    struct CSettings {
+        int atOnce = 1;
+        std::uint32_t perSecond = 0;  // 0: no limit
+        std::uint32_t timeoutMs = 5000;
+        bool systemResolver = false;  // else PTR queries to the server
+        sockaddr_in server{};
+        std::uint16_t type = 0;  // the PTR query type
+        bool recursionDesired = true;
+    };
+    static constexpr std::uint32_t kFloorMs = 5;
+
+    CResolveProbes(platform::CEventLoop& loop, IResolveProbeOwner& owner);
+    ~CResolveProbes();
+
+    void Start(const CSettings& settings);
+    using CProbeSchedule::Continue;
+    void Stop();
+
+private:
+    struct CProbe {
+        CIPAddress address;
+        std::vector<std::uint16_t> ids;  // of the query and its retry
+        platform::HANDLE request = 0;
+        platform::CHostEntry entry;
+    };
+
+    bool NextTarget(CIPAddress& address) override;
+    bool Deliver(CResolveOutcome& outcome) override;
+    bool SendProbe(std::size_t slot) override;
+    void Expired(std::size_t slot, EWait wait) override;
+    void ScheduleDone() override;
+    std::uint32_t WaitMs(EWait wait) const override;
+    void OnProbeSelect(platform::SOCKET socket, long event, int error) override;
+    void OnProbeLookUp(platform::HANDLE request, int error) override;
+
+    bool SendQuery(std::size_t slot);
+    void ReceiveReplies();
+    void Finish(std::size_t slot, CResolveOutcome& outcome);
+    void Forget(std::size_t slot);
+
+    platform::CEventLoop& m_loop;
+    IResolveProbeOwner& m_owner;
+    CSettings m_settings;
+    platform::SOCKET m_socket = platform::INVALID_SOCKET;
+    std::uint16_t m_nextId = 0;
+    std::vector<CProbe> m_probes;
+    std::unordered_map<std::uint16_t, std::size_t> m_byId;
+    std::unordered_map<platform::HANDLE, std::size_t> m_byRequest;
+};

@@ -1,0 +1,124 @@
+#include "gui/mail_window.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QHeaderView>
+
+#include "gui/tray_icon.h"
+#include "mail/mail_group.h"
+
+namespace {
+
+// The default width of a column: its sample's text width and 15 pixels.
+int DefaultWidth(const QWidget* list, const char* sample) {
+    return list->fontMetrics().horizontalAdvance(sample) + 15;
+}
+
+}  // namespace
+
+CMailWindow::CMailWindow(CMailGroup& mail) : QDialog(nullptr), m_mail(mail) {
+    setWindowTitle("New Mail");
+    setWindowIcon(NewMailPicture());
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_list = new QTreeWidget(this);
+    m_list->setAccessibleName("New mail");
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({"Mail Account", "# Msgs", "# Bytes"});
+    m_list->header()->setStretchLastSection(false);
+    const CMailDlg::CPlacement& placement = mail.NewMailPlacement();
+    const char* samples[] = {"WWWWWWWWWWWWWWWWW", "9999999", "9999999"};
+    for (int column = 0; column < 3; ++column) {
+        const int width = placement.columnWidths[column];
+        m_list->setColumnWidth(column, width > 0 ? width : DefaultWidth(m_list, samples[column]));
+    }
+    m_alwaysOnTop = new QCheckBox("Always on &top", this);
+    m_alwaysOnTop->setAccessibleName("Always on top");
+    m_alwaysOnTop->setChecked(placement.alwaysOnTop);
+
+    auto* buttons = new QVBoxLayout;
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"&Close", [this] { close(); }},
+        {"&Refresh", [this] { m_mail.CheckForMail(); }},
+        {"&Mail Client", [this] { m_mail.StartMailClient(); }},
+        {"C&lear",
+         [this] {
+             if (m_mail.NewMailWindow()) m_mail.NewMailWindow()->OnClear();
+             ShowRows();
+         }},
+    };
+    for (const auto& [text, action] : actions) {
+        auto* button = new QPushButton(text, this);
+        button->setAccessibleName(QString(text).remove('&'));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, action);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_list, 1);
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addWidget(m_alwaysOnTop);
+    connect(m_alwaysOnTop, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_mail.NewMailWindow()) m_mail.NewMailWindow()->SetAlwaysOnTop(on);
+        SetOnTop(on);
+        show();
+    });
+    resize(sizeHint().expandedTo(QSize(m_list->header()->length() + 150, 200)));
+    SetOnTop(placement.alwaysOnTop);
+    if (placement.move) move(placement.left, placement.top);
+    ShowRows();
+}
+
+void CMailWindow::SetOnTop(bool on) { setWindowFlag(Qt::WindowStaysOnTopHint, on); }
+
+QPushButton* CMailWindow::Button(const QString& accessibleName) const {
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->accessibleName() == accessibleName) return button;
+    }
+    return nullptr;
+}
+
+void CMailWindow::ShowRows() {
+    m_list->clear();
+    const CMailDlg* model = m_mail.NewMailWindow();
+    if (!model) return;
+    const CMemoryList& rows = model->Rows();
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        auto* item = new QTreeWidgetItem(m_list);
+        int column = 0;
+        for (const char* heading : {"Mail Account", "# Msgs", "# Bytes"}) {
+            item->setText(column++, QString::fromStdString(rows.GetCell(row, heading)));
+        }
+    }
+}
+
+void CMailWindow::ToFront() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void CMailWindow::Place(std::array<int, 3>& columnWidths, int& left, int& top) const {
+    for (int column = 0; column < 3; ++column) columnWidths[column] = m_list->columnWidth(column);
+    const QRect frame = isMaximized() || isMinimized() ? normalGeometry() : frameGeometry();
+    left = frame.left();
+    top = frame.top();
+}
+
+void CMailWindow::CloseQuietly() {
+    m_closing = true;
+    hide();
+    deleteLater();
+}
+
+void CMailWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (m_closing) return;
+    m_closing = true;
+    std::array<int, 3> widths{};
+    int left = 0, top = 0;
+    Place(widths, left, top);
+    m_mail.OnNewMailWindowClosed(widths, left, top);  // tells the front end, which lets it go
+}

@@ -1,0 +1,138 @@
+#include "gui/tray_icon.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "mail/mail_group.h"
+#include "shell/tarnwick_dlg.h"
+
+namespace {
+
+constexpr int kPictureSize = 64;
+
+QPixmap Render(const char* file, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QSvgRenderer(QString(file)).render(&painter, QRectF(0, 0, size, size));
+    return pixmap;
+}
+
+}  // namespace
+
+QIcon TrayPicture(CStatusLights::ETrayActivity activity) {
+    QPixmap pixmap = Render(":/tarnwick/tarnwick.svg", kPictureSize);
+    const char* badge = nullptr;
+    switch (activity) {
+        case CStatusLights::kTrayDialling: badge = ":/tarnwick/badge_dialing.svg"; break;
+        case CStatusLights::kTrayMail: badge = ":/tarnwick/badge_mail.svg"; break;
+        case CStatusLights::kTrayKeepAlive: badge = ":/tarnwick/badge_keepalive.svg"; break;
+        case CStatusLights::kTrayFunction: badge = ":/tarnwick/badge_function.svg"; break;
+        case CStatusLights::kTrayIdle: break;
+    }
+    if (badge) {
+        QPainter painter(&pixmap);
+        const int size = kPictureSize * 5 / 8;
+        painter.drawPixmap(kPictureSize - size, kPictureSize - size, Render(badge, size));
+    }
+    return QIcon(pixmap);
+}
+
+QIcon NewMailPicture() { return QIcon(Render(":/tarnwick/new_mail.svg", kPictureSize)); }
+
+bool TrayAvailable() {
+    return QGuiApplication::platformName() != "offscreen" &&
+           QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+CTrayIcon::CTrayIcon(CTarnwickDlg& dlg, CMailGroup* mail, CActions actions)
+    : m_dlg(dlg), m_mail(mail), m_actions(std::move(actions)) {}
+
+CTrayIcon::~CTrayIcon() = default;
+
+bool CTrayIcon::SetPresent(bool present) {
+    if (!present || !TrayAvailable()) {
+        m_icon.reset();
+        return false;
+    }
+    if (!m_icon) {
+        m_icon = std::make_unique<QSystemTrayIcon>();
+        connect(m_icon.get(), &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger) OnClicked(false);
+                    if (reason == QSystemTrayIcon::Context) OnClicked(true);
+                });
+        m_activity = -1;
+        Update();
+        m_icon->show();
+    }
+    return true;
+}
+
+void CTrayIcon::Update() {
+    const CStatusLights& lights = m_dlg.StatusLights();
+    const bool busy = m_dlg.IsBusy();
+    m_tip = QString::fromStdString(lights.TrayTip(busy));
+    if (!m_icon) return;
+    m_icon->setToolTip(m_tip);
+    const int activity = lights.TrayActivity(busy);
+    if (activity != m_activity) {
+        m_activity = activity;
+        m_icon->setIcon(TrayPicture(lights.TrayActivity(busy)));
+    }
+}
+
+CTrayMenu::CState CTrayIcon::MenuState() const {
+    return {.checking = m_mail && m_mail->Checker().IsChecking(),
+            .checkForNewMail = m_mail && m_mail->Checker().Options().checkForNewMail,
+            .databaseOpen = m_dlg.Database().IsDatabaseOpen(),
+            .dialEntries = m_dlg.DialUp().Entries()};
+}
+
+std::unique_ptr<QMenu> CTrayIcon::BuildMenu() {
+    auto menu = std::make_unique<QMenu>();
+    const CTrayMenu::CState state = MenuState();
+    for (const CTrayMenu::CItem& item : CTrayMenu::Items(state)) {
+        if (item.separatorBefore) menu->addSeparator();
+        if (!item.popup.empty()) {
+            QMenu* popup = menu->addMenu(QString::fromStdString(item.text));
+            for (const CTrayMenu::CItem& entry : item.popup) {
+                // The dial-up service cannot dial yet: the entries are shown, not offered.
+                popup->addAction(QString::fromStdString(entry.text))->setEnabled(false);
+            }
+            continue;
+        }
+        QAction* action = menu->addAction(QString::fromStdString(item.text));
+        action->setEnabled(CTrayMenu::IsEnabled(item.command, state) &&
+                           item.command != CTrayMenu::kDial);
+        const int function = item.function;
+        const int command = item.command;
+        connect(action, &QAction::triggered, this, [this, function, command] {
+            if (function >= 0) {
+                m_actions.restoreTo(function);
+            } else {
+                m_actions.command(command);
+            }
+        });
+    }
+    return menu;
+}
+
+void CTrayIcon::OnClicked(bool rightButton) {
+    const bool modal = QApplication::activeModalWidget() != nullptr;
+    switch (CTrayMenu::OnClick(rightButton, modal)) {
+        case CTrayMenu::kBeep:
+            QApplication::beep();
+            break;
+        case CTrayMenu::kRestore:
+            m_actions.restore();
+            break;
+        case CTrayMenu::kPopUpMenu:
+            m_menu = BuildMenu();
+            m_menu->popup(QCursor::pos());
+            break;
+    }
+}

@@ -1,0 +1,161 @@
+#include "icmp/echo_probes.h"
+
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <array>
+
+#include "icmp/icmp_message.h"
+#include "platform/event_loop.h"
+#include "platform/socket_errors.h"
+#include "platform/tick.h"
+
+using namespace platform;
+
+namespace {
+
+// The sequence numbers a datagram may answer: its own (an echo reply) and, in an error
+// message, the quoted request's (little-endian, as sent).
+std::array<std::uint16_t, 2> CandidateSequences(std::span<const std::uint8_t> datagram) {
+    auto at = [&](std::size_t offset) -> std::uint16_t {
+        if (datagram.size() < offset + 2) return 0;
+        return static_cast<std::uint16_t>(datagram[offset] | datagram[offset + 1] << 8);
+    };
+    return {at(26), at(54)};
+}
+
+}  // namespace
+
+CEchoProbes::CEchoProbes(CEventLoop& loop, IEchoProbeOwner& owner)
+    : CProbeSet(loop, "Echo Probes Window"), m_sockets(loop.Sockets()), m_owner(owner) {}
+
+void CEchoProbes::Start(const CSettings& settings) {
+    Stop();
+    m_settings = settings;
+    m_probes.assign(static_cast<std::size_t>(std::clamp(settings.atOnce, 1, 1024)), CProbe{});
+    StartSchedule(settings.atOnce, settings.perSecond);
+}
+
+void CEchoProbes::Stop() {
+    m_bySequence.clear();
+    ForgetAll();
+    StopSchedule();
+}
+
+bool CEchoProbes::NextTarget(CEchoTarget& target) {
+    return m_owner.NextEchoTarget(target);
+}
+
+bool CEchoProbes::SetIpOption(int option, int value) {
+    return m_sockets.SetSockOpt(m_settings.socket, IPPROTO_IP, option, &value, sizeof value) !=
+           SOCKET_ERROR;
+}
+
+bool CEchoProbes::SendProbe(std::size_t slot) {
+    CProbe& probe = m_probes[slot];
+    if (Tries(slot) == 1) {
+        probe = CProbe{};
+        probe.target = KeptTarget(slot);
+        DropTarget(slot);
+    }
+    if (probe.target.ttl > 0 && !SetIpOption(IP_TTL, probe.target.ttl)) {
+        Fail(slot, 1, "setsockopt(IP_TTL)", WSAGetLastError());
+        return true;
+    }
+    if (m_settings.dontFragment && !SetIpOption(IP_MTU_DISCOVER, IP_PMTUDISC_DO)) {
+        Fail(slot, 2, "setsockopt(IP_DONTFRAGMENT)", WSAGetLastError());
+        return true;
+    }
+    const std::uint16_t sequence = m_nextWireSequence++;
+    std::array<std::uint8_t, kIcmpBufferSize> request;
+    probe.sendTick = GetTickCount();
+    const std::size_t length = BuildEchoRequest(request, m_settings.identifier, sequence,
+                                                probe.sendTick, m_settings.packetSize);
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_addr.s_addr = probe.target.address;
+    auto send = [&] {
+        return m_sockets.SendTo(m_settings.socket, request.data(), length, 0,
+                                reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
+    };
+    // The datagram socket reports an error that an earlier request met (a router's time
+    // exceeded) on the next send, which then fails without sending: it is sent once more.
+    int sent = send();
+    if (sent == SOCKET_ERROR && WSAGetLastError() != WSAEMSGSIZE) sent = send();
+    if (sent == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE) {
+        // Larger than the path takes without fragments: the request is lost at once.
+        CEchoOutcome outcome;
+        outcome.kind = CEchoOutcome::kTooLong;
+        Finish(slot, outcome);
+        return true;
+    }
+    if (sent == SOCKET_ERROR || static_cast<std::size_t>(sent) != length) {
+        Fail(slot, 3, "sendto", WSAGetLastError());
+        return true;
+    }
+    probe.sequences.push_back(sequence);
+    m_bySequence[sequence] = slot;
+    Wait(slot, kAnswerWait);
+    m_owner.OnEchoSent({request.data(), length});
+    return true;
+}
+
+void CEchoProbes::OnDatagram(std::span<const std::uint8_t> datagram) {
+    if (!ScheduleRunning()) return;
+    for (std::uint16_t sequence : CandidateSequences(datagram)) {
+        const auto found = m_bySequence.find(sequence);
+        if (found == m_bySequence.end() ||
+            !MatchReply(datagram, m_settings.identifier, sequence)) {
+            continue;
+        }
+        const std::size_t slot = found->second;
+        if (Tries(slot) == 1) AddRoundTrip(ProbeClockUs() - StartUs(slot));
+        CEchoOutcome outcome;
+        outcome.kind = CEchoOutcome::kAnswered;
+        outcome.datagram.assign(datagram.begin(), datagram.end());
+        outcome.roundTripMs = RoundTripTime(datagram, GetTickCount(), m_probes[slot].sendTick);
+        return Finish(slot, outcome);
+    }
+}
+
+void CEchoProbes::Expired(std::size_t slot, EWait) {
+    CEchoOutcome outcome;
+    outcome.kind = CEchoOutcome::kSilent;
+    Finish(slot, outcome);
+}
+
+void CEchoProbes::Finish(std::size_t slot, CEchoOutcome& outcome) {
+    outcome.target = m_probes[slot].target;
+    OutcomeOf(slot) = std::move(outcome);
+    Forget(slot);
+    Decide(slot);
+}
+
+void CEchoProbes::Fail(std::size_t slot, int failure, const char* call, int error) {
+    CEchoOutcome& outcome = OutcomeOf(slot);
+    outcome.kind = CEchoOutcome::kFailed;
+    outcome.target = m_probes[slot].target;
+    outcome.failure = failure;
+    outcome.call = call;
+    outcome.error = error;
+    Forget(slot);
+    DecideFailed(slot);
+}
+
+void CEchoProbes::Forget(std::size_t slot) {
+    for (std::uint16_t sequence : m_probes[slot].sequences) m_bySequence.erase(sequence);
+    m_probes[slot].sequences.clear();
+}
+
+bool CEchoProbes::Deliver(CEchoOutcome& outcome) {
+    m_owner.OnEchoDecided(outcome);
+    return true;
+}
+
+void CEchoProbes::ScheduleDone() {
+    m_owner.OnEchoesDone();
+}
+
+std::uint32_t CEchoProbes::WaitMs(EWait) const {
+    return RoundTrips().TimeoutMs(kFloorMs, m_settings.timeoutMs);
+}

@@ -1,0 +1,97 @@
+// CEchoProbes: echo requests many at once for the ping range and the trace route of the ICMP
+// echo engine. Each target (an address, or a time to live towards one address) gets one
+// request on the engine's one ICMP socket, with the engine's identifier and a sequence number
+// of its own; the answers the engine reads are matched here by that number. The decided
+// targets go back to the engine in the order the one-at-a-time run would send them (address
+// order, hop order), each as soon as it and every target before it are decided; the engine
+// shows and logs them as that run does, then asks for the next one.
+//
+// A request without answer is sent once more (a router's ICMP rate limit drops single
+// answers) after the wait of probe_timing.h, which learns from the answers seen; an answer
+// to either request counts. Stop ends every request at once (the socket stays the engine's).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/probe_set.h"
+
+struct CEchoTarget {
+    std::uint32_t address = 0;  // network order
+    int ttl = 0;                // 0: the socket's own time to live
+};
+
+struct CEchoOutcome {
+    enum EKind { kAnswered, kSilent, kTooLong, kFailed };  // too long: 10040 on the send
+    EKind kind = kSilent;
+    CEchoTarget target;
+    std::vector<std::uint8_t> datagram;  // the answer, in the layout of a raw socket
+    std::uint32_t roundTripMs = 0;
+    int failure = 0;  // the engine's failure number, with the call and its error
+    std::string call;
+    int error = 0;
+};
+
+class IEchoProbeOwner {
+public:
+    virtual bool NextEchoTarget(CEchoTarget& target) = 0;
+    // The next decided target in order; the owner calls Continue when it is done with it.
+    virtual void OnEchoDecided(CEchoOutcome& outcome) = 0;
+    virtual void OnEchoesDone() = 0;
+    // A request went out (for the trace file and the status line).
+    virtual void OnEchoSent(std::span<const std::uint8_t> request) = 0;
+
+protected:
+    ~IEchoProbeOwner() = default;
+};
+
+class CEchoProbes : private CProbeSet<CEchoTarget, CEchoOutcome> {
+public:
+    struct CSettings {
+        int atOnce = 1;
+        std::uint32_t perSecond = 0;  // 0: no limit
+        std::uint32_t timeoutMs = 5000;
+        int packetSize = 64;
+        bool dontFragment = false;
+        std::uint16_t identifier = 0;
+        platform::SOCKET socket = platform::INVALID_SOCKET;
+    };
+    static constexpr std::uint32_t kFloorMs = 2;
+
+    CEchoProbes(platform::CEventLoop& loop, IEchoProbeOwner& owner);
+
+    void Start(const CSettings& settings);
+    using CProbeSchedule::Continue;
+    void Stop();
+    // A datagram the engine read from its socket.
+    void OnDatagram(std::span<const std::uint8_t> datagram);
+
+private:
+    struct CProbe {
+        CEchoTarget target;
+        std::uint32_t sendTick = 0;
+        std::vector<std::uint16_t> sequences;  // of the request and its retry
+    };
+
+    bool NextTarget(CEchoTarget& target) override;
+    bool Deliver(CEchoOutcome& outcome) override;
+    bool SendProbe(std::size_t slot) override;
+    void Expired(std::size_t slot, EWait wait) override;
+    void ScheduleDone() override;
+    std::uint32_t WaitMs(EWait wait) const override;
+
+    bool SetIpOption(int option, int value);
+    void Finish(std::size_t slot, CEchoOutcome& outcome);
+    void Fail(std::size_t slot, int failure, const char* call, int error);
+    void Forget(std::size_t slot);
+
+    platform::CSocketLayer& m_sockets;
+    IEchoProbeOwner& m_owner;
+    CSettings m_settings;
+    std::uint16_t m_nextWireSequence = 0;
+    std::vector<CProbe> m_probes;
+    std::unordered_map<std::uint16_t, std::size_t> m_bySequence;
+};

@@ -1,0 +1,121 @@
+// CPortProbes: the network half of a port scan with many probes at once. It keeps up to N
+// non-blocking connects (and, for ports that accept, their waits for an answer) in flight,
+// and hands the ports that accepted to its owner one at a time in scan order (addresses
+// outer, ports inner), each as soon as it and every port before it are decided: the owner
+// lists, names and logs it as the one-at-a-time scan does, then asks for the next one.
+//
+// Time-outs learn from the connects that were answered (probe_timing.h, probe_schedule.h):
+// a connect that hears nothing within the wait is tried once more before the port counts as
+// silent; the wait for an answer of a connected port is that estimate too, at least a
+// second, at most the reply time-out. Answers to a first try only are taken as round trips.
+// The number in flight is kept below the descriptors the process may still open. Stop closes
+// every socket and timer at once.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/ip_address.h"
+#include "foundation/probe_set.h"
+
+// A port that streams without pause (chargen) would keep one batch going for ever, and only
+// the start of an answer is ever shown: a batch ends after this many bytes, and the rendered
+// answer stops growing at the second limit.
+constexpr std::size_t kPortReceiveBuffer = 512;
+constexpr std::size_t kLargestPortBatch = 64 * 1024;
+constexpr std::size_t kLargestPortResponse = 64 * 1024;
+
+// On loopback the system may give a connect to a closed port a source port equal to the
+// destination port: the socket then connects to itself. That port is closed.
+bool IsConnectedToItself(platform::CSocketLayer& sockets, platform::SOCKET socket,
+                         std::uint32_t peer, std::uint32_t port);
+
+struct CPortTarget {
+    CIPAddress address;
+    std::uint32_t port = 0;
+    std::uint64_t pass = 0;  // which address of the set: the same address twice gives two passes
+};
+
+struct CPortOutcome {
+    enum EKind {
+        kClosed,    // refused, unreachable or silent: no row
+        kOpen,      // accepted: a row, named and logged
+        kUnlogged,  // accepted, but the inquiry could not be sent: a row without a log line
+        kFailed,    // a socket call failed: the scan ends here
+    };
+    EKind kind = kClosed;
+    CPortTarget target;
+    std::string response;
+    std::string call;
+    int error = 0;
+};
+
+class IPortProbeOwner {
+public:
+    // The next port of the set in scan order; false when the set is done.
+    virtual bool NextProbeTarget(CPortTarget& target) = 0;
+    // The next port that is not closed; the owner calls Continue when it is done with it.
+    virtual void OnPortDecided(CPortOutcome& outcome) = 0;
+    // Every port was decided and handed over.
+    virtual void OnProbesDone() = 0;
+    virtual void TraceProbeBytes(std::string_view label, std::span<const std::uint8_t> bytes) = 0;
+    virtual void ShowProbeStatus(std::string_view text) = 0;
+
+protected:
+    ~IPortProbeOwner() = default;
+};
+
+class CPortProbes : private CProbeSet<CPortTarget, CPortOutcome> {
+public:
+    struct CSettings {
+        int atOnce = 1;
+        std::uint32_t perSecond = 0;  // 0: no limit
+        std::uint32_t connectTimeoutMs = 5000;
+        std::uint32_t replyTimeoutMs = 5000;
+    };
+    static constexpr std::uint32_t kConnectFloorMs = 5;
+    static constexpr std::uint32_t kReplyFloorMs = 1000;
+
+    CPortProbes(platform::CEventLoop& loop, IPortProbeOwner& owner);
+    ~CPortProbes();
+
+    void Start(const CSettings& settings);
+    using CProbeSchedule::Continue;
+    // Closes every probe socket and timer; nothing more reaches the owner.
+    void Stop();
+
+private:
+    struct CProbe {
+        CPortTarget target;
+        platform::SOCKET socket = platform::INVALID_SOCKET;
+        bool connected = false;
+        bool hexRun = false;
+        std::string outgoing;
+        std::string response;
+    };
+
+    bool NextTarget(CPortTarget& target) override;
+    bool Deliver(CPortOutcome& outcome) override;
+    bool SendProbe(std::size_t slot) override;
+    void Expired(std::size_t slot, EWait wait) override;
+    void ScheduleDone() override;
+    std::uint32_t WaitMs(EWait wait) const override;
+    void OnProbeSelect(platform::SOCKET socket, long event, int error) override;
+
+    void OnConnected(std::size_t slot);
+    void OnReadable(std::size_t slot);
+    void SendInquiry(std::size_t slot);
+    void Finish(std::size_t slot, CPortOutcome::EKind kind);
+    void Fail(std::size_t slot, std::string_view call, int error);
+    void CloseProbeSocket(std::size_t slot);
+
+    platform::CSocketLayer& m_sockets;
+    IPortProbeOwner& m_owner;
+    CSettings m_settings;
+    std::vector<CProbe> m_probes;
+    std::unordered_map<platform::SOCKET, std::size_t> m_bySocket;
+};

@@ -1,0 +1,62 @@
+#include "shell/tray_menu.h"
+
+#include <array>
+
+namespace {
+
+struct CRestoreItem {
+    int command;
+    const char* text;
+};
+
+// In the order of the functions.
+constexpr std::array<CRestoreItem, 9> kRestoreItems{{{32801, "Restore to &Ping"},
+                                                     {32803, "Restore to T&raceRoute"},
+                                                     {32804, "Restore to &Finger"},
+                                                     {32805, "Restore to &WhoIs"},
+                                                     {32806, "Restore to &NSLookUp"},
+                                                     {32807, "Restore to &Quote Of The Day"},
+                                                     {32811, "Restore to T&ime"},
+                                                     {32797, "Restore to N&etScanner"},
+                                                     {32812, "Restore to &DBScanner"}}};
+
+constexpr std::size_t kMostEntriesInPopup = 10;
+
+}  // namespace
+
+std::vector<CTrayMenu::CItem> CTrayMenu::Items(const CState& state) {
+    std::vector<CItem> items;
+    for (std::size_t index = 0; index < kRestoreItems.size(); ++index) {
+        items.push_back({.command = kRestoreItems[index].command,
+                         .text = kRestoreItems[index].text,
+                         .function = static_cast<int>(index)});
+    }
+    if (state.dialEntries.size() > kMostEntriesInPopup) {
+        items.push_back({.command = kDial, .text = "&Dial", .separatorBefore = true});
+    } else if (!state.dialEntries.empty()) {
+        CItem dial{.text = "Dial ...", .separatorBefore = true};
+        for (std::size_t index = 0; index < state.dialEntries.size(); ++index) {
+            dial.popup.push_back({.command = kDialEntry + static_cast<int>(index),
+                                  .text = state.dialEntries[index]});
+        }
+        items.push_back(std::move(dial));
+    }
+    items.push_back({.command = kCheckForMail,
+                     .text = "Check for &Mail",
+                     .separatorBefore = state.dialEntries.empty()});
+    items.push_back({.command = kSettings, .text = "&Settings"});
+    items.push_back({.command = kExit, .text = "E&xit", .separatorBefore = true});
+    return items;
+}
+
+bool CTrayMenu::IsEnabled(int command, const CState& state) {
+    if (command == kCheckForMail) {
+        return !state.checking && state.checkForNewMail && state.databaseOpen;
+    }
+    return true;
+}
+
+CTrayMenu::EClick CTrayMenu::OnClick(bool rightButton, bool modal) {
+    if (modal) return kBeep;
+    return rightButton ? kPopUpMenu : kRestore;
+}

@@ -1,0 +1,39 @@
+// CTrayMenu: the main tray icon as data: the menu it pops up (a "Restore to" item per function,
+// the dial items when the dial-up service has entries, "Check for &Mail", "&Settings", "E&xit")
+// with the rule that grays "Check for &Mail", and what a click on the icon does while a modal
+// window (the Settings sheet, a dial in progress) is open: only the standard beep.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CTrayMenu {
+public:
+    enum ECommand {
+        kCheckForMail = 32808,
+        kSettings = 32809,
+        kExit = 32802,
+        kDial = 511,        // more than ten entries: the dial-up window chooses
+        kDialEntry = 1000,  // + the entry's index: the entry of the "Dial ..." popup
+    };
+    struct CItem {
+        int command = 0;
+        std::string text;
+        int function = -1;  // a "Restore to" item: the function it shows
+        bool separatorBefore = false;
+        std::vector<CItem> popup{};  // "Dial ...": one item per entry
+    };
+    struct CState {
+        bool checking = false;  // a mail pass runs
+        bool checkForNewMail = false;
+        bool databaseOpen = false;
+        std::vector<std::string> dialEntries{};
+    };
+
+    static std::vector<CItem> Items(const CState& state);
+    static bool IsEnabled(int command, const CState& state);
+
+    enum EClick { kRestore, kPopUpMenu, kBeep };
+    // A left (restore) or right (menu) click; while a modal window is open, a beep instead.
+    static EClick OnClick(bool rightButton, bool modal);
+};
