@@ -28,6 +28,7 @@
 #include "gui/file_chooser.h"
 #include "gui/output_commands_view.h"
 #include "gui/settings_sheet.h"
+#include "gui/sound_player.h"
 #include "gui/test_gui_session.h"
 #include "gui/tip_of_the_day_dialog.h"
 #include "gui/url_opener.h"
@@ -206,6 +207,14 @@ void DialogsTest::EveryPageIsInTheSettingsFileWhenTheSheetCloses() {
             QVERIFY(!sound->isEnabled());
             Check(mail, "Pla&y a Sound")->click();
             QVERIFY(sound->isEnabled());
+            // "Test" plays the sound as written, the bell (an empty name) when there is none.
+            std::vector<std::string> played;
+            SetSoundPlayer([&](const std::string& file) { played.push_back(file); });
+            Click(Find<QPushButton>(mail, "Test"));
+            TypeInto(sound, "/tmp/new mail.wav");
+            Click(Find<QPushButton>(mail, "Test"));
+            SetSoundPlayer(nullptr);
+            QCOMPARE(played, (std::vector<std::string>{"", "/tmp/new mail.wav"}));
             SetFileChooser([](QWidget*, const CFileRequest& request) {
                 return request.title == "Select your E-Mail Program ..." && request.defaultName == "/usr/bin/mutt"
                            ? QString("/opt/my mail/client")
