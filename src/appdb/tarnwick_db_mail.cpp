@@ -72,6 +72,7 @@ void ConfirmCounters(CDBTable& table) {
 }  // namespace
 
 void CTarnwickDB::ReadMailAccount(CDBTable& table, CMailAccount& account) {
+    account.security = kMailPlain;  // what a file without the "Security" field holds
     ReadRecord<CMailAccount>(table, kAccountFields, account);
     ReadRecord<CMailAccount>(table, kCounterFields, account);
 }
@@ -98,6 +99,7 @@ void CTarnwickDB::GetMailAccount(const std::string& account, CMailAccount& detai
     CDBTable table;
     if (account.empty() || !FindAccount(table, "MailAccount", account)) return;
     // The account keeps the name it was asked by.
+    details.security = kMailPlain;  // what a file without the "Security" field holds
     ReadRecord<CMailAccount>(table, std::span(kAccountFields).subspan(1), details);
 }
 

@@ -161,10 +161,13 @@ TEST_F(MailAccountsTest, AnOlderFileWithoutTheSecurityField) {
     db.OpenDatabase();
     ASSERT_TRUE(db.IsDatabaseOpen());
     ASSERT_TRUE(db.AddMailAccount({"old", "pop.old", 110, "joe", "pw"}));
+    // Plain whatever the caller's record held before.
     CMailAccount found;
+    found.security = kMailPop3s;
     db.GetMailAccount("old", found);
     EXPECT_EQ(found.security, kMailPlain);
     CMailAccount account;
+    account.security = kMailStls;
     ASSERT_EQ(db.GetFirstMailAccount(account), 1);
     EXPECT_EQ(account.security, kMailPlain);
     EXPECT_TRUE(messages.texts.empty());

@@ -11,6 +11,7 @@ TEST(StatReply, Table) {
         {"+OK 3 102\r\n", true, {3, 102}},
         {"+OK 0 0\r\n", true, {0, 0}},
         {"+OK 0 4500\r\n", true, {0, 0}},  // a first number of 0 ends the reading
+        {"+OK 00 4\r\n", true, {0, 0}},    // however it is written
         {"+OK   7\t\t900 extra\r\n", true, {7, 900}},
         {"+OK 5\r\n", true, {5, 0}},
         {"+OK 5 0\r\n", true, {5, 0}},

@@ -113,10 +113,9 @@ int CDBTable::Put(std::vector<std::uint8_t>& record, std::string_view name,
     std::fill(bytes.begin(), bytes.end(), 0);
     std::copy_n(value.begin(), std::min<std::size_t>(value.size(), bytes.size()), bytes.begin());
     if (field->scrambled) ScrambleField(bytes, field->length);
-    if (&record == &m_filter) {
-        field->filtered = !std::all_of(bytes.begin(), bytes.end(),
-                                       [](std::uint8_t byte) { return byte == 0xFF; });
-    }
+    // A value set as a filter is compared whatever its bytes: one that happens to be all 0xFF
+    // (-1, or a text that scrambles to it) is no "any value".
+    if (&record == &m_filter) field->filtered = true;
     return Result(DBOK);
 }
 

@@ -69,7 +69,7 @@ private:
         std::uint32_t offset = 0;  // from the start of the record
         std::uint32_t length = 0;
         bool scrambled = false;
-        bool filtered = false;  // the filter's bytes of this field are not all 0xFF
+        bool filtered = false;  // a filter value was set for this field
     };
 
     // DBERROR_NOTOPEN when the cursor or its database is not open.

@@ -62,6 +62,8 @@ TEST_F(DBTableTest, FiltersMatchWholeStoredValues) {
         {[](CDBTable& t) { t.SetFilter("Index", 1), t.SetFilter("Text", "A"); }, {"1/A"}},
         {[](CDBTable& t) { t.SetFilter("Text", "a "); }, {}},
         {[](CDBTable& t) { t.SetFilter("Index", 4); }, {}},
+        // A value whose bytes are all 0xFF is compared too, not taken as "any".
+        {[](CDBTable& t) { t.SetFilter("Index", -1); }, {}},
     };
     for (const CCase& test : cases) {
         ASSERT_EQ(table.ClearFilter(), DBOK);
