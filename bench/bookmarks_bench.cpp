@@ -1,9 +1,12 @@
 // Benchmark: 10,000 bookmarks in 200 folders, stored in Tarnwick.db and in an
 // SQLite file with an index on the bookmark index, in the same run. Measured:
-// loading the bookmark tree model from each, and 1,000 look-ups of a bookmark's
-// parameters and notes by "Index" (what selecting a tree item does). Prints the
-// median of several rounds and the ratio Tarnwick / SQLite; the load is also
-// timed at a quarter and at half the size to show how it grows.
+// the import of a bookmarks file into an empty database against SQLite's inserts
+// in one transaction, loading the bookmark tree model from each, 1,000 look-ups
+// of a bookmark's parameters and notes by "Index" (what selecting a tree item
+// does), and the export of every bookmark to a bookmarks file against a select
+// written out in the same format. Prints the median of several rounds and the
+// ratio Tarnwick / SQLite side by side; the load is also timed at a quarter and
+// at half the size to show how it grows.
 //
 //   bookmarks_bench [BOOKMARKS] [ROUNDS]     defaults 10000 and 5
 #include <sqlite3.h>
@@ -21,6 +24,7 @@
 
 #include "appdb/initial_database.h"
 #include "appdb/tarnwick_db.h"
+#include "bookmarks/bookmark_file.h"
 #include "bookmarks/bookmark_tree.h"
 #include "recorddb/memory_db_file_system.h"
 
@@ -58,6 +62,20 @@ void WriteTarnwickDb(const std::vector<CBookmarkRecord>& all, const std::string&
     std::ofstream(folder + "/Tarnwick.db", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+}
+
+// The records as a bookmarks file (folders first, so that every parent comes first).
+void WriteBookmarkFile(const std::vector<CBookmarkRecord>& all, const std::string& path) {
+    std::string bytes;
+    AppendFileText(bytes, kBookmarkFileMark);
+    AppendFileText(bytes, kBookmarkFileVersion);
+    for (const CBookmarkRecord& b : all) {
+        for (std::int32_t number : {b.index, b.parent, b.type})
+            AppendFileText(bytes, std::to_string(number));
+        for (const std::string* text : {&b.label, &b.parameters, &b.notes})
+            AppendFileText(bytes, *text);
+    }
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void Exec(sqlite3* db, const char* sql) {
@@ -191,6 +209,88 @@ CTimes TimeLookUps(const std::string& folder, const std::vector<std::int32_t>& i
     return {Median(ours), Median(theirs)};
 }
 
+CTimes TimeImports(const std::vector<CBookmarkRecord>& all, int rounds) {
+    char pattern[] = "/tmp/tarnwick-bookmarks-import-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string file = folder + "/import.cbm";
+    const std::string lite = folder + "/import.sqlite";
+    WriteBookmarkFile(all, file);
+    std::vector<double> ours, theirs;
+    for (int r = 0; r < rounds; ++r) {
+        std::remove((folder + "/Tarnwick.db").c_str());
+        std::remove(lite.c_str());
+        CBookmarkTree tree;
+        ours.push_back(Seconds([&] {
+            CTarnwickDB db(PosixDBFileSystem(), folder + "/");
+            db.OpenDatabase();
+            std::int32_t maxIndex = 0;
+            db.LoadBookmarks(tree, maxIndex);
+            db.ImportBookmarks(tree, file, maxIndex);
+        }));
+        // The imported folder, the file's items and the root.
+        if (tree.Count() != all.size() + 2) std::exit(2);
+        theirs.push_back(Seconds([&] { WriteSqlite(all, lite); }));
+    }
+    for (const std::string& name : {std::string("/Tarnwick.db"), std::string("/import.cbm"),
+                                    std::string("/import.sqlite")}) {
+        std::remove((folder + name).c_str());
+    }
+    rmdir(folder.c_str());
+    return {Median(ours), Median(theirs)};
+}
+
+// Every row in the bookmarks file format, in record order, as a select gives them.
+void ExportSqlite(const std::string& path, const std::string& target) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT idx, parent, type, label, parameters, notes FROM bookmark "
+                       "ORDER BY rowid",
+                       -1, &select, nullptr);
+    std::FILE* out = std::fopen(target.c_str(), "wb");
+    std::string bytes;
+    AppendFileText(bytes, kBookmarkFileMark);
+    AppendFileText(bytes, kBookmarkFileVersion);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int column = 0; column < 3; ++column)
+            AppendFileText(bytes, std::to_string(sqlite3_column_int(select, column)));
+        for (int column = 3; column < 6; ++column)
+            AppendFileText(bytes, reinterpret_cast<const char*>(sqlite3_column_text(select, column)));
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        bytes.clear();
+    }
+    std::fclose(out);
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+
+CTimes TimeExports(const std::string& folder, int rounds) {
+    const std::string ourFile = folder + "/export.cbm";
+    const std::string theirFile = folder + "/export-sqlite.cbm";
+    std::vector<double> ours, theirs;
+    CTarnwickDB db(PosixDBFileSystem(), folder + "/");
+    db.OpenDatabase();
+    CBookmarkTree tree;
+    std::int32_t maxIndex = 0;
+    db.LoadBookmarks(tree, maxIndex);
+    for (int r = 0; r < rounds; ++r) {
+        ours.push_back(Seconds([&] { db.ExportBookmarks(tree, ourFile); }));
+        theirs.push_back(Seconds([&] { ExportSqlite(folder + "/bookmarks.sqlite", theirFile); }));
+    }
+    std::ifstream a(ourFile, std::ios::binary), b(theirFile, std::ios::binary);
+    const std::string ourBytes{std::istreambuf_iterator<char>(a), {}};
+    const std::string theirBytes{std::istreambuf_iterator<char>(b), {}};
+    // The same records, ours in the tree's order, theirs in record order.
+    if (ourBytes.size() != theirBytes.size()) {
+        std::fprintf(stderr, "the exports differ\n");
+        std::exit(2);
+    }
+    std::remove(ourFile.c_str());
+    std::remove(theirFile.c_str());
+    return {Median(ours), Median(theirs)};
+}
+
 std::string MakeFolder(int count) {
     char pattern[] = "/tmp/tarnwick-bookmarks-bench-XXXXXX";
     const std::string folder = mkdtemp(pattern);
@@ -222,6 +322,8 @@ int main(int argc, char** argv) {
         PrintRow(what.c_str(), TimeLoads(folder, size + kFolders + 1, rounds));
         RemoveFolder(folder);
     }
+    const std::string imported = "import of " + std::to_string(count) + " bookmarks";
+    PrintRow(imported.c_str(), TimeImports(MakeBookmarks(count), rounds));
     const std::string folder = MakeFolder(count);
     const std::string what = "load " + std::to_string(count) + " bookmarks";
     PrintRow(what.c_str(), TimeLoads(folder, count + kFolders + 1, rounds));
@@ -229,6 +331,8 @@ int main(int argc, char** argv) {
     std::vector<std::int32_t> indexes;
     for (int i = 0; i < kLookUps; ++i) indexes.push_back(1 + random() % (count + kFolders));
     PrintRow("1000 look-ups by Index", TimeLookUps(folder, indexes, rounds));
+    const std::string exported = "export of " + std::to_string(count) + " bookmarks";
+    PrintRow(exported.c_str(), TimeExports(folder, rounds));
     RemoveFolder(folder);
     return 0;
 }

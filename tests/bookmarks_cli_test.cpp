@@ -1,12 +1,18 @@
 // Bookmarks through tarnwick-cli as a user runs it: a bookmarks file imported,
 // exported and compacted in the database of the program folder, stored
-// bookmarks that cannot run, and a database that another program holds.
+// bookmarks that cannot run, a database that another program holds, texts cut
+// on import, a database whose bookmark Index is at its limit, and a start that
+// finds the backup of a compaction but no database.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "appdb/tarnwick_db.h"
 #include "bookmarks/bookmark_test_aids.h"
 #include "platform/test_support.h"
 #include "recorddb/db_file.h"
@@ -75,6 +81,60 @@ TEST_F(BookmarksCli, ADatabaseHeldByAnotherProgramIsNotOpened) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Cannot open database (DBERROR_CANNOTOPEN)\n");
     holder.Close();
+    EXPECT_EQ(Exported(), bmtest::kSampleImported);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BookmarksCli, AnImportSaysHowManyTextsItCutAndCutsBetweenCharacters) {
+    // 127 two-byte characters and one more: the 255-byte label field ends inside it.
+    std::string label;
+    for (int i = 0; i < 128; ++i) label += "\xC3\xA9";
+    std::ofstream(input, std::ios::binary)
+        << bmtest::Texts({"Tarnwick Bookmarks", "1", "1", "0", "2", label, "Ping://h", ""});
+    CRunResult imported = RunCli(folders, {"--import-bookmarks", input});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "1 text was longer than the database keeps and cut to fit\n");
+    EXPECT_NE(Exported().find(std::string(label, 0, 254) + std::string(1, '\0') + "Ping://h"),
+              std::string::npos);
+}
+
+TEST_F(BookmarksCli, AnImportIntoADatabaseAtTheLastIndexSaysSo) {
+    {
+        CTarnwickDB database(PosixDBFileSystem(), folders.Data() + "/");
+        database.OpenDatabase();
+        CDBTable table;
+        ASSERT_EQ(table.Open(database, "Bookmark"), DBOK);
+        ASSERT_EQ(CTarnwickDB::AppendBookmarkRecord(table, {2147483647, 0, 2, "last", "", ""}),
+                  DBOK);
+    }
+    const std::string book = files.Path() + "/old.pbk";
+    std::ofstream(book, std::ios::binary) << std::string(250, '\0');
+    for (const std::string& file : {input, book}) {
+        SCOPED_TRACE(file);
+        CRunResult run = RunCli(folders, {"--import-bookmarks", file});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  "Cannot import: the bookmark Index would pass 2147483647 (the database's "
+                  "highest Index is 2147483647), aborting import!\n");
+    }
+}
+
+TEST_F(BookmarksCli, AStartWithTheBackupButNoDatabaseRefusesToBeginEmpty) {
+    ASSERT_EQ(RunCli(folders, {"--compact-database"}).status, 0);
+    const std::string database = folders.Data() + "/Tarnwick.db";
+    const std::string backup = folders.Data() + "/Tarnwick.db1";
+    ASSERT_EQ(std::remove(database.c_str()), 0);
+    CRunResult run = RunCli(folders, {"--export-bookmarks", files.Path() + "/x.cbm"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "Tarnwick.db is missing, but its backup Tarnwick.db1 is there: the database stays "
+              "closed. Rename Tarnwick.db1 to Tarnwick.db to use the backup, or remove it to "
+              "start with an empty database\n");
+    EXPECT_NE(access(database.c_str(), F_OK), 0);  // no empty database was made
+    ASSERT_EQ(std::rename(backup.c_str(), database.c_str()), 0);
     EXPECT_EQ(Exported(), bmtest::kSampleImported);
 }
 

@@ -50,8 +50,8 @@ public:
                                              "/alice\nbob:{PLAIN}builder:65534:65534::" + folder +
                                              "/bob\n") &&
                 MakeCertificates(*host) &&
-                host->WriteFile("dovecot.conf", Config(folder, kPop, "")) &&
-                host->WriteFile("dovecot-tls.conf", Config(folder, kSecurePop, "-tls")) &&
+                host->WriteFile("dovecot.conf", host->DovecotConfig(kPop, "")) &&
+                host->WriteFile("dovecot-tls.conf", host->DovecotConfig(kSecurePop, "-tls")) &&
                 host->Start({"dovecot", "-F", "-c", folder + "/dovecot.conf"}, "dovecot.out",
                             std::string(kPop) + ":110") &&
                 host->Start({"dovecot", "-F", "-c", folder + "/dovecot-tls.conf"},
@@ -81,35 +81,6 @@ public:
             made = made && Shell("cd " + host.Folder() + " && " + command + " >>openssl.out 2>&1");
         }
         return made;
-    }
-
-    // A server on the address; with a suffix for its own files, with TLS.
-    static std::string Config(const std::string& folder, const std::string& address,
-                              const std::string& suffix) {
-        const std::string tls = suffix.empty()
-                                    ? "ssl = no\n"
-                                    : "ssl = yes\nssl_cert = <" + folder +
-                                          "/server.pem\nssl_key = <" + folder + "/server.key\n";
-        const std::string pop3s = suffix.empty() ? ""
-                                                 : "inet_listener pop3 {\nport = 110\n}\n"
-                                                   "inet_listener pop3s {\nport = 995\n"
-                                                   "ssl = yes\n}\n";
-        return "protocols = pop3\nlisten = " + address + "\n" + tls +
-               "disable_plaintext_auth = no\n"
-               "base_dir = " +
-               folder + "/run" + suffix + "\nlog_path = " + folder + "/dovecot" + suffix +
-               ".log\n"
-               "mail_location = maildir:~/Maildir\n"
-               "default_login_user = nobody\ndefault_internal_user = nobody\n"
-               "first_valid_uid = 1\n"
-               "passdb {\ndriver = passwd-file\nargs = " +
-               folder +
-               "/users\n}\n"
-               "userdb {\ndriver = passwd-file\nargs = " +
-               folder +
-               "/users\n}\n"
-               "service pop3-login {\n" +
-               pop3s + "chroot =\n}\nservice anvil {\nchroot =\n}\n";
     }
 
     // security: the word for --mail-security, "" for the default of the port.

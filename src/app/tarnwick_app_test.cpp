@@ -114,6 +114,7 @@ TEST_F(TarnwickAppTest, TheExitSaveKeepsTheWindowsValuesAndTheTabShown) {
         void SelectTab(int) override {}
         void SetTitle(std::string_view) override {}
         bool IsHiddenInTray() const override { return false; }
+        void RestoreFromTray() override {}
         void DestroyWindow() override {}
     } view;
     auto noGroups = [](CTarnwickDlg&) {};

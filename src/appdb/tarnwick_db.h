@@ -69,10 +69,18 @@ public:
 
     // Opens "Tarnwick.db", creating it with its three empty tables when there is
     // none, and the standing cursors. Failures show the database's error text.
+    // When there is none but a complete compacted copy "Tarnwick.dbc", that copy
+    // becomes "Tarnwick.db" (a message says so); when there is none but a backup
+    // "Tarnwick.db1" or an incomplete copy, a message says so and the database
+    // stays closed: it never starts empty while a file holds its data.
     void OpenDatabase();
     void CloseDatabase();
     bool IsDatabaseOpen() const { return m_open; }
-    // "Compact Database": the previous file is kept as "Tarnwick.db1".
+    // "Compact Database": the file is copied to "Tarnwick.dbc" without its deleted
+    // records while it stays open and held, the previous file gets its second name
+    // "Tarnwick.db1" (the backup) and the copy replaces "Tarnwick.db" in one rename,
+    // so that at every step a "Tarnwick.db" holds all the data. A copy that fails
+    // (a full disk) is removed.
     void CompactDatabase();
     std::string PathOf(std::string_view fileName) const { return m_folder + std::string(fileName); }
 
@@ -102,8 +110,8 @@ public:
     // Host, port, user name, password and security of the first record of that name.
     void GetMailAccount(const std::string& account, CMailAccount& details);
     // Both store the five fields and the security; false when nothing was stored because the
-    // database failed or because its file has no place for a security other than plain (a
-    // message box says so). An update of a name that is not there stores nothing and is true.
+    // database failed, because a text is longer than its field, or because its file has no
+    // place for a security other than plain (a message box says so). An update of a name that is not there stores nothing and is true.
     bool AddMailAccount(const CMailAccount& details);
     bool UpdateMailAccount(const CMailAccount& details);
     void DeleteMailAccount(const std::string& account);
@@ -128,8 +136,13 @@ public:
     int GetNextRASConnection(const std::string& account, std::string& connection);
 
     // Appends a "Bookmark" record as it is given through a cursor on the table;
-    // the error code of the first step that failed, or DBOK.
-    static int AppendBookmarkRecord(CDBTable& table, const CBookmarkRecord& record);
+    // the error code of the first step that failed, or DBOK. Texts longer than
+    // their fields are cut between characters; `cut` counts them.
+    static int AppendBookmarkRecord(CDBTable& table, const CBookmarkRecord& record,
+                                    int* cut = nullptr);
+    // Sets a text field of a bookmark, cut between characters to the field's
+    // length; true when it had to be cut.
+    static bool SetBookmarkText(CDBTable& table, std::string_view field, std::string_view text);
 
     // What the mail iteration asks of the rest of the program: the mail log of
     // the current pass (none: no log lines), whether an account's dial-up
@@ -142,6 +155,10 @@ public:
     void SetLeaveMailOnServer(bool leave) { m_leaveMailOnServer = leave; }
 
 private:
+    // After a start that found no "Tarnwick.db": true when the compacted copy took its place.
+    bool Recovered();
+    bool IsCompleteCopy(const std::string& path);
+    void OpenCursors();
     // Opens a cursor; on failure the failure rule applies and false is returned.
     bool OpenTable(CDBTable& table, std::string_view name);
     // Shows the last error and closes the database.
@@ -160,19 +177,23 @@ private:
     void NewItem(CBookmarkTree& tree, bool folder, const std::string& parameters,
                  std::int32_t& maxIndex);
     // Appends a "Bookmark" record; false (failure rule applied) when that fails.
-    bool AddBookmarkRecord(CDBTable& table, const CBookmarkRecord& record) {
-        return Stored(AppendBookmarkRecord(table, record));
+    bool AddBookmarkRecord(CDBTable& table, const CBookmarkRecord& record, int* cut = nullptr) {
+        return Stored(AppendBookmarkRecord(table, record, cut));
     }
+    // Reads a file into the table; gives the number of texts that were cut.
     using CFileReader = void (CTarnwickDB::*)(CBookmarkTree&, CDBTable&, std::istream&,
-                                              std::int32_t&);
+                                              std::int32_t&, int&);
     void ImportFile(CBookmarkTree& tree, const std::string& path, std::int32_t& maxIndex,
                     CFileReader read);
     void ImportStream(CBookmarkTree& tree, std::istream& file, std::int32_t& maxIndex,
                       CFileReader read);
+    // Reads the file in one batch of the database: all of it is stored, or nothing.
+    void ImportInBatch(CBookmarkTree& tree, CDBTable& table, std::istream& file,
+                       std::int32_t& maxIndex, CFileReader read);
     void ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::istream& file,
-                          std::int32_t& maxIndex);
+                          std::int32_t& maxIndex, int& cut);
     void ReadAddressBook(CBookmarkTree& tree, CDBTable& table, std::istream& file,
-                         std::int32_t& maxIndex);
+                         std::int32_t& maxIndex, int& cut);
 
     std::string m_folder;
     bool m_open = false;

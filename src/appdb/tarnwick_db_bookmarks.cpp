@@ -182,15 +182,15 @@ void CTarnwickDB::UpdateBookmark(std::int32_t index, const std::string& paramete
                                  const std::string& notes) {
     CDBTable table;
     if (!OpenTable(table, "Bookmark") || !FindBookmark(table, index)) return;
-    table.SetField("Parameters", parameters);
-    table.SetField("Notes", notes);
+    SetBookmarkText(table, "Parameters", parameters);
+    SetBookmarkText(table, "Notes", notes);
     Stored(table.Update());
 }
 
 void CTarnwickDB::RenameBookmark(std::int32_t index, const std::string& label) {
     CDBTable table;
     if (!OpenTable(table, "Bookmark") || !FindBookmark(table, index)) return;
-    table.SetField("Label", label);
+    SetBookmarkText(table, "Label", label);
     Stored(table.Update());
 }
 

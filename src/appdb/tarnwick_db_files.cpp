@@ -1,6 +1,8 @@
 // CTarnwickDB: export and import of bookmark files (bookmark_file.h has the
-// formats). Texts of an imported file are cut as the database's fields cut
-// them; its Type is taken as a folder for "1" and as a bookmark otherwise.
+// formats). Texts of an imported file that are longer than their fields are
+// cut between characters, and a note says how many; its Type is taken as a
+// folder for "1" and as a bookmark otherwise. An import is one batch of the
+// database: a program killed during it leaves the database as it was.
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -9,6 +11,7 @@
 #include "appdb/tarnwick_db.h"
 #include "bookmarks/bookmark_file.h"
 #include "foundation/message_box.h"
+#include "foundation/utf8_cut.h"
 
 namespace {
 
@@ -33,11 +36,36 @@ bool Offset(std::int32_t base, std::string_view digits, std::int32_t& result) {
     return true;
 }
 
+// The message for an Index that would pass the largest 32-bit number.
+void ShowNoIndexLeft(std::int32_t maxIndex) {
+    Show("Cannot import: the bookmark Index would pass 2147483647 (the database's highest "
+         "Index is " +
+         std::to_string(maxIndex) + "), aborting import!");
+}
+
 }  // namespace
 
-int CTarnwickDB::AppendBookmarkRecord(CDBTable& table, const CBookmarkRecord& record) {
+bool CTarnwickDB::SetBookmarkText(CDBTable& table, std::string_view field, std::string_view text) {
+    const std::string_view kept = CutAtCharacter(text, table.FieldLength(field));
+    table.SetField(field, kept);
+    return kept.size() != text.size();
+}
+
+int CTarnwickDB::AppendBookmarkRecord(CDBTable& table, const CBookmarkRecord& record, int* cut) {
     if (int result = table.AddNew(); result != DBOK) return result;
-    WriteRecord<CBookmarkRecord>(table, kBookmarkFields, record);
+    // The texts are cut between characters before they are stored.
+    CBookmarkRecord fitted = record;
+    for (const CRecordField<CBookmarkRecord>& field : kBookmarkFields) {
+        const auto* member = std::get_if<std::string CBookmarkRecord::*>(&field.member);
+        const std::uint32_t length = table.FieldLength(field.name);
+        if (!member || length == 0) continue;
+        std::string& text = fitted.**member;
+        const std::size_t kept = CutAtCharacter(text, length).size();
+        if (kept == text.size()) continue;
+        text.resize(kept);
+        if (cut) ++*cut;
+    }
+    WriteRecord<CBookmarkRecord>(table, kBookmarkFields, fitted);
     return table.Update();
 }
 
@@ -49,13 +77,16 @@ void CTarnwickDB::ExportBookmarks(const CBookmarkTree& tree, const std::string& 
         Show("Cannot export to " + path);
         return;
     }
-    // Every record is read once; an item is written from the first record of its "Index".
+    // Every record is read once, in the order of the file (so the file is read in
+    // blocks, not a record at a time), and only the texts to be written are kept;
+    // an item is written from the first record of its "Index".
     std::unordered_map<std::int32_t, std::string> records;
     table.ClearFilter();
     int result = table.FindFirst();
     for (; result == DBOK; result = table.FindNext()) {
         CBookmarkRecord fields;
         ReadRecord<CBookmarkRecord>(table, kBookmarkFields, fields);
+        if (records.count(fields.index) != 0) continue;
         std::string record;
         for (std::int32_t number : {fields.index, fields.parent, fields.type})
             AppendFileText(record, std::to_string(number));
@@ -67,14 +98,22 @@ void CTarnwickDB::ExportBookmarks(const CBookmarkTree& tree, const std::string& 
         Fail();
         return;
     }
+    // The file is written in blocks as it grows.
+    constexpr std::size_t kBlock = 64 * 1024;
     std::string bytes;
     AppendFileText(bytes, kBookmarkFileMark);
     AppendFileText(bytes, kBookmarkFileVersion);
+    bool written = true;
     tree.ForEach([&](const CBookmarkItem& item) {
         auto found = records.find(item.data);
-        if (found != records.end()) bytes += found->second;
+        if (found == records.end() || !written) return;
+        bytes += found->second;
+        if (bytes.size() >= kBlock) {
+            written = file.Write(bytes);
+            bytes.clear();
+        }
     });
-    if (!file.Write(bytes)) Show("Cannot export to " + path);
+    if (!written || !file.Write(bytes)) Show("Cannot export to " + path);
 }
 
 void CTarnwickDB::ImportBookmarks(CBookmarkTree& tree, const std::string& path,
@@ -107,17 +146,32 @@ void CTarnwickDB::ImportFile(CBookmarkTree& tree, const std::string& path, std::
         Show("Cannot import " + path);
         return;
     }
-    (this->*read)(tree, table, file, maxIndex);
+    ImportInBatch(tree, table, file, maxIndex, read);
 }
 
 void CTarnwickDB::ImportStream(CBookmarkTree& tree, std::istream& file, std::int32_t& maxIndex,
                                CFileReader read) {
     CDBTable table;
-    if (OpenTable(table, "Bookmark")) (this->*read)(tree, table, file, maxIndex);
+    if (OpenTable(table, "Bookmark")) ImportInBatch(tree, table, file, maxIndex, read);
+}
+
+void CTarnwickDB::ImportInBatch(CBookmarkTree& tree, CDBTable& table, std::istream& file,
+                                std::int32_t& maxIndex, CFileReader read) {
+    // The records reach the file together at the end, with one sync; a program
+    // killed before leaves the database as it was.
+    if (!Stored(BeginBatch())) return;
+    int cut = 0;
+    (this->*read)(tree, table, file, maxIndex, cut);
+    if (!m_open || !Stored(EndBatch())) return;
+    if (cut > 0) {
+        ShowMessageBox(std::to_string(cut) + (cut == 1 ? " text was" : " texts were") +
+                           " longer than the database keeps and cut to fit",
+                       EMessageIcon::Information);
+    }
 }
 
 void CTarnwickDB::ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::istream& file,
-                                   std::int32_t& maxIndex) {
+                                   std::int32_t& maxIndex, int& cut) {
     CBookmarkFileReader reader(file);
     std::string mark, version;
     reader.ReadText(mark);
@@ -127,23 +181,30 @@ void CTarnwickDB::ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::is
         return;
     }
     if (maxIndex == std::numeric_limits<std::int32_t>::max()) {
-        Show("This Bookmarks file is corrupted, aborting import!");
+        ShowNoIndexLeft(maxIndex);
         return;
     }
+    const std::int32_t before = maxIndex;
     const std::int32_t base = maxIndex + 1;
     tree.InsertItem(tree.Root(), kImportedFolder, CBookmarkTree::kClosedFolder, base);
     if (!AddBookmarkRecord(table, {base, 0, kFolder, kImportedFolder, "", ""})) return;
     maxIndex = std::max(maxIndex, base);
+    const std::uint32_t labelLength = table.FieldLength("Label");
     for (;;) {
         std::string index, parent, type, label, parameters, notes;
         if (!reader.ReadText(index)) return;  // the end of the file: complete
         reader.ReadText(parent);
         reader.ReadText(type);
-        std::int32_t newIndex = 0, newParent = 0;
-        bool valid = IsDecimalText(index) && IsDecimalText(parent) && IsDecimalText(type) &&
-                     Offset(base, index, newIndex) && Offset(base, parent, newParent);
+        const bool decimal = IsDecimalText(index) && IsDecimalText(parent) && IsDecimalText(type);
+        // Numbers that fit 32 bits but not once moved behind the database's Index.
+        std::int32_t newIndex = 0, newParent = 0, value = 0;
+        if (decimal && Offset(0, index, value) && Offset(0, parent, value) &&
+            (!Offset(base, index, newIndex) || !Offset(base, parent, newParent))) {
+            ShowNoIndexLeft(before);
+            return;
+        }
         CBookmarkItem* parentItem = nullptr;
-        if (valid) {
+        if (decimal && Offset(base, index, newIndex) && Offset(base, parent, newParent)) {
             reader.ReadText(label);
             reader.ReadText(parameters);
             reader.ReadText(notes);
@@ -156,10 +217,12 @@ void CTarnwickDB::ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::is
         std::int32_t typeValue = 0;
         const std::int32_t kind =
             Offset(0, type, typeValue) && typeValue == kFolder ? kFolder : kBookmark;
-        tree.InsertItem(parentItem, label.substr(0, kBookmarkFileText),
+        // The tree shows the label as it is stored.
+        tree.InsertItem(parentItem, std::string(CutAtCharacter(label, labelLength)),
                         kind == kFolder ? CBookmarkTree::kClosedFolder : CBookmarkTree::kBookmark,
                         newIndex);
-        if (!AddBookmarkRecord(table, {newIndex, newParent, kind, label, parameters, notes})) {
+        if (!AddBookmarkRecord(table, {newIndex, newParent, kind, label, parameters, notes},
+                               &cut)) {
             return;
         }
         maxIndex = std::max(maxIndex, newIndex);
@@ -167,9 +230,12 @@ void CTarnwickDB::ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::is
 }
 
 void CTarnwickDB::ReadAddressBook(CBookmarkTree& tree, CDBTable& table, std::istream& file,
-                                  std::int32_t& maxIndex) {
+                                  std::int32_t& maxIndex, int& cut) {
     // Each entry takes the next index; the file cannot hold more than fit.
-    if (maxIndex > std::numeric_limits<std::int32_t>::max() - kAddressBookEntries - 1) return;
+    if (maxIndex > std::numeric_limits<std::int32_t>::max() - kAddressBookEntries - 1) {
+        ShowNoIndexLeft(maxIndex);
+        return;
+    }
     const std::int32_t folderIndex = ++maxIndex;
     CBookmarkItem* folder =
         tree.InsertItem(tree.Root(), kImportedFolder, CBookmarkTree::kClosedFolder, folderIndex);
@@ -182,7 +248,8 @@ void CTarnwickDB::ReadAddressBook(CBookmarkTree& tree, CDBTable& table, std::ist
         std::string label, parameters;
         AddressBookBookmark(entry.text, label, parameters);
         if (!AddBookmarkRecord(table,
-                               {index, folderIndex, kBookmark, label, parameters, entry.notes})) {
+                               {index, folderIndex, kBookmark, label, parameters, entry.notes},
+                               &cut)) {
             return;
         }
     }

@@ -152,10 +152,13 @@ TEST_F(BookmarkFilesTest, UntrustedTextsAreCutAndTypesLimited) {
     const std::string longText(3000, 'p');
     Import(Texts({"Tarnwick Bookmarks", "1", "1", "0", "7", longLabel, longText, longText}) +
            Texts({"2", "0", "1", "f", "", ""}));
-    EXPECT_TRUE(messages.texts.empty());
+    // The label, the parameters and the notes are longer than their fields.
+    EXPECT_EQ(messages.texts, std::vector<std::string>{
+                                  "3 texts were longer than the database keeps and cut to fit"});
+    messages.texts.clear();
     CBookmarkItem* item = tree.FindItem(5);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->label, std::string(1023, 'L'));  // a label buffer of 1024 bytes
+    EXPECT_EQ(item->label, std::string(255, 'L'));  // as stored
     EXPECT_EQ(item->image, CBookmarkTree::kBookmark);
     EXPECT_FALSE(db.IsBookmarkFolder(5));  // Type 7 is stored as a bookmark
     EXPECT_TRUE(db.IsBookmarkFolder(6));

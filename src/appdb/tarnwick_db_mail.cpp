@@ -41,6 +41,25 @@ bool KeepsSecurity(const CDBTable& table, const CMailAccount& details) {
     return false;
 }
 
+// Whether every text of the account fits its field; a message box names the first that does
+// not, so that nothing is stored cut (a password cut short fails the login later).
+bool FitsFields(const CDBTable& table, const CMailAccount& details) {
+    const std::pair<const char*, const std::string*> texts[] = {{"Account", &details.account},
+                                                                {"Host", &details.host},
+                                                                {"Username", &details.userName},
+                                                                {"Password", &details.password}};
+    for (const auto& [field, text] : texts) {
+        const std::uint32_t length = table.FieldLength(field);
+        if (length == 0 || text->size() <= length) continue;
+        ShowMessageBox("Cannot store the mail account: its " + std::string(field) + " is " +
+                           std::to_string(text->size()) + " bytes long, at most " +
+                           std::to_string(length) + " fit",
+                       EMessageIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
 // Sets the confirmed counters of the current record to its counters.
 void ConfirmCounters(CDBTable& table) {
     std::int32_t messages = 0, size = 0;
@@ -53,6 +72,7 @@ void ConfirmCounters(CDBTable& table) {
 }  // namespace
 
 void CTarnwickDB::ReadMailAccount(CDBTable& table, CMailAccount& account) {
+    account.security = kMailPlain;  // what a file without the "Security" field holds
     ReadRecord<CMailAccount>(table, kAccountFields, account);
     ReadRecord<CMailAccount>(table, kCounterFields, account);
 }
@@ -79,13 +99,17 @@ void CTarnwickDB::GetMailAccount(const std::string& account, CMailAccount& detai
     CDBTable table;
     if (account.empty() || !FindAccount(table, "MailAccount", account)) return;
     // The account keeps the name it was asked by.
+    details.security = kMailPlain;  // what a file without the "Security" field holds
     ReadRecord<CMailAccount>(table, std::span(kAccountFields).subspan(1), details);
 }
 
 bool CTarnwickDB::AddMailAccount(const CMailAccount& details) {
     CDBTable table;
     if (details.account.empty() || !OpenTable(table, "MailAccount")) return false;
-    if (!KeepsSecurity(table, details) || !Stored(table.AddNew())) return false;
+    if (!FitsFields(table, details) || !KeepsSecurity(table, details) ||
+        !Stored(table.AddNew())) {
+        return false;
+    }
     SetAccountFields(table, details);
     return Stored(table.Update());
 }
@@ -93,6 +117,8 @@ bool CTarnwickDB::AddMailAccount(const CMailAccount& details) {
 bool CTarnwickDB::UpdateMailAccount(const CMailAccount& details) {
     CDBTable table;
     if (details.account.empty()) return false;
+    // Checked before the search: a name longer than its field would find the one it is cut to.
+    if (!OpenTable(table, "MailAccount") || !FitsFields(table, details)) return false;
     if (!FindAccount(table, "MailAccount", details.account)) return m_open;
     if (!KeepsSecurity(table, details)) return false;
     SetAccountFields(table, details);

@@ -101,6 +101,32 @@ TEST_F(MailAccountsTest, PasswordsAreScrambledInTheFile) {
     EXPECT_NE(bytes.find("pop.home"), std::string::npos);
 }
 
+TEST_F(MailAccountsTest, ATextLongerThanItsFieldIsRefusedNotStoredCut) {
+    ASSERT_TRUE(db.AddMailAccount({"home", "pop.home", 110, "joe", std::string(255, 'p')}));
+    const struct {
+        CMailAccount account;
+        std::string message;
+    } cases[] = {
+        {{"home", "pop.home", 110, "joe", std::string(300, 'p')},
+         "Cannot store the mail account: its Password is 300 bytes long, at most 255 fit"},
+        {{"home", std::string(256, 'h'), 110, "joe", "p"},
+         "Cannot store the mail account: its Host is 256 bytes long, at most 255 fit"},
+        {{std::string(255, 'a') + "x", "h", 110, "joe", "p"},
+         "Cannot store the mail account: its Account is 256 bytes long, at most 255 fit"},
+    };
+    for (const auto& test : cases) {
+        messages.texts.clear();
+        EXPECT_FALSE(db.AddMailAccount(test.account));
+        EXPECT_FALSE(db.UpdateMailAccount(test.account));
+        EXPECT_EQ(messages.texts, (std::vector<std::string>{test.message, test.message}));
+        EXPECT_TRUE(db.IsDatabaseOpen());
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"home"});
+    CMailAccount stored;
+    db.GetMailAccount("home", stored);
+    EXPECT_EQ(stored.password, std::string(255, 'p'));  // a text that fills its field is whole
+}
+
 TEST_F(MailAccountsTest, TheSecurityIsStoredWithTheAccount) {
     CMailAccount pop3s{"secure", "pop.secure", 995, "joe", "pw"};
     pop3s.security = kMailPop3s;
@@ -135,10 +161,13 @@ TEST_F(MailAccountsTest, AnOlderFileWithoutTheSecurityField) {
     db.OpenDatabase();
     ASSERT_TRUE(db.IsDatabaseOpen());
     ASSERT_TRUE(db.AddMailAccount({"old", "pop.old", 110, "joe", "pw"}));
+    // Plain whatever the caller's record held before.
     CMailAccount found;
+    found.security = kMailPop3s;
     db.GetMailAccount("old", found);
     EXPECT_EQ(found.security, kMailPlain);
     CMailAccount account;
+    account.security = kMailStls;
     ASSERT_EQ(db.GetFirstMailAccount(account), 1);
     EXPECT_EQ(account.security, kMailPlain);
     EXPECT_TRUE(messages.texts.empty());

@@ -186,10 +186,10 @@ TEST_F(TarnwickDBTest, ADamagedTableShowsItsErrorAndClosesTheDatabase) {
     db.CloseDatabase();
     Bytes file = files.Contents(Path());
     const CDBTableDef bookmark = dbtest::TableDefs(file)[0];
-    PutU32(file, bookmark.lastRecord + kRecordNext, bookmark.firstRecord);  // a loop
+    PutU32(file, bookmark.firstRecord + kRecordNext, bookmark.firstRecord);  // a loop
     files.SetContents(Path(), file);
     db.OpenDatabase();
-    EXPECT_EQ(Load(tree, maxIndex), "Tarnwick Bookmarks(0,0)\n  a(1,2)\n  b(2,2)\n");
+    EXPECT_EQ(Load(tree, maxIndex), "Tarnwick Bookmarks(0,0)\n  a(1,2)\n");
     EXPECT_EQ(messages.texts,
               std::vector<std::string>{"Database is corrupted! (DBERROR_DBCORRUPTED)"});
     EXPECT_FALSE(db.IsDatabaseOpen());
@@ -235,10 +235,10 @@ TEST_F(TarnwickDBTest, CompactionFailures) {
          "Cannot open database (DBERROR_CANNOTOPEN)", true},
         {"removing the old backup", [&] { files.FailRemoveOf(backup, 13); },
          "Internal Error: (5, 13, /mem/Tarnwick.db1)", true},
-        {"keeping the backup", [&] { files.FailRenameOf(database, 1); },
+        {"keeping the backup", [&] { files.FailLinkOf(database, 1); },
          "Internal Error: (5, 1, /mem/Tarnwick.db, /mem/Tarnwick.db1)", true},
         {"putting the new file in place", [&] { files.FailRenameOf(compacted, 28); },
-         "Internal Error: (13, 28, /mem/Tarnwick.dbc, /mem/Tarnwick.db)", false},
+         "Internal Error: (13, 28, /mem/Tarnwick.dbc, /mem/Tarnwick.db)", true},
     };
     for (const CCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -249,6 +249,8 @@ TEST_F(TarnwickDBTest, CompactionFailures) {
         files.ClearFaults();
         EXPECT_EQ(messages.texts, std::vector<std::string>{test.message});
         EXPECT_EQ(db.IsDatabaseOpen(), test.reopened);
+        EXPECT_FALSE(files.Exists(compacted));  // no copy is left behind
+        EXPECT_TRUE(files.Exists(database));
     }
 }
 

@@ -54,7 +54,8 @@ struct CMemoryDatabase {
 
 // Imports a file of any content (an address book when addressBook is set) into
 // a database that holds a few bookmarks already, and checks what must hold for
-// every file: at most one message, and only the import's own; every new item
+// every file: at most one message of failure, and only the import's own, and
+// at most the note of texts that were cut; every new item
 // lies in "Imported Bookmarks" with an index above the old ones; tree labels fit
 // their 1024-byte buffer; a folder in the tree is a folder in the database
 // (Type is only ever 1 or 2); and loading the database again gives the same
@@ -82,11 +83,18 @@ inline std::string CheckImport(const std::string& bytes, bool addressBook) {
         memory.db.ImportBookmarks(tree, in, maxIndex);
     }
     const std::vector<std::string>& messages = memory.messages.texts;
-    if (messages.size() > 1) return "more than one message";
-    if (!messages.empty() && messages[0] != "This is not a valid Tarnwick Bookmarks file!" &&
-        messages[0] != "This Bookmarks file is corrupted, aborting import!") {
-        return "message " + messages[0];
+    int failures = 0;
+    for (const std::string& message : messages) {
+        const bool cut = message.find(" longer than the database keeps and cut to fit") !=
+                         std::string::npos;
+        if (!cut && message != "This is not a valid Tarnwick Bookmarks file!" &&
+            message != "This Bookmarks file is corrupted, aborting import!" &&
+            message.rfind("Cannot import: the bookmark Index would pass 2147483647", 0) != 0) {
+            return "message " + message;
+        }
+        if (!cut) ++failures;
     }
+    if (failures > 1 || messages.size() > 2) return "more than one message";
     const std::size_t shownMessages = messages.size();
     const CBookmarkItem* imported = tree.FindItem(3);
     std::multiset<std::int32_t> all;

@@ -1,14 +1,26 @@
 #include "bookmarks/bookmark_file.h"
 
 #include <algorithm>
+#include <limits>
 
 bool CBookmarkFileReader::ReadText(std::string& text) {
-    text.clear();
-    for (int c = m_in.get(); c != std::char_traits<char>::eof(); c = m_in.get()) {
-        if (c == 0) return true;
-        if (text.size() < kMaxText) text.push_back(static_cast<char>(c));
+    // Up to kMaxText bytes and the zero are taken from the stream's buffer at once.
+    char buffer[kMaxText + 1];
+    m_in.getline(buffer, sizeof buffer, '\0');
+    const auto count = static_cast<std::size_t>(m_in.gcount());
+    if (m_in.eof() || m_in.bad()) {  // the file ended before the zero
+        text.assign(buffer, m_in.bad() ? 0 : count);
+        return false;
     }
-    return false;
+    if (!m_in.fail()) {
+        text.assign(buffer, count - 1);  // the zero was taken too
+        return true;
+    }
+    // Longer than kept: the rest up to the zero is skipped.
+    m_in.clear();
+    text.assign(buffer, kMaxText);
+    m_in.ignore(std::numeric_limits<std::streamsize>::max(), '\0');
+    return !m_in.eof();
 }
 
 bool IsDecimalText(std::string_view text) {

@@ -35,6 +35,7 @@ struct CCliOptions {
     bool help = false;
     bool version = false;
     std::string parameters;  // the words that are not options, joined by blanks
+    bool operator==(const CCliOptions&) const = default;
 };
 
 // Parses argv[1..]; on a usage error returns nothing and sets the message.

@@ -82,9 +82,11 @@ void CConsoleList::PrintRow(std::ostream& out, int row) {
     m_printed[row] = true;
 }
 
-void CConsoleMessageBox::Show(std::string_view text, EMessageIcon) {
-    ++m_count;
-    m_lastText = text;
+void CConsoleMessageBox::Show(std::string_view text, EMessageIcon icon) {
+    if (icon != EMessageIcon::Information) {
+        ++m_count;
+        m_lastText = text;
+    }
     m_err << ToTerminalText(text, m_terminal) << '\n' << std::flush;
 }
 

@@ -116,8 +116,9 @@ public:
     explicit CConsoleMessageBox(std::ostream& err, bool terminal = false)
         : m_err(err), m_terminal(terminal) {}
     void Show(std::string_view text, EMessageIcon icon) override;
+    // The messages shown that tell of a failure (an Information note does not).
     int Count() const { return m_count; }
-    // The text of the last message shown; "" before the first.
+    // The text of the last of those messages; "" before the first.
     const std::string& LastText() const { return m_lastText; }
 
 private:

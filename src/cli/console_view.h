@@ -21,6 +21,7 @@ public:
         if (m_titles) *m_titles << "Title: " << ToTerminalText(title) << '\n' << std::flush;
     }
     bool IsHiddenInTray() const override { return false; }
+    void RestoreFromTray() override {}
     void DestroyWindow() override { m_loop.Quit(); }
 
 private:

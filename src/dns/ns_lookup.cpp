@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "dns/dns_query.h"
+#include "dns/dns_stream.h"
 #include "dns/range_reply.h"
 #include "dns/search_types.h"
 #include "foundation/file_header.h"
@@ -68,7 +69,7 @@ std::array<std::uint8_t, kHostEntrySize> HostEntryRecord(const CHostEntry& entry
 // False when the datagram's ID is not the query's or its QR flag says it is no response; a
 // datagram too short to carry them is taken (and shown as the malformed reply it is).
 bool CouldAnswer(std::span<const std::uint8_t> datagram, std::uint16_t queryId) {
-    if (datagram.size() >= 2 && (datagram[0] << 8 | datagram[1]) != queryId) return false;
+    if (datagram.size() >= 2 && DecodeBig16(datagram.data()) != queryId) return false;
     return datagram.size() < 3 || (datagram[2] & 0x80) != 0;
 }
 
@@ -452,10 +453,8 @@ void CNSLookUp::ReceiveStream() {
             if (ProcessZoneTransfer()) return;
             continue;
         }
-        const std::uint8_t* bytes = m_receive.Data();
-        const std::size_t length = m_receive.Used() >= 2 ? DecodeBig16(bytes) : 0;
-        if (m_receive.Used() >= 2 && m_receive.Used() >= length + 2) {
-            DisplayMessage({bytes + 2, length});
+        if (const auto message = FirstStreamMessage({m_receive.Data(), m_receive.Used()})) {
+            DisplayMessage(*message);
             NextLookUp();
             return;
         }

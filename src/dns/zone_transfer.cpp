@@ -1,17 +1,14 @@
 #include "dns/zone_transfer.h"
 
-#include "platform/byte_order.h"
+#include "dns/dns_stream.h"
 
 bool CZoneTransferStream::Process(std::span<const std::uint8_t> buffered, bool verbose,
                                   std::string& text, std::size_t& consumed) {
     consumed = 0;
-    while (buffered.size() - consumed >= 2) {
-        const std::uint8_t* at = buffered.data() + consumed;
-        const std::size_t length = DecodeBig16(at);
-        if (buffered.size() - consumed - 2 < length) return false;
-        const std::span<const std::uint8_t> message(at + 2, length);
-        consumed += length + 2;
-        if (length >= 4 && (message[3] & 0x0F) != 0) {
+    while (const auto next = FirstStreamMessage(buffered.subspan(consumed))) {
+        const std::span<const std::uint8_t> message = *next;
+        consumed += message.size() + 2;
+        if (message.size() >= 4 && (message[3] & 0x0F) != 0) {
             text += ZoneTransferErrorText(message[3] & 0x0F);
             return true;
         }

@@ -1,18 +1,66 @@
-// Fuzz target: the address reading rule of hosts-style files on any line. An address found
-// is one whose digits stand before any comment, and reading its dotted form back gives the
-// same address.
+// Fuzz target: the address reading rule of hosts-style files on any line. Checks:
+// - the address found is that of the first token (between blanks and tabs, before any "#",
+//   white space off the ends) made only of dots and digits that inet_addr takes;
+// - 255.255.255.255, which inet_addr cannot tell from a failure, is never found;
+// - a comment put at the end, or tabs instead of blanks, change nothing;
+// - reading the address's dotted form back gives the same address.
+#include <arpa/inet.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "foundation/address_file.h"
 
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The rule written out a second way: white space off both ends of the text before the first
+// "#" (none when the line starts with one), then the tokens between blanks and tabs.
+std::optional<CIPAddress> Expected(std::string_view line) {
+    constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+    const std::size_t first = line.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos || line[first] == '#') return std::nullopt;
+    std::string_view head = line.substr(first);
+    head = head.substr(0, head.find('#'));
+    head = head.substr(0, head.find_last_not_of(kWhiteSpace) + 1);
+    std::size_t at = 0;
+    while (at < head.size()) {
+        if (head[at] == ' ' || head[at] == '\t') {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < head.size() && head[end] != ' ' && head[end] != '\t') ++end;
+        const std::string token(head.substr(at, end - at));
+        in_addr value{};
+        if (token.find_first_not_of(".0123456789") == std::string::npos &&
+            inet_aton(token.c_str(), &value) && value.s_addr != INADDR_NONE) {
+            return CIPAddress::FromNetworkOrder(value.s_addr);
+        }
+        at = end;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
-    if (const auto address = CAddressFile::AddressOfLine(line)) {
-        const std::string_view head = line.substr(0, line.find('#'));
-        if (head.find_first_of("0123456789") == std::string_view::npos) std::abort();
-        if (CAddressFile::AddressOfLine(address->Format()) != address) std::abort();
-    }
+    const std::optional<CIPAddress> address = CAddressFile::AddressOfLine(line);
+    Check(address == Expected(line));
+    if (!address) return 0;
+    Check(address->Format() != "255.255.255.255");
+    Check(CAddressFile::AddressOfLine(address->Format()) == address);
+    Check(CAddressFile::AddressOfLine(std::string(line) + " #127.0.0.1") == address);
+    std::string tabs(line);
+    std::replace(tabs.begin(), tabs.end(), ' ', '\t');
+    Check(CAddressFile::AddressOfLine(tabs) == address);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
@@ -25,8 +26,9 @@
 
 #include "connection/keep_alive_group.h"
 #include "gui/file_chooser.h"
-#include "gui/report_printer.h"
+#include "gui/output_commands_view.h"
 #include "gui/settings_sheet.h"
+#include "gui/sound_player.h"
 #include "gui/test_gui_session.h"
 #include "gui/tip_of_the_day_dialog.h"
 #include "gui/url_opener.h"
@@ -205,6 +207,14 @@ void DialogsTest::EveryPageIsInTheSettingsFileWhenTheSheetCloses() {
             QVERIFY(!sound->isEnabled());
             Check(mail, "Pla&y a Sound")->click();
             QVERIFY(sound->isEnabled());
+            // "Test" plays the sound as written, the bell (an empty name) when there is none.
+            std::vector<std::string> played;
+            SetSoundPlayer([&](const std::string& file) { played.push_back(file); });
+            Click(Find<QPushButton>(mail, "Test"));
+            TypeInto(sound, "/tmp/new mail.wav");
+            Click(Find<QPushButton>(mail, "Test"));
+            SetSoundPlayer(nullptr);
+            QCOMPARE(played, (std::vector<std::string>{"", "/tmp/new mail.wav"}));
             SetFileChooser([](QWidget*, const CFileRequest& request) {
                 return request.title == "Select your E-Mail Program ..." && request.defaultName == "/usr/bin/mutt"
                            ? QString("/opt/my mail/client")
@@ -341,8 +351,14 @@ void DialogsTest::WinsockInformationPrintsSavesAndCopiesItsReport() {
     CTestSession s(home);
     s.Start();
     const QString saved = QString::fromStdString(home.Data()) + "/WinSock.txt";
-    CPrintJob printed;
-    SetReportPrinter([&](QWidget*, const CPrintJob& job) { printed = job; });
+    const QString pdf = QString::fromStdString(home.Data()) + "/WinSock.pdf";
+    QString documentName;
+    SetPrinterChooser([&](QWidget*, QPrinter& printer) {
+        documentName = printer.docName();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
     InModal(
         [&](QDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QString("Winsock Information"));
@@ -367,13 +383,21 @@ void DialogsTest::WinsockInformationPrintsSavesAndCopiesItsReport() {
             Click(Find<QPushButton>(dialog, "&Copy to Clipboard"));
         },
         [&] { QTest::keyClick(s.Window().Tabs(), Qt::Key_F11); });
-    SetReportPrinter(nullptr);
-    QCOMPARE(printed.documentName, QString("Winsock Information"));
-    QCOMPARE(printed.measure, QString("WWWWW"));
+    SetPrinterChooser(nullptr);
+    QCOMPARE(documentName, QString("Winsock Information"));
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(pdftotext.waitForFinished(20000));
+    const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput()).trimmed();
+    QVERIFY2(printed.startsWith("Tarnwick Version 2.5 beta 3"), qPrintable(printed));
+    QVERIFY(printed.endsWith("Page 1"));
+    QVERIFY(printed.contains("Windows Sockets Version 1.1 Highest 2.2"));
+    QVERIFY(printed.contains("Maximum UDP datagram size: 65507"));
+    QVERIFY(printed.contains("IP_TTL"));
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString report = QString::fromUtf8(file.readAll());
-    for (const QString& text : {printed.text, QApplication::clipboard()->text(), report}) {
+    for (const QString& text : {QApplication::clipboard()->text(), report}) {
         const int numbers = text.indexOf("\r\n\r\nWindows Sockets Version 1.1 Highest 2.2\r\n");
         QVERIFY(numbers > 0);
         QVERIFY(text.contains("Maximum UDP datagram size: 65507\r\n\r\nGeneral Information:\r\n"));

@@ -1,6 +1,5 @@
 #include "gui/mail_options_widget.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include "gui/file_chooser.h"
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
+#include "gui/sound_player.h"
 
 CMailOptionsWidget::CMailOptionsWidget(CSettings& settings, CMailOptions& running, bool hasTray,
                                        QWidget* parent)
@@ -80,8 +80,9 @@ CMailOptionsWidget::CMailOptionsWidget(CSettings& settings, CMailOptions& runnin
             [this](const QString& text) { m_page->Values().sound = FromQt(text); });
     connect(programBrowse, &QToolButton::clicked, this, [this] { BrowseProgram(); });
     connect(m_soundBrowse, &QToolButton::clicked, this, [this] { BrowseSound(); });
-    // The sound itself is played by the desktop's mail notification; here the bell stands in.
-    connect(m_test, &QPushButton::clicked, this, [] { QApplication::beep(); });
+    // The checker's own sound: the file as written, or the bell for an empty text.
+    connect(m_test, &QPushButton::clicked, this,
+            [this] { PlaySound(FromQt(m_sound->text())); });
     ShowEnabling();
 }
 

@@ -1,8 +1,12 @@
 // The new-mail window, the new-mail sound and the window's tray rules as a user meets them,
 // offscreen (where the desktop has no tray): rows from the stored counts, its buttons and the
 // kept place, closing counting all mail as read; the window that never hides itself without a
-// tray; the tray tip following the activity; the collapsed height snapping back.
+// tray; the tray tip following the activity; the tray menu's "Paste in"; the collapsed height
+// snapping back.
+#include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTest>
 
 #include "gui/sound_player.h"
@@ -17,6 +21,7 @@ private slots:
     void ClearMarkAsReadAndTheMailClientEmptyTheWindow();
     void WithoutATrayMinimizingNeverHidesTheWindow();
     void TheTrayTipFollowsTheActivity();
+    void TheTrayMenuPastesTheClipboardInWhoIs();
     void BeforeTheFirstRunTheHeightSnapsBack();
 };
 
@@ -35,6 +40,14 @@ QStringList Row(QTreeWidget* list, int row) {
         cells << list->topLevelItem(row)->text(column);
     }
     return cells;
+}
+
+// The popup of the tray menu with this text; nullptr for none.
+QMenu* MenuNamed(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text) return action->menu();
+    }
+    return nullptr;
 }
 
 // Counted as with "I Leave My Mail On Server", where mail once seen is no longer new.
@@ -171,18 +184,51 @@ void MailWindowTest::TheTrayTipFollowsTheActivity() {
     QVERIFY(WaitIdle(s, 5000));
     QCOMPARE(tray.Tip(), QString("Tarnwick"));
 
-    // The menu: a "Restore to" item per function, then Check for Mail, Settings, Exit.
+    // The menu: a "Restore to" item per function, the two paste popups, then Check for Mail,
+    // Settings, Exit.
     std::unique_ptr<QMenu> menu = tray.BuildMenu();
     QStringList texts;
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator()) texts << action->text();
     }
-    QCOMPARE(texts.size(), 12);
+    QCOMPARE(texts.size(), 14);
     QCOMPARE(texts[6], QString("Restore to T&ime"));
-    QCOMPARE(texts.mid(9), (QStringList{"Check for &Mail", "&Settings", "E&xit"}));
+    QCOMPARE(texts.mid(9), (QStringList{"&Paste in ...", "Paste as &Query in ...",
+                                        "Check for &Mail", "&Settings", "E&xit"}));
     s.Dlg().SelectFunction(CTarnwickDlg::kPing);
     menu->actions()[6]->trigger();
     QCOMPARE(s.Dlg().SelectedFunction(), int(CTarnwickDlg::kTime));
+}
+
+void MailWindowTest::TheTrayMenuPastesTheClipboardInWhoIs() {
+    CTestHome home;
+    CTestSession s(home);
+    s.Start();
+    QApplication::clipboard()->clear();
+    QMenu* pasteIn = MenuNamed(*s.Window().Tray()->BuildMenu(), "&Paste in ...");
+    QVERIFY(pasteIn);
+    for (QAction* action : pasteIn->actions()) QVERIFY(!action->isEnabled());
+
+    QApplication::clipboard()->setText("whois.example.net");
+    std::unique_ptr<QMenu> menu = s.Window().Tray()->BuildMenu();
+    QMenu* asQuery = MenuNamed(*menu, "Paste as &Query in ...");
+    QVERIFY(asQuery);
+    for (QAction* action : asQuery->actions()) QVERIFY(action->isEnabled());
+    pasteIn = MenuNamed(*menu, "&Paste in ...");
+    QAction* whoIs = nullptr;
+    for (QAction* action : pasteIn->actions()) {
+        if (action->text() == "&WhoIs") whoIs = action;
+    }
+    QVERIFY(whoIs && whoIs->isEnabled());
+    s.Dlg().SelectFunction(CTarnwickDlg::kPing);
+    whoIs->trigger();
+    QCOMPARE(s.Dlg().SelectedFunction(), int(CTarnwickDlg::kWhoIs));
+    QCOMPARE(s.Window().Tabs()->currentIndex(), int(CTarnwickDlg::kWhoIs));
+    CPageWidget* page = s.Window().PageWidget(CTarnwickDlg::kWhoIs);
+    QComboBox* host = FindControl<QComboBox>(page, "Host or Address");
+    QVERIFY(host);
+    QCOMPARE(host->currentText(), QString("whois.example.net"));
+    QCOMPARE(FindControl<QComboBox>(page, "Query")->currentText(), QString());
 }
 
 void MailWindowTest::BeforeTheFirstRunTheHeightSnapsBack() {

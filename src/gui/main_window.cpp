@@ -245,11 +245,9 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands,
     CTrayIcon::CActions trayActions{
         .restore = [this] { RestoreFromTray(); },
         .restoreTo =
-            [this](int function) {
-                RestoreFromTray();
-                m_dlg->SelectFunction(function);
-            },
-        .command = [this](int command) { OnTrayCommand(command); }};
+            [this](int function) { m_dlg->SelectFunction(function); },
+        .command = [this](int command) { OnTrayCommand(command); },
+        .pasteIn = [this](int command) { m_outputCommands->PasteIn(command); }};
     m_tray = std::make_unique<CTrayIcon>(dlg, groups.mail, std::move(trayActions));
     m_dialogs =
         std::make_unique<CDialogCommands>(this, dlg, groups, [this] { ApplyShownOptions(); });

@@ -66,7 +66,7 @@ public:
     // again and brings it to the front. ApplyMinimizeToTray follows the option (the Settings
     // sheet closes): the icon comes or goes, and a window hidden in the tray is shown again.
     void HideToTray();
-    void RestoreFromTray();
+    void RestoreFromTray() override;
     void ApplyMinimizeToTray(bool on);
     CTrayIcon* Tray() const { return m_tray.get(); }
     // The mail checker grays "Check for Mail" while a pass runs.

@@ -53,17 +53,6 @@ bool ChooseFont(QWidget* parent, QFont& font, QColor& color) {
     return true;
 }
 
-// The clipboard's text as CopyToClipboard leaves it; an empty report copies nothing.
-void CopyToClipboard(const std::string& text) {
-    if (text.empty()) {
-        ShowMessageBox("There is no output to copy to the clipboard", EMessageIcon::None);
-        return;
-    }
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->setText(ToQt(text));
-    if (clipboard->text() != ToQt(text)) ShowMessageBox("Unable to open the clipboard", EMessageIcon::None);
-}
-
 bool ClipboardHasText() {
     return !QApplication::clipboard()->text().isEmpty();
 }
@@ -90,17 +79,35 @@ void SetMenuRunner(MenuRunner runner) {
     Menus() = std::move(runner);
 }
 
-bool PrintReport(QPrinter& printer, const std::string& text) {
+void CopyToClipboard(const std::string& text) {
+    if (text.empty()) {
+        ShowMessageBox("There is no output to copy to the clipboard", EMessageIcon::None);
+        return;
+    }
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText(ToQt(text));
+    if (clipboard->text() != ToQt(text)) ShowMessageBox("Unable to open the clipboard", EMessageIcon::None);
+}
+
+void ChooseAndPrintReport(QWidget* parent, const std::string& text, const QString& documentName,
+                          const QString& marginText) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(documentName);
+    if (!ChoosePrinter(parent, printer)) return;
+    PrintReport(printer, text, marginText);
+}
+
+bool PrintReport(QPrinter& printer, const std::string& text, const QString& marginText) {
     if (CReportLayout::Lines(text).empty()) return false;  // no page: the job is abandoned
-    printer.setDocName(CReportLayout::kDocumentName);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     // The tab stops of the reports line up only in a font of fixed pitch.
     painter.setFont(QFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).family(), 10));
     const QFontMetrics metrics(painter.font(), &printer);
-    const QRect www = metrics.boundingRect("WWW");
-    const CPrintMetrics layout{printer.height(), metrics.height(), www.width()};
     const int width = printer.width();
+    const int margin = metrics.boundingRect(marginText).width();
+    const CPrintMetrics layout{printer.height(), metrics.height(), margin,
+                               std::max(1, (width - 2 * margin) / metrics.horizontalAdvance('W'))};
     const QString header = ToQt(CReportLayout::Header());
     const std::vector<CPrintedPage> pages = CReportLayout::Paginate(text, layout);
     for (const CPrintedPage& page : pages) {
@@ -299,9 +306,7 @@ void COutputCommandsView::Save() {
 
 void COutputCommandsView::Print() {
     if (!m_commands.HasOutput()) return;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!ChoosePrinter(&m_window, printer)) return;
-    PrintReport(printer, m_commands.GetCurrentReportText());
+    ChooseAndPrintReport(&m_window, m_commands.GetCurrentReportText(), CReportLayout::kDocumentName);
 }
 
 void COutputCommandsView::CopyResults() {

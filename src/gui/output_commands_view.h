@@ -31,9 +31,16 @@ void SetPrinterChooser(PrinterChooser chooser);
 void SetFontChooser(FontChooser chooser);
 void SetMenuRunner(MenuRunner runner);
 
-// Prints a report as CReportLayout lays it out; false (and no job) for an empty report or a
-// printer that cannot be started. The Winsock Information dialog prints the same way.
-bool PrintReport(QPrinter& printer, const std::string& text);
+// Prints a report as CReportLayout lays it out, the left margin the width of marginText; false
+// (and no job) for an empty report or a printer that cannot be started.
+bool PrintReport(QPrinter& printer, const std::string& text, const QString& marginText = "WWW");
+// Print of the window and of the Winsock Information dialog: the print dialog (the chooser seam)
+// for a job named documentName, then PrintReport on the printer chosen.
+void ChooseAndPrintReport(QWidget* parent, const std::string& text, const QString& documentName,
+                          const QString& marginText = "WWW");
+// Copy of the window and of the Winsock Information dialog: the text onto the clipboard; an
+// empty text copies nothing and says so.
+void CopyToClipboard(const std::string& text);
 // The pane's font and colour as stored, and back.
 void ApplyOutputFont(QPlainTextEdit& pane, const COutputFont& font);
 COutputFont OutputFontOf(const QFont& font, const QColor& color);

@@ -1,12 +1,14 @@
 #include "gui/tray_icon.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include "mail/mail_group.h"
+#include "shell/context_menu.h"
 #include "shell/tarnwick_dlg.h"
 
 namespace {
@@ -89,36 +91,38 @@ CTrayMenu::CState CTrayIcon::MenuState() const {
     return {.checking = m_mail && m_mail->Checker().IsChecking(),
             .checkForNewMail = m_mail && m_mail->Checker().Options().checkForNewMail,
             .databaseOpen = m_dlg.Database().IsDatabaseOpen(),
-            .dialEntries = m_dlg.DialUp().Entries()};
+            .dialEntries = m_dlg.DialUp().Entries(),
+            .clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty()};
 }
 
 std::unique_ptr<QMenu> CTrayIcon::BuildMenu() {
     auto menu = std::make_unique<QMenu>();
     const CTrayMenu::CState state = MenuState();
-    for (const CTrayMenu::CItem& item : CTrayMenu::Items(state)) {
-        if (item.separatorBefore) menu->addSeparator();
-        if (!item.popup.empty()) {
-            QMenu* popup = menu->addMenu(QString::fromStdString(item.text));
-            for (const CTrayMenu::CItem& entry : item.popup) {
-                // The dial-up service cannot dial yet: the entries are shown, not offered.
-                popup->addAction(QString::fromStdString(entry.text))->setEnabled(false);
-            }
-            continue;
-        }
-        QAction* action = menu->addAction(QString::fromStdString(item.text));
-        action->setEnabled(CTrayMenu::IsEnabled(item.command, state) &&
-                           item.command != CTrayMenu::kDial);
-        const int function = item.function;
-        const int command = item.command;
-        connect(action, &QAction::triggered, this, [this, function, command] {
-            if (function >= 0) {
-                m_actions.restoreTo(function);
-            } else {
-                m_actions.command(command);
-            }
-        });
-    }
+    for (const CTrayMenu::CItem& item : CTrayMenu::Items(state)) AddItem(*menu, item, state);
     return menu;
+}
+
+void CTrayIcon::AddItem(QMenu& menu, const CTrayMenu::CItem& item, const CTrayMenu::CState& state) {
+    if (item.separatorBefore) menu.addSeparator();
+    if (!item.popup.empty()) {
+        QMenu* popup = menu.addMenu(QString::fromStdString(item.text));
+        for (const CTrayMenu::CItem& entry : item.popup) AddItem(*popup, entry, state);
+        return;
+    }
+    QAction* action = menu.addAction(QString::fromStdString(item.text));
+    const int command = item.command;
+    const bool paste = CContextMenu::Target(command) != nullptr;
+    action->setEnabled(CTrayMenu::IsEnabled(command, state));
+    const int function = item.function;
+    connect(action, &QAction::triggered, this, [this, function, command, paste] {
+        if (function >= 0) {
+            m_actions.restoreTo(function);
+        } else if (paste) {
+            m_actions.pasteIn(command);
+        } else {
+            m_actions.command(command);
+        }
+    });
 }
 
 void CTrayIcon::OnClicked(bool rightButton) {

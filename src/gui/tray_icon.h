@@ -1,7 +1,8 @@
 // CTrayIcon: the main window's icon in the desktop's tray (through QSystemTrayIcon, which speaks
 // the desktop's StatusNotifier protocol where there is one). It is there while "Minimize To Tray"
 // is on and the desktop has a tray; its picture and tip follow the activity of the status lights;
-// a left click restores the window, a right click pops up the tray menu; while a modal window is
+// a left click restores the window, a right click pops up the tray menu (whose "Paste in"
+// items take the clipboard's text); while a modal window is
 // open both only beep. The main window owns it and does what the menu asks.
 #pragma once
 
@@ -32,6 +33,7 @@ public:
         std::function<void()> restore;
         std::function<void(int function)> restoreTo;
         std::function<void(int command)> command;  // Check for Mail, Settings, Exit, Dial
+        std::function<void(int command)> pasteIn;  // a "Paste in" target: the clipboard into it
     };
     // mail: nullptr without a mail checker.
     CTrayIcon(CTarnwickDlg& dlg, CMailGroup* mail, CActions actions);
@@ -50,6 +52,7 @@ public:
 
 private:
     CTrayMenu::CState MenuState() const;
+    void AddItem(QMenu& menu, const CTrayMenu::CItem& item, const CTrayMenu::CState& state);
 
     CTarnwickDlg& m_dlg;
     CMailGroup* m_mail;

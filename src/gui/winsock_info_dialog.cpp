@@ -1,16 +1,14 @@
 #include "gui/winsock_info_dialog.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <fstream>
 
 #include "foundation/message_box.h"
 #include "gui/file_chooser.h"
+#include "gui/output_commands_view.h"
 #include "gui/qt_outputs.h"
-#include "gui/report_printer.h"
+#include "shell/report_file.h"
 
 CWinsockInfoDialog::CWinsockInfoDialog(CWinsockInfo info, QWidget* parent)
     : QDialog(parent), m_info(std::move(info)), m_general(new QPlainTextEdit(this)) {
@@ -61,18 +59,19 @@ std::string CWinsockInfoDialog::Report() const {
     return m_info.Report(std::time(nullptr));
 }
 
-void CWinsockInfoDialog::Print() {
-    PrintReport(this, {"Winsock Information", ToQt(Report()), "WWWWW"});
-}
+// The print of the window's reports, with this job's name and a wider left margin.
+void CWinsockInfoDialog::Print() { ChooseAndPrintReport(this, Report(), "Winsock Information", "WWWWW"); }
 
 void CWinsockInfoDialog::Save() {
-    const QString path = ChooseFile(this, {"Save As", "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||",
-                                           false, "WinSock", "txt", true});
+    const QString path = ChooseFile(this, {.title = ToQt(CReportFile::kTitle),
+                                           .filter = CReportFile::Filter(false),
+                                           .mustExist = false,
+                                           .defaultName = "WinSock",
+                                           .defaultSuffix = ToQt(CReportFile::kDefaultExtension),
+                                           .confirmOverwrite = true});
     if (path.isEmpty()) return;
-    const std::string report = Report();
-    std::ofstream file(path.toStdString(), std::ios::binary | std::ios::trunc);
-    if (file) file.write(report.data(), static_cast<std::streamsize>(report.size()));
-    if (!file) ShowMessageBox("Cannot create " + path.toStdString(), EMessageIcon::None);
+    std::string failure;
+    if (!CReportFile::Save(FromQt(path), Report(), failure)) ShowMessageBox(failure, EMessageIcon::None);
 }
 
-void CWinsockInfoDialog::Copy() { QApplication::clipboard()->setText(ToQt(Report())); }
+void CWinsockInfoDialog::Copy() { CopyToClipboard(Report()); }

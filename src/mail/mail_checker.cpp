@@ -5,7 +5,7 @@
 #include "appdb/new_mail.h"
 #include "foundation/file_header.h"
 #include "foundation/program_trace.h"
-#include "mail/stat_reply.h"
+#include "mail/pop3_dialogue.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/socket_errors.h"
@@ -16,7 +16,6 @@ using namespace platform;
 namespace {
 
 constexpr std::size_t kReadSize = 1000;
-constexpr int kStlsSent = 6;      // the next "+OK" answers STLS
 constexpr int kTlsHandshake = 7;  // no replies until the handshake ends
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -169,7 +168,7 @@ void CMailChecker::OnSelectMail(SOCKET socket, LPARAM info) {
             Log("Connected to " + m_account.host + "\r\n");
             m_sendBuffer.clear();
             m_received.clear();
-            m_state = 1;
+            m_state = kPop3Greeting;
             ArmReplyTimer();
             if (m_account.security == kMailPop3s) StartTls();
             break;
@@ -186,7 +185,7 @@ void CMailChecker::OnSelectMail(SOCKET socket, LPARAM info) {
             }
             // Before STAT was answered the account has no totals: a close then is a failure
             // (after QUIT it is the server's way to end the dialogue).
-            if (m_state != 0 && m_state != 5) {
+            if (m_state != 0 && m_state != kPop3QuitSent) {
                 Log("Connection closed by " + m_account.host + " before the end of the dialogue\r\n");
                 FailAccount();
                 break;
@@ -209,15 +208,10 @@ void CMailChecker::OnReadMail() {
         return;
     }
     // Each complete line is a reply; a line that never ends is taken whole at the read size.
-    for (;;) {
-        std::size_t end = m_received.find('\n');
-        if (end == std::string::npos && m_received.size() < kReadSize) return;
-        end = end == std::string::npos ? m_received.size() : end + 1;
-        const std::string line = m_received.substr(0, end);
-        m_received.erase(0, end);
+    while (const std::optional<std::string> line = TakeReplyLine(m_received, kReadSize)) {
         const SOCKET socket = m_socket;
         const int state = m_state;
-        OnReplyLine(line);
+        OnReplyLine(*line);
         // A reply that ended the account, or was answered, leaves nothing to read on.
         if (m_socket != socket || m_state != state) {
             m_received.clear();
@@ -229,36 +223,27 @@ void CMailChecker::OnReadMail() {
 void CMailChecker::OnReplyLine(const std::string& line) {
     if (line == "\r\n") return;
     Log("(" + std::to_string(line.size()) + ") " + line + "\r\n");
-    if (m_state == 1 && !StartsWith(line, "+") && !StartsWith(line, "-")) return;
-    if (!StartsWith(line, "+OK")) {
-        FailAccount();
-        return;
-    }
-    switch (m_state) {
-        case 1:
-            if (m_account.security == kMailStls && !m_transport.IsTls()) {
-                Send("STLS\r\n", kStlsSent);
-                break;
-            }
-            Send("USER " + m_account.userName + "\r\n", 2);
+    const CPop3Step step =
+        NextPop3Step(m_state, line, m_account.security == kMailStls && !m_transport.IsTls(),
+                     m_account.userName, m_account.password);
+    switch (step.action) {
+        case CPop3Step::kPassOver:
             break;
-        case kStlsSent:
+        case CPop3Step::kFail:
+            if (!step.reason.empty()) Log(step.reason + "\r\n");
+            FailAccount();
+            break;
+        case CPop3Step::kSend:
+            if (m_state == kPop3StatSent) {
+                m_account.messages = static_cast<std::int32_t>(step.totals.messages);
+                m_account.size = static_cast<std::int32_t>(step.totals.bytes);
+            }
+            Send(step.command, step.nextState);
+            break;
+        case CPop3Step::kStartTls:
             StartTls();  // what came after the "+OK" line was sent in the clear: it goes
             break;
-        case 2:
-            Send("PASS " + m_account.password + "\r\n", 3);
-            break;
-        case 3:
-            Send("STAT\r\n", 4);
-            break;
-        case 4: {
-            const CMailBoxTotals totals = ReadStatReply(line);
-            m_account.messages = static_cast<std::int32_t>(totals.messages);
-            m_account.size = static_cast<std::int32_t>(totals.bytes);
-            Send("QUIT\r\n", 5);
-            break;
-        }
-        case 5:
+        case CPop3Step::kDone:
             Log("This account has " + std::to_string(m_account.messages) +
                 " messages for a total size of " + std::to_string(m_account.size) + " bytes\r\n");
             m_state = 0;
@@ -316,10 +301,10 @@ bool CMailChecker::ContinueTls() {
     }
     Log("TLS established with " + m_account.host + " (" + m_transport.Protocol() + ")\r\n");
     if (m_account.security == kMailPop3s) {
-        m_state = 1;
+        m_state = kPop3Greeting;
         return true;
     }
-    Send("USER " + m_account.userName + "\r\n", 2);
+    Send("USER " + m_account.userName + "\r\n", kPop3UserSent);
     return false;
 }
 

@@ -177,6 +177,25 @@ TEST_F(MailCheckerTest, RepliesSplitOverReadsAndLongGreetingsAreReadWhole) {
     EXPECT_NE(log.find("(12) +OK 3 4500\r\n\r\n"), std::string::npos) << log;
 }
 
+// A STAT reply whose count is not a number fails the account; one too large for 32 bits is
+// kept as the largest count instead of wrapping around.
+TEST_F(MailCheckerTest, StatCountsThatAreNoNumberFailTheAccountAndLargeOnesStop) {
+    std::vector<CPop3Script::Reply> odd = kGoodDialogue, huge = kGoodDialogue;
+    odd[3] = {"+OK many 4500\r\n"};
+    huge[3] = {"+OK 3 99999999999999999999\r\n"};
+    CPop3Script oddServer(odd), hugeServer(huge);
+    AddAccount("Odd", oddServer.Port());
+    AddAccount("Huge", hugeServer.Port());
+    RunPass();
+    ASSERT_EQ(notifier.results.size(), 2u);
+    EXPECT_TRUE(notifier.results[0].failed);
+    EXPECT_FALSE(notifier.results[1].failed);
+    EXPECT_EQ(notifier.results[1].messages, 3u);
+    EXPECT_EQ(notifier.results[1].bytes, 4294967295u);
+    EXPECT_TRUE(checker.PassFailed());
+    EXPECT_NE(Log().find("The STAT reply holds no message count\r\n"), std::string::npos);
+}
+
 // Three passes over two accounts: new mail, the same new mail again, then none.
 TEST_F(MailCheckerTest, NewMailIsToldOncePerStretchOfPassesThatFindIt) {
     checker.Options().playASound = true;

@@ -1,40 +1,44 @@
 #include "mail/stat_reply.h"
 
+#include <limits>
+
 namespace {
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 std::string_view SkipBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
-                             text.front() == '\n')) {
-        text.remove_prefix(1);
-    }
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     return text;
 }
 
-// The leading run of digits, removed from text.
-std::string_view TakeDigits(std::string_view& text) {
+// Reads the leading number of text and removes it; false when text does not start with one
+// that ends at a blank or at the end.
+bool TakeNumber(std::string_view& text, std::uint32_t& value) {
+    constexpr std::uint64_t kMost = std::numeric_limits<std::uint32_t>::max();
+    std::uint64_t number = 0;
     std::size_t length = 0;
-    while (length < text.size() && text[length] >= '0' && text[length] <= '9') ++length;
-    std::string_view digits = text.substr(0, length);
+    for (; length < text.size() && text[length] >= '0' && text[length] <= '9'; ++length) {
+        number = number * 10 + static_cast<std::uint64_t>(text[length] - '0');
+        if (number > kMost) number = kMost + 1;  // stays above the limit without wrapping
+    }
+    if (length == 0 || (length < text.size() && !IsBlank(text[length]))) return false;
+    value = static_cast<std::uint32_t>(number > kMost ? kMost : number);
     text.remove_prefix(length);
-    return digits;
-}
-
-std::uint32_t ValueOf(std::string_view digits) {
-    std::uint32_t value = 0;
-    for (char digit : digits) value = value * 10 + static_cast<std::uint32_t>(digit - '0');
-    return value;
+    return true;
 }
 
 }  // namespace
 
-CMailBoxTotals ReadStatReply(std::string_view reply) {
-    CMailBoxTotals totals;
+bool ReadStatReply(std::string_view reply, CMailBoxTotals& totals) {
+    totals = {};
     std::string_view text = SkipBlanks(reply.substr(reply.size() < 3 ? reply.size() : 3));
-    std::string_view digits = TakeDigits(text);
-    if (digits == "0") return totals;
-    totals.messages = ValueOf(digits);
+    CMailBoxTotals read;
+    if (!TakeNumber(text, read.messages)) return false;
+    if (read.messages == 0) return true;
     text = SkipBlanks(text);
-    digits = TakeDigits(text);
-    if (digits != "0") totals.bytes = ValueOf(digits);
-    return totals;
+    if (!text.empty() && !TakeNumber(text, read.bytes)) return false;
+    totals = read;
+    return true;
 }

@@ -10,6 +10,8 @@ struct CMailBoxTotals {
     bool operator==(const CMailBoxTotals&) const = default;
 };
 
-// The reply after its first three characters: the message count, then the byte count. A first
-// number of 0 (or none) leaves both at 0; numbers too large for 32 bits wrap as they are read.
-CMailBoxTotals ReadStatReply(std::string_view reply);
+// The reply after its first three characters: the message count, then the byte count, each an
+// unsigned decimal number that stops at 4294967295 when it is larger. A first number of 0 leaves
+// both at 0; a missing byte count is 0. False (the totals then 0) when the message count is not
+// a number, or either number runs into other characters than blanks ("7x", "+OK 3 big").
+bool ReadStatReply(std::string_view reply, CMailBoxTotals& totals);

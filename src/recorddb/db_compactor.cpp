@@ -8,17 +8,33 @@
 
 int CDBCompactor::Run(const std::string& source, const std::string& target) {
     int cause = kFileCauseNone;
-    m_source = m_files.Open(source, false, cause);
-    if (m_source) m_target = m_files.Open(target, true, cause);
-    int result = m_source && m_target ? Copy() : DBERROR_CANNOTOPEN;
+    std::unique_ptr<IDBStream> opened = m_files.Open(source, false, cause);
+    if (!opened) return DBERROR_CANNOTOPEN;
+    std::unique_ptr<IDBStream> compacted;
+    return Run(*opened, target, compacted);
+}
+
+int CDBCompactor::Run(IDBStream& source, const std::string& target,
+                      std::unique_ptr<IDBStream>& compacted) {
+    m_source = &source;
+    int cause = kFileCauseNone;
+    m_target = m_files.Open(target, true, cause);
+    if (!m_target) return DBERROR_CANNOTOPEN;
+    int result = Copy();
     if (result == DBOK) {
         if (cause = m_target->Flush(); cause != kFileCauseNone) {
             ShowFatalDatabaseError(cause);
             result = DBERROR_FATAL;
         }
     }
+    m_source = nullptr;
+    if (result == DBOK) {
+        compacted = std::move(m_target);
+        return DBOK;
+    }
     m_target.reset();
-    m_source.reset();
+    int ignored = 0;
+    m_files.Remove(target, ignored);  // no file that looks like a copy is left behind
     return result;
 }
 
@@ -35,7 +51,9 @@ int CDBCompactor::Copy() {
     }
     if (got < bytes.size()) return DBERROR_DBCORRUPTED;
     CDBHeader header = CDBHeader::Decode(bytes);
-    if (int result = WriteTarget(0, bytes); result != DBOK) return result;
+    // The header comes last: until then the copy starts with zeros.
+    const std::array<std::uint8_t, kDBHeaderSize> none{};
+    if (int result = WriteTarget(0, none); result != DBOK) return result;
     m_end = kDBHeaderSize;
 
     // A chain shorter than the table count ends the copy; a longer one is cut
@@ -79,7 +97,7 @@ int CDBCompactor::CopyTable(std::uint32_t position, std::uint32_t previous, bool
                            table.lastField, fields);
     if (result == DBOK) {
         result = CopyChain(table.firstRecord, table.recordLength, copy, true, table.firstRecord,
-                           table.lastRecord, table.recordCount);
+                           table.lastRecord, table.recordCount, table.lastRecord);
     }
     if (result != DBOK) return result;
     table.next = last ? 0 : static_cast<std::uint32_t>(m_end);
@@ -89,7 +107,7 @@ int CDBCompactor::CopyTable(std::uint32_t position, std::uint32_t previous, bool
 
 int CDBCompactor::CopyChain(std::uint32_t first, std::uint32_t length, std::uint32_t table,
                             bool records, std::uint32_t& newFirst, std::uint32_t& newLast,
-                            std::uint32_t& count) {
+                            std::uint32_t& count, std::uint32_t last) {
     // A field chain longer than the file can hold field definitions loops; a
     // record chain always leads further into the file (records are appended).
     const std::uint64_t most = m_sourceLength / length;
@@ -103,7 +121,7 @@ int CDBCompactor::CopyChain(std::uint32_t first, std::uint32_t length, std::uint
             return DBERROR_DBCORRUPTED;
         }
         from = position;
-        position = GetU32(bytes, kRecordNext);
+        position = records && position == last ? 0 : GetU32(bytes, kRecordNext);
         const auto copy = static_cast<std::uint32_t>(m_end);
         if (int result = Append(bytes, table, newLast, position == 0); result != DBOK) {
             return result;

@@ -126,12 +126,19 @@ TEST_F(DBCompactTest, BrokenChainsAreRefusedAsCorrupted) {
         bool searchSeesIt;  // a search of "Notes" runs into it too
     };
     const CCase cases[] = {
-        {"record chain loops", [&](Bytes& f) { PutU32(f, notesLast + kRecordNext, notesFirst); },
+        // The chain ends at the record the table names as its last: a loop or a
+        // bad link after it is not followed, one before it is.
+        {"record chain loops",
+         [&](Bytes& f) {
+             PutU32(f, notes + 93, 0);
+             PutU32(f, notesLast + kRecordNext, notesFirst);
+         },
          true},
         {"record chain loops onto itself",
          [&](Bytes& f) { PutU32(f, notesFirst + kRecordNext, notesFirst); }, true},
         {"record beyond the end",
          [&](Bytes& f) {
+             PutU32(f, notes + 93, 0);
              PutU32(f, notesLast + kRecordNext, static_cast<std::uint32_t>(f.size()));
          },
          true},

@@ -54,7 +54,10 @@ public:
     virtual bool Exists(const std::string& path) = 0;
     // Return 0 or the cause; systemError is the system's error number then.
     virtual int Remove(const std::string& path, int& systemError) = 0;
+    // Replaces `to` in one step, as rename(2) does.
     virtual int Rename(const std::string& from, const std::string& to, int& systemError) = 0;
+    // Gives the file `from` the second name `to` (which must not exist), as link(2) does.
+    virtual int Link(const std::string& from, const std::string& to, int& systemError) = 0;
 
 protected:
     ~IDBFileSystem() = default;

@@ -81,6 +81,21 @@ bool CDBTable::HasField(std::string_view name) const {
                        [&](const CField& field) { return field.name == name; });
 }
 
+std::uint32_t CDBTable::FieldLength(std::string_view name) const {
+    for (const CField& field : m_fields) {
+        if (field.name == name) return field.length;
+    }
+    return 0;
+}
+
+int CDBTable::IndexBy(std::string_view name) {
+    if (int result = CheckOpen(); result != DBOK) return Result(result);
+    const CField* field = FindField(name);
+    if (!field) return Result(DBERROR_NOTFOUND);
+    m_database->IndexField(m_table, field->offset, field->length);
+    return Result(DBOK);
+}
+
 void CDBTable::MakeBlank() {
     std::fill(m_record.begin(), m_record.end(), 0);
     m_record[0] = kDBRecordMarker;
@@ -98,10 +113,9 @@ int CDBTable::Put(std::vector<std::uint8_t>& record, std::string_view name,
     std::fill(bytes.begin(), bytes.end(), 0);
     std::copy_n(value.begin(), std::min<std::size_t>(value.size(), bytes.size()), bytes.begin());
     if (field->scrambled) ScrambleField(bytes, field->length);
-    if (&record == &m_filter) {
-        field->filtered = !std::all_of(bytes.begin(), bytes.end(),
-                                       [](std::uint8_t byte) { return byte == 0xFF; });
-    }
+    // A value set as a filter is compared whatever its bytes: one that happens to be all 0xFF
+    // (-1, or a text that scrambles to it) is no "any value".
+    if (&record == &m_filter) field->filtered = true;
     return Result(DBOK);
 }
 
@@ -143,20 +157,25 @@ int CDBTable::SetField(std::string_view field, std::int32_t value) {
     return Put(m_record, field, Bytes(value));
 }
 
-int CDBTable::Get(std::string_view name, std::vector<std::uint8_t>& value) {
+int CDBTable::Get(std::string_view name, std::span<const std::uint8_t>& value,
+                  std::vector<std::uint8_t>& unscrambled) {
     if (int result = CheckOpen(); result != DBOK) return Result(result);
     if (m_eof) return Result(DBERROR_EOF);
     const CField* field = FindField(name);
     if (!field) return Result(DBERROR_NOTFOUND);
-    const auto begin = m_record.begin() + field->offset;
-    value.assign(begin, begin + field->length);
-    if (field->scrambled) ScrambleField(value, field->length);
+    value = std::span<const std::uint8_t>(m_record).subspan(field->offset, field->length);
+    if (field->scrambled) {
+        unscrambled.assign(value.begin(), value.end());
+        ScrambleField(unscrambled, field->length);
+        value = unscrambled;
+    }
     return Result(DBOK);
 }
 
 int CDBTable::GetField(std::string_view field, std::string& text) {
-    std::vector<std::uint8_t> value;
-    const int result = Get(field, value);
+    std::span<const std::uint8_t> value;
+    std::vector<std::uint8_t> unscrambled;
+    const int result = Get(field, value, unscrambled);
     if (result != DBOK) return result;
     auto end = std::find(value.begin(), value.begin() + std::min(value.size(), kMaxText), 0);
     text.assign(value.begin(), end);
@@ -164,11 +183,13 @@ int CDBTable::GetField(std::string_view field, std::string& text) {
 }
 
 int CDBTable::GetField(std::string_view field, std::int32_t& value) {
-    std::vector<std::uint8_t> bytes;
-    const int result = Get(field, bytes);
+    std::span<const std::uint8_t> bytes;
+    std::vector<std::uint8_t> unscrambled;
+    const int result = Get(field, bytes, unscrambled);
     if (result != DBOK) return result;
-    bytes.resize(4);
-    value = static_cast<std::int32_t>(GetU32(bytes, 0));
+    std::array<std::uint8_t, 4> number{};  // a shorter field is zero-extended
+    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), 4), number.begin());
+    value = static_cast<std::int32_t>(GetU32(number, 0));
     return result;
 }
 
@@ -183,30 +204,74 @@ bool CDBTable::Matches(std::span<const std::uint8_t> record) const {
     return true;
 }
 
-int CDBTable::Search(std::uint32_t position, std::uint32_t from) {
+int CDBTable::Search(bool first) {
+    // Without an index a search that needs no look-up by a mapped field walks the
+    // chain, and a walk from the first record builds the index on its way.
+    const bool keyed = std::any_of(m_fields.begin(), m_fields.end(),
+                                   [](const CField& field) { return field.filtered; });
+    if (!keyed && !m_database->IsIndexed(m_table)) return Walk(first);
+    const CDBRecordIndex* index = nullptr;
+    int result = m_database->Index(m_table, index);
+    // A filtered field that the index maps gives the only records that can match.
+    const std::vector<std::uint32_t>* candidates = result == DBOK ? &index->Positions() : nullptr;
+    std::vector<std::uint32_t> found;
+    bool walk = true;
+    for (const CField& field : m_fields) {
+        if (!candidates || !field.filtered || !walk) continue;
+        const auto value =
+            std::span<const std::uint8_t>(m_filter).subspan(field.offset, field.length);
+        if (index->Find(field.offset, value, found)) {
+            candidates = &found;
+            walk = false;
+        }
+    }
     std::span<const std::uint8_t> record;
+    if (candidates) {
+        auto at = first ? candidates->begin()
+                        : std::upper_bound(candidates->begin(), candidates->end(),
+                                           GetU32(m_record, kRecordOwn));
+        for (; at != candidates->end(); ++at) {
+            result = m_database->ViewRecord(*at, m_table.recordLength, record, walk);
+            if (result != DBOK) break;
+            if (Matches(record)) return Found(record);
+        }
+    }
+    return NotFound(result, record);
+}
+
+int CDBTable::Walk(bool first) {
+    std::uint32_t position = m_table.firstRecord, from = 0, next = 0;
+    if (first) {
+        m_database->StartIndexWalk(m_table);
+    } else {
+        from = GetU32(m_record, kRecordOwn);
+        position = from == m_table.lastRecord ? 0 : GetU32(m_record, kRecordNext);
+    }
+    std::span<const std::uint8_t> record;
+    int result = DBOK;
     while (position != 0) {
-        // Records are only appended, so each link leads further into the file; one
-        // that leads back is a loop or damage.
-        int result = position <= from
-                         ? DBERROR_DBCORRUPTED
-                         : m_database->ViewRecord(position, m_table.recordLength, record);
-        if (result == DBOK && (record[0] & kDBDeletedBit)) result = DBERROR_DBCORRUPTED;
-        if (result != DBOK) {
-            MakeBlank();
-            m_eof = true;
-            return Result(result);
-        }
-        if (Matches(record)) {
-            std::copy(record.begin(), record.end(), m_record.begin());
-            return Result(DBOK);
-        }
+        result = m_database->WalkRecord(m_table, position, from, record, next);
+        if (result != DBOK) break;
+        if (Matches(record)) return Found(record);
         from = position;
-        position = GetU32(record, kRecordNext);
+        position = next;
+    }
+    return NotFound(result, record);
+}
+
+int CDBTable::Found(std::span<const std::uint8_t> record) {
+    std::copy(record.begin(), record.end(), m_record.begin());
+    return Result(DBOK);
+}
+
+int CDBTable::NotFound(int result, std::span<const std::uint8_t> lastRead) {
+    m_eof = true;
+    if (result != DBOK) {
+        MakeBlank();
+        return Result(result);
     }
     // The current buffer holds the last record read, as when each is read into it.
-    if (!record.empty()) std::copy(record.begin(), record.end(), m_record.begin());
-    m_eof = true;
+    if (!lastRead.empty()) std::copy(lastRead.begin(), lastRead.end(), m_record.begin());
     return Result(DBERROR_RECORDNOTFOUND);
 }
 
@@ -217,14 +282,17 @@ int CDBTable::FindFirst() {
         m_eof = true;
         return Result(result);
     }
-    return Search(m_table.firstRecord, 0);
+    return Search(true);
 }
 
 int CDBTable::FindNext() {
     if (int result = CheckOpen(); result != DBOK) return Result(result);
-    const bool hadRecord = !m_eof;
-    m_eof = false;
-    return Search(hadRecord ? GetU32(m_record, kRecordNext) : 0, GetU32(m_record, kRecordOwn));
+    // Nothing follows the end, nor a record that is not in the file.
+    if (m_eof || GetU32(m_record, kRecordOwn) == 0) {
+        m_eof = true;
+        return Result(DBERROR_RECORDNOTFOUND);
+    }
+    return Search(false);
 }
 
 int CDBTable::AddNew() {
@@ -241,7 +309,7 @@ int CDBTable::AddNew() {
 int CDBTable::Update() {
     if (int result = CheckOpen(); result != DBOK) return Result(result);
     if (m_eof) return Result(DBERROR_EOF);
-    return Result(m_database->UpdateRecord(m_record));
+    return Result(m_database->UpdateRecord(m_table, m_record));
 }
 
 int CDBTable::Delete() {

@@ -1,16 +1,18 @@
 // CDBTable: a cursor over one table of an open CDBFile. It holds a copy of the
 // table definition, the field list, the current record and a filter record. A
-// search walks the table's chain of live records in insertion order and stops
+// search goes through the table's live records in insertion order and stops
 // at the first record that matches the filter: every field either equal to the
 // filter's bytes or, in the filter, all 0xFF (a wildcard). Values are compared
-// as stored, so scrambled fields compare scrambled.
+// as stored, so scrambled fields compare scrambled. The records come from the
+// file's index of the table; when a filtered field is one the index maps
+// (IndexBy), only the records that hold its value are read.
 //
-// The cursor reads its table definition again before each search, AddNew and
-// Delete, so that several cursors on one table see each other's appends and
-// deletes. Records are only ever appended at the end of the file, so every link
-// of a record chain leads further into the file: a link that leads back (a loop)
-// or a record marked deleted in the chain ends the search with
-// DBERROR_DBCORRUPTED.
+// The cursor takes its table definition from the file again before each
+// search, AddNew and Delete, so that several cursors on one table see each
+// other's appends and deletes. Records are only ever appended at the end of the
+// file, so every link of a record chain leads further into the file: a link
+// that leads back (a loop) or a record marked deleted in the chain ends the
+// search with DBERROR_DBCORRUPTED.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +53,12 @@ public:
     int Update();
     int Delete();
 
-    // Whether the table has a field of that name.
+    // Whether the table has a field of that name, and its length (0 for none).
     bool HasField(std::string_view field) const;
+    std::uint32_t FieldLength(std::string_view field) const;
+    // Has the file's index of the table map the field's values (a number field of at
+    // most 8 bytes), so that a search filtered on it reads only the records that match.
+    int IndexBy(std::string_view field);
 
     // The definition as the cursor last read it.
     const CDBTableDef& Definition() const { return m_table; }
@@ -63,7 +69,7 @@ private:
         std::uint32_t offset = 0;  // from the start of the record
         std::uint32_t length = 0;
         bool scrambled = false;
-        bool filtered = false;  // the filter's bytes of this field are not all 0xFF
+        bool filtered = false;  // a filter value was set for this field
     };
 
     // DBERROR_NOTOPEN when the cursor or its database is not open.
@@ -77,11 +83,19 @@ private:
     int Put(std::vector<std::uint8_t>& record, std::string_view field,
             std::span<const std::uint8_t> value);
 
-    int Get(std::string_view field, std::vector<std::uint8_t>& value);
+    // The field's bytes of the current record (unscrambled into `unscrambled` when
+    // the field is scrambled).
+    int Get(std::string_view field, std::span<const std::uint8_t>& value,
+            std::vector<std::uint8_t>& unscrambled);
     bool Matches(std::span<const std::uint8_t> record) const;
-    // Reads records from position on until one matches; `from` is the position
-    // of the record whose link led there (0 at the start of the chain).
-    int Search(std::uint32_t position, std::uint32_t from);
+    // Reads records until one matches: from the first one, or from the one after
+    // the current record; through the index, or along the chain (Walk) while the
+    // table has none.
+    int Search(bool first);
+    int Walk(bool first);
+    // The ends of a search: a match, or none (result DBOK) or a failure.
+    int Found(std::span<const std::uint8_t> record);
+    int NotFound(int result, std::span<const std::uint8_t> lastRead);
 
     CDBFile* m_database = nullptr;
     CDBTableDef m_table;

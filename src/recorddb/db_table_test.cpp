@@ -62,6 +62,8 @@ TEST_F(DBTableTest, FiltersMatchWholeStoredValues) {
         {[](CDBTable& t) { t.SetFilter("Index", 1), t.SetFilter("Text", "A"); }, {"1/A"}},
         {[](CDBTable& t) { t.SetFilter("Text", "a "); }, {}},
         {[](CDBTable& t) { t.SetFilter("Index", 4); }, {}},
+        // A value whose bytes are all 0xFF is compared too, not taken as "any".
+        {[](CDBTable& t) { t.SetFilter("Index", -1); }, {}},
     };
     for (const CCase& test : cases) {
         ASSERT_EQ(table.ClearFilter(), DBOK);
@@ -215,17 +217,13 @@ TEST_F(DBTableTest, FileFailuresShowTheFatalMessage) {
          [&] { return table.Delete(); },
          DBERROR_FATAL,
          {"Fatal Database Error (13)"}},
-        {"definition read",
+        // Definitions are read once, when the table is opened; records after each write.
+        {"record read",
          [&] { files.FailReadAfter(0); },
          [&] { return table.FindFirst(); },
          DBERROR_NOTFOUND,
          {"Fatal Database Error (10)"}},
-        {"record read",
-         [&] { files.FailReadAfter(1); },
-         [&] { return table.FindFirst(); },
-         DBERROR_NOTFOUND,
-         {"Fatal Database Error (10)"}},
-        {"short read", [&] { files.ShortReadAfter(1); }, [&] { return table.FindFirst(); },
+        {"short read", [&] { files.ShortReadAfter(0); }, [&] { return table.FindFirst(); },
          DBERROR_DBCORRUPTED, none},
     };
     for (const CCase& test : cases) {

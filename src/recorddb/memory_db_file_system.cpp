@@ -53,6 +53,10 @@ std::unique_ptr<IDBStream> CMemoryDBFileSystem::Open(const std::string& path, bo
         cause = kFileCauseSharingViolation;
         return nullptr;
     }
+    if (create && !Change()) {
+        cause = kFileCauseHardIO;
+        return nullptr;
+    }
     std::shared_ptr<CFile>& file = m_files[path];
     if (!file) file = std::make_shared<CFile>();
     if (create) file->bytes.clear();
@@ -63,7 +67,9 @@ std::unique_ptr<IDBStream> CMemoryDBFileSystem::Open(const std::string& path, bo
 int CMemoryDBFileSystem::Remove(const std::string& path, int& systemError) {
     auto fault = m_removeFaults.find(path);
     systemError = fault != m_removeFaults.end() ? fault->second : 0;
-    if (systemError == 0 && m_files.erase(path) == 0) systemError = 2;  // ENOENT
+    if (systemError == 0 && m_files.count(path) == 0) systemError = 2;  // ENOENT
+    if (systemError == 0 && !Change()) systemError = 5;                 // EIO
+    if (systemError == 0) m_files.erase(path);
     return FileCauseFromErrno(systemError);
 }
 
@@ -72,11 +78,43 @@ int CMemoryDBFileSystem::Rename(const std::string& from, const std::string& to, 
     systemError = fault != m_renameFaults.end() ? fault->second : 0;
     auto found = m_files.find(from);
     if (systemError == 0 && found == m_files.end()) systemError = 2;  // ENOENT
+    if (systemError == 0 && !Change()) systemError = 5;                 // EIO
     if (systemError != 0) return FileCauseFromErrno(systemError);
     std::shared_ptr<CFile> file = found->second;
     m_files.erase(found);
     m_files[to] = std::move(file);
     return kFileCauseNone;
+}
+
+int CMemoryDBFileSystem::Link(const std::string& from, const std::string& to, int& systemError) {
+    auto fault = m_linkFaults.find(from);
+    systemError = fault != m_linkFaults.end() ? fault->second : 0;
+    auto found = m_files.find(from);
+    if (systemError == 0 && found == m_files.end()) systemError = 2;    // ENOENT
+    if (systemError == 0 && m_files.count(to) != 0) systemError = 17;  // EEXIST
+    if (systemError == 0 && !Change()) systemError = 5;                 // EIO
+    if (systemError != 0) return FileCauseFromErrno(systemError);
+    m_files[to] = found->second;  // one file, two names
+    return kFileCauseNone;
+}
+
+bool CMemoryDBFileSystem::Change() {
+    if (m_killed) return false;
+    if (Strikes(m_killAfter)) {
+        m_killed = true;
+        for (const auto& [name, file] : m_files) {
+            if (file->open) m_openAtKill.insert(name);
+        }
+        return false;
+    }
+    ++m_changes;
+    return true;
+}
+
+std::map<std::string, CMemoryDBFileSystem::Bytes> CMemoryDBFileSystem::Files() const {
+    std::map<std::string, Bytes> files;
+    for (const auto& [name, file] : m_files) files.emplace(name, file->bytes);
+    return files;
 }
 
 CMemoryDBFileSystem::Bytes CMemoryDBFileSystem::Contents(const std::string& path) const {
@@ -117,6 +155,10 @@ void CMemoryDBFileSystem::FailRenameOf(const std::string& from, int systemError)
     m_renameFaults[from] = systemError;
 }
 
+void CMemoryDBFileSystem::FailLinkOf(const std::string& from, int systemError) {
+    m_linkFaults[from] = systemError;
+}
+
 void CMemoryDBFileSystem::ClearFaults() {
     m_shortReadAfter = m_failReadAfter = m_failWriteAfter = -1;
     m_flushCause = kFileCauseNone;
@@ -124,6 +166,7 @@ void CMemoryDBFileSystem::ClearFaults() {
     m_openFaults.clear();
     m_removeFaults.clear();
     m_renameFaults.clear();
+    m_linkFaults.clear();
 }
 
 int CMemoryDBFileSystem::ReadAt(CFile& file, std::uint64_t position, std::span<std::uint8_t> buffer,
@@ -142,6 +185,7 @@ int CMemoryDBFileSystem::WriteAt(CFile& file, std::uint64_t position,
                                  std::span<const std::uint8_t> bytes) {
     if (m_writeCause != kFileCauseNone && m_failWriteAfter < 0) return m_writeCause;
     if (Strikes(m_failWriteAfter)) return m_writeCause;
+    if (!Change()) return kFileCauseHardIO;
     if (file.bytes.size() < position + bytes.size()) file.bytes.resize(position + bytes.size());
     std::copy(bytes.begin(), bytes.end(),
               file.bytes.begin() + static_cast<std::ptrdiff_t>(position));
@@ -150,6 +194,7 @@ int CMemoryDBFileSystem::WriteAt(CFile& file, std::uint64_t position,
 }
 
 int CMemoryDBFileSystem::Flush() {
+    if (!Change()) return kFileCauseHardIO;
     ++m_flushes;
     return m_flushCause;
 }

@@ -1,6 +1,7 @@
 // The database files of this machine: open with an exclusive flock (a second
 // program that opens the database is refused), pread/pwrite at positions,
-// fdatasync as the flush.
+// fdatasync as the flush. The lock belongs to the file, not to its name, so a
+// file renamed or linked while open stays held.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -90,6 +91,11 @@ public:
 
     int Rename(const std::string& from, const std::string& to, int& systemError) override {
         systemError = std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+        return systemError == 0 ? kFileCauseNone : FileCauseFromErrno(systemError);
+    }
+
+    int Link(const std::string& from, const std::string& to, int& systemError) override {
+        systemError = link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
         return systemError == 0 ? kFileCauseNone : FileCauseFromErrno(systemError);
     }
 };

@@ -15,6 +15,8 @@ public:
     virtual void SelectTab(int index) = 0;
     virtual void SetTitle(std::string_view title) = 0;
     virtual bool IsHiddenInTray() const = 0;
+    // Shows the window again when it is hidden in the tray and brings it to the foreground.
+    virtual void RestoreFromTray() = 0;
     // The command line asked for a minimized start, whatever the saved placement says.
     virtual void StartMinimized() {}
     // The window is going away: the front end closes it and ends its loop.

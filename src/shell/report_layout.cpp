@@ -39,6 +39,30 @@ std::vector<std::string_view> CReportLayout::Lines(std::string_view text) {
     return lines;
 }
 
+std::vector<std::string> CReportLayout::Break(const std::string& line, int columns) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;  // of the piece being filled
+    std::size_t blank = std::string::npos;  // the last blank in it
+    int column = 0;
+    for (std::size_t i = 0; columns > 0 && i < line.size(); ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
+        if (column == columns) {
+            const std::size_t end = blank != std::string::npos && blank > start ? blank + 1 : i;
+            pieces.push_back(line.substr(start, end - start));
+            start = end;
+            column = 0;
+            for (std::size_t j = start; j < i; ++j) {
+                if ((static_cast<unsigned char>(line[j]) & 0xC0) != 0x80) ++column;
+            }
+            blank = std::string::npos;
+        }
+        if (line[i] == ' ') blank = i;
+        ++column;
+    }
+    pieces.push_back(line.substr(start));
+    return pieces;
+}
+
 std::vector<CPrintedPage> CReportLayout::Paginate(std::string_view text,
                                                   const CPrintMetrics& metrics) {
     const int lineHeight = std::max(metrics.lineHeight, 1);
@@ -47,15 +71,17 @@ std::vector<CPrintedPage> CReportLayout::Paginate(std::string_view text,
     std::vector<CPrintedPage> pages;
     int top = firstTop;
     for (const std::string_view line : Lines(text)) {
-        // A page too small for one line still takes one, so every page makes progress.
-        if (pages.empty() || top >= usableBottom) {
-            const int number = static_cast<int>(pages.size()) + 1;
-            pages.push_back({number, "Page " + std::to_string(number),
-                             metrics.pageHeight - lineHeight, {}});
-            top = firstTop;
+        for (std::string& piece : Break(ExpandTabs(line), metrics.columns)) {
+            // A page too small for one line still takes one, so every page makes progress.
+            if (pages.empty() || top >= usableBottom) {
+                const int number = static_cast<int>(pages.size()) + 1;
+                pages.push_back({number, "Page " + std::to_string(number),
+                                 metrics.pageHeight - lineHeight, {}});
+                top = firstTop;
+            }
+            pages.back().lines.push_back({top, std::move(piece)});
+            top += lineHeight;
         }
-        pages.back().lines.push_back({top, ExpandTabs(line)});
-        top += lineHeight;
     }
     return pages;
 }

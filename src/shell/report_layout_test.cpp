@@ -36,6 +36,29 @@ TEST(ReportLayout, LinesEndAtEachLineEnd) {
     for (const auto& c : cases) EXPECT_EQ(CReportLayout::Lines(c.text), c.lines) << c.text;
 }
 
+TEST(ReportLayout, ALineWiderThanThePageGoesOnInTheNext) {
+    using V = std::vector<std::string>;
+    const struct {
+        const char* line;
+        int columns;
+        V pieces;
+    } cases[] = {
+        {"abc def", 4, {"abc ", "def"}},
+        {"abcdefgh", 3, {"abc", "def", "gh"}},  // no blank: broken where the width ends
+        {"ab cdefgh", 4, {"ab ", "cdef", "gh"}},
+        {"abcd", 4, {"abcd"}},
+        {"\xc3\xa4\xc3\xa4\xc3\xa4", 2, {"\xc3\xa4\xc3\xa4", "\xc3\xa4"}},
+        {"any length", 0, {"any length"}},
+        {"", 5, {""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CReportLayout::Break(c.line, c.columns), c.pieces) << c.line;
+    const std::vector<CPrintedPage> pages = CReportLayout::Paginate("abc def\r\nx", {200, 10, 30, 4});
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].lines.size(), 3u);
+    EXPECT_EQ(pages[0].lines[1].text, "def");
+    EXPECT_EQ(pages[0].lines[2].top, 60);
+}
+
 TEST(ReportLayout, AHundredLinesOnPagesOfSixtyMakeTwoNumberedPages) {
     // 68 line heights: 4 above the first line, 4 below the usable bottom, 60 lines between.
     const CPrintMetrics metrics{68 * 10, 10, 30};

@@ -154,7 +154,9 @@ void CTarnwickDlg::ShowStatus(std::string_view text) {
 }
 
 void CTarnwickDlg::SelectFunction(int index) {
-    if (!IsFunction(index) || index == m_selected) return;
+    if (!IsFunction(index)) return;
+    if (m_view.IsHiddenInTray()) m_view.RestoreFromTray();
+    if (index == m_selected) return;
     if (Page(m_selected)) Page(m_selected)->Enable(false);
     OnTabChanged(index);
 }

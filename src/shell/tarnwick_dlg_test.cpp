@@ -141,6 +141,19 @@ TEST_F(TarnwickDlgTest, HiddenInTrayFillsThePageWithoutSwitchingTabs) {
     EXPECT_EQ(pages[CTarnwickDlg::kFinger]->host, "");
 }
 
+TEST_F(TarnwickDlgTest, SelectingAFunctionBringsTheWindowBackFromTheTray) {
+    // The tray's "Restore to" and "Paste in" select a function: the window comes back too,
+    // also when the function is the one shown already.
+    for (const int index : {int(CTarnwickDlg::kPing), int(CTarnwickDlg::kWhoIs)}) {
+        view.hiddenInTray = true;
+        view.restored = 0;
+        dlg.SelectFunction(index);
+        EXPECT_FALSE(view.hiddenInTray) << index;
+        EXPECT_EQ(view.restored, 1) << index;
+        EXPECT_EQ(dlg.SelectedFunction(), index);
+    }
+}
+
 TEST_F(TarnwickDlgTest, AFunctionThatReadsNoCommandLineIsOnlySelected) {
     dlg.SetFunction(CTarnwickDlg::kDBScanner,
                     {.page = pages[CTarnwickDlg::kDBScanner].get(), .readsCommandLine = false});

@@ -16,6 +16,10 @@ public:
     void SelectTab(int index) override { tab = index; }
     void SetTitle(std::string_view text) override { title = text; }
     bool IsHiddenInTray() const override { return hiddenInTray; }
+    void RestoreFromTray() override {
+        hiddenInTray = false;
+        ++restored;
+    }
     void StartMinimized() override { minimized = true; }
     void DestroyWindow() override { ++destroyed; }
     bool busy = false;
@@ -25,5 +29,6 @@ public:
     int output = -1;
     int tab = -1;
     int destroyed = 0;
+    int restored = 0;
     std::string title;
 };

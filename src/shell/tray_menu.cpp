@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shell/context_menu.h"
+
 namespace {
 
 struct CRestoreItem {
@@ -22,6 +24,17 @@ constexpr std::array<CRestoreItem, 9> kRestoreItems{{{32801, "Restore to &Ping"}
 
 constexpr std::size_t kMostEntriesInPopup = 10;
 
+// The "Paste in" popup of the targets that fill a host (or query) field.
+CTrayMenu::CItem PastePopup(std::string_view text, bool asQuery, bool separatorBefore) {
+    CTrayMenu::CItem popup{.text = std::string(text), .separatorBefore = separatorBefore};
+    for (const CContextMenu::CTarget& target : CContextMenu::Targets()) {
+        if (target.asQuery == asQuery) {
+            popup.popup.push_back({.command = target.pasteIn, .text = std::string(target.text)});
+        }
+    }
+    return popup;
+}
+
 }  // namespace
 
 std::vector<CTrayMenu::CItem> CTrayMenu::Items(const CState& state) {
@@ -31,6 +44,8 @@ std::vector<CTrayMenu::CItem> CTrayMenu::Items(const CState& state) {
                          .text = kRestoreItems[index].text,
                          .function = static_cast<int>(index)});
     }
+    items.push_back(PastePopup(CContextMenu::kPasteInMenu, false, true));
+    items.push_back(PastePopup(CContextMenu::kPasteAsQueryMenu, true, false));
     if (state.dialEntries.size() > kMostEntriesInPopup) {
         items.push_back({.command = kDial, .text = "&Dial", .separatorBefore = true});
     } else if (!state.dialEntries.empty()) {
@@ -52,6 +67,12 @@ std::vector<CTrayMenu::CItem> CTrayMenu::Items(const CState& state) {
 bool CTrayMenu::IsEnabled(int command, const CState& state) {
     if (command == kCheckForMail) {
         return !state.checking && state.checkForNewMail && state.databaseOpen;
+    }
+    if (CContextMenu::Target(command)) return state.clipboardHasText;
+    // The dial-up service cannot dial yet: its items are shown, not offered.
+    if (command == kDial) return false;
+    if (command >= kDialEntry && command < kDialEntry + static_cast<int>(kMostEntriesInPopup)) {
+        return false;
     }
     return true;
 }

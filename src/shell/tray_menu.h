@@ -1,6 +1,7 @@
 // CTrayMenu: the main tray icon as data: the menu it pops up (a "Restore to" item per function,
-// the dial items when the dial-up service has entries, "Check for &Mail", "&Settings", "E&xit")
-// with the rule that grays "Check for &Mail", and what a click on the icon does while a modal
+// the "Paste in ..." and "Paste as Query in ..." popups of the paste targets, the dial items when
+// the dial-up service has entries, "Check for &Mail", "&Settings", "E&xit") with the rules that
+// gray "Check for &Mail" and the paste items (no text on the clipboard), and what a click on the icon does while a modal
 // window (the Settings sheet, a dial in progress) is open: only the standard beep.
 #pragma once
 
@@ -21,16 +22,18 @@ public:
         std::string text;
         int function = -1;  // a "Restore to" item: the function it shows
         bool separatorBefore = false;
-        std::vector<CItem> popup{};  // "Dial ...": one item per entry
+        std::vector<CItem> popup{};  // "Dial ...": one item per entry; the paste targets
     };
     struct CState {
         bool checking = false;  // a mail pass runs
         bool checkForNewMail = false;
         bool databaseOpen = false;
         std::vector<std::string> dialEntries{};
+        bool clipboardHasText = false;
     };
 
     static std::vector<CItem> Items(const CState& state);
+    // The dial items are never enabled: the dial-up service cannot dial yet.
     static bool IsEnabled(int command, const CState& state);
 
     enum EClick { kRestore, kPopUpMenu, kBeep };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/context_menu.h"
+
 namespace {
 
 std::vector<std::string> Texts(const std::vector<CTrayMenu::CItem>& items) {
@@ -12,23 +14,51 @@ std::vector<std::string> Texts(const std::vector<CTrayMenu::CItem>& items) {
 
 TEST(TrayMenuTest, DialItemsOnlyWithEntriesAndAPopupOfAtMostTen) {
     const std::vector<CTrayMenu::CItem> plain = CTrayMenu::Items({});
-    ASSERT_EQ(plain.size(), 12u);
+    ASSERT_EQ(plain.size(), 14u);
     EXPECT_EQ(plain[0].function, 0);
     EXPECT_EQ(plain[8].text, "Restore to &DBScanner");
     EXPECT_EQ(plain[8].function, 8);
     EXPECT_EQ(Texts({plain.begin() + 9, plain.end()}),
-              (std::vector<std::string>{"Check for &Mail", "&Settings", "E&xit"}));
+              (std::vector<std::string>{"&Paste in ...", "Paste as &Query in ...",
+                                        "Check for &Mail", "&Settings", "E&xit"}));
 
     const std::vector<CTrayMenu::CItem> two = CTrayMenu::Items({.dialEntries = {"Office", "Home"}});
-    ASSERT_EQ(two.size(), 13u);
-    EXPECT_EQ(two[9].text, "Dial ...");
-    EXPECT_EQ(Texts(two[9].popup), (std::vector<std::string>{"Office", "Home"}));
-    EXPECT_EQ(two[9].popup[1].command, CTrayMenu::kDialEntry + 1);
+    ASSERT_EQ(two.size(), 15u);
+    EXPECT_EQ(two[11].text, "Dial ...");
+    EXPECT_EQ(Texts(two[11].popup), (std::vector<std::string>{"Office", "Home"}));
+    EXPECT_EQ(two[11].popup[1].command, CTrayMenu::kDialEntry + 1);
 
     const std::vector<CTrayMenu::CItem> many =
         CTrayMenu::Items({.dialEntries = std::vector<std::string>(11, "Entry")});
-    EXPECT_EQ(many[9].command, CTrayMenu::kDial);
-    EXPECT_TRUE(many[9].popup.empty());
+    EXPECT_EQ(many[11].command, CTrayMenu::kDial);
+    EXPECT_TRUE(many[11].popup.empty());
+    EXPECT_FALSE(CTrayMenu::IsEnabled(CTrayMenu::kDial, {}));
+    EXPECT_FALSE(CTrayMenu::IsEnabled(CTrayMenu::kDialEntry + 1, {}));
+}
+
+TEST(TrayMenuTest, PastePopupsHoldTheTargetsAndNeedTextOnTheClipboard) {
+    const std::vector<CTrayMenu::CItem> items = CTrayMenu::Items({});
+    const CTrayMenu::CItem& pasteIn = items[9];
+    const CTrayMenu::CItem& asQuery = items[10];
+    EXPECT_TRUE(pasteIn.separatorBefore);
+    EXPECT_EQ(Texts(pasteIn.popup),
+              (std::vector<std::string>{"&Ping", "Trace&Route", "&Finger", "&WhoIs", "&NSLookUp",
+                                        "&Quote Of The Day", "&Time", "Net&Scanner"}));
+    EXPECT_EQ(Texts(asQuery.popup), (std::vector<std::string>{"&Finger", "&WhoIs", "&NSLookUp"}));
+    EXPECT_EQ(pasteIn.popup[3].command, 32827);
+    EXPECT_EQ(asQuery.popup[1].command, 32833);
+    const CContextMenu::CTarget* whoIsQuery = CContextMenu::Target(asQuery.popup[1].command);
+    ASSERT_NE(whoIsQuery, nullptr);
+    EXPECT_TRUE(whoIsQuery->asQuery);
+    EXPECT_EQ(whoIsQuery->function, 3);
+
+    for (const CTrayMenu::CItem* popup : {&pasteIn, &asQuery}) {
+        for (const CTrayMenu::CItem& item : popup->popup) {
+            EXPECT_FALSE(CTrayMenu::IsEnabled(item.command, {})) << item.text;
+            EXPECT_TRUE(CTrayMenu::IsEnabled(item.command, {.clipboardHasText = true})) << item.text;
+        }
+    }
+    EXPECT_TRUE(CTrayMenu::IsEnabled(CTrayMenu::kSettings, {}));
 }
 
 TEST(TrayMenuTest, CheckForMailNeedsCheckingOnTheDatabaseAndNoPassRunning) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/display_text.h"
 #include "foundation/format_text.h"
 #include "platform/byte_order.h"
 #include "timesync/time_text.h"
@@ -40,12 +41,10 @@ std::string PollAndPrecisionText(int poll, int precision) {
 std::string ReferenceIdText(const CSntpReply& reply) {
     const auto& id = reply.referenceId;
     if (reply.stratum == 0 || reply.stratum == 1) {
-        std::string text = "Reference Identifier ";
-        for (std::uint8_t c : id) {
-            if (c == 0) break;
-            text += static_cast<char>(c);
-        }
-        return text + "\r\n";
+        // Four characters of server text, shown as a text pane shows received text; they stay
+        // on their line, so a line end among them ends them as a zero byte does.
+        const std::string shown = DisplayText(id);
+        return "Reference Identifier " + shown.substr(0, shown.find("\r\n")) + "\r\n";
     }
     return FormatText("Reference Identifier %d.%d.%d.%d\r\n", id[0], id[1], id[2], id[3]);
 }

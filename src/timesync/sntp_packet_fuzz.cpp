@@ -1,5 +1,7 @@
 // Fuzz target of the SNTP reply: any bytes parse only when they are 48, and every reply is
-// described in its six lines and an empty one, with finite offset arithmetic.
+// described in its six lines and an empty one (no line end of the server's, bare or paired,
+// among them, no zero byte), with finite offset arithmetic.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++lines;
     }
     if (lines != 7 || text.rfind("Leap Indicator ", 0) != 0 || !text.ends_with("\r\n\r\n")) {
+        std::abort();
+    }
+    if (std::count(text.begin(), text.end(), '\r') != 7 ||
+        std::count(text.begin(), text.end(), '\n') != 7 || text.find('\0') != std::string::npos) {
         std::abort();
     }
     const CSntpOffset result = ComputeSntpOffset(*reply, 1.7e9);

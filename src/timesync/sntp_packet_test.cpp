@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -119,6 +120,34 @@ TEST(SntpPacketTest, DescriptionLines) {
                   std::string(c.text) +
                       "Time server clock was last synchronized on Saturday, October 30, 1999 "
                       "14:05:09\r\n\r\n");
+    }
+}
+
+// The identifier of a primary reference is four characters of server text, shown as received
+// text is shown; a line end among them ends them, as a zero byte does, so that they stay on
+// their line.
+TEST(SntpPacketTest, ReferenceIdentifierStaysOnItsLine) {
+    struct SCase {
+        std::uint8_t stratum;
+        std::uint8_t referenceId[4];
+        const char* shown;
+    };
+    const SCase cases[] = {
+        {1, {'G', 'P', '\r', 'S'}, "GP"},    {0, {'\n', 'A', 'B', 'C'}, ""},
+        {1, {'P', 'P', 'S', '\n'}, "PPS"},   {1, {'A', 0, 'B', 'C'}, "A"},
+        {1, {0x1B, '[', '2', 'J'}, "\x1b[2J"},
+    };
+    for (const SCase& c : cases) {
+        CReplyBytes reply;
+        reply.bytes[0] = 0x24;
+        reply.bytes[1] = c.stratum;
+        for (int i = 0; i < 4; ++i) reply.bytes[12 + i] = c.referenceId[i];
+        const std::string text = DescribeSntpReply(reply.Parse());
+        EXPECT_NE(text.find("\r\nReference Identifier " + std::string(c.shown) +
+                            "\r\nTime server clock"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
     }
 }
 

@@ -2,8 +2,9 @@
 // the rows or the text as they arrive. The servers (inetd with fingerd, fortune, time, daytime
 // and a whois script; named with a test zone) run in a network namespace of the test's own; the
 // test program starts itself again inside it, where names resolve from the namespace's files
-// only and nothing leaves it. A second pass runs as the user nobody, who may open no ICMP socket
-// in a new namespace. Without root the tests are skipped.
+// only and nothing leaves it. A mail pass against dovecot shows in the tray tip and the new-mail
+// window. A second pass runs as the user nobody, who may open no ICMP socket in a new namespace.
+// Without root the tests are skipped.
 #include <unistd.h>
 
 #include <QApplication>
@@ -12,7 +13,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "gui/mail_window.h"
 #include "gui/test_gui_session.h"
+#include "gui/tray_icon.h"
+#include "mail/mail_dlg.h"
+#include "mail/mail_group.h"
 #include "support/process.h"
 #include "support/service_host.h"
 
@@ -22,6 +27,7 @@ namespace {
 
 constexpr char kServices[] = "127.0.30.1";
 constexpr char kNameServer[] = "127.0.30.53";
+constexpr char kMail[] = "127.0.30.110";
 constexpr char kChildVariable[] = "TARNWICK_GUI_CHILD";
 
 constexpr char kZone[] = R"($TTL 3600
@@ -31,13 +37,36 @@ ns1  IN A 127.0.30.53
 host IN A 10.0.0.1
 )";
 
+// Three notes in carol's mailbox, of 34 bytes each as the server counts them (a line end is two).
+std::string Note(int number) {
+    return "Subject: note " + std::to_string(number) + "\n\nHello, Carol.\n";
+}
+constexpr int kNoteBytes = 102;
+
+bool AddMailbox(CServiceHost& host) {
+    const std::string dir = host.Folder();
+    bool ready = true;
+    for (const char* sub : {"cur", "new", "tmp"}) {
+        ready = ready && std::filesystem::create_directories(dir + "/carol/Maildir/" + sub);
+    }
+    for (int i = 1; i <= 3; ++i) {
+        ready = ready && host.WriteFile("carol/Maildir/new/100" + std::to_string(i) + ".M1P1.pophost",
+                                        Note(i));
+    }
+    return ready && Shell("chown -R 65534:65534 " + dir + "/carol") &&
+           host.WriteFile("users", "carol:{PLAIN}looking-glass:65534:65534::" + dir + "/carol\n") &&
+           host.WriteFile("dovecot.conf", host.DovecotConfig(kMail, "")) &&
+           host.Start({"dovecot", "-F", "-c", dir + "/dovecot.conf"}, "dovecot.out",
+                      std::string(kMail) + ":110");
+}
+
 std::unique_ptr<CServiceHost> MakeHost() {
     // The local host's name too, which Local Info looks up at the end of the start-up.
     char name[256] = {};
     gethostname(name, sizeof name - 1);
     auto host = std::make_unique<CServiceHost>(
-        "gui", std::vector<std::string>{kServices, kNameServer},
-        "127.0.30.1 services.test\n127.0.30.53 " + std::string(name) + "\n");
+        "gui", std::vector<std::string>{kServices, kNameServer, kMail},
+        "127.0.30.1 services.test\n127.0.30.110 pophost\n127.0.30.53 " + std::string(name) + "\n");
     const std::string dir = host->Folder();
     const bool ready =
         host->Ok() && std::filesystem::create_directory(dir + "/alice") &&
@@ -67,7 +96,8 @@ std::unique_ptr<CServiceHost> MakeHost() {
                             "controls { };\nzone \"example.test\" { type primary; file "
                             "\"example.zone\"; };\n") &&
         host->Start({"named", "-c", dir + "/named.conf", "-u", "root", "-g"}, "named.log",
-                    std::string(kNameServer) + ":53");
+                    std::string(kNameServer) + ":53") &&
+        AddMailbox(*host);
     return ready ? std::move(host) : nullptr;
 }
 
@@ -114,6 +144,44 @@ private slots:
         gethostname(name, sizeof name - 1);
         QTRY_VERIFY2(s->Window().windowTitle().startsWith(QString("Ping (%1 - 127.0.30.53").arg(name)),
                      qPrintable(s->Window().windowTitle()));
+    }
+
+    void AMailPassShowsInTheTrayAndTheNewMailWindow() {
+        CMailGroup& mail = *s->session.Groups().mail;
+        CMailOptions& options = mail.Checker().Options();
+        options.checkForNewMail = true;
+        options.showNewMailDialog = true;
+        options.addIconToTray = true;
+        options.playASound = false;
+        s->Dlg().Database().AddMailAccount(
+            {.account = "Carol", .host = "pophost", .userName = "carol", .password = "looking-glass"});
+        CTrayIcon& tray = *s->Window().Tray();
+        CStatusLights& lights = s->Dlg().StatusLights();
+        QStringList tips;  // the tip, each time it changes, with the mail light's state
+        const int id = lights.Changed().Connect([&] {
+            const QString tip = tray.Tip() + " " + QString::number(lights.State(CStatusLights::kMail));
+            if (tips.isEmpty() || tips.back() != tip) tips << tip;
+        });
+        mail.CheckForMail();
+        QTRY_VERIFY_WITH_TIMEOUT(!mail.Checker().IsChecking(), 10000);
+        lights.Changed().Disconnect(id);
+        QCOMPARE(tips, (QStringList{"I'm checking for new mail! 1", "Tarnwick 0"}));
+        QVERIFY2(s->box.texts.empty(), Messages(*s).constData());
+
+        CGuiMailFrontEnd& frontEnd = s->session.MailFrontEnd();
+        QCOMPARE(frontEnd.NewMailTip(), QString("There are 3 new messages for you!"));
+        QVERIFY(frontEnd.Window());
+        QTreeWidget* list = frontEnd.Window()->List();
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(0), QString("Carol"));
+        QCOMPARE(list->topLevelItem(0)->text(1), QString("3"));
+        QCOMPARE(list->topLevelItem(0)->text(2), QString::number(kNoteBytes));
+
+        frontEnd.Window()->close();
+        QTRY_VERIFY(frontEnd.Window() == nullptr);
+        CMailDlg model(s->Dlg().Database(), s->Dlg().Settings(), true);
+        model.FillAccountRows();
+        QCOMPARE(model.Rows().RowCount(), 0);
     }
 
     void PingListsEachAnswerAndTheStatistics() {

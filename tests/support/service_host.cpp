@@ -66,6 +66,35 @@ bool CServiceHost::StartInetd(const std::string& config, const std::string& list
            Start({"/usr/sbin/inetd", "-d", m_folder + "/inetd.conf"}, "inetd.log", listening);
 }
 
+std::string CServiceHost::DovecotConfig(const std::string& address,
+                                        const std::string& suffix) const {
+    const std::string& folder = m_folder;
+    const std::string tls = suffix.empty()
+                                ? "ssl = no\n"
+                                : "ssl = yes\nssl_cert = <" + folder +
+                                      "/server.pem\nssl_key = <" + folder + "/server.key\n";
+    const std::string pop3s = suffix.empty() ? ""
+                                             : "inet_listener pop3 {\nport = 110\n}\n"
+                                               "inet_listener pop3s {\nport = 995\n"
+                                               "ssl = yes\n}\n";
+    return "protocols = pop3\nlisten = " + address + "\n" + tls +
+           "disable_plaintext_auth = no\n"
+           "base_dir = " +
+           folder + "/run" + suffix + "\nlog_path = " + folder + "/dovecot" + suffix +
+           ".log\n"
+           "mail_location = maildir:~/Maildir\n"
+           "default_login_user = nobody\ndefault_internal_user = nobody\n"
+           "first_valid_uid = 1\n"
+           "passdb {\ndriver = passwd-file\nargs = " +
+           folder +
+           "/users\n}\n"
+           "userdb {\ndriver = passwd-file\nargs = " +
+           folder +
+           "/users\n}\n"
+           "service pop3-login {\n" +
+           pop3s + "chroot =\n}\nservice anvil {\nchroot =\n}\n";
+}
+
 bool CServiceHost::StartChrony(const std::string& address) {
     return WriteFile("chrony.conf", "bindaddress " + address +
                                         "\nport 123\ncmdport 0\nlocal stratum 2\n"

@@ -41,6 +41,10 @@ public:
     // chrony serving SNTP on address:123 as a stratum 2 server of its own clock; it never
     // touches the clock.
     bool StartChrony(const std::string& address);
+    // A configuration of dovecot's POP3 server on the address with the users of Folder()/users
+    // (passwd-file lines); with a suffix, files of its own and TLS with server.pem and server.key
+    // of Folder(). Started with Start({"dovecot", "-F", "-c", file}, ...).
+    std::string DovecotConfig(const std::string& address, const std::string& suffix) const;
 
     // tarnwick-cli inside the namespace as the user nobody (who may not set the clock).
     // input: written to its standard input; env: NAME=VALUE settings for it.
