@@ -1,6 +1,7 @@
 #include "app/tarnwick_app.h"
 
 #include "app/settings_migration.h"
+#include "foundation/address_family.h"
 #include "foundation/program_trace.h"
 #include "mail/mail_group.h"
 #include "platform/program_folder.h"
@@ -55,6 +56,8 @@ CTarnwickDlg& CTarnwickApp::CreateMainWindow(const CFrontEnd& frontEnd, const In
     if (m_groups.mail) m_groups.mail->SetFrontEnd(frontEnd.mail);
     if (frontEnd.startupKeys) m_dlg->ApplyStartupKeys(*frontEnd.startupKeys);
     m_dlg->OnInitDialog();
+    m_loop.Resolver().SetAddressFamily(
+        AddressFamilyFromNumber(m_dlg->ProgramSettings().addressFamily));
     return *m_dlg;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/command_line.h"
+#include "foundation/host_input.h"
 
 namespace {
 
@@ -206,6 +207,22 @@ void ReadNetScannerKeys(std::string_view parameters, CNetScannerParameters& fiel
     FilterCommandLine(parameters, "Probes At Once", fields.probesAtOnce);
 }
 
+namespace {
+
+// Where the cut at a port may begin in the text after a function name: after the "]" of a
+// bracketed host, after the whole of an IPv6 host without brackets, else at the start.
+std::size_t IPv6HostEnd(std::string_view rest) {
+    const std::size_t start = rest.starts_with("//") ? 2 : 0;
+    const std::string_view host = rest.substr(start, rest.find('?', start) - start);
+    if (host.starts_with('[')) {
+        const std::size_t close = host.find(']');
+        return close == std::string_view::npos ? 0 : start + close;
+    }
+    return IsIPv6Literal(host) ? start + host.size() : 0;
+}
+
+}  // namespace
+
 std::string ApplyUseRewrites(std::string parameters, bool dontCopyParameters,
                              std::string_view useIn) {
     if (dontCopyParameters) parameters = parameters.substr(0, parameters.find('?'));
@@ -213,9 +230,10 @@ std::string ApplyUseRewrites(std::string parameters, bool dontCopyParameters,
     if (useIn.substr(0, kPrefix.size()) != kPrefix) return parameters;
     const std::string target = std::string(useIn.substr(kPrefix.size())) + ":";
     if (parameters.rfind(target, 0) == 0) return parameters;
-    // The text up to the first ":" goes, the rest is cut before its next ":".
+    // The text up to the first ":" goes, the rest is cut before its next ":" (a port and what
+    // follows it), but not inside an IPv6 host.
     const std::size_t colon = parameters.find(':');
     std::string rest = colon == std::string::npos ? parameters : parameters.substr(colon + 1);
-    rest = rest.substr(0, rest.find(':'));
+    rest = rest.substr(0, rest.find(':', IPv6HostEnd(rest)));
     return target + rest;
 }

@@ -130,6 +130,14 @@ TEST(ParameterString, TheRewritesOfABookmarkThatIsUsed) {
         {"", false, "Use in Time", "Time:"},  // a folder: applies nothing
         {"WhoIs://host:4343?Query=x", false, "Use in Finger", "Finger://host"},
         {"PingPong://h", false, "Use in Ping", "Ping://h"},
+        // An IPv6 host stays whole; a port after a bracketed one goes as after any host.
+        {"Ping://fd00::1?Timeout=3", false, "Use in Finger", "Finger://fd00::1?Timeout=3"},
+        {"Ping://fe80::1%eth0", false, "Use in TraceRoute", "TraceRoute://fe80::1%eth0"},
+        {"WhoIs://[fd00::43]:4343?Query=x", false, "Use in Finger", "Finger://[fd00::43]"},
+        {"Finger://[fd00::79]?Query=x", false, "Use in WhoIs", "WhoIs://[fd00::79]?Query=x"},
+        {"Ping://::1?Timeout=3", true, "Use in Time", "Time://::1"},
+        {"Finger://[fd00::79", false, "Use in Ping", "Ping://[fd00"},  // no "]": as before
+        {"Ping://fd00::zz?Timeout=3", false, "Use in Finger", "Finger://fd00"},  // no address
     };
     for (const CCase& c : cases) {
         EXPECT_EQ(ApplyUseRewrites(c.stored, c.dontCopy, c.useIn), c.result) << c.stored;

@@ -21,6 +21,7 @@
 #include "foundation/program_trace.h"
 #include "foundation/socket_error_text.h"
 #include "platform/byte_order.h"
+#include "platform/interface_addresses.h"
 #include "platform/socket_errors.h"
 
 using namespace platform;
@@ -124,20 +125,16 @@ int CNSLookUp::SetSearchType(std::string_view part) {
 }
 
 void CNSLookUp::SetAddressRange(std::string_view start, std::string_view end) {
-    m_rangeStart.SetFromText(start);
-    m_rangeEnd.SetFromText(end);
-    m_current = m_rangeStart;
-    m_query = m_rangeStart.Format();
+    m_walk.SetRange(start, end);  // a range replaces the file of an earlier run
+    m_walk.First(m_current);
+    m_query = m_current.Text();
     m_rangeMode = true;
-    m_fromFile = false;  // a range replaces the file of an earlier run
-    m_addressFile.Close();
     m_rangeText = std::string(start) + " - " + std::string(end);
 }
 
 int CNSLookUp::SetAddressFile(const std::string& path) {
-    if (!m_addressFile.Open(path)) return 1;
+    if (!m_walk.SetFile(path)) return 1;
     m_rangeMode = true;
-    m_fromFile = true;
     m_rangeText = path;
     return 0;
 }
@@ -204,7 +201,7 @@ void CNSLookUp::Go() {
     ClearTargetTexts();
     m_localNames.clear();
     m_localAddresses.clear();
-    if (m_fromFile && NextTarget() != 0) {
+    if (m_rangeMode && m_walk.FromFile() && NextTarget() != 0) {
         Cancel();
         return;
     }
@@ -224,7 +221,7 @@ void CNSLookUp::Go() {
 void CNSLookUp::Cancel() {
     WriteTrace("CNSLookUp::Cancel()");
     m_probes.Stop();
-    m_addressFile.Close();
+    m_walk.Close();
     m_hostsFile.Close();
     EndRun();
 }
@@ -242,16 +239,8 @@ void CNSLookUp::NextLookUp() {
 int CNSLookUp::NextTarget() {
     if (!m_rangeMode) return 1;
     ClearTargetTexts();
-    if (m_fromFile) {
-        if (!m_addressFile.IsOpen()) return 1;
-        std::optional<CIPAddress> next = m_addressFile.NextAddress();
-        if (!next) return 1;
-        m_current = *next;
-    } else {
-        if (m_current == m_rangeEnd) return 1;
-        m_current.Increment();
-    }
-    m_query = m_current.Format();
+    if (!m_walk.Next(m_current)) return 1;
+    m_query = m_current.Text();
     return 0;
 }
 
@@ -514,6 +503,12 @@ int CNSLookUp::StartPlatformLookUp() {
     if (lower == "me" || lower == "myself") lower = "127.0.0.1";
     ShowStatus("Resolving " + m_query);
     CIPAddress address;
+    const std::optional<CSocketAddress> ipv6 = CSocketAddress::FromText(m_query);
+    if (ipv6 && ipv6->IsIPv6()) {
+        if (StartGetHostByAddr(*ipv6)) return 0;
+        Report("WSAAsyncGetHostByAddr", WSAGetLastError());
+        return 1;
+    }
     if (!address.SetFromText(lower)) {
         if (StartGetHostByName(m_query)) return 0;
         Report("WSAAsyncGetHostByName", WSAGetLastError());
@@ -585,9 +580,10 @@ void CNSLookUp::WriteHostEntry(std::string_view prefix, std::string& names,
     }
 }
 
+// A range's row names the address looked up (an IPv6 one too).
 void CNSLookUp::ShowHostEntry() {
     WriteHostEntry("", m_namesFound, m_addressesFound);
-    AddRow(FirstItem(m_addressesFound), FirstItem(m_namesFound));
+    AddRow(m_rangeMode ? m_query : FirstItem(m_addressesFound), FirstItem(m_namesFound));
     TraceHostEntry();
 }
 
@@ -615,8 +611,13 @@ void CNSLookUp::StartLocalInfo() {
     }
 }
 
+// The host name's entry, then the IPv6 addresses of the interfaces (the title keeps the
+// host name's addresses).
 void CNSLookUp::ShowLocalInfo() {
     WriteHostEntry("Local ", m_localNames, m_localAddresses);
+    for (const platform::CInterfaceAddress& entry : platform::InterfaceIPv6Addresses()) {
+        Write("Local IPv6 Address: " + entry.address.Text() + "\r\n");
+    }
     Write("\r\n");
     TraceHostEntry();
     Cancel();
@@ -649,7 +650,7 @@ void CNSLookUp::StartProbes() {
     m_probes.Start(settings);
 }
 
-bool CNSLookUp::NextResolveTarget(CIPAddress& address) {
+bool CNSLookUp::NextResolveTarget(CSocketAddress& address) {
     if (!m_firstTarget && NextTarget() != 0) return false;
     m_firstTarget = false;
     address = m_current;
@@ -659,7 +660,7 @@ bool CNSLookUp::NextResolveTarget(CIPAddress& address) {
 // The next address in walk order, listed and logged as the one-at-a-time walk does it.
 void CNSLookUp::OnResolveDecided(CResolveOutcome& outcome) {
     ClearTargetTexts();
-    m_query = outcome.address.Format();
+    m_query = outcome.address.Text();
     if (outcome.kind == CResolveOutcome::kReply) {
         ProcessRangeReply(outcome.reply);
     } else if (outcome.error == 0) {
@@ -673,8 +674,8 @@ void CNSLookUp::OnResolvesDone() {
     Cancel();
 }
 
-void CNSLookUp::OnQuerySent(const CIPAddress& address, std::span<const std::uint8_t> query) {
-    ShowStatus("Querying " + m_nameServerDisplay + " for " + address.Format());
+void CNSLookUp::OnQuerySent(const CSocketAddress& address, std::span<const std::uint8_t> query) {
+    ShowStatus("Querying " + m_nameServerDisplay + " for " + address.Text());
     TraceBytes("NSLookUp Message out", query);
 }
 

@@ -31,7 +31,7 @@
 #include "dns/dns_display.h"
 #include "dns/resolve_probes.h"
 #include "dns/zone_transfer.h"
-#include "foundation/address_file.h"
+#include "foundation/address_walk.h"
 #include "foundation/engine_frame.h"
 #include "foundation/hosts_file.h"
 #include "foundation/ip_address.h"
@@ -71,8 +71,9 @@ public:
     // Name servers listen on port 53; tests put their scripted servers elsewhere.
     void SetServerPort(std::uint16_t port) { m_serverPort = port; }
 
-    // The range walk. A range runs from start to end upwards, both included; a file gives its
-    // addresses in order (0: opened, 1: it cannot be read). Both set address-range mode.
+    // The range walk (CAddressWalk, IPv4 or IPv6). A range runs from start to end upwards,
+    // both included; a file gives its addresses in order (0: opened, 1: it cannot be read).
+    // Both set address-range mode.
     void SetAddressRange(std::string_view start, std::string_view end);
     int SetAddressFile(const std::string& path);
     // Creates the generated hosts file at once; false when it cannot (the run goes on without).
@@ -157,10 +158,11 @@ private:
 
     // The walk with many look-ups at once.
     void StartProbes();
-    bool NextResolveTarget(CIPAddress& address) override;
+    bool NextResolveTarget(platform::CSocketAddress& address) override;
     void OnResolveDecided(CResolveOutcome& outcome) override;
     void OnResolvesDone() override;
-    void OnQuerySent(const CIPAddress& address, std::span<const std::uint8_t> query) override;
+    void OnQuerySent(const platform::CSocketAddress& address,
+                     std::span<const std::uint8_t> query) override;
     void OnReplyReceived(std::span<const std::uint8_t> reply) override;
     void OnResolveFailed(std::string_view call, int error) override;
 
@@ -177,10 +179,9 @@ private:
     int m_timeout = 0;
 
     bool m_rangeMode = false;
-    bool m_fromFile = false;
-    CIPAddress m_rangeStart, m_rangeEnd, m_current;
+    CAddressWalk m_walk;
+    platform::CSocketAddress m_current;
     std::string m_rangeText;
-    CAddressFile m_addressFile;
     CHostsFile m_hostsFile;
 
     int m_probesAtOnce = 1;

@@ -47,7 +47,7 @@ void CResolveProbes::Stop() {
     StopSchedule();
 }
 
-bool CResolveProbes::NextTarget(CIPAddress& address) {
+bool CResolveProbes::NextTarget(CSocketAddress& address) {
     return m_owner.NextResolveTarget(address);
 }
 
@@ -60,8 +60,7 @@ bool CResolveProbes::SendProbe(std::size_t slot) {
     }
     if (!m_settings.systemResolver) return SendQuery(slot);
     probe.request = m_loop.Resolver().AsyncGetHostByAddr(Handle(), WM_ENGINE_HOSTBYADDR,
-                                                         probe.address.NetworkOrder(),
-                                                         &probe.entry);
+                                                         probe.address, &probe.entry);
     CResolveOutcome none;
     if (probe.request == 0) {
         Finish(slot, none);  // passed over, as a look-up that cannot start is
@@ -73,7 +72,7 @@ bool CResolveProbes::SendProbe(std::size_t slot) {
 
 bool CResolveProbes::SendQuery(std::size_t slot) {
     CProbe& probe = m_probes[slot];
-    const std::string query = probe.address.Format();
+    const std::string query = probe.address.Text();
     const std::uint16_t id = m_nextId++;
     std::array<std::uint8_t, kDatagramSize> message;
     EQueryError error = EQueryError::None;

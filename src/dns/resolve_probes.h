@@ -20,14 +20,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/ip_address.h"
 #include "foundation/probe_set.h"
 #include "platform/resolver.h"
+#include "platform/socket_address.h"
 
 struct CResolveOutcome {
     enum EKind { kReply, kHostEntry, kNone };  // a PTR reply; a resolver result; nothing
     EKind kind = kNone;
-    CIPAddress address;
+    platform::CSocketAddress address;
     std::vector<std::uint8_t> reply;
     platform::CHostEntry entry;
     int error = 0;  // of the resolver
@@ -35,11 +35,12 @@ struct CResolveOutcome {
 
 class IResolveProbeOwner {
 public:
-    virtual bool NextResolveTarget(CIPAddress& address) = 0;
+    virtual bool NextResolveTarget(platform::CSocketAddress& address) = 0;
     // The next address in walk order; the owner calls Continue when it is done with it.
     virtual void OnResolveDecided(CResolveOutcome& outcome) = 0;
     virtual void OnResolvesDone() = 0;
-    virtual void OnQuerySent(const CIPAddress& address, std::span<const std::uint8_t> query) = 0;
+    virtual void OnQuerySent(const platform::CSocketAddress& address,
+                             std::span<const std::uint8_t> query) = 0;
     virtual void OnReplyReceived(std::span<const std::uint8_t> reply) = 0;
     // A socket call failed in a way that ends the walk.
     virtual void OnResolveFailed(std::string_view call, int error) = 0;
@@ -48,7 +49,7 @@ protected:
     ~IResolveProbeOwner() = default;
 };
 
-class CResolveProbes : private CProbeSet<CIPAddress, CResolveOutcome> {
+class CResolveProbes : private CProbeSet<platform::CSocketAddress, CResolveOutcome> {
 public:
     struct CSettings {
         int atOnce = 1;
@@ -70,13 +71,13 @@ public:
 
 private:
     struct CProbe {
-        CIPAddress address;
+        platform::CSocketAddress address;
         std::vector<std::uint16_t> ids;  // of the query and its retry
         platform::HANDLE request = 0;
         platform::CHostEntry entry;
     };
 
-    bool NextTarget(CIPAddress& address) override;
+    bool NextTarget(platform::CSocketAddress& address) override;
     bool Deliver(CResolveOutcome& outcome) override;
     bool SendProbe(std::size_t slot) override;
     void Expired(std::size_t slot, EWait wait) override;

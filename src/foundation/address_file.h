@@ -1,7 +1,8 @@
 // CAddressFile: the addresses of a hosts or lmhosts style file, as the scanning
 // engines walk them: line by line, the first token of each line that is a
-// dotted address. Comments ("#" to the end of the line), empty lines and lines
-// without an address are skipped.
+// dotted address (or, for the engines that scan IPv6 too, an IPv6 address).
+// Comments ("#" to the end of the line), empty lines and lines without an
+// address are skipped.
 #pragma once
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "foundation/ip_address.h"
+#include "platform/socket_address.h"
 
 class CAddressFile {
 public:
@@ -28,6 +30,15 @@ public:
     // the address.
     static std::optional<CIPAddress> AddressOfLine(std::string_view line);
 
+    // The same walk for IPv4 and IPv6: the first token that is a dotted address as above,
+    // or that holds a ":" and only hex digits, ":" and "." (then maybe "%" and a zone) and
+    // converts as an IPv6 address ("fd00::1", "::ffff:10.0.0.1", "fe80::1%eth0").
+    std::optional<platform::CSocketAddress> NextHostAddress();
+    static std::optional<platform::CSocketAddress> HostAddressOfLine(std::string_view line);
+
 private:
+    template <typename Address>
+    std::optional<Address> NextOf(std::optional<Address> (*ofLine)(std::string_view));
+
     std::ifstream m_file;
 };

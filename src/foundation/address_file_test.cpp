@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "platform/test_support.h"
 
@@ -45,6 +46,64 @@ TEST(AddressFile, AddressOfLine) {
             EXPECT_EQ(address->Format(), c.address) << c.line;
         }
     }
+}
+
+TEST(AddressFile, HostAddressOfLineTakesIPv6AddressesBesideTheDottedOnes) {
+    struct Case {
+        const char* line;
+        const char* address;  // nullptr: the line has none
+    };
+    const Case cases[] = {
+        // The dotted rule as above.
+        {"192.168.1.7 pc7 # office", "192.168.1.7"},
+        {"10.1", "10.0.0.1"},
+        {"0x0A000001 name", nullptr},
+        {"255.255.255.255", nullptr},
+        {"10.0.0.300 bad 10.0.0.4", "10.0.0.4"},
+        // IPv6 tokens.
+        {"::1 localhost ip6-localhost", "::1"},
+        {"fd00:66::1\talpha6 # lab", "fd00:66::1"},
+        {"FD00:66:0:0:0:0:0:2 beta6", "fd00:66::2"},
+        {"fe80::1%lo router", "fe80::1%lo"},
+        {"::ffff:10.0.0.1 mapped", "::ffff:10.0.0.1"},
+        {"name fd00::3 10.0.0.3", "fd00::3"},  // the first address token, either family
+        {"name 10.0.0.3 fd00::3", "10.0.0.3"},
+        {"fd00:::1 bad fd00::4", "fd00::4"},
+        {"[fd00::5] bracketed", nullptr},
+        {"fd00::6/64 prefix", nullptr},
+        {"fd00::7x", nullptr},
+        {"host:name", nullptr},
+        {"# fd00::8", nullptr},
+        {"ff02::1#comment", "ff02::1"},
+        {"fd00::9\r", "fd00::9"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<platform::CSocketAddress> address =
+            CAddressFile::HostAddressOfLine(c.line);
+        if (c.address == nullptr) {
+            EXPECT_FALSE(address) << c.line;
+        } else {
+            ASSERT_TRUE(address) << c.line;
+            EXPECT_EQ(address->Text(), c.address) << c.line;
+        }
+    }
+}
+
+TEST(AddressFile, AMixedFileGivesBothFamiliesInOrderAndTheIPv4WalkOnlyItsOwn) {
+    platform::CTempFolder folder("tarnwick-address-");
+    const std::string path = folder.Path() + "/hosts";
+    std::ofstream(path) << "127.0.0.1 localhost\n::1 localhost6\n# fd00::1\n"
+                           "fd00:66::1 alpha6\n10.66.0.1 alpha\nfe80::1%lo link\n";
+    CAddressFile file;
+    ASSERT_TRUE(file.Open(path));
+    std::vector<std::string> all;
+    while (const auto address = file.NextHostAddress()) all.push_back(address->Text());
+    EXPECT_EQ(all, (std::vector<std::string>{"127.0.0.1", "::1", "fd00:66::1", "10.66.0.1",
+                                             "fe80::1%lo"}));
+    ASSERT_TRUE(file.Open(path));
+    std::vector<std::string> dotted;
+    while (const auto address = file.NextAddress()) dotted.push_back(address->Format());
+    EXPECT_EQ(dotted, (std::vector<std::string>{"127.0.0.1", "10.66.0.1"}));
 }
 
 TEST(AddressFile, WalksTheLinesThatHaveAnAddress) {

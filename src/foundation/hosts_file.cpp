@@ -25,6 +25,8 @@ bool CHostsFile::Create(const std::string& path) {
 std::string CHostsFile::Line(std::string_view address, std::string_view hostName) {
     std::string line(address);
     if (line.size() < 25) line.resize(25, ' ');
+    // An IPv6 address may fill the column: one blank still parts it from the name.
+    if (line.size() == address.size() && address.find(':') != std::string_view::npos) line += ' ';
     line += hostName;
     line += '\n';
     return line;

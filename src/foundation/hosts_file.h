@@ -14,12 +14,13 @@ public:
     // Creates (empties) the file and writes the header with the path as it was given and
     // the current local time. False when the file cannot be created.
     bool Create(const std::string& path);
-    // Appends "%-25s%s": the address padded to 25 characters, then the host name.
+    // Appends "%-25s%s": the address padded to 25 characters, then the host name; an IPv6
+    // address of 25 characters or more is followed by one blank.
     void AddHost(std::string_view address, std::string_view hostName);
     void Close() { m_file.Close(); }
     bool IsOpen() const { return m_file.IsOpen(); }
 
-    // One host's line: "%-25s%s" and the line end.
+    // One host's line: "%-25s%s" (with the blank above) and the line end.
     static std::string Line(std::string_view address, std::string_view hostName);
     // The header lines for the path and the local time of when.
     static std::string Header(std::string_view path, std::time_t when);

@@ -34,4 +34,23 @@ TEST(HostsFile, OneLinePerNamedAddress) {
     EXPECT_FALSE(file.Create(folder.Path() + "/missing/hosts"));
 }
 
+TEST(HostsFile, IPv6LinesInTheSameLayout) {
+    const struct {
+        const char* address;
+        const char* line;
+    } cases[] = {
+        {"fd00:66::1", "fd00:66::1               alpha6.test\n"},
+        {"fe80::1%eth0", "fe80::1%eth0             alpha6.test\n"},
+        {"2001:db8:1234:5678::abc", "2001:db8:1234:5678::abc  alpha6.test\n"},  // 23
+        {"2001:db8:1234:5678::abcd", "2001:db8:1234:5678::abcd alpha6.test\n"},  // 24
+        {"2001:db8:1234:5678::a:bc", "2001:db8:1234:5678::a:bc alpha6.test\n"},  // 24
+        {"2001:db8:1234:5678:9::abc", "2001:db8:1234:5678:9::abc alpha6.test\n"},  // 25
+        {"2001:db8:1234:5678:9abc:def0:1234:5678",
+         "2001:db8:1234:5678:9abc:def0:1234:5678 alpha6.test\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CHostsFile::Line(c.address, "alpha6.test"), c.line) << c.address;
+    }
+}
+
 }  // namespace

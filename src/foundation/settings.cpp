@@ -19,6 +19,7 @@ const CField kProgramFields[] = {
     {"Options", "Smart Address Splitting", &P::smartAddressSplitting, true},
     {"Options", "DeObfuscate Addresses", &P::deObfuscateAddresses, true},
     {"Options", "Minimize To Tray", &P::minimizeToTray},
+    {"Options", "Address Family", &P::addressFamily},
     {"Diagnostic", "Program Trace", &P::programTrace},
     {"Diagnostic", "Trace Files", &P::traceFiles},
     {"Diagnostic", "Disable RAS Features", &P::disableRasFeatures},
@@ -49,6 +50,7 @@ CProgramSettings Load(const CSettings& settings) {
     ReadFields<CProgramSettings>(settings, kKeptAtEnd, values);
     const std::int32_t last = values.rememberLastFunction;
     values.rememberLastFunction = (last >= -1 && last <= kLastFunctionIndex) ? last : 0;
+    if (values.addressFamily != 4 && values.addressFamily != 6) values.addressFamily = 0;
     return values;
 }
 

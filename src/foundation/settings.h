@@ -64,6 +64,8 @@ struct CProgramSettings {
     bool smartAddressSplitting = true;
     bool deObfuscateAddresses = true;
     bool minimizeToTray = false;
+    // "Address Family": 0 the system's order, 4 IPv4 only, 6 IPv6 only (address_family.h).
+    std::int32_t addressFamily = 0;
     // "Diagnostic"
     bool programTrace = false;
     bool traceFiles = false;
@@ -74,7 +76,7 @@ struct CProgramSettings {
 };
 
 // Reads every value above; a number switch is on when it is not 0. A "RememberLastFunction"
-// outside -1..8 reads as 0.
+// outside -1..8 reads as 0, and so does an "Address Family" other than 0, 4 and 6.
 CProgramSettings Load(const CSettings& settings);
 // Writes the values kept at the end: "Email", "Homepage", "Windowplacement", "Expanded Height"
 // and, unless it is -1, "RememberLastFunction".

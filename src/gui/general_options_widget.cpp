@@ -1,9 +1,11 @@
 #include "gui/general_options_widget.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "foundation/address_family.h"
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
 
@@ -22,6 +24,10 @@ CGeneralOptionsWidget::CGeneralOptionsWidget(CTarnwickDlg& dlg, QWidget* parent)
         AddSwitch("&Smart Address Splitting", values.smartAddressSplitting, general));
     switches->addWidget(AddSwitch("De-&Obfuscate Addresses", values.deObfuscateAddresses, general));
     switches->addWidget(AddSwitch("&Minimize to Tray", values.minimizeToTray, general));
+    auto* family = new QFormLayout;
+    auto* families = AddFamilyChoice(values.addressFamily, general);
+    family->addRow(MakeLabel("Address Famil&y:", families, general), families);
+    switches->addLayout(family);
 
     auto* firewalls = new QGroupBox("Firewalls", this);
     auto* fields = new QFormLayout(firewalls);
@@ -46,6 +52,19 @@ QCheckBox* CGeneralOptionsWidget::AddSwitch(const char* text, bool& value, QWidg
     auto* box = new QCheckBox(text, parent);
     box->setChecked(value);
     connect(box, &QCheckBox::toggled, this, [&value](bool on) { value = on; });
+    return box;
+}
+
+// The choices of address_family.h in their order; the model keeps the stored number.
+QComboBox* CGeneralOptionsWidget::AddFamilyChoice(int& value, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setAccessibleName("Address Family");
+    for (const CAddressFamilyChoice& choice : kAddressFamilyChoices) {
+        box->addItem(choice.text, choice.stored);
+        if (choice.stored == value) box->setCurrentIndex(box->count() - 1);
+    }
+    connect(box, &QComboBox::currentIndexChanged, this,
+            [box, &value](int index) { value = box->itemData(index).toInt(); });
     return box;
 }
 

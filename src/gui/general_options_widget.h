@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
 #include <memory>
@@ -20,6 +21,7 @@ public:
 
 private:
     QCheckBox* AddSwitch(const char* text, bool& value, QWidget* parent);
+    QComboBox* AddFamilyChoice(int& value, QWidget* parent);
 
     std::unique_ptr<CGeneralOptionsPage> m_page;
     QCheckBox* m_first = nullptr;

@@ -1,7 +1,7 @@
 #include "netscan/net_scanner_group.h"
 
+#include "foundation/address_range.h"
 #include "foundation/host_input.h"
-#include "foundation/ip_address.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 
@@ -28,26 +28,22 @@ void RefusePorts(const std::string& text) {
         EMessageIcon::Exclamation);
 }
 
-// The engines walk a range upwards until they meet its last address: one whose first address
-// is above its last would run through the whole address space.
-bool RefuseReversedRange(const CAddressInput& addresses) {
-    CIPAddress start, end;
-    if (!addresses.isRange || !start.SetFromText(addresses.start) ||
-        !end.SetFromText(addresses.end) || start <= end) {
-        return false;
-    }
-    ShowMessageBox("The first address of the range is above its last address:\r\n" + addresses.text,
-                   EMessageIcon::Exclamation);
+// A range the engines cannot walk (CAddressRange): one whose first address is above its last
+// (the walk upwards would run through the whole address space), one of an IPv4 and an IPv6
+// address, and an IPv6 range wider than one /120.
+bool RefuseRange(const CAddressInput& addresses) {
+    if (!addresses.isRange) return false;
+    CAddressRange range;
+    const CAddressRange::ECheck check = range.Set(addresses.start, addresses.end);
+    if (check == CAddressRange::kRange) return false;
+    ShowMessageBox(CAddressRange::RefusalText(check, addresses.text), EMessageIcon::Exclamation);
     return true;
 }
 
-// An address, or either end of a range, that is an IPv6 address.
-bool RefuseIPv6Range(std::string_view text) {
-    const std::size_t dash = text.find('-');
-    if (!IsIPv6Literal(text.substr(0, dash)) &&
-        (dash == std::string_view::npos || !IsIPv6Literal(text.substr(dash + 1)))) {
-        return false;
-    }
+// The ping range speaks IPv4 only until the ICMP engine has the ICMPv6 echo: an IPv6 range is
+// refused for it.
+bool RefuseIPv6PingRange(const CAddressInput& addresses) {
+    if (!addresses.isRange || !IsIPv6Literal(addresses.start)) return false;
     ShowMessageBox(kIPv6NotSupported, EMessageIcon::Exclamation);
     return true;
 }
@@ -95,7 +91,10 @@ void CNetScannerGroup::NetScanner() {
     const CNetScannerPage::CValues& fields = m_page.Fields();
     const CAddressInput addresses = ParseAddressInput(fields.addressText);
     const CPortInput ports = ParsePortInput(fields.portText);
-    if (RefuseIPv6Range(addresses.text) || RefuseReversedRange(addresses)) return;
+    if (RefuseRange(addresses)) return;
+    if (fields.typeOfScan == CNetScannerPage::kPingAddresses && RefuseIPv6PingRange(addresses)) {
+        return;
+    }
     if (fields.typeOfScan == CNetScannerPage::kScanPorts && RefuseReversedPorts(ports)) return;
     bool prepared = false;
     switch (fields.typeOfScan) {

@@ -117,6 +117,43 @@ TEST_F(NetScannerGroupTest, ARangeThatRunsBackwardsIsRefusedByEveryScanType) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/hosts"));
 }
 
+TEST_F(NetScannerGroupTest, IPv6RangesThatNoScanCanWalkAreRefusedByEveryScanType) {
+    const std::string tooWide =
+        "A range of IPv6 addresses must lie within one /120 (at most 256 addresses, the same "
+        "but for the last two hex digits, such as fd00::1 - fd00::40):\r\n";
+    const struct {
+        std::string address, message;
+    } cases[] = {
+        {"fd00::1-fd00::1:0", tooWide + "fd00::1 - fd00::1:0"},
+        {"fd00:: - fd00::ffff:ffff:ffff:ffff", tooWide + "fd00:: - fd00::ffff:ffff:ffff:ffff"},
+        {"fe80::1%lo - fe80::2%d9", tooWide + "fe80::1%lo - fe80::2%d9"},
+        {"fd00::40 - fd00::1",
+         "The first address of the range is above its last address:\r\nfd00::40 - fd00::1"},
+        {"10.66.0.1 - fd00::1",
+         "The two ends of an address range must both be IPv4 or both be IPv6 addresses:\r\n"
+         "10.66.0.1 - fd00::1"},
+    };
+    for (int type : {CNetScannerPage::kScanPorts, CNetScannerPage::kResolveAddresses,
+                     CNetScannerPage::kPingAddresses}) {
+        for (const auto& c : cases) {
+            box.texts.clear();
+            Launch(c.address, "1 - 10", type);
+            ASSERT_EQ(box.texts.size(), 1u) << type << " " << c.address;
+            EXPECT_EQ(box.texts[0], c.message);
+            EXPECT_FALSE(dlg.IsBusy());
+            EXPECT_TRUE(group->Page().AddressRecentList().Items().empty());
+        }
+    }
+}
+
+// Until the ICMP engine has the echo of ICMPv6, its range takes IPv4 addresses only.
+TEST_F(NetScannerGroupTest, PingAddressesRefusesAnIPv6RangeForNow) {
+    Launch("fd00::1 - fd00::9", "", CNetScannerPage::kPingAddresses);
+    ASSERT_EQ(box.texts.size(), 1u);
+    EXPECT_EQ(box.texts[0], "IPv6 addresses are not supported");
+    EXPECT_FALSE(dlg.IsBusy());
+}
+
 TEST_F(NetScannerGroupTest, APortRangeThatRunsBackwardsIsRefused) {
     Launch("10.66.0.1", "79 - 43", CNetScannerPage::kScanPorts);
     ASSERT_EQ(box.texts.size(), 1u);

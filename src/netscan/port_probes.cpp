@@ -18,16 +18,23 @@ namespace {
 // Descriptors kept free for the log, trace and hosts files, the loop and the look-ups.
 constexpr int kDescriptorMargin = 32;
 
+CSocketAddress PeerOf(const CPortTarget& target) {
+    CSocketAddress peer = target.address;
+    peer.SetPort(static_cast<std::uint16_t>(target.port));
+    return peer;
+}
+
 }  // namespace
 
-bool IsConnectedToItself(CSocketLayer& sockets, SOCKET socket, std::uint32_t peer,
-                         std::uint32_t port) {
-    sockaddr_in local{};
+bool IsConnectedToItself(CSocketLayer& sockets, SOCKET socket, const CSocketAddress& peer) {
+    sockaddr_storage local{};
     socklen_t length = sizeof local;
     if (sockets.GetSockName(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
         return false;
     }
-    return local.sin_addr.s_addr == peer && ntohs(local.sin_port) == port;
+    const std::optional<CSocketAddress> bound =
+        CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&local), length);
+    return bound && *bound == peer;
 }
 
 CPortProbes::CPortProbes(CEventLoop& loop, IPortProbeOwner& owner)
@@ -64,8 +71,9 @@ bool CPortProbes::SendProbe(std::size_t slot) {
         probe.target = KeptTarget(slot);
     }
     m_owner.ShowProbeStatus("Scanning port " + std::to_string(probe.target.port) + "/tcp on " +
-                            probe.target.address.Format());
-    const SOCKET socket = m_sockets.Socket(AF_INET, SOCK_STREAM, 0);
+                            probe.target.address.Text());
+    const CSocketAddress peer = PeerOf(probe.target);
+    const SOCKET socket = m_sockets.Socket(peer.Family(), SOCK_STREAM, 0);
     if (socket == INVALID_SOCKET) {
         const int error = WSAGetLastError();
         if (error == WSAEMFILE && !m_bySocket.empty()) {
@@ -86,12 +94,8 @@ bool CPortProbes::SendProbe(std::size_t slot) {
         Fail(slot, "WSAAsyncSelect", WSAGetLastError());
         return true;
     }
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(static_cast<std::uint16_t>(probe.target.port));
-    peer.sin_addr.s_addr = probe.target.address.NetworkOrder();
     Wait(slot, kAnswerWait);
-    if (m_sockets.Connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0 &&
+    if (m_sockets.Connect(socket, peer.Get(), peer.Length()) != 0 &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
         Fail(slot, "connect", WSAGetLastError());
     }
@@ -127,8 +131,7 @@ void CPortProbes::OnProbeSelect(SOCKET socket, long event, int error) {
 
 void CPortProbes::OnConnected(std::size_t slot) {
     CProbe& probe = m_probes[slot];
-    if (IsConnectedToItself(m_sockets, probe.socket, probe.target.address.NetworkOrder(),
-                            probe.target.port)) {
+    if (IsConnectedToItself(m_sockets, probe.socket, PeerOf(probe.target))) {
         return Finish(slot, CPortOutcome::kClosed);
     }
     probe.connected = true;

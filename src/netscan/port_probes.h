@@ -19,8 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/ip_address.h"
 #include "foundation/probe_set.h"
+#include "platform/socket_address.h"
 
 // A port that streams without pause (chargen) would keep one batch going for ever, and only
 // the start of an answer is ever shown: a batch ends after this many bytes, and the rendered
@@ -30,12 +30,13 @@ constexpr std::size_t kLargestPortBatch = 64 * 1024;
 constexpr std::size_t kLargestPortResponse = 64 * 1024;
 
 // On loopback the system may give a connect to a closed port a source port equal to the
-// destination port: the socket then connects to itself. That port is closed.
+// destination port: the socket then connects to itself. That port is closed. The peer holds
+// the port connected to.
 bool IsConnectedToItself(platform::CSocketLayer& sockets, platform::SOCKET socket,
-                         std::uint32_t peer, std::uint32_t port);
+                         const platform::CSocketAddress& peer);
 
 struct CPortTarget {
-    CIPAddress address;
+    platform::CSocketAddress address;  // without the port
     std::uint32_t port = 0;
     std::uint64_t pass = 0;  // which address of the set: the same address twice gives two passes
 };

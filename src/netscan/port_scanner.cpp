@@ -51,20 +51,13 @@ CPortScanner::CPortScanner(CEventLoop& loop)
     : CEngineFrame(loop, "Port Scanner Window"), m_probes(loop, *this) {}
 
 int CPortScanner::SetAddressRange(std::string_view startText, std::string_view endText) {
-    CIPAddress start, end;
-    if (!start.SetFromText(startText) || !end.SetFromText(endText)) return 1;
-    m_rangeStart = start;
-    m_rangeEnd = end;
-    m_addressesFromFile = false;
-    m_addressRangeText = start.Format() + " - " + end.Format();
+    if (m_addresses.SetRange(startText, endText) != CAddressRange::kRange) return 1;
+    m_addressRangeText = m_addresses.Range().Text();
     return 0;
 }
 
 int CPortScanner::SetAddressFile(const std::string& path) {
-    CAddressFile opened;
-    if (!opened.Open(path)) return 1;
-    m_addressFile = std::move(opened);
-    m_addressesFromFile = true;
+    if (!m_addresses.SetFile(path)) return 1;
     m_addressRangeText = path;
     return 0;
 }
@@ -99,11 +92,7 @@ void CPortScanner::Reset() {
 void CPortScanner::Go() {
     WriteTrace("CPortScanner::Go()");
     if (!BeginRun()) return;
-    if (m_addressesFromFile) {
-        if (!NextAddress()) return Cancel();
-    } else {
-        m_current = m_rangeStart;
-    }
+    if (!m_addresses.First(m_current)) return Cancel();
     if (m_portsFromFile) {
         if (!NextPort(m_currentPort)) return Cancel();
     } else {
@@ -113,7 +102,7 @@ void CPortScanner::Go() {
     m_reportText = MakeReportHeader("NetScanner - Scan Ports") +
                    "Address Range: " + m_addressRangeText + "\r\nPort Range: " + m_portRangeText +
                    "\r\n\r\n";
-    m_addressText = m_current.Format();
+    m_addressText = m_current.Text();
     m_hostName.clear();
     m_service.clear();
     m_protocol.clear();
@@ -124,27 +113,20 @@ void CPortScanner::Go() {
         m_probes.Start({m_probesAtOnce, m_probeRate, m_connectTimeout, m_replyTimeout});
         return;
     }
-    if (!ProbeCurrentAddress()) Fail("WSAAsyncGetHostByName", WSAGetLastError());
+    AsyncOpenSocket();
 }
 
 void CPortScanner::Cancel() {
     WriteTrace("CPortScanner::Cancel()");
     m_probes.Stop();
-    m_addressFile.Close();
+    m_addresses.Close();
     m_portFile.close();
     EndRun();
 }
 
 bool CPortScanner::NextAddress() {
     WriteTrace("CPortScanner::NextAddress()");
-    if (!m_addressesFromFile) {
-        if (m_current == m_rangeEnd) return false;
-        m_current.Increment();
-        return true;
-    }
-    const std::optional<CIPAddress> next = m_addressFile.NextAddress();
-    if (next) m_current = *next;
-    return next.has_value();
+    return m_addresses.Next(m_current);
 }
 
 bool CPortScanner::NextPort(std::uint32_t& port) {
@@ -159,38 +141,24 @@ bool CPortScanner::NextPort(std::uint32_t& port) {
 void CPortScanner::NextPortOrAddress() {
     WriteTrace("CPortScanner::NextPortOrAddress()");
     if (m_manyAtOnce) return m_probes.Continue();
-    do {
-        StopTimer(kReplyTimer);
-        StopTimer(kConnectTimer);
-        m_service.clear();
-        m_protocol.clear();
-        m_connected = false;
-        if (!NextPort(m_currentPort)) {
-            // The ports of this address are done: start them again on the next one.
-            m_hostName.clear();
-            if (m_portsFromFile) {
-                m_portFile.close();
-                if (SetPortFile(m_portRangeText) != 0 || !NextPort(m_currentPort)) return Cancel();
-            } else {
-                m_currentPort = m_firstPort;
-            }
-            if (!NextAddress()) return Cancel();
-            m_addressText = m_current.Format();
+    StopTimer(kReplyTimer);
+    StopTimer(kConnectTimer);
+    m_service.clear();
+    m_protocol.clear();
+    m_connected = false;
+    if (!NextPort(m_currentPort)) {
+        // The ports of this address are done: start them again on the next one.
+        m_hostName.clear();
+        if (m_portsFromFile) {
+            m_portFile.close();
+            if (SetPortFile(m_portRangeText) != 0 || !NextPort(m_currentPort)) return Cancel();
+        } else {
+            m_currentPort = m_firstPort;
         }
-    } while (!ProbeCurrentAddress());  // a name look-up that cannot start skips the port
-}
-
-// Opens the probe of the current port, or first resolves an address text that is not
-// dotted. False when that look-up cannot be started.
-bool CPortScanner::ProbeCurrentAddress() {
-    CIPAddress address;
-    if (address.SetFromText(m_addressText)) {
-        m_peer = address.NetworkOrder();
-        AsyncOpenSocket();
-        return true;
+        if (!NextAddress()) return Cancel();
+        m_addressText = m_current.Text();
     }
-    ShowStatus("Resolving " + m_addressText);
-    return StartGetHostByName(m_addressText);
+    AsyncOpenSocket();
 }
 
 void CPortScanner::AsyncOpenSocket() {
@@ -198,17 +166,15 @@ void CPortScanner::AsyncOpenSocket() {
     m_response.clear();
     ShowStatus("Scanning port " + Number(m_currentPort) + "/tcp on " + m_addressText);
     CloseSocket();
-    m_socket = Sockets().Socket(AF_INET, SOCK_STREAM, 0);
+    m_peer = m_current;
+    m_peer.SetPort(static_cast<std::uint16_t>(m_currentPort));
+    m_socket = Sockets().Socket(m_peer.Family(), SOCK_STREAM, 0);
     if (m_socket == INVALID_SOCKET) return Fail("socket (TCP)", WSAGetLastError());
     const long events = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
     if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, events) != 0) {
         return Fail("WSAAsyncSelect", WSAGetLastError());
     }
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(static_cast<std::uint16_t>(m_currentPort));
-    peer.sin_addr.s_addr = m_peer;
-    if (Sockets().Connect(m_socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0 &&
+    if (Sockets().Connect(m_socket, m_peer.Get(), m_peer.Length()) != 0 &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
         return Fail("connect", WSAGetLastError());
     }
@@ -242,7 +208,7 @@ void CPortScanner::OnSelect(long event, int error) {
 
 void CPortScanner::OnConnect() {
     StopTimer(kConnectTimer);
-    if (IsConnectedToItself(Sockets(), m_socket, m_peer, m_currentPort)) {
+    if (IsConnectedToItself(Sockets(), m_socket, m_peer)) {
         return NextPortOrAddress();
     }
     m_connected = true;
@@ -315,19 +281,10 @@ void CPortScanner::AsyncGetHostname() {
         return AsyncGetService();
     }
     ShowStatus("Resolving " + m_addressText);
-    CIPAddress address;
-    address.SetFromText(m_addressText);
-    if (!StartGetHostByAddr(address.NetworkOrder())) {
+    if (!StartGetHostByAddr(m_peer)) {
         m_hostName = "Unavailable";
         AsyncGetService();
     }
-}
-
-void CPortScanner::OnGetHostByName(int error) {
-    WriteTrace("CPortScanner::OnGetHostByName()");
-    if (error != 0 || m_hostEntry.addresses.empty()) return NextPortOrAddress();
-    m_peer = m_hostEntry.addresses.front();
-    AsyncOpenSocket();
 }
 
 void CPortScanner::OnGetHostByAddr(int error) {
@@ -421,7 +378,8 @@ bool CPortScanner::NextProbeTarget(CPortTarget& target) {
 // scan, which ends in NextPortOrAddress and so asks for the next one.
 void CPortScanner::OnPortDecided(CPortOutcome& outcome) {
     if (outcome.kind == CPortOutcome::kFailed) return Fail(outcome.call, outcome.error);
-    m_addressText = outcome.target.address.Format();
+    m_peer = outcome.target.address;
+    m_addressText = m_peer.Text();
     m_currentPort = outcome.target.port;
     if (outcome.target.pass != m_namedPass) m_hostName.clear();
     m_namedPass = outcome.target.pass;

@@ -1,5 +1,6 @@
-// CPortScanner: the engine of NetScanner's "Scan Ports". It walks a set of addresses (a range
-// or the addresses of a hosts-style file) and, on each, a set of TCP ports (a range or the
+// CPortScanner: the engine of NetScanner's "Scan Ports". It walks a set of IPv4 or IPv6
+// addresses (a range or the addresses of a hosts-style file, CAddressWalk) and, on each, a
+// set of TCP ports (a range or the
 // ports of a services-style file), one non-blocking connect at a time. A port that accepts
 // is listed, sent " \r\n" and given the reply time-out to answer; then the address and the
 // port are named (host and service look-ups), the port is logged and the scan moves on.
@@ -20,9 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/address_file.h"
+#include "foundation/address_walk.h"
 #include "foundation/engine_frame.h"
-#include "foundation/ip_address.h"
 #include "foundation/outputs.h"
 #include "netscan/port_probes.h"
 #include "platform/resolver.h"
@@ -32,7 +32,8 @@ public:
     explicit CPortScanner(platform::CEventLoop& loop);
 
     void SetListControl(IListOutput* list) { m_list = list; }
-    // 0 on success; 1 when either text is no dotted address (the set stays as it was).
+    // 0 on success; 1 when the two texts make no range (CAddressRange::Set; the set stays as
+    // it was).
     int SetAddressRange(std::string_view startText, std::string_view endText);
     // 0 on success; 1 when the file cannot be opened for reading (nothing changes).
     int SetAddressFile(const std::string& path);
@@ -58,7 +59,6 @@ public:
 
 protected:
     void OnSelect(long event, int error) override;
-    void OnGetHostByName(int error) override;
     void OnGetHostByAddr(int error) override;
     void OnGetServByPort(int error) override;
     void OnTimer(platform::UINT id) override;
@@ -70,7 +70,6 @@ private:
     bool NextAddress();
     bool NextPort(std::uint32_t& port);
     void NextPortOrAddress();
-    bool ProbeCurrentAddress();
     void AsyncOpenSocket();
     void OnConnect();
     void OnRead();
@@ -91,7 +90,8 @@ private:
     void ShowProbeStatus(std::string_view text) override;
 
     IListOutput* m_list = nullptr;
-    CIPAddress m_rangeStart, m_rangeEnd, m_current;
+    CAddressWalk m_addresses;
+    platform::CSocketAddress m_current;
     std::uint32_t m_firstPort = 1;
     std::uint32_t m_lastPort = 65535;
     std::uint32_t m_currentPort = 0;
@@ -99,7 +99,6 @@ private:
     platform::UINT m_connectTimeout = 5000;
     int m_row = -1;
     bool m_connected = false;
-    bool m_addressesFromFile = false;
     bool m_portsFromFile = false;
     bool m_hexRun = false;
     int m_probesAtOnce = 1;
@@ -109,7 +108,7 @@ private:
     std::uint64_t m_pass = 0;
     std::uint32_t m_nextPort = 0;  // the walk of the many-at-once scan
     std::uint64_t m_namedPass = 0;  // the pass whose host name is stored
-    std::uint32_t m_peer = 0;  // network order
+    platform::CSocketAddress m_peer;  // with the port of the probe
     platform::CServEntry m_servEntry;
     std::string m_addressText;
     std::string m_hostName;
@@ -120,7 +119,6 @@ private:
     std::string m_portRangeText;
     std::string m_addressRangeText;
     std::string m_reportText;
-    CAddressFile m_addressFile;
     std::ifstream m_portFile;
     CPortProbes m_probes;
 };

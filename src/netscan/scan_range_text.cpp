@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "foundation/ip_address.h"
+#include "foundation/address_range.h"
 
 namespace {
 
@@ -64,8 +64,7 @@ CAddressInput ParseAddressInput(std::string_view text) {
     CAddressInput input;
     std::string_view start, end;
     SplitRange(text, start, end);
-    CIPAddress ignored;
-    if (ignored.SetFromText(start) && ignored.SetFromText(end)) {
+    if (CAddressRange::End(start) && CAddressRange::End(end)) {
         input.isRange = true;
         input.start = start;
         input.end = end;

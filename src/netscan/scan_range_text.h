@@ -1,6 +1,6 @@
 // How NetScanner reads the texts of its address and port fields: a range ("10.0.0.1 -
-// 10.0.0.9", "10.0.0.1-10.0.0.9", a single address; "1 - 1024", "80") or, failing that, the
-// path of a file of addresses or ports.
+// 10.0.0.9", "10.0.0.1-10.0.0.9", "fd00::1 - fd00::40", a single address; "1 - 1024", "80")
+// or, failing that, the path of a file of addresses or ports.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,10 @@ struct CPortInput {
     std::string text;  // "first - last", or the file's path
 };
 
-// Both trim the text. A range needs two parts that convert (an address each, or ports from
-// 1 to 65535 in decimal digits); an empty second part means the first part again.
+// Both trim the text. A range needs two parts that convert (an address each, IPv4 or IPv6 as
+// CAddressRange::End takes them, or ports from 1 to 65535 in decimal digits); an empty second
+// part means the first part again. Whether the two addresses make a range the scan can walk
+// is the launcher's check (CAddressRange::Set).
 CAddressInput ParseAddressInput(std::string_view text);
 CPortInput ParsePortInput(std::string_view text);
 

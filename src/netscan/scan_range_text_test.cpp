@@ -19,6 +19,16 @@ TEST(ScanRangeText, AddressTexts) {
         {" hosts.txt ", false, "hosts.txt"},
         {"10.0.0.1 - 255.255.255.255", false, "10.0.0.1 - 255.255.255.255"},
         {"", false, ""},
+        // IPv6 ends: whether they make a range to walk is the launcher's check.
+        {"fd00::1-fd00::40", true, "fd00::1 - fd00::40"},
+        {" fd00::1 ", true, "fd00::1 - fd00::1"},
+        {"[fd00::1] - [fd00::9]", true, "[fd00::1] - [fd00::9]"},
+        {"fe80::1%eth0-fe80::9", true, "fe80::1%eth0 - fe80::9"},
+        {"fd00::1 - fd00::1:0", true, "fd00::1 - fd00::1:0"},
+        {"10.0.0.1 - fd00::1", true, "10.0.0.1 - fd00::1"},
+        {"fd00::1 - fd00::zz", false, "fd00::1 - fd00::zz"},
+        {"fd00:::1", false, "fd00:::1"},
+        {"[::1]:79", false, "[::1]:79"},
     };
     for (const auto& c : cases) {
         const CAddressInput input = ParseAddressInput(c.text);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/interface_addresses.h"
 #include "platform/socket_errors.h"
 
 namespace platform {
@@ -51,6 +52,9 @@ CSocketFacts ProbeSocketFacts() {
     int datagram = -1;
     facts.icmpDatagramError = OpenError(SOCK_DGRAM, datagram);
     if (datagram >= 0) ::close(datagram);
+    for (const CInterfaceAddress& entry : InterfaceIPv6Addresses()) {
+        facts.ipv6Addresses.push_back(entry.address.Text() + " (" + entry.interfaceName + ")");
+    }
     return facts;
 }
 

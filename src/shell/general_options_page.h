@@ -1,5 +1,5 @@
 // CGeneralOptionsPage: the General page of the Settings sheet without its widgets: the eight
-// switches and the two firewall texts. It reads them when it is made and, however the sheet is
+// switches, the address family of the look-ups and the two firewall texts. It reads them when it is made and, however the sheet is
 // closed, writes them to the settings and into the running main window when it goes.
 #pragma once
 
@@ -18,6 +18,9 @@ public:
         bool smartAddressSplitting = true;
         bool deObfuscateAddresses = true;
         bool minimizeToTray = false;
+        // A stored number of kAddressFamilyChoices (address_family.h); the resolver pool
+        // takes it when the page goes.
+        int addressFamily = 0;
         std::string fingerFirewall;
         std::string whoIsFirewall;
         bool operator==(const CValues&) const = default;

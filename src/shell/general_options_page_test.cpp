@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/event_loop.h"
 #include "shell/diagnostics_options.h"
 #include "shell/test_dlg_scope.h"
 
@@ -67,6 +68,50 @@ TEST(GeneralOptionsPage, RememberLastFunctionIsCheckedUnlessMinusOne) {
         EXPECT_EQ(scope.settings.GetNumber("Options", "RememberLastFunction", -2), c.written);
         EXPECT_EQ(scope.dlg.ProgramSettings().rememberLastFunction, c.written);
     }
+}
+
+TEST(GeneralOptionsPage, TheAddressFamilyGoesToTheSettingsAndTheResolverPool) {
+    using platform::EAddressFamily;
+    const struct {
+        int chosen;
+        std::int32_t stored;
+        EAddressFamily family;
+    } cases[] = {{6, 6, EAddressFamily::kIPv6},
+                 {4, 4, EAddressFamily::kIPv4},
+                 {0, 0, EAddressFamily::kAny},
+                 {5, 0, EAddressFamily::kAny}};  // no choice: the system order
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        CDlgTestScope scope;
+        scope.dlg.ProgramSettings().addressFamily = c.stored == 0 ? 4 : 0;  // a change
+        scope.dlg.Loop().Resolver().SetAddressFamily(
+            c.family == EAddressFamily::kIPv6 ? EAddressFamily::kIPv4 : EAddressFamily::kIPv6);
+        {
+            CGeneralOptionsPage page(scope.dlg);
+            page.Values().addressFamily = c.chosen;
+        }
+        EXPECT_EQ(scope.settings.GetNumber("Options", "Address Family", -1), c.stored);
+        EXPECT_EQ(scope.dlg.ProgramSettings().addressFamily, c.stored);
+        EXPECT_EQ(scope.dlg.Loop().Resolver().AddressFamily(), c.family);
+        EXPECT_EQ(CGeneralOptionsPage(scope.dlg).Values().addressFamily, c.stored);
+    }
+}
+
+TEST(GeneralOptionsPage, AFamilyForcedForTheRunStaysUnlessThePageChangesIt) {
+    using platform::EAddressFamily;
+    CDlgTestScope scope;
+    scope.dlg.ProcessCommandLine("Ping://host.test?IPv6");
+    ASSERT_EQ(scope.dlg.Loop().Resolver().AddressFamily(), EAddressFamily::kIPv6);
+    { CGeneralOptionsPage untouched(scope.dlg); }
+    EXPECT_EQ(scope.dlg.Loop().Resolver().AddressFamily(), EAddressFamily::kIPv6);
+    EXPECT_EQ(scope.settings.GetNumber("Options", "Address Family", -1), 0);
+    {
+        CGeneralOptionsPage changed(scope.dlg);
+        changed.Values().addressFamily = 4;
+    }
+    EXPECT_EQ(scope.dlg.Loop().Resolver().AddressFamily(), EAddressFamily::kIPv4);
+    scope.dlg.ProcessCommandLine("Ping://host.test");  // no key: the family stays
+    EXPECT_EQ(scope.dlg.Loop().Resolver().AddressFamily(), EAddressFamily::kIPv4);
 }
 
 TEST(DiagnosticsOptions, FourNumbersOfSectionDiagnostic) {

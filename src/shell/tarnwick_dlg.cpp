@@ -1,5 +1,6 @@
 #include "shell/tarnwick_dlg.h"
 
+#include "foundation/address_family.h"
 #include "foundation/command_line.h"
 #include "foundation/program_trace.h"
 #include "platform/event_loop.h"
@@ -216,6 +217,10 @@ std::string CTarnwickDlg::TitleSuffix() const {
 
 void CTarnwickDlg::ProcessCommandLine(const std::string& parameters) {
     WriteTrace("CTarnwickDlg::ProcessCommandLine()");
+    // "?IPv4" or "?IPv6" forces the family of the look-ups from now on, without saving it.
+    if (const auto family = AddressFamilyKey(parameters)) {
+        Loop().Resolver().SetAddressFamily(*family);
+    }
     std::string client;
     FilterCommandLine(parameters, "Client", client);
     int index = FunctionIndex(client);

@@ -48,6 +48,8 @@ CWinsockInfo CWinsockInfo::From(const platform::CSocketFacts& facts) {
     if (facts.rawIcmpError != 0 && facts.icmpDatagramError != 0) {
         text += "\r\nPing and TraceRoute cannot run for this user.";
     }
+    if (!facts.ipv6Addresses.empty()) text += "\r\n\r\nIPv6 addresses of this machine:";
+    for (const std::string& address : facts.ipv6Addresses) text += "\r\n  " + address;
     return info;
 }
 

@@ -16,7 +16,7 @@ struct CWinsockInfo {
     std::string highest;
     std::string maxSockets;
     std::string maxUdpDatagram;
-    std::string general;  // lines end with CR LF
+    std::string general;  // lines end with CR LF; the IPv6 addresses, when any, last
 
     static CWinsockInfo From(const platform::CSocketFacts& facts);
     // The report at the moment given: its date line in local time, the numbers, the general

@@ -60,6 +60,15 @@ TEST(WinsockInfo, GeneralTextTellsWhatThisUserCanOpen) {
     }
 }
 
+TEST(WinsockInfo, TheIPv6AddressesOfTheMachineComeLast) {
+    platform::CSocketFacts facts = Facts(0, 0, 0);
+    const std::string ipv4Only = CWinsockInfo::From(facts).general;
+    facts.ipv6Addresses = {"::1 (lo)", "fe80::1%eth0 (eth0)"};
+    EXPECT_EQ(CWinsockInfo::From(facts).general,
+              ipv4Only +
+                  "\r\n\r\nIPv6 addresses of this machine:\r\n  ::1 (lo)\r\n  fe80::1%eth0 (eth0)");
+}
+
 TEST(WinsockInfo, ReportHasTheDateTheNumbersAndTheGeneralText) {
     platform::CSocketFacts facts = Facts(0, 0, 0);
     facts.maxSockets = -1;
