@@ -126,7 +126,7 @@ TEST_F(NetScannerGroupTest, IPv6RangesThatNoScanCanWalkAreRefusedByEveryScanType
     } cases[] = {
         {"fd00::1-fd00::1:0", tooWide + "fd00::1 - fd00::1:0"},
         {"fd00:: - fd00::ffff:ffff:ffff:ffff", tooWide + "fd00:: - fd00::ffff:ffff:ffff:ffff"},
-        {"fe80::1%lo - fe80::2%d9", tooWide + "fe80::1%lo - fe80::2%d9"},
+        {"fe80::1 - fe80::2%lo", tooWide + "fe80::1 - fe80::2%lo"},  // two zones
         {"fd00::40 - fd00::1",
          "The first address of the range is above its last address:\r\nfd00::40 - fd00::1"},
         {"10.66.0.1 - fd00::1",

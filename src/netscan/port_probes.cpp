@@ -32,9 +32,7 @@ bool IsConnectedToItself(CSocketLayer& sockets, SOCKET socket, const CSocketAddr
     if (sockets.GetSockName(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
         return false;
     }
-    const std::optional<CSocketAddress> bound =
-        CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&local), length);
-    return bound && *bound == peer;
+    return CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&local), length) == peer;
 }
 
 CPortProbes::CPortProbes(CEventLoop& loop, IPortProbeOwner& owner)

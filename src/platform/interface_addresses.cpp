@@ -17,9 +17,8 @@ std::vector<CInterfaceAddress> InterfaceIPv6Addresses() {
         }
         const in6_addr& bytes = reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr;
         if (IN6_IS_ADDR_LOOPBACK(&bytes) || IN6_IS_ADDR_LINKLOCAL(&bytes)) continue;
-        const std::optional<CSocketAddress> address =
-            CSocketAddress::FromSockaddr(entry->ifa_addr, sizeof(sockaddr_in6));
-        if (address) found.push_back({entry->ifa_name, *address});
+        found.push_back(
+            {entry->ifa_name, CSocketAddress::FromSockaddr(entry->ifa_addr, sizeof(sockaddr_in6))});
     }
     ::freeifaddrs(list);
     return found;

@@ -21,18 +21,18 @@ TEST(InterfaceAddresses, TheIPv6AddressesOfTheInterfacesThatAreUp) {
     if (child == 0) {
         if (::unshare(CLONE_NEWNET) != 0) ::_exit(2);
         if (std::system("ip link set lo up && ip addr add fd00:5::1/128 dev lo nodad && "
-                        "ip addr add 10.5.0.1/32 dev lo && ip link add d0 type dummy && "
-                        "ip addr add fd00:6::1/64 dev d0 nodad && ip link add d1 type dummy && "
-                        "ip addr add fd00:7::1/64 dev d1 nodad && "
-                        "ip addr add fe80::7/64 dev d1 nodad && ip link set d1 up") != 0) {
+                        "ip addr add 10.5.0.1/32 dev lo && ip link add v0 type veth peer name v1 "
+                        "&& ip addr add fd00:6::1/64 dev v0 nodad && "
+                        "ip addr add fd00:7::1/64 dev v1 nodad && "
+                        "ip addr add fe80::7/64 dev v1 nodad && ip link set v1 up") != 0) {
             ::_exit(3);
         }
         std::string texts;
         for (const platform::CInterfaceAddress& entry : platform::InterfaceIPv6Addresses()) {
             texts += entry.address.Text() + " " + entry.interfaceName + ";";
         }
-        // d0 is down: its address is not listed.
-        const bool right = texts == "fd00:5::1 lo;fd00:7::1 d1;";
+        // v0 is down: its address is not listed.
+        const bool right = texts == "fd00:5::1 lo;fd00:7::1 v1;";
         if (!right) std::fprintf(stderr, "%s\n", texts.c_str());
         ::_exit(right ? 0 : 1);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/event_loop.h"
+#include "platform/resolver.h"
 #include "shell/diagnostics_options.h"
 #include "shell/test_dlg_scope.h"
 
