@@ -8,6 +8,7 @@
 
 #include "foundation/version.h"
 #include "platform/program_folder.h"
+#include "platform/resolver.h"
 #include "platform/test_support.h"
 
 namespace {
@@ -106,17 +107,46 @@ TEST(TarnwickAppCommandLineTest, SetCommandLineKeepsTheUnwrappedText) {
 
 }  // namespace
 
+class CNoView : public IMainView {
+    void ShowBusy(bool) override {}
+    void ShowOutput(int) override {}
+    void ShowExpanded(bool) override {}
+    void SelectTab(int) override {}
+    void SetTitle(std::string_view) override {}
+    bool IsHiddenInTray() const override { return false; }
+    void RestoreFromTray() override {}
+    void DestroyWindow() override {}
+};
+
+// The resolver pool takes the stored family at start-up, and a parameter string's key after it.
+TEST_F(TarnwickAppTest, TheAddressFamilyGoesToTheResolverPoolAtStartUp) {
+    using platform::EAddressFamily;
+    const struct {
+        const char* stored;
+        const char* commandLine;
+        EAddressFamily family;
+    } cases[] = {
+        {"", "", EAddressFamily::kAny},
+        {"Address Family=dword:6\n", "", EAddressFamily::kIPv6},
+        {"Address Family=dword:4\n", "Ping://host.test", EAddressFamily::kIPv4},
+        {"Address Family=dword:7\n", "", EAddressFamily::kAny},
+        {"Address Family=dword:4\n", "Ping://host.test?IPv6", EAddressFamily::kIPv6},
+        {"", "Finger://host.test?IPv4", EAddressFamily::kIPv4},
+    };
+    CNoView view;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + c.commandLine);
+        WriteFile(m_settingsPath, std::string("[Options]\n") + c.stored);
+        CTarnwickApp app;
+        app.InitInstance(m_settingsPath);
+        CTarnwickDlg& dlg = app.CreateMainWindow({view}, [](CTarnwickDlg&) {});
+        dlg.ProcessCommandLine(c.commandLine);
+        EXPECT_EQ(app.Loop().Resolver().AddressFamily(), c.family);
+    }
+}
+
 TEST_F(TarnwickAppTest, TheExitSaveKeepsTheWindowsValuesAndTheTabShown) {
-    class CNoView : public IMainView {
-        void ShowBusy(bool) override {}
-        void ShowOutput(int) override {}
-        void ShowExpanded(bool) override {}
-        void SelectTab(int) override {}
-        void SetTitle(std::string_view) override {}
-        bool IsHiddenInTray() const override { return false; }
-        void RestoreFromTray() override {}
-        void DestroyWindow() override {}
-    } view;
+    CNoView view;
     auto noGroups = [](CTarnwickDlg&) {};
     for (const int remembered : {0, -1}) {
         {

@@ -32,6 +32,7 @@
 #include "gui/test_gui_session.h"
 #include "gui/tip_of_the_day_dialog.h"
 #include "gui/url_opener.h"
+#include "platform/resolver.h"
 #include "platform/shipped_data.h"
 #include "shell/tip_of_the_day.h"
 
@@ -182,6 +183,10 @@ void DialogsTest::EveryPageIsInTheSettingsFileWhenTheSheetCloses() {
             Check(general, "Hide Status &Lights")->click();
             Check(general, "&Smart Address Splitting")->click();
             TypeInto(Find<QLineEdit>(general, "WhoIs Firewall"), "wall.example");
+            auto* family = Find<QComboBox>(general, "Address Family");
+            QCOMPARE(family->currentText(), QString("System order"));
+            QCOMPARE(family->count(), 3);
+            family->setCurrentIndex(family->findText("IPv6 only"));
 
             tabs->setCurrentIndex(1);
             QWidget* keepAlive = tabs->widget(1);
@@ -249,13 +254,14 @@ void DialogsTest::EveryPageIsInTheSettingsFileWhenTheSheetCloses() {
                              "Smart Address Splitting=sz:No", "Keep Alive=dword:1",
                              "Keep Alive Timeout=dword:60", "Ping Host=sz:127.0.0.1",
                              "Check For New Mail=dword:1", "Play A Sound=dword:1",
-                             "Program=sz:\"/opt/my mail/client\""}) {
+                             "Program=sz:\"/opt/my mail/client\"", "Address Family=dword:6"}) {
         QVERIFY2(stored.find(line) != std::string::npos, (std::string(line) + " in " + stored).c_str());
     }
     QVERIFY(stored.find("[WhoIs]") != std::string::npos);
     QVERIFY(stored.find("FireWall=sz:wall.example") != std::string::npos);
     // The running window took the new values.
     QVERIFY(!s.Dlg().SmartAddressSplitting());
+    QVERIFY(s.Dlg().Loop().Resolver().AddressFamily() == platform::EAddressFamily::kIPv6);
     QVERIFY(s.session.Groups().keepAlive->Options().keepAlive);
     QCOMPARE(s.session.Groups().keepAlive->Options().timeout, 60);
     QVERIFY(s.Window().Action(CMainMenu::kCheckForMail)->isEnabled());
