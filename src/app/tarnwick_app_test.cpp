@@ -10,6 +10,7 @@
 #include "platform/program_folder.h"
 #include "platform/resolver.h"
 #include "platform/test_support.h"
+#include "shell/test_main_view.h"
 
 namespace {
 
@@ -107,17 +108,6 @@ TEST(TarnwickAppCommandLineTest, SetCommandLineKeepsTheUnwrappedText) {
 
 }  // namespace
 
-class CNoView : public IMainView {
-    void ShowBusy(bool) override {}
-    void ShowOutput(int) override {}
-    void ShowExpanded(bool) override {}
-    void SelectTab(int) override {}
-    void SetTitle(std::string_view) override {}
-    bool IsHiddenInTray() const override { return false; }
-    void RestoreFromTray() override {}
-    void DestroyWindow() override {}
-};
-
 // The resolver pool takes the stored family at start-up, and a parameter string's key after it.
 TEST_F(TarnwickAppTest, TheAddressFamilyGoesToTheResolverPoolAtStartUp) {
     using platform::EAddressFamily;
@@ -133,7 +123,7 @@ TEST_F(TarnwickAppTest, TheAddressFamilyGoesToTheResolverPoolAtStartUp) {
         {"Address Family=dword:4\n", "Ping://host.test?IPv6", EAddressFamily::kIPv6},
         {"", "Finger://host.test?IPv4", EAddressFamily::kIPv4},
     };
-    CNoView view;
+    CQuietView view;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + c.commandLine);
         WriteFile(m_settingsPath, std::string("[Options]\n") + c.stored);
@@ -146,7 +136,7 @@ TEST_F(TarnwickAppTest, TheAddressFamilyGoesToTheResolverPoolAtStartUp) {
 }
 
 TEST_F(TarnwickAppTest, TheExitSaveKeepsTheWindowsValuesAndTheTabShown) {
-    CNoView view;
+    CQuietView view;
     auto noGroups = [](CTarnwickDlg&) {};
     for (const int remembered : {0, -1}) {
         {
