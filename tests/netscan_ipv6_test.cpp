@@ -47,7 +47,8 @@ time.sleep(3600)
 
 constexpr char kHosts[] =
     "127.0.0.1 localhost\nfd00:66::1 alpha6.scan.test alpha6\nfd00:66::2 beta6.scan.test\n"
-    "fd00:66::5 gamma6.scan.test\n10.66.6.1 four.scan.test\n";
+    "fd00:66::5 gamma6.scan.test\n10.66.6.1 four.scan.test\n"
+    "fd00:66::2 dual.scan.test\n10.66.6.1 dual.scan.test\n";
 
 // The log lines of a scan: everything after the blank line that ends the parameter lines.
 std::vector<std::string> LogLines(const std::string& log) {
@@ -199,6 +200,42 @@ TEST_F(NetScannerIPv6, AnAddressFileMayMixIPv6AndIPv4Lines) {
               "#\tAddress\tHost Name\tPort\tProtocol\tService\tResponse Message\n"
               "1\tfd00:66::2\tbeta6.scan.test\t4004\t\t\t\n"
               "2\t10.66.6.1\tfour.scan.test\t4003\ttcp\tfour-svc\t\n");
+}
+
+// A host name is scanned on its first address; "?IPv4" and "?IPv6" choose the family.
+TEST_F(NetScannerIPv6, AHostNameIsScannedOnTheAddressOfTheFamilyChosen) {
+    const char* heading = "#\tAddress\tHost Name\tPort\tProtocol\tService\tResponse Message\n";
+    const struct {
+        const char* host;
+        const char* keys;
+        const char* rows;
+    } cases[] = {
+        {"alpha6.scan.test", "",
+         "1\tfd00:66::1\talpha6.scan.test\t4001\t\t\t\n"
+         "2\tfd00:66::1\talpha6.scan.test\t4002\ttcp\tclose-svc\t\n"},
+        {"dual.scan.test", "?IPv6",
+         "1\tfd00:66::2\tbeta6.scan.test\t4001\t\t\t\n2\tfd00:66::2\tbeta6.scan.test\t4004\t\t\t\n"},
+        {"dual.scan.test", "?IPv4", "1\t10.66.6.1\tfour.scan.test\t4003\ttcp\tfour-svc\t\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + c.keys);
+        const CRunResult run = Scan(std::string("NetScanner://") + c.host +
+                                    "?Port Range=4001 - 4004?Type Of Scan=Scan Ports" + c.keys);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, heading + std::string(c.rows));
+        EXPECT_NE(folders.ReadDataFile("NetScanner.log")
+                      .find(std::string("Address Range: ") + c.host + "\r\n"),
+                  std::string::npos);
+    }
+    // A name without an address (of the family asked for) ends the scan with the look-up's
+    // error.
+    for (const char* parameters : {"NetScanner://nowhere.scan.test?Port Range=4001",
+                                   "NetScanner://alpha6.scan.test?Port Range=4001?IPv4"}) {
+        const CRunResult run = Scan(std::string(parameters) + "?Type Of Scan=Scan Ports");
+        EXPECT_EQ(run.status, 1) << parameters;
+        EXPECT_NE(run.err.find("WSAAsyncGetHostByName"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << parameters;
+    }
 }
 
 TEST_F(NetScannerIPv6, ResolveAddressesNamesTheAddressesOfAShortRangeAndWritesThem) {

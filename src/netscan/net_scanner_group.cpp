@@ -129,11 +129,15 @@ void CNetScannerGroup::NetScanner() {
 }
 
 // Gives the port scanner its address and port sets; false, with the message shown, when
-// either names neither a range nor a readable file.
+// either names neither a range nor a readable file. An address text that is neither but a
+// host name is the one host of the scan, resolved when it starts.
 bool CNetScannerGroup::PreparePortScan(const CAddressInput& addresses, const CPortInput& ports) {
-    const int addressResult = addresses.isRange
-                                  ? m_port.SetAddressRange(addresses.start, addresses.end)
-                                  : m_port.SetAddressFile(addresses.text);
+    int addressResult = addresses.isRange ? m_port.SetAddressRange(addresses.start, addresses.end)
+                                          : m_port.SetAddressFile(addresses.text);
+    if (addressResult != 0 && IsHostNameText(addresses.text)) {
+        m_port.SetAddressHost(addresses.text);
+        addressResult = 0;
+    }
     if (addressResult != 0) {
         RefuseAddresses(addresses.text);
         return false;

@@ -52,14 +52,21 @@ CPortScanner::CPortScanner(CEventLoop& loop)
 
 int CPortScanner::SetAddressRange(std::string_view startText, std::string_view endText) {
     if (m_addresses.SetRange(startText, endText) != CAddressRange::kRange) return 1;
+    m_hostToResolve.clear();
     m_addressRangeText = m_addresses.Range().Text();
     return 0;
 }
 
 int CPortScanner::SetAddressFile(const std::string& path) {
     if (!m_addresses.SetFile(path)) return 1;
+    m_hostToResolve.clear();
     m_addressRangeText = path;
     return 0;
+}
+
+void CPortScanner::SetAddressHost(const std::string& name) {
+    m_hostToResolve = name;
+    m_addressRangeText = name;
 }
 
 int CPortScanner::SetPortRange(std::uint32_t first, std::uint32_t last) {
@@ -92,6 +99,25 @@ void CPortScanner::Reset() {
 void CPortScanner::Go() {
     WriteTrace("CPortScanner::Go()");
     if (!BeginRun()) return;
+    if (m_hostToResolve.empty()) return StartScan();
+    ShowStatus("Resolving " + m_hostToResolve);
+    if (!StartGetAddrInfo(m_hostToResolve)) Fail("WSAAsyncGetHostByName", WSAGetLastError());
+}
+
+// The host's first address in the order of the pool's family preference is the one address
+// of the scan.
+void CPortScanner::OnGetHostByName(int error) {
+    WriteTrace("CPortScanner::OnGetHostByName()");
+    if (error == 0 && m_hostEntry.all.empty()) error = WSANO_DATA;
+    if (error != 0) return Fail("WSAAsyncGetHostByName", error);
+    const std::string address = m_hostEntry.all.front().Text();
+    if (m_addresses.SetRange(address, address) != CAddressRange::kRange) {
+        return Fail("WSAAsyncGetHostByName", WSANO_DATA);
+    }
+    StartScan();
+}
+
+void CPortScanner::StartScan() {
     if (!m_addresses.First(m_current)) return Cancel();
     if (m_portsFromFile) {
         if (!NextPort(m_currentPort)) return Cancel();

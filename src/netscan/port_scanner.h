@@ -37,6 +37,9 @@ public:
     int SetAddressRange(std::string_view startText, std::string_view endText);
     // 0 on success; 1 when the file cannot be opened for reading (nothing changes).
     int SetAddressFile(const std::string& path);
+    // One host by name: Go resolves it first (a failed look-up ends the scan with its error)
+    // and scans the first address the look-up gives.
+    void SetAddressHost(const std::string& name);
     int SetPortRange(std::uint32_t first, std::uint32_t last);
     int SetPortFile(const std::string& path);
     void SetReplyTimeout(platform::UINT milliseconds) { m_replyTimeout = milliseconds; }
@@ -59,6 +62,7 @@ public:
 
 protected:
     void OnSelect(long event, int error) override;
+    void OnGetHostByName(int error) override;
     void OnGetHostByAddr(int error) override;
     void OnGetServByPort(int error) override;
     void OnTimer(platform::UINT id) override;
@@ -67,6 +71,7 @@ private:
     static constexpr platform::UINT kReplyTimer = 1;
     static constexpr platform::UINT kConnectTimer = 2;
 
+    void StartScan();
     bool NextAddress();
     bool NextPort(std::uint32_t& port);
     void NextPortOrAddress();
@@ -91,6 +96,7 @@ private:
 
     IListOutput* m_list = nullptr;
     CAddressWalk m_addresses;
+    std::string m_hostToResolve;  // SetAddressHost's name until the next set
     platform::CSocketAddress m_current;
     std::uint32_t m_firstPort = 1;
     std::uint32_t m_lastPort = 65535;
