@@ -1,8 +1,10 @@
 // CNetScannerGroup: the NetScanner function (index 7): its page, its engines and the
-// launcher that reads the page's address and port texts into a range or a file and starts
-// the scan of the chosen type: "Scan Ports" on the port scanner, "Ping Addresses" on the ICMP
-// echo engine in its ping-range mode, "Resolve Addresses" on the name-service engine in its
-// address-range mode. The last two can write a hosts file of the names they find.
+// launcher that reads the page's address and port texts into a range or a file (for a port
+// scan also one host name) and starts the scan of the chosen type: "Scan Ports" on the port
+// scanner, "Ping Addresses" on the ICMP echo engine in its ping-range mode, "Resolve
+// Addresses" on the name-service engine in its address-range mode. Ranges and address files
+// may be IPv4 or IPv6 (CAddressRange); the ping range takes IPv4 only until the ICMP engine
+// has the ICMPv6 echo. The last two can write a hosts file of the names they find.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // CPortScanner: the engine of NetScanner's "Scan Ports". It walks a set of IPv4 or IPv6
-// addresses (a range or the addresses of a hosts-style file, CAddressWalk) and, on each, a
-// set of TCP ports (a range or the
-// ports of a services-style file), one non-blocking connect at a time. A port that accepts
+// addresses (a range or the addresses of a hosts-style file, CAddressWalk; or the first
+// address of one host name, resolved at the start) and, on each, a set of TCP ports (a range
+// or the ports of a services-style file), one non-blocking connect at a time. A port that accepts
 // is listed, sent " \r\n" and given the reply time-out to answer; then the address and the
 // port are named (host and service look-ups), the port is logged and the scan moves on.
 //
