@@ -113,7 +113,18 @@ bool CEngineFrame::StartGetHostByName(const std::string& name) {
     return m_pendingRequest != 0;
 }
 
+bool CEngineFrame::StartGetAddrInfo(const std::string& name) {
+    CancelPendingRequest();
+    m_pendingRequest =
+        Loop().Resolver().AsyncGetAddrInfo(Handle(), WM_ENGINE_HOSTBYNAME, name, &m_hostEntry);
+    return m_pendingRequest != 0;
+}
+
 bool CEngineFrame::StartGetHostByAddr(std::uint32_t address) {
+    return StartGetHostByAddr(platform::CSocketAddress::FromIPv4(address));
+}
+
+bool CEngineFrame::StartGetHostByAddr(const platform::CSocketAddress& address) {
     CancelPendingRequest();
     m_pendingRequest =
         Loop().Resolver().AsyncGetHostByAddr(Handle(), WM_ENGINE_HOSTBYADDR, address, &m_hostEntry);

@@ -79,9 +79,15 @@ protected:
     void StopTimer(platform::UINT id);
     bool TimerArmed(platform::UINT id) const;
 
-    // Host look-up into the host-entry buffer; the request becomes the pending one.
+    // Host look-up into the host-entry buffer; the request becomes the pending one; each
+    // completes in OnGetHostByName or OnGetHostByAddr. StartGetHostByName is the platform's
+    // host entry (official name, aliases, IPv4 addresses); StartGetAddrInfo the name look-up
+    // of a connection: every address of the families the resolver's preference allows, in the
+    // system's order. A reverse look-up takes an IPv4 (network order) or an IPv6 address.
     bool StartGetHostByName(const std::string& name);
+    bool StartGetAddrInfo(const std::string& name);
     bool StartGetHostByAddr(std::uint32_t address);
+    bool StartGetHostByAddr(const platform::CSocketAddress& address);
     void CancelPendingRequest();
 
     void CloseSocket();

@@ -38,26 +38,27 @@ bool CTextEngine::BeginTextRun() {
     return true;
 }
 
-bool CTextEngine::StartResolving(const std::string& host, sockaddr_in& address, int failureCode) {
+bool CTextEngine::StartResolving(const std::string& host, platform::CSocketAddress& address,
+                                 int failureCode) {
     ShowStatus("Resolving " + host);
-    const in_addr_t dotted = inet_addr(host.c_str());
-    if (dotted != INADDR_NONE) {
-        address.sin_addr.s_addr = dotted;
+    if (auto literal = platform::CSocketAddress::FromText(host)) {
+        address = *literal;
         return true;
     }
-    if (!StartGetHostByName(host)) {
+    if (!StartGetAddrInfo(host)) {
         FailSocketCall(failureCode, "WSAAsyncGetHostByName", platform::WSAGetLastError());
     }
     return false;
 }
 
-bool CTextEngine::TakeHostAddress(int error, sockaddr_in& address, int failureCode) {
-    if (error == 0 && m_hostEntry.addresses.empty()) error = platform::WSANO_DATA;
+bool CTextEngine::TakeHostAddress(int error, platform::CSocketAddress& address,
+                                  int failureCode) {
+    if (error == 0 && m_hostEntry.all.empty()) error = platform::WSANO_DATA;
     if (error != 0) {
         FailSocketCall(failureCode, "WSAAsyncGetHostByName", error);
         return false;
     }
-    address.sin_addr.s_addr = m_hostEntry.addresses.front();
+    address = m_hostEntry.all.front();
     return true;
 }
 

@@ -4,8 +4,6 @@
 // line-end rule, the host look-up that starts a run, and the failure of a socket call.
 #pragma once
 
-#include <netinet/in.h>
-
 #include <cstdint>
 #include <span>
 #include <string>
@@ -42,11 +40,14 @@ protected:
     // the characters shown in the pane.
     void ShowReceivedText(std::span<const std::uint8_t> bytes);
 
-    // The first step of a run: shows "Resolving host". A dotted address goes into address and
-    // gives true; otherwise the look-up is started (failure `failureCode` when it cannot be).
-    bool StartResolving(const std::string& host, sockaddr_in& address, int failureCode);
-    // The look-up's completion: true with the first address in address, otherwise the failure.
-    bool TakeHostAddress(int error, sockaddr_in& address, int failureCode);
+    // The first step of a run: shows "Resolving host". An IPv4 or IPv6 address goes into
+    // address (port 0) and gives true; otherwise the look-up is started (failure `failureCode`
+    // when it cannot be).
+    bool StartResolving(const std::string& host, platform::CSocketAddress& address,
+                        int failureCode);
+    // The look-up's completion: true with the first address found (port 0) in address,
+    // otherwise the failure.
+    bool TakeHostAddress(int error, platform::CSocketAddress& address, int failureCode);
 
     // ReportError with the socket error text of the call, then Cancel.
     void FailSocketCall(int code, const char* call, int error);

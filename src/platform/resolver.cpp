@@ -17,7 +17,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kNoBufferSpace = 10055;
 // The reentrant look-ups start with the platform's host-entry size and double
 // the buffer while it is too small, up to a size no sane entry reaches.
 constexpr std::size_t kFirstBuffer = 1024;
@@ -35,7 +34,7 @@ HANDLE Guarded(Body body) noexcept {
     try {
         return body();
     } catch (...) {
-        return Refuse(kNoBufferSpace);
+        return Refuse(WSAENOBUFS);
     }
 }
 
@@ -71,15 +70,21 @@ int CopyHost(const hostent& found, CHostEntry& entry) {
     entry.name = found.h_name != nullptr ? found.h_name : "";
     entry.aliases = CopyList(found.h_aliases);
     entry.addresses.clear();
-    if (found.h_addrtype == AF_INET && found.h_length == sizeof(std::uint32_t)) {
-        for (char** address = found.h_addr_list; address != nullptr && *address != nullptr;
-             ++address) {
+    entry.all.clear();
+    for (char** address = found.h_addr_list; address != nullptr && *address != nullptr;
+         ++address) {
+        if (found.h_addrtype == AF_INET && found.h_length == sizeof(std::uint32_t)) {
             std::uint32_t value;
             std::memcpy(&value, *address, sizeof value);
             entry.addresses.push_back(value);
+            entry.all.push_back(CSocketAddress::FromIPv4(value));
+        } else if (found.h_addrtype == AF_INET6 && found.h_length == 16) {
+            std::array<std::uint8_t, 16> bytes;
+            std::memcpy(bytes.data(), *address, bytes.size());
+            entry.all.push_back(CSocketAddress::FromIPv6(bytes));
         }
     }
-    return entry.addresses.empty() ? WSANO_DATA : 0;
+    return entry.all.empty() ? WSANO_DATA : 0;
 }
 
 int HostByName(const std::string& name, CHostEntry& entry) {
@@ -94,17 +99,45 @@ int HostByName(const std::string& name, CHostEntry& entry) {
     return found != nullptr ? CopyHost(*found, entry) : HostLookUpError(hostError);
 }
 
-int HostByAddr(std::uint32_t address, CHostEntry& entry) {
+// The reverse look-up of an address of the family: four bytes for AF_INET, sixteen for AF_INET6.
+int HostByAddr(const void* address, socklen_t length, int family, CHostEntry& entry) {
     hostent host{};
     hostent* found = nullptr;
     int hostError = 0;
     std::vector<char> buffer;
     bool fits = CallGrowing(buffer, [&](char* data, std::size_t size) {
-        return gethostbyaddr_r(&address, sizeof address, AF_INET, &host, data, size, &found,
-                               &hostError);
+        return gethostbyaddr_r(address, length, family, &host, data, size, &found, &hostError);
     });
     if (!fits) return WSANO_RECOVERY;
     return found != nullptr ? CopyHost(*found, entry) : HostLookUpError(hostError);
+}
+
+int FamilyOf(EAddressFamily family) {
+    if (family == EAddressFamily::kIPv4) return AF_INET;
+    if (family == EAddressFamily::kIPv6) return AF_INET6;
+    return AF_UNSPEC;
+}
+
+// getaddrinfo's answers come once per socket type unless one is asked for; the stream type
+// gives each address once, in the order of the system's address selection.
+int AddrInfo(const std::string& name, EAddressFamily family, CHostEntry& entry) {
+    addrinfo hints{};
+    hints.ai_family = FamilyOf(family);
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* found = nullptr;
+    const int error = getaddrinfo(name.c_str(), nullptr, &hints, &found);
+    if (error != 0) return ErrorFromAddrInfoError(error);
+    entry = CHostEntry{};
+    entry.name = found->ai_canonname != nullptr ? found->ai_canonname : name;
+    for (const addrinfo* item = found; item != nullptr; item = item->ai_next) {
+        CSocketAddress address = CSocketAddress::FromSockaddr(item->ai_addr, item->ai_addrlen);
+        if (address.Empty()) continue;
+        if (address.Family() == AF_INET) entry.addresses.push_back(address.IPv4());
+        entry.all.push_back(address);
+    }
+    freeaddrinfo(found);
+    return entry.all.empty() ? WSANO_DATA : 0;
 }
 
 int ServByPort(int port, const std::string& protocol, CServEntry& entry) {
@@ -172,7 +205,35 @@ HANDLE CResolver::AsyncGetHostByAddr(HWND window, UINT message, std::uint32_t ad
     return Guarded([&] {
         return Start(
             window, message, result,
-            [address](Outcome& outcome) { return HostByAddr(address, outcome.host); },
+            [address](Outcome& outcome) {
+                return HostByAddr(&address, sizeof address, AF_INET, outcome.host);
+            },
+            [result](Outcome& outcome) { *result = std::move(outcome.host); });
+    });
+}
+
+HANDLE CResolver::AsyncGetAddrInfo(HWND window, UINT message, const std::string& name,
+                                   CHostEntry* result) {
+    if (HasNul(name)) return Refuse(WSAEINVAL);
+    return Guarded([&] {
+        return Start(
+            window, message, result,
+            [name, family = m_family](Outcome& outcome) {
+                return AddrInfo(name, family, outcome.host);
+            },
+            [result](Outcome& outcome) { *result = std::move(outcome.host); });
+    });
+}
+
+HANDLE CResolver::AsyncGetHostByAddr(HWND window, UINT message, const CSocketAddress& address,
+                                     CHostEntry* result) {
+    if (!address.IsIPv6()) return AsyncGetHostByAddr(window, message, address.IPv4(), result);
+    return Guarded([&] {
+        return Start(
+            window, message, result,
+            [bytes = address.IPv6Bytes()](Outcome& outcome) {
+                return HostByAddr(bytes.data(), bytes.size(), AF_INET6, outcome.host);
+            },
             [result](Outcome& outcome) { *result = std::move(outcome.host); });
     });
 }
@@ -222,7 +283,7 @@ HANDLE CResolver::Start(HWND window, UINT message, const void* result, Work work
     HANDLE handle;
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);
-        if (!StartWorker()) return Refuse(kNoBufferSpace);
+        if (!StartWorker()) return Refuse(WSAENOBUFS);
         handle = NewHandle();
         // Queued first: a handle in the queue without a request is skipped.
         m_state->queue.push_back(handle);

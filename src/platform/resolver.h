@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/socket_address.h"
 
 namespace platform {
 
@@ -37,7 +38,14 @@ struct CHostEntry {
     std::string name;  // official name
     std::vector<std::string> aliases;
     std::vector<std::uint32_t> addresses;  // IPv4, network byte order, in resolver order
+    // Every address, IPv4 and IPv6, in the order the look-up gave them (port 0); the IPv4
+    // ones are those of addresses.
+    std::vector<CSocketAddress> all;
 };
+
+// The families a name look-up of AsyncGetAddrInfo returns: both, in the order of the system's
+// address selection (getaddrinfo, /etc/gai.conf), or only one of them.
+enum class EAddressFamily { kAny = 0, kIPv4 = 4, kIPv6 = 6 };
 
 struct CServEntry {
     std::string name;
@@ -67,9 +75,22 @@ public:
                               CHostEntry* result);
     HANDLE AsyncGetHostByAddr(HWND window, UINT message, std::uint32_t address,
                               CHostEntry* result);  // address in network byte order
+    // The name look-up of the functions: getaddrinfo with the canonical name, in the families
+    // AddressFamily() allows. result->name is the canonical name (the name itself when the
+    // system gives none), result->all every address in the system's order, result->addresses
+    // the IPv4 ones; no aliases. An address text gives itself.
+    HANDLE AsyncGetAddrInfo(HWND window, UINT message, const std::string& name,
+                            CHostEntry* result);
+    // The reverse look-up of an IPv4 or an IPv6 address (its port is ignored).
+    HANDLE AsyncGetHostByAddr(HWND window, UINT message, const CSocketAddress& address,
+                              CHostEntry* result);
     HANDLE AsyncGetServByPort(HWND window, UINT message, int port, const std::string& protocol,
                               CServEntry* result);  // port in host byte order; "" any protocol
     HANDLE AsyncGetProtoByNumber(HWND window, UINT message, int number, CProtoEntry* result);
+
+    // Applies to the requests started after the call; kAny until set.
+    void SetAddressFamily(EAddressFamily family) { m_family = family; }
+    EAddressFamily AddressFamily() const { return m_family; }
 
     // 0 when the request was pending and is now cancelled; SOCKET_ERROR with 10022
     // for a handle that is unknown, already delivered or already cancelled.
@@ -121,6 +142,7 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::shared_ptr<State> m_state = std::make_shared<State>();
     HANDLE m_nextHandle = 1;
+    EAddressFamily m_family = EAddressFamily::kAny;
 };
 
 }  // namespace platform

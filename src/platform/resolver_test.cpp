@@ -122,7 +122,7 @@ const CReceived* Find(const CTestRecorder& window, HANDLE handle) {
 }
 
 CHostEntry UntouchedHost() {
-    return CHostEntry{kUntouched, {}, {}};
+    return CHostEntry{kUntouched, {}, {}, {}};
 }
 CServEntry UntouchedServ() {
     return CServEntry{kUntouched, {}, 0, ""};
@@ -206,6 +206,72 @@ TEST(Resolver, UnknownHostIsNotFound) {
     ASSERT_TRUE(RunUntil(loop, [&] { return !window.received.empty(); }));
     EXPECT_EQ(SelectError(window.received[0].lParam), WSAHOST_NOT_FOUND);
     EXPECT_EQ(entry.name, kUntouched);
+}
+
+struct AddrInfoCase {
+    const char* name;
+    EAddressFamily family;
+    int error;
+    const char* first;  // Text() of the first address found
+};
+
+class ResolverAddrInfo : public ::testing::TestWithParam<AddrInfoCase> {};
+
+// Address texts and the hosts file's localhost: nothing here goes to a name server.
+TEST_P(ResolverAddrInfo, FindsTheFamiliesThePreferenceAllows) {
+    const AddrInfoCase& c = GetParam();
+    if (std::string(c.name) == "localhost" && !FirstLineNaming("localhost")) {
+        GTEST_SKIP() << "localhost is not in /etc/hosts";
+    }
+    CEventLoop loop;
+    CTestRecorder window(loop);
+    loop.Resolver().SetAddressFamily(c.family);
+    CHostEntry entry = UntouchedHost();
+    ASSERT_NE(loop.Resolver().AsyncGetAddrInfo(window.Handle(), kHostMessage, c.name, &entry), 0u);
+    ASSERT_TRUE(RunUntil(loop, [&] { return !window.received.empty(); }));
+    const int error = SelectError(window.received[0].lParam);
+    if (c.error != 0) {
+        EXPECT_NE(error, 0) << c.name;
+        EXPECT_EQ(entry.name, kUntouched);
+        return;
+    }
+    ASSERT_EQ(error, 0) << c.name;
+    ASSERT_FALSE(entry.all.empty());
+    EXPECT_EQ(entry.all.front().Text(), c.first);
+    EXPECT_FALSE(entry.name.empty());
+    for (const CSocketAddress& address : entry.all) {
+        const int wanted = c.family == EAddressFamily::kIPv4   ? AF_INET
+                           : c.family == EAddressFamily::kIPv6 ? AF_INET6
+                                                               : address.Family();
+        EXPECT_EQ(address.Family(), wanted);
+        EXPECT_TRUE(address.IsIPv6() || Contains(entry.addresses, address.IPv4()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, ResolverAddrInfo,
+    ::testing::Values(AddrInfoCase{"127.0.0.1", EAddressFamily::kAny, 0, "127.0.0.1"},
+                      AddrInfoCase{"::1", EAddressFamily::kAny, 0, "::1"},
+                      AddrInfoCase{"::1", EAddressFamily::kIPv6, 0, "::1"},
+                      AddrInfoCase{"::1", EAddressFamily::kIPv4, 1, ""},
+                      AddrInfoCase{"127.0.0.1", EAddressFamily::kIPv6, 1, ""},
+                      AddrInfoCase{"localhost", EAddressFamily::kIPv4, 0, "127.0.0.1"}));
+
+TEST(Resolver, IPv6LoopbackResolvesBackWhenTheHostsFileNamesIt) {
+    bool named = false;
+    for (const Fields& fields : ReadTable("/etc/hosts")) named = named || fields[0] == "::1";
+    if (!named) GTEST_SKIP() << "::1 is not in /etc/hosts";
+    CEventLoop loop;
+    CTestRecorder window(loop);
+    CHostEntry entry;
+    ASSERT_NE(loop.Resolver().AsyncGetHostByAddr(window.Handle(), kAddrMessage,
+                                                 *CSocketAddress::FromText("::1"), &entry),
+              0u);
+    ASSERT_TRUE(RunUntil(loop, [&] { return !window.received.empty(); }));
+    EXPECT_EQ(SelectError(window.received[0].lParam), 0);
+    EXPECT_FALSE(entry.name.empty());
+    ASSERT_FALSE(entry.all.empty());
+    EXPECT_EQ(entry.all.front().Text(), "::1");
 }
 
 struct ServiceCase {

@@ -45,6 +45,22 @@ int ErrorFromErrno(int errnoValue) {
     return errnoValue;
 }
 
+int ErrorFromAddrInfoError(int error) {
+    switch (error) {
+        case EAI_AGAIN:
+            return WSATRY_AGAIN;
+        case EAI_NONAME:
+            return WSAHOST_NOT_FOUND;
+        case EAI_NODATA:
+        case EAI_ADDRFAMILY:
+            return WSANO_DATA;
+        case EAI_MEMORY:
+            return WSAENOBUFS;
+        default:
+            return WSANO_RECOVERY;
+    }
+}
+
 int ErrorFromHostError(int hostError) {
     switch (hostError) {
         case HOST_NOT_FOUND:

@@ -15,6 +15,7 @@ constexpr int WSAEINPROGRESS = 10036;
 constexpr int WSAEALREADY = 10037;
 constexpr int WSAENOTSOCK = 10038;
 constexpr int WSAEMSGSIZE = 10040;
+constexpr int WSAENOBUFS = 10055;
 constexpr int WSAECONNRESET = 10054;
 constexpr int WSAENOTCONN = 10057;
 constexpr int WSAETIMEDOUT = 10060;
@@ -32,5 +33,7 @@ void WSASetLastError(int error);
 int ErrorFromErrno(int errnoValue);
 // h_errno (HOST_NOT_FOUND, TRY_AGAIN, NO_RECOVERY, NO_DATA) to 11001-11004.
 int ErrorFromHostError(int hostError);
+// The code of a getaddrinfo failure (EAI_...), in the same terms.
+int ErrorFromAddrInfoError(int error);
 
 }  // namespace platform

@@ -22,8 +22,8 @@ CSocketLayer::~CSocketLayer() {
 
 namespace {
 
-// Empties the error queue of a datagram socket that has IP_RECVERR on; gives the errno of the
-// first ICMP error in it, 0 when there was none.
+// Empties the error queue of a datagram socket that has IP_RECVERR (IPV6_RECVERR) on; gives
+// the errno of the first ICMP or ICMPv6 error in it, 0 when there was none.
 int TakeQueuedError(int fd) {
     int first = 0;
     for (int round = 0; round < 16; ++round) {
@@ -37,13 +37,14 @@ int TakeQueuedError(int fd) {
         message.msg_controllen = sizeof control;
         if (::recvmsg(fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT) < 0) break;
         for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-            if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR ||
-                c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err))) {
-                continue;
-            }
+            const bool v4 = c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_RECVERR;
+            const bool v6 = c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_RECVERR;
+            if (!(v4 || v6) || c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err))) continue;
             sock_extended_err error;
             std::memcpy(&error, CMSG_DATA(c), sizeof error);
-            if (first == 0 && error.ee_origin == SO_EE_ORIGIN_ICMP) {
+            const bool icmp = error.ee_origin == SO_EE_ORIGIN_ICMP ||
+                              error.ee_origin == SO_EE_ORIGIN_ICMP6;
+            if (first == 0 && icmp) {
                 first = static_cast<int>(error.ee_errno);
             }
         }
@@ -82,10 +83,12 @@ SOCKET CSocketLayer::Socket(int family, int type, int protocol) {
     }
     Entry entry;
     // A UDP socket learns of the ICMP errors its datagrams meet (a port unreachable) only with
-    // IP_RECVERR as long as it is not connected.
+    // IP_RECVERR (IPV6_RECVERR) as long as it is not connected.
     const int on = 1;
-    entry.udp = family == AF_INET && type == SOCK_DGRAM &&
-                ::setsockopt(s, IPPROTO_IP, IP_RECVERR, &on, sizeof on) == 0;
+    const bool udp = type == SOCK_DGRAM && (family == AF_INET || family == AF_INET6);
+    entry.udp = udp && (family == AF_INET
+                            ? ::setsockopt(s, IPPROTO_IP, IP_RECVERR, &on, sizeof on)
+                            : ::setsockopt(s, IPPROTO_IPV6, IPV6_RECVERR, &on, sizeof on)) == 0;
     entry.icmpDatagram = icmpDatagram;
     entry.type = type;
     entry.generation = m_nextGeneration++;

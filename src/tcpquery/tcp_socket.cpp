@@ -47,22 +47,20 @@ void CTCPSocket::OnGetHostByName(int error) {
 void CTCPSocket::OpenSocket() {
     WriteTrace("CTCPSocket::OpenSocket()");
     ShowStatus("Creating stream socket");
-    m_socket = Sockets().Socket(AF_INET, SOCK_STREAM, 0);
+    m_socket = Sockets().Socket(m_peer.Family(), SOCK_STREAM, 0);
     if (m_socket == INVALID_SOCKET) {
         FailSocketCall(1, "socket", WSAGetLastError());
         return;
     }
     ShowStatus("Start assynchronous select");
-    m_peer.sin_family = AF_INET;
-    m_peer.sin_port = htons(static_cast<std::uint16_t>(m_port));
+    m_peer.SetPort(static_cast<std::uint16_t>(m_port));
     if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT,
                               FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR) {
         FailSocketCall(2, "WSAAsyncSelect", WSAGetLastError());
         return;
     }
     ShowStatus(FormatText("Connecting to %s: %d", ConnectHost().c_str(), m_port));
-    if (Sockets().Connect(m_socket, reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer) ==
-            SOCKET_ERROR &&
+    if (Sockets().Connect(m_socket, m_peer.Get(), m_peer.Length()) == SOCKET_ERROR &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
         FailSocketCall(3, "connect", WSAGetLastError());
     }

@@ -15,8 +15,6 @@
 // Every run ends with one call of OnFinished.
 #pragma once
 
-#include <netinet/in.h>
-
 #include <cstdint>
 #include <span>
 #include <string>
@@ -71,7 +69,7 @@ private:
 
     bool m_connected = false;
     bool m_answered = false;  // a byte of the answer has come in this run
-    sockaddr_in m_peer{};
+    platform::CSocketAddress m_peer;
     std::string m_outgoing;
     std::vector<std::uint8_t> m_block = std::vector<std::uint8_t>(kReceiveBlockSize);
 };

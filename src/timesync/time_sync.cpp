@@ -79,14 +79,13 @@ void CTimeSync::OpenSocket() {
     WriteTrace("CTimeSync::OpenSocket()");
     const bool sntp = m_protocol == kSntp;
     ShowStatus(sntp ? "Creating datagram socket" : "Creating stream socket");
-    m_socket = Sockets().Socket(AF_INET, sntp ? SOCK_DGRAM : SOCK_STREAM, 0);
+    m_socket = Sockets().Socket(m_serverAddress.Family(), sntp ? SOCK_DGRAM : SOCK_STREAM, 0);
     if (m_socket == INVALID_SOCKET) {
         FailSocketCall(sntp ? 2 : 1, "socket", WSAGetLastError());
         return;
     }
     ShowStatus("Start assynchronous select");
-    m_serverAddress.sin_family = AF_INET;
-    m_serverAddress.sin_port = htons(ServerPort(m_protocol));
+    m_serverAddress.SetPort(ServerPort(m_protocol));
     const long events = sntp ? FD_READ | FD_WRITE : FD_READ | FD_CONNECT | FD_CLOSE;
     if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, events) == SOCKET_ERROR) {
         FailSocketCall(sntp ? 4 : 3, "WSAAsyncSelect", WSAGetLastError());
@@ -94,8 +93,8 @@ void CTimeSync::OpenSocket() {
     }
     if (sntp) return;  // the write notification follows
     ShowStatus("Connecting to " + m_server);
-    if (Sockets().Connect(m_socket, reinterpret_cast<const sockaddr*>(&m_serverAddress),
-                          sizeof m_serverAddress) == SOCKET_ERROR &&
+    if (Sockets().Connect(m_socket, m_serverAddress.Get(), m_serverAddress.Length()) ==
+            SOCKET_ERROR &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
         FailSocketCall(5, "connect", WSAGetLastError());
     }
@@ -140,9 +139,8 @@ void CTimeSync::OnSelect(long event, int error) {
 void CTimeSync::SendSntpRequest() {
     ShowStatus("Requesting local time from time server");
     m_request = MakeSntpRequest(m_clock.Now());
-    if (Sockets().SendTo(m_socket, m_request.data(), m_request.size(), 0,
-                         reinterpret_cast<const sockaddr*>(&m_serverAddress),
-                         sizeof m_serverAddress) == SOCKET_ERROR) {
+    if (Sockets().SendTo(m_socket, m_request.data(), m_request.size(), 0, m_serverAddress.Get(),
+                         m_serverAddress.Length()) == SOCKET_ERROR) {
         // A send that would block goes again with the next write notification.
         if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(8, "sendto", WSAGetLastError());
         return;
@@ -165,7 +163,7 @@ void CTimeSync::OnTimer(UINT id) {
 
 void CTimeSync::ReceiveSntp() {
     std::uint8_t buffer[kReceiveSize];
-    sockaddr_in from{};
+    sockaddr_storage from{};
     socklen_t fromLength = sizeof from;
     const int received = Sockets().RecvFrom(m_socket, buffer, sizeof buffer, 0,
                                             reinterpret_cast<sockaddr*>(&from), &fromLength);
@@ -174,8 +172,12 @@ void CTimeSync::ReceiveSntp() {
         return;
     }
     const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(received));
-    if (from.sin_addr.s_addr != m_serverAddress.sin_addr.s_addr ||
-        from.sin_port != m_serverAddress.sin_port) {
+    const platform::CSocketAddress sender =
+        platform::CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&from), fromLength);
+    // Address and port; a link-local sender's scope is the socket's own.
+    if (sender.IPv4() != m_serverAddress.IPv4() ||
+        sender.IPv6Bytes() != m_serverAddress.IPv6Bytes() ||
+        sender.Port() != m_serverAddress.Port()) {
         return;  // not from the server
     }
     const std::optional<CSntpReply> reply = ParseSntpReply(bytes);

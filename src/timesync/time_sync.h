@@ -75,7 +75,7 @@ private:
     EProtocol m_protocol = kTime;
     bool m_synchronize = false;
 
-    sockaddr_in m_serverAddress{};
+    platform::CSocketAddress m_serverAddress;
     std::uint32_t m_connectTick = 0;
     CSntpMessage m_request{};
     std::vector<std::uint8_t> m_timeBytes;  // the Time answer, gathered across chunks

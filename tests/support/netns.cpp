@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,21 @@ namespace testsupport {
 
 namespace {
 std::atomic<int> g_nextId{0};
+
+std::string AddressCommands(const std::string& cidrs, const std::string& device) {
+    std::string commands;
+    std::size_t start = 0;
+    while (start <= cidrs.size()) {
+        const std::size_t comma = std::min(cidrs.find(',', start), cidrs.size());
+        const std::string cidr = cidrs.substr(start, comma - start);
+        start = comma + 1;
+        if (cidr.empty()) continue;
+        // An IPv6 address is usable at once without duplicate address detection.
+        const bool v6 = cidr.find(':') != std::string::npos;
+        commands += "ip addr add " + cidr + " dev " + device + (v6 ? " nodad" : "") + " && ";
+    }
+    return commands;
+}
 
 std::string Quote(const std::string& text) {
     std::string quoted = "'";
@@ -51,6 +67,10 @@ CRunOptions CNetns::Options() const {
     return options;
 }
 
+bool CNetns::AddAddress(const std::string& cidrs, const std::string& device) const {
+    return Exec(AddressCommands(cidrs, device) + "true");
+}
+
 bool CNetns::Link(const std::string& localCidr, CNetns& peer, const std::string& peerCidr) {
     // Interface names are at most 15 bytes: keep them short and unique per namespace.
     std::string local = "v" + std::to_string(getpid() % 100000) + "a" + std::to_string(g_nextId++);
@@ -58,10 +78,8 @@ bool CNetns::Link(const std::string& localCidr, CNetns& peer, const std::string&
     ++m_links;
     return Shell("ip link add " + local + " netns " + m_name + " type veth peer name " + remote +
                  " netns " + peer.Name()) &&
-           Exec("ip addr add " + localCidr + " dev " + local + " && ip link set " + local +
-                " up") &&
-           peer.Exec("ip addr add " + peerCidr + " dev " + remote + " && ip link set " + remote +
-                     " up");
+           Exec(AddressCommands(localCidr, local) + "ip link set " + local + " up") &&
+           peer.Exec(AddressCommands(peerCidr, remote) + "ip link set " + remote + " up");
 }
 
 }  // namespace testsupport

@@ -31,8 +31,12 @@ public:
     CRunOptions Options() const;
 
     // Joins two namespaces with a veth pair: "10.9.1.1/24" on this side, the
-    // other address on the far side.
+    // other address on the far side. Each side may have several addresses, IPv4 and IPv6,
+    // separated by commas ("10.9.1.1/24,fd00:9:1::1/64"); IPv6 ones skip duplicate address
+    // detection, so they are usable at once.
     bool Link(const std::string& localCidr, CNetns& peer, const std::string& peerCidr);
+    // Adds addresses (the same comma-separated form) to a device of the namespace ("lo").
+    bool AddAddress(const std::string& cidrs, const std::string& device) const;
 
 private:
     std::string m_name;

@@ -28,7 +28,8 @@ CServiceHost::CServiceHost(const std::string& role, const std::vector<std::strin
     m_ok = m_netns.WriteEtcFile("nsswitch.conf", kNsswitch) &&
            m_netns.WriteEtcFile("hosts", "127.0.0.1 localhost\n" + hosts) && AddUsers("");
     for (const std::string& address : addresses) {
-        m_ok = m_ok && m_netns.Exec("ip addr add " + address + "/32 dev lo");
+        const bool v6 = address.find(':') != std::string::npos;
+        m_ok = m_ok && m_netns.AddAddress(address + (v6 ? "/128" : "/32"), "lo");
     }
 }
 

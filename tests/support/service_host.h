@@ -18,7 +18,8 @@ namespace testsupport {
 
 class CServiceHost {
 public:
-    // hosts: lines for /etc/hosts besides localhost.
+    // addresses: IPv4 or IPv6 addresses for its loopback; hosts: lines for /etc/hosts besides
+    // localhost.
     CServiceHost(const std::string& role, const std::vector<std::string>& addresses,
                  const std::string& hosts);
     ~CServiceHost();
