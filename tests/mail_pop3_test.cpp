@@ -66,8 +66,8 @@ public:
                 host->Start({"dovecot", "-F", "-c", folder + "/dovecot-tls.conf"},
                             "dovecot-tls.out", std::string(kSecurePop) + ":995") &&
                 WaitFor([&] {
-                    return host->Netns().Exec("ss -H -n -lt | grep -q ' \\[" +
-                                              std::string(kMisnamedPop6) + "\\]:995 '");
+                    return host->Netns().Exec("ss -H -n -lt | grep -qF ' [" +
+                                              std::string(kMisnamedPop6) + "]:995 '");
                 });
         return ready ? std::move(host) : nullptr;
     }

@@ -274,8 +274,12 @@ TEST_F(TcpServicesTest, FingerThroughARelayToAnIPv6Target) {
         EXPECT_NE(run.out.find("Welcome to "), std::string::npos) << relay << ": " << run.out;
         EXPECT_NE(run.out.find(kAliceEntry), std::string::npos) << relay << ": " << run.out;
         const std::string trace = Body(folders.ReadDataFile("Finger.trace"));
-        EXPECT_NE(trace.find("Message out: 18 bytes\r\n"), std::string::npos) << trace;
-        EXPECT_NE(trace.find("alice@fd00:17::2.."), std::string::npos) << trace;
+        // On the wire: "alice@fd00:17::2" and CR LF.
+        EXPECT_EQ(trace.rfind("Message out: 18 bytes\r\n"
+                              "0x0001: 616C6963654066643030 3A31373A3A320D0A",
+                              0),
+                  0u)
+            << trace;
         EXPECT_EQ(Body(folders.ReadDataFile("Finger.log"))
                       .rfind("Hostname: fd00:17::2\r\nQuery: alice\r\nPort: 79\r\nFirewall: " +
                                  std::string(relay) + "\r\n\r\n",

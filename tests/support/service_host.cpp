@@ -51,7 +51,7 @@ bool CServiceHost::AddUsers(const std::string& passwdLines) {
 }
 
 bool CServiceHost::Listening(const std::string& listening, bool udp) const {
-    return m_netns.Exec(std::string("ss -H -n ") + (udp ? "-lu" : "-lt") + " | grep -q ' " +
+    return m_netns.Exec(std::string("ss -H -n ") + (udp ? "-lu" : "-lt") + " | grep -qF ' " +
                         listening + " '");
 }
 
