@@ -1,5 +1,7 @@
 #include "dns/dns_query.h"
 
+#include <algorithm>
+
 #include "dns/reverse_name.h"
 #include "foundation/ip_address.h"
 #include "platform/byte_order.h"
@@ -29,6 +31,10 @@ std::optional<platform::CSocketAddress> AddressFromText(std::string_view text) {
     return std::nullopt;
 }
 
+bool LooksLikeIPv6(std::string_view text) {
+    return text.starts_with('[') || std::count(text.begin(), text.end(), ':') >= 2;
+}
+
 std::string QueryName(std::string_view query) {
     const auto address = AddressFromText(query);
     if (!address) return std::string(query);
@@ -40,7 +46,7 @@ std::string QueryName(std::string_view query) {
 }
 
 EQueryError CheckQueryName(std::string_view name) {
-    if (name.find(':') != std::string_view::npos) return EQueryError::NoIPv6Address;
+    if (LooksLikeIPv6(name)) return EQueryError::NoIPv6Address;
     EQueryError error = EQueryError::None;
     std::size_t wire = 1;
     ForEachLabel(name, [&](std::string_view label) {
@@ -58,7 +64,7 @@ std::string_view QueryErrorText(EQueryError error) {
         case EQueryError::NameTooLong:
             return "The query cannot be sent: the name is longer than 255 bytes";
         case EQueryError::NoIPv6Address:
-            return "The query cannot be sent: it holds \":\" but is no IPv6 address";
+            return "The query cannot be sent: it is written as an IPv6 address but is none";
         case EQueryError::NoQueryType:
             return "Internal Error: Undefined record type in NSLookUp";
         case EQueryError::None:

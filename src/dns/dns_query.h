@@ -18,7 +18,7 @@ enum class EQueryError {
     NoQueryType,    // the search type asks the platform resolver, or is no type at all
     LabelTooLong,   // a label of more than 63 bytes
     NameTooLong,    // more than 255 bytes on the wire
-    NoIPv6Address,  // holds ":" but is no IPv6 address (no name holds ":")
+    NoIPv6Address,  // written as an IPv6 address but none (LooksLikeIPv6)
 };
 
 struct CQueryRequest {
@@ -35,6 +35,10 @@ inline constexpr std::size_t kMaxQueryLength = 2 + 12 + 255 + 4;
 // A dotted address by the rules of inet_addr, or an IPv6 address (brackets and a zone index
 // allowed); nothing for a name. Port 0.
 std::optional<platform::CSocketAddress> AddressFromText(std::string_view text);
+
+// Whether text is written as an IPv6 address is (a "[" first, or two ":" or more), so that it
+// is a mistyped address when it cannot be read as one: no host name looks like that.
+bool LooksLikeIPv6(std::string_view text);
 
 // The name asked for: the query, or its reverse name when it is a dotted or an IPv6 address.
 std::string QueryName(std::string_view query);

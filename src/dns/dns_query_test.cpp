@@ -147,18 +147,24 @@ TEST(QueryName, AnIPv6AddressAsksForItsNameUnderIp6Arpa) {
     }
 }
 
-// A query with ":" that is no IPv6 address is no name either: refused, nothing built.
+// A query written as an IPv6 address that is none is no name either: refused, nothing built.
+// One colon alone makes no address of a name.
 TEST(QueryName, MalformedIPv6AddressesAreRefused) {
     for (std::string_view query :
          {"2001:db8::1::2", "2001:db8:::1", "1:2:3:4:5:6:7:8:9", "12345::1", "gggg::1",
-          "[2001:db8::1", "2001:db8::1]", "[::1]:53", "::ffff:10.1.2", "host.example:53", ":"}) {
+          "[2001:db8::1", "2001:db8::1]", "[::1]:53", "::ffff:10.1.2", "fe80::1%nosuch0", "::x",
+          "[host.example]"}) {
         EXPECT_EQ(QueryName(query), query);
         EQueryError error = EQueryError::None;
         EXPECT_TRUE(Build({query, 12, false, false, 0}, &error).empty()) << query;
         EXPECT_EQ(error, EQueryError::NoIPv6Address) << query;
     }
     EXPECT_EQ(QueryErrorText(EQueryError::NoIPv6Address),
-              "The query cannot be sent: it holds \":\" but is no IPv6 address");
+              "The query cannot be sent: it is written as an IPv6 address but is none");
+    for (std::string_view name : {"host.example:53", "10.1.2.3:53", ":"}) {
+        EXPECT_EQ(QueryName(name), name);
+        EXPECT_EQ(CheckQueryName(name), EQueryError::None) << name;
+    }
 }
 
 }  // namespace

@@ -208,6 +208,12 @@ void CNSLookUp::Go() {
     ClearTargetTexts();
     m_localNames.clear();
     m_localAddresses.clear();
+    if (!IsGetHostByX() && LooksLikeIPv6(m_nameServerAddress) &&
+        !AddressFromText(m_nameServerAddress)) {
+        ShowMessageBox(kNameServerNoIPv6Text, EMessageIcon::Exclamation);
+        Cancel();
+        return;
+    }
     if (m_fromFile && NextTarget() != 0) {
         Cancel();
         return;

@@ -52,6 +52,9 @@ public:
     static constexpr int kZoneTransferFailedCode = 2;
     static constexpr char kAnswerCutShortText[] =
         "The name server closed the connection before the end of its answer";
+    // A name server written as an IPv6 address that is none ends the run before any look-up.
+    static constexpr char kNameServerNoIPv6Text[] =
+        "The name server is written as an IPv6 address but is none";
 
     explicit CNSLookUp(platform::CEventLoop& loop);
 

@@ -58,7 +58,7 @@ TEST_F(NSLookUpGroupTest, IPv6AddressesPassTheLauncher) {
     dlg.ProcessCommandLine("NSLookUp://[::1]?Query=2001:db8::1::2?Type Of Search=PTR?Activate");
     ASSERT_TRUE(RunUntil(loop, [&] { return !dlg.IsBusy(); }));
     EXPECT_EQ(box.texts, std::vector<std::string>{
-                             "The query cannot be sent: it holds \":\" but is no IPv6 address"});
+                             "The query cannot be sent: it is written as an IPv6 address but is none"});
     auto* page = static_cast<CNSLookUpPage*>(dlg.Page(CTarnwickDlg::kNSLookUp));
     EXPECT_EQ(page->NameServerRecent().Items().front(), "[::1]");
 }

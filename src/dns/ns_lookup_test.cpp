@@ -661,6 +661,24 @@ TEST_F(NSLookUpTest, IPv6QueryAndAClosedIPv6Port) {
     EXPECT_EQ(box.texts, std::vector<std::string>{FormatSocketError("recvfrom", 10054)});
 }
 
+// A name server written as an IPv6 address that is none ends the run before any look-up; one
+// colon alone is a name, looked up as before.
+TEST_F(NSLookUpTest, MistypedIPv6NameServerIsRefused) {
+    for (const char* typed : {"::1::2", "[::1]:53", "[::1", "fe80::1%nosuch0"}) {
+        Query(53, "host.x", "A - ");
+        engine.SetNameServer(typed);
+        engine.finished = 0;
+        box.texts.clear();
+        ASSERT_TRUE(Run()) << typed;
+        EXPECT_EQ(box.texts, std::vector<std::string>{CNSLookUp::kNameServerNoIPv6Text}) << typed;
+        EXPECT_EQ(engine.finished, 1);
+    }
+    const std::vector<std::string> shown = status.History();
+    EXPECT_EQ(std::find_if(shown.begin(), shown.end(),
+                           [](const std::string& text) { return text.starts_with("Resolving"); }),
+              shown.end());
+}
+
 // A range walk asks an IPv6 name server, one at a time and many at once alike.
 TEST_F(NSLookUpTest, RangeWalkWithAnIPv6NameServer) {
     CUdpServer server(
