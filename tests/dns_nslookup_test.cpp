@@ -386,6 +386,15 @@ TEST_F(NSLookUpNet, PlatformLookUpsThroughTheNamespaceResolver) {
         EXPECT_EQ(run.status, 0) << c.query << run.err;
         EXPECT_EQ(run.out, c.out) << c.query;
     }
+    // The trace's record of the entry holds the sixteen bytes of an IPv6 address after the
+    // name "ns6.dnstest" and the two zero bytes that end the name and the empty alias list.
+    Run(std::string("NSLookUp://?Query=") + kIPv6Server + "?Type Of Search=GetHostByX", true,
+        {"--trace-files"});
+    const std::string trace = m_folders.ReadDataFile("NSLookUp.trace");
+    EXPECT_NE(trace.find("m_lpszHostEntryBuf: 1024 bytes\r\n0x0001: 6E73362E646E73746573 "
+                         "740000FD000077000000 00000000000000005300"),
+              std::string::npos)
+        << trace;
     CRunResult unknown = Run("NSLookUp://?Query=unknown.example.test?Type Of Search=GetHostByX");
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("WSAAsyncGetHostByName"), std::string::npos) << unknown.err;
