@@ -379,6 +379,9 @@ TEST_F(NSLookUpNet, PlatformLookUpsThroughTheNamespaceResolver) {
         // An IPv6 address is looked up by address too, in any of its forms.
         {"fd00:77::53", "Hostname: ns6.dnstest\nIP Address: fd00:77::53\n"},
         {"[fd00:77:0::53]", "Hostname: ns6.dnstest\nIP Address: fd00:77::53\n"},
+        // A name with an IPv6 address only: the platform's entry has none, the pool's look-up
+        // finds it.
+        {"ns6.dnstest", "Hostname: ns6.dnstest\nIP Address: fd00:77::53\n"},
     };
     for (const Case& c : cases) {
         CRunResult run =

@@ -520,6 +520,7 @@ int CNSLookUp::StartPlatformLookUp() {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == "me" || lower == "myself") lower = "127.0.0.1";
     ShowStatus("Resolving " + m_query);
+    m_platformError = 0;
     const auto address = AddressFromText(lower);
     if (!address) {
         if (StartGetHostByName(m_query)) return 0;
@@ -543,6 +544,13 @@ void CNSLookUp::OnGetHostByName(int error) {
         return;
     }
     if (IsGetHostByX()) {
+        // The platform's host entry holds IPv4 addresses only: a name without any is asked
+        // once more for every address it has. Should that fail too, the first failure is told.
+        if (error != 0 && m_platformError == 0) {
+            m_platformError = error;
+            if (StartGetAddrInfo(m_query)) return;
+        }
+        if (error != 0) error = m_platformError;
         if (error == 0) {
             ShowHostEntry();
         } else if (!m_rangeMode) {

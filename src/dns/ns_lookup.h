@@ -21,7 +21,8 @@
 // The name server is an IPv4 or an IPv6 address, or a name resolved once a run to the first
 // address the pool's family preference gives; the socket is made for the family of the
 // address. A query that is an IPv6 address asks for its name under ip6.arpa (dns_query.h), or
-// with GetHostByX the platform's reverse look-up of that address.
+// with GetHostByX the platform's reverse look-up of that address; GetHostByX of a name without
+// IPv4 addresses shows the addresses the pool's look-up finds (IPv6 ones).
 #pragma once
 
 #include <cstddef>
@@ -204,6 +205,7 @@ private:
     std::vector<std::uint8_t> m_chunk;  // one receive over TCP
     std::size_t m_bytesReceived = 0;
     CZoneTransferStream m_zone;
+    int m_platformError = 0;  // of the platform's look-up by name, once it has failed
     int m_row = -1;
     std::string m_addressesFound, m_namesFound;
     std::string m_localHostName, m_localNames, m_localAddresses;
