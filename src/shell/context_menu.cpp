@@ -3,6 +3,7 @@
 #include <array>
 
 #include "foundation/host_input.h"
+#include "platform/socket_address.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ const CContextMenu::CTarget* CContextMenu::Target(int command) {
 }
 
 bool CContextMenu::IsUsableText(std::string_view text) {
-    // Every dotted address is made of digits and dots, which the host-name test accepts.
-    return IsHostNameText(text) != 0;
+    // Every dotted address is made of digits and dots, which the host-name test accepts; an
+    // IPv6 address (in brackets or not, with a zone) is taken as the address parser takes it.
+    return IsHostNameText(text) != 0 || platform::CSocketAddress::FromText(text).has_value();
 }
 
 CContextMenu::CEnabled CContextMenu::ForInputField(std::string_view selection,

@@ -51,6 +51,9 @@ TEST(ContextMenu, EnableRules) {
         {"host_name", false, {false, true, true, false, true}, {false, false, true, false, true}},
         {"two words", false, {false, true, true, false, true}, {false, false, true, false, true}},
         {"  padded.example ", false, {true, true, true, false, true}, {true, false, true, false, true}},
+        {"fd00:9::1", false, {true, true, true, false, true}, {true, false, true, false, true}},
+        {"[fe80::1%lo]", false, {true, true, true, false, true}, {true, false, true, false, true}},
+        {"fd00::1::2", false, {false, true, true, false, true}, {false, false, true, false, true}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(C::ForInputField(c.selection, c.clipboard), c.field) << c.selection;
