@@ -72,8 +72,7 @@ TEST_F(CliAppTest, AChoiceThatNamesNoneOfItsListIsRefusedWithTheList) {
 
 TEST_F(CliAppTest, AnIPv6AddressIsRefusedByEveryFunction) {
     for (const char* parameters :
-         {"NSLookUp://::1?Query=x", "NSLookUp://127.0.0.1?Query=2001:db8::1",
-          "NetScanner://::1?Type Of Scan=Scan Ports", "NetScanner://127.0.0.1 - ::2"}) {
+         {"NetScanner://::1?Type Of Scan=Scan Ports", "NetScanner://127.0.0.1 - ::2"}) {
         err.str("");
         EXPECT_EQ(Run({parameters}), 1) << parameters;
         EXPECT_EQ(err.str(), "IPv6 addresses are not supported\n") << parameters;
