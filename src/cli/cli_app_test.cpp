@@ -70,15 +70,24 @@ TEST_F(CliAppTest, AChoiceThatNamesNoneOfItsListIsRefusedWithTheList) {
     }
 }
 
-TEST_F(CliAppTest, AnIPv6AddressIsRefusedByEveryFunction) {
-    for (const char* parameters :
-         {"Finger://::1?Query=user", "Finger://[::1]:79?Query=user", "WhoIs://fe80::1%lo",
-          "Quote Of The Day://::ffff:127.0.0.1", "Time://::1?Service=SNTP",
-          "NSLookUp://::1?Query=x", "NSLookUp://127.0.0.1?Query=2001:db8::1",
-          "NetScanner://::1?Type Of Scan=Scan Ports", "NetScanner://127.0.0.1 - ::2"}) {
+// NetScanner takes IPv6 ranges it can walk and tells what is wrong with the others.
+TEST_F(CliAppTest, NetScannerSaysWhatIsWrongWithAnIPv6Range) {
+    const struct {
+        const char* parameters;
+        const char* message;
+    } cases[] = {
+        {"NetScanner://127.0.0.1 - ::2?Port Range=79",
+         "The two ends of an address range must both be IPv4 or both be IPv6 addresses:\n"
+         "127.0.0.1 - ::2\n"},
+        {"NetScanner://::1-::1:0?Port Range=79",
+         "A range of IPv6 addresses must lie within one /120 (at most 256 addresses, the same "
+         "but for the last two hex digits, such as fd00::1 - fd00::40):\n::1 - ::1:0\n"},
+        {"NetScanner://::1 - ::2?Type Of Scan=Ping Addresses", "IPv6 addresses are not supported\n"},
+    };
+    for (const auto& c : cases) {
         err.str("");
-        EXPECT_EQ(Run({parameters}), 1) << parameters;
-        EXPECT_EQ(err.str(), "IPv6 addresses are not supported\n") << parameters;
+        EXPECT_EQ(Run({c.parameters}), 1) << c.parameters;
+        EXPECT_EQ(err.str(), c.message) << c.parameters;
     }
 }
 
