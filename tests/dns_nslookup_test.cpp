@@ -414,13 +414,17 @@ TEST_F(NSLookUpNet, LocalInfoWritesItsLogAndTheTitle) {
         << run.err;
     const std::string log = m_folders.ReadDataFile("LocalInfo.log");
     EXPECT_TRUE(log.starts_with("LocalInfo - ")) << log;
-    EXPECT_TRUE(
-        log.ends_with("\r\nQuery: 127.0.0.1\r\nType of Search: Use Winsock Function "
-                      "GetHostByX\r\nProtocol: UDP\r\nVerbose: No\r\nRecursion Desired: "
-                      "No\r\n\r\nLocal Hostname: " +
-                      host +
-                      "\r\nLocal IP Address: 10.9.0.1\r\nLocal IP Address: "
-                      "10.9.0.2\r\n\r\n"))
+    // The host name's addresses, then the IPv6 addresses of the interfaces (both of the name
+    // servers' loopback, in the order the system lists them).
+    const std::string entry =
+        "\r\nQuery: 127.0.0.1\r\nType of Search: Use Winsock Function "
+        "GetHostByX\r\nProtocol: UDP\r\nVerbose: No\r\nRecursion Desired: "
+        "No\r\n\r\nLocal Hostname: " +
+        host + "\r\nLocal IP Address: 10.9.0.1\r\nLocal IP Address: 10.9.0.2\r\n";
+    const std::string server = std::string("Local IPv6 Address: ") + kIPv6Server + "\r\n";
+    const std::string closed = std::string("Local IPv6 Address: ") + kIPv6Closed + "\r\n";
+    EXPECT_TRUE(log.ends_with(entry + server + closed + "\r\n") ||
+                log.ends_with(entry + closed + server + "\r\n"))
         << log;
 }
 
