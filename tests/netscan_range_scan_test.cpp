@@ -209,13 +209,23 @@ constexpr char kReverseZone[] = R"($TTL 3600
 12 IN PTR gamma.resolve.test.
 )";
 
+// The same for fd00:66:30::/64: names for fd00:66:30::3 and ::7.
+constexpr char kReverseZone6[] = R"($TTL 3600
+@  IN SOA ns1.resolve.test. hostmaster.resolve.test. ( 1 3600 900 604800 0 )
+   IN NS ns1.resolve.test.
+3.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0  IN PTR alpha6.resolve.test.
+7.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0  IN PTR beta6.resolve.test.
+)";
+
 std::string NamedConf(const std::string& folder) {
     return "options {\n  directory \"" + folder +
            "\";\n  pid-file none;\n  session-keyfile none;\n"
            "  listen-on port 53 { 127.0.0.1; };\n  listen-on-v6 { none; };\n"
            "  recursion no;\n  minimal-responses yes;\n  dnssec-validation no;\n  notify no;\n"
            "};\ncontrols { };\n"
-           "zone \"30.66.10.in-addr.arpa\" { type primary; file \"reverse.zone\"; };\n";
+           "zone \"30.66.10.in-addr.arpa\" { type primary; file \"reverse.zone\"; };\n"
+           "zone \"0.0.0.0.0.3.0.0.6.6.0.0.0.0.d.f.ip6.arpa\" { type primary; "
+           "file \"reverse6.zone\"; };\n";
 }
 
 class NetScannerResolveScan : public ::testing::Test {
@@ -233,6 +243,7 @@ protected:
         CServer& s = *s_server;
         const std::string dir = s.folder.Path();
         WriteFile(dir + "/reverse.zone", kReverseZone);
+        WriteFile(dir + "/reverse6.zone", kReverseZone6);
         WriteFile(dir + "/named.conf", NamedConf(dir));
         // The queries for 9.30.66.10.in-addr.arpa (label "9", then "30") never reach named:
         // they are dropped as they arrive (a drop on the way out would fail the send).
@@ -303,6 +314,29 @@ TEST_F(NetScannerResolveScan, ListsOnlyTheAddressesWithNamesAndWritesThem) {
                   std::string::npos)
             << report;
         EXPECT_EQ(CountOf(scan.Trace(), "CTarnwickDlg::CNetScannerResolve::OnFinished()"), 1);
+    }
+}
+
+// An IPv6 range: ip6.arpa names by PTR queries, and the system's reverse look-ups, which ask
+// the same server; one after another and many at once.
+TEST_F(NetScannerResolveScan, AnIPv6RangeIsResolvedUnderIp6Arpa) {
+    for (const char* settings : {kByNameServer, "Use NameServer=dword:0\n"}) {
+        for (const char* atOnce : {"1", "256"}) {
+            SCOPED_TRACE(std::string(settings) + atOnce);
+            CScanRun scan(settings);
+            const CRunResult run = scan.Run(
+                std::string("NetScanner://fd00:66:30::1 - fd00:66:30::8?Type Of Scan=Resolve "
+                            "Addresses?Probes At Once=") +
+                    atOnce,
+                s_server->ns);
+            ASSERT_EQ(run.status, 0) << run.out << run.err;
+            EXPECT_EQ(run.out,
+                      "#\tAddress\tHost Name\n1\tfd00:66:30::3\talpha6.resolve.test\n"
+                      "2\tfd00:66:30::7\tbeta6.resolve.test\n");
+            ExpectHostsFile(scan.HostsPath(),
+                            "fd00:66:30::3            alpha6\\.resolve\\.test\n"
+                            "fd00:66:30::7            beta6\\.resolve\\.test\n");
+        }
     }
 }
 
