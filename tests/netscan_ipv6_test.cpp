@@ -80,8 +80,10 @@ protected:
         WriteFile(dir + "/listeners.py", kListeners);
         const bool ok =
             h.ns.Ok() &&
-            h.ns.Exec("for i in 1 2 3 4 5 6 7 8; do ip addr add fd00:66::$i/128 dev lo nodad "
-                      "|| exit 1; done && ip addr add 10.66.6.1/32 dev lo") &&
+            h.ns.AddAddress("fd00:66::1/128,fd00:66::2/128,fd00:66::3/128,fd00:66::4/128,"
+                            "fd00:66::5/128,fd00:66::6/128,fd00:66::7/128,fd00:66::8/128,"
+                            "10.66.6.1/32",
+                            "lo") &&
             h.ns.WriteEtcFile("hosts", kHosts) &&
             h.ns.WriteEtcFile("nsswitch.conf", "passwd: files\ngroup: files\nhosts: files\n") &&
             h.ns.WriteEtcFile("resolv.conf", "nameserver 127.0.0.1\n") &&
