@@ -1,11 +1,13 @@
 // NSLookUp as a user runs it: tarnwick-cli inside a network namespace of its own, against a real
 // name server (named from Debian's bind9) that serves test zones on the namespace's loopback.
 // 127.0.0.1 sends many records per zone-transfer message (today's servers), 127.0.0.2 one record
-// per message (the old style). The namespace's resolv.conf names the same server and its hosts
+// per message (the old style); fd00:77::53 is the first over IPv6, and nothing listens on
+// fd00:77::99. The namespace's resolv.conf names the same server and its hosts
 // file gives the names of the platform look-ups, so nothing leaves the namespace.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +27,7 @@ constexpr char kExampleZone[] = R"($TTL 86400
 ns1     IN A 127.0.0.1
 host    IN A 10.0.0.1
 host    IN AAAA 3ffe:b00::1
+host6   IN AAAA 2001:db8::1
 mail    IN A 10.0.0.25
 www     IN CNAME host.example.test.
 zero 0  IN A 10.0.0.2
@@ -43,6 +46,16 @@ constexpr char kReverseZone[] = R"($TTL 3600
   IN NS ns1.example.test.
 3 IN PTR host.example.test.
 )";
+
+// 2001:db8::/32 under ip6.arpa: a name for 2001:db8::1.
+constexpr char kIPv6ReverseZone[] = R"($TTL 3600
+@ IN SOA ns1.example.test. hostmaster.example.test. ( 1 3600 900 604800 0 )
+  IN NS ns1.example.test.
+1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0 IN PTR host6.example.test.
+)";
+
+constexpr char kIPv6Server[] = "fd00:77::53";
+constexpr char kIPv6Closed[] = "fd00:77::99";
 
 constexpr int kBigZoneHosts = 3000;
 
@@ -69,7 +82,9 @@ std::string WideZone() {
 std::string NamedConf(const std::string& folder) {
     return "options {\n  directory \"" + folder +
            "\";\n  pid-file none;\n  session-keyfile none;\n"
-           "  listen-on port 53 { 127.0.0.1; 127.0.0.2; };\n  listen-on-v6 { none; };\n"
+           "  listen-on port 53 { 127.0.0.1; 127.0.0.2; };\n  listen-on-v6 { " +
+           kIPv6Server +
+           "; };\n"
            "  recursion no;\n  minimal-responses yes;\n  allow-transfer { any; };\n"
            "  dnssec-validation no;\n  notify no;\n};\ncontrols { };\n"
            "view \"old\" {\n  match-destinations { 127.0.0.2; };\n"
@@ -78,6 +93,7 @@ std::string NamedConf(const std::string& folder) {
            "view \"new\" {\n  match-destinations { any; };\n"
            "  zone \"example.test\" { type primary; file \"example.zone\"; };\n"
            "  zone \"2.1.10.in-addr.arpa\" { type primary; file \"reverse.zone\"; };\n"
+           "  zone \"8.b.d.0.1.0.0.2.ip6.arpa\" { type primary; file \"reverse6.zone\"; };\n"
            "  zone \"big.test\" { type primary; file \"big.zone\"; };\n"
            "  zone \"wide.test\" { type primary; file \"wide.zone\"; };\n"
            "  zone \"refused.test\" { type primary; file \"example.zone\"; "
@@ -103,27 +119,30 @@ protected:
         std::filesystem::create_directories(s_folder);
         WriteFile(s_folder + "/example.zone", kExampleZone);
         WriteFile(s_folder + "/reverse.zone", kReverseZone);
+        WriteFile(s_folder + "/reverse6.zone", kIPv6ReverseZone);
         WriteFile(s_folder + "/big.zone", BigZone());
         WriteFile(s_folder + "/wide.zone", WideZone());
         WriteFile(s_folder + "/named.conf", NamedConf(s_folder));
         s_netns = std::make_unique<CNetns>("dns");
-        if (!s_netns->Ok() || !s_netns->Exec("ip addr add 127.0.0.2/32 dev lo")) return;
+        if (!s_netns->Ok() || !s_netns->Exec("ip addr add 127.0.0.2/32 dev lo") ||
+            !s_netns->AddAddress(kIPv6Server + std::string("/128"), "lo") ||
+            !s_netns->AddAddress(kIPv6Closed + std::string("/128"), "lo"))
+            return;
         const std::string host = LocalHostName();
-        s_netns->WriteEtcFile("hosts",
-                              "127.0.0.1 localhost\n127.0.0.1 ns.dnstest\n"
-                              "10.9.0.5 hosted.dnstest hosted-alias.dnstest\n"
-                              "10.9.0.1 " +
-                                  host + "\n10.9.0.2 " + host + "\n");
+        s_netns->WriteEtcFile("hosts", "127.0.0.1 localhost\n127.0.0.1 ns.dnstest\n" +
+                                           std::string(kIPv6Server) +
+                                           " ns6.dnstest\n"
+                                           "10.9.0.5 hosted.dnstest hosted-alias.dnstest\n"
+                                           "10.9.0.1 " +
+                                           host + "\n10.9.0.2 " + host + "\n");
         s_netns->WriteEtcFile("resolv.conf",
                               "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n");
         s_named = std::make_unique<CBackground>(
             std::vector<std::string>{"named", "-c", s_folder + "/named.conf", "-u", "root", "-g"},
             s_netns->Options(), s_folder + "/named.log");
         s_ready = WaitFor([] {
-            CRunResult soa = RunCommand(
-                {"dig", "+short", "+tries=1", "+time=1", "@127.0.0.2", "big.test", "SOA"},
-                s_netns->Options());
-            return soa.status == 0 && !soa.out.empty();
+            return !Dig({"@127.0.0.2", "big.test", "SOA"}).empty() &&
+                   !Dig({"-6", std::string("@") + kIPv6Server, "big.test", "SOA"}).empty();
         });
     }
     static void TearDownTestSuite() {
@@ -135,6 +154,13 @@ protected:
     void SetUp() override {
         if (!IsRoot()) GTEST_SKIP() << "namespaces need root";
         ASSERT_TRUE(s_ready) << "named did not start; see " << s_folder << "/named.log";
+    }
+
+    // dig +short in the namespace; "" when it fails.
+    static std::string Dig(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"dig", "+short", "+tries=1", "+time=1"});
+        CRunResult run = RunCommand(arguments, s_netns->Options());
+        return run.status == 0 ? run.out : "";
     }
 
     // Runs the CLI in the namespace; short form when verbose is false.
@@ -350,6 +376,12 @@ TEST_F(NSLookUpNet, PlatformLookUpsThroughTheNamespaceResolver) {
          "www.example.test\n"},
         {"10.1.2.3", "Hostname: host.example.test\nIP Address: 10.1.2.3\n"},
         {"myself", "Hostname: localhost\nIP Address: 127.0.0.1\n"},
+        // An IPv6 address is looked up by address too, in any of its forms.
+        {"fd00:77::53", "Hostname: ns6.dnstest\nIP Address: fd00:77::53\n"},
+        {"[fd00:77:0::53]", "Hostname: ns6.dnstest\nIP Address: fd00:77::53\n"},
+        // A name with an IPv6 address only: the platform's entry has none, the pool's look-up
+        // finds it.
+        {"ns6.dnstest", "Hostname: ns6.dnstest\nIP Address: fd00:77::53\n"},
     };
     for (const Case& c : cases) {
         CRunResult run =
@@ -357,6 +389,15 @@ TEST_F(NSLookUpNet, PlatformLookUpsThroughTheNamespaceResolver) {
         EXPECT_EQ(run.status, 0) << c.query << run.err;
         EXPECT_EQ(run.out, c.out) << c.query;
     }
+    // The trace's record of the entry holds the sixteen bytes of an IPv6 address after the
+    // name "ns6.dnstest" and the two zero bytes that end the name and the empty alias list.
+    Run(std::string("NSLookUp://?Query=") + kIPv6Server + "?Type Of Search=GetHostByX", true,
+        {"--trace-files"});
+    const std::string trace = m_folders.ReadDataFile("NSLookUp.trace");
+    EXPECT_NE(trace.find("m_lpszHostEntryBuf: 1024 bytes\r\n0x0001: 6E73362E646E73746573 "
+                         "740000FD000077000000 00000000000000005300"),
+              std::string::npos)
+        << trace;
     CRunResult unknown = Run("NSLookUp://?Query=unknown.example.test?Type Of Search=GetHostByX");
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("WSAAsyncGetHostByName"), std::string::npos) << unknown.err;
@@ -381,6 +422,106 @@ TEST_F(NSLookUpNet, LocalInfoWritesItsLogAndTheTitle) {
                       "\r\nLocal IP Address: 10.9.0.1\r\nLocal IP Address: "
                       "10.9.0.2\r\n\r\n"))
         << log;
+}
+
+// The name server on an IPv6 address, typed bare, in brackets or as a name with only that
+// address: the answers are those of the IPv4 address, over UDP and TCP, and the texts show
+// the server as typed.
+TEST_F(NSLookUpNet, IPv6NameServerOverUdpAndTcp) {
+    const std::string server = kIPv6Server;
+    for (const std::string& typed : {server, "[" + server + "]", std::string("ns6.dnstest")}) {
+        CRunResult udp = Run("NSLookUp://" + typed + "?Query=host.example.test?Type Of Search=A",
+                             false, {"--verbose"});
+        EXPECT_EQ(udp.status, 0) << typed << udp.err;
+        EXPECT_EQ(udp.out, "Answer Section:\n    host.example.test, A, 10.0.0.1\n---\n") << typed;
+        EXPECT_NE(udp.err.find("Querying " + typed + " for host.example.test\n"), std::string::npos)
+            << udp.err;
+        const std::string log = m_folders.ReadDataFile("NSLookUp.log");
+        EXPECT_NE(log.find("Name Server: " + typed + "\r\nQuery: host.example.test\r\n"),
+                  std::string::npos)
+            << log;
+        CRunResult tcp =
+            Run("NSLookUp://" + typed + "?Query=example.test?Type Of Search=MX" + "?Protocol=TCP",
+                false, {"--verbose"});
+        EXPECT_EQ(tcp.status, 0) << typed << tcp.err;
+        EXPECT_EQ(tcp.out, "Answer Section:\n    example.test, MX, 10, mail.example.test\n---\n")
+            << typed;
+        EXPECT_NE(tcp.err.find("Connected to " + typed + "\n"), std::string::npos) << tcp.err;
+    }
+}
+
+// An AAAA look-up over IPv6 gives the address dig -6 gets from the same server.
+TEST_F(NSLookUpNet, AaaaLookUpOverIPv6MatchesDig) {
+    const std::string dig =
+        Dig({"-6", std::string("@") + kIPv6Server, "host6.example.test", "AAAA"});
+    ASSERT_EQ(dig, "2001:db8::1\n");
+    CRunResult run = Run(
+        std::string("NSLookUp://") + kIPv6Server + "?Query=host6.example.test?Type Of Search=AAAA",
+        false);
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The same 16 bytes in the engine's text form of AAAA records.
+    EXPECT_EQ(run.out,
+              "Answer Section:\n    host6.example.test, AAAA, 2001:DB8:0:0:0:0:0:1\n---\n");
+}
+
+// A reverse query of an IPv6 address asks for the name dig -x asks for, under ip6.arpa, and
+// the ip6.arpa zone answers it with the name dig gets; the address may be typed in any form.
+TEST_F(NSLookUpNet, ReverseQueryOfAnIPv6AddressMatchesDig) {
+    const std::string server = std::string("@") + kIPv6Server;
+    ASSERT_EQ(Dig({"-6", server, "-x", "2001:db8::1"}), "host6.example.test.\n");
+    CRunResult question = RunCommand(
+        {"dig", "-6", "+noall", "+question", "+tries=1", "+time=1", server, "-x", "2001:db8::1"},
+        s_netns->Options());
+    ASSERT_EQ(question.status, 0);
+    std::string asked = question.out.substr(1, question.out.find_first_of(" \t") - 1);
+    if (asked.ends_with('.')) asked.pop_back();
+    ASSERT_TRUE(asked.ends_with(".ip6.arpa")) << question.out;
+    for (const char* query : {"2001:db8::1", "[2001:db8::1]", "2001:0DB8:0:0:0:0:0:0001"}) {
+        CRunResult run = Run(
+            std::string("NSLookUp://") + kIPv6Server + "?Query=" + query + "?Type Of Search=PTR",
+            true, {"--trace-files"});
+        EXPECT_EQ(run.status, 0) << query << run.err;
+        EXPECT_NE(run.out.find("Question:\n   Name=" + asked + ", QTYPE=PTR, QCLASS=1\n"),
+                  std::string::npos)
+            << query << "\n"
+            << run.out;
+        EXPECT_TRUE(run.out.ends_with("    PTR=host6.example.test\n---\n")) << run.out;
+        // 12 bytes of header, 64 of nibble labels, ip6.arpa (10 bytes), type and class.
+        const std::string trace = m_folders.ReadDataFile("NSLookUp.trace");
+        EXPECT_NE(trace.find("NSLookUp Message out: 90 bytes\r\n"), std::string::npos) << trace;
+    }
+}
+
+// A zone transfer from the IPv6 address holds the records dig -6 transfers, as the IPv4
+// address gives them.
+TEST_F(NSLookUpNet, ZoneTransferOverIPv6) {
+    const std::string dig = Dig({"-6", std::string("@") + kIPv6Server, "big.test", "AXFR"});
+    const auto records = std::count(dig.begin(), dig.end(), '\n');
+    ASSERT_EQ(records, kBigZoneHosts + 4);
+    CRunResult v6 = Run(
+        std::string("NSLookUp://[") + kIPv6Server + "]?Query=big.test?Type Of Search=AXFR", false);
+    EXPECT_EQ(v6.status, 0) << v6.err;
+    EXPECT_TRUE(v6.out.ends_with("\nReceived a total of " + std::to_string(records) + " records\n"))
+        << v6.out.substr(v6.out.size() - 200);
+    CRunResult v4 = Run("NSLookUp://127.0.0.1?Query=big.test?Type Of Search=AXFR", false);
+    EXPECT_EQ(v6.out, v4.out);
+}
+
+// Nothing listens on fd00:77::99: over UDP the ICMPv6 port unreachable ends the run at once,
+// over TCP the connection is refused.
+TEST_F(NSLookUpNet, ClosedIPv6NameServer) {
+    const auto start = std::chrono::steady_clock::now();
+    CRunResult udp =
+        Run(std::string("NSLookUp://") + kIPv6Closed + "?Query=host.example.test?Type Of Search=A");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(udp.status, 1);
+    EXPECT_NE(udp.err.find("The function 'recvfrom' returned error 10054"), std::string::npos)
+        << udp.err;
+    CRunResult tcp =
+        Run(std::string("NSLookUp://") + kIPv6Closed + "?Query=big.test?Type Of Search=AXFR");
+    EXPECT_EQ(tcp.status, 1);
+    EXPECT_NE(tcp.err.find("The function 'connect' returned error 10061"), std::string::npos)
+        << tcp.err;
 }
 
 }  // namespace

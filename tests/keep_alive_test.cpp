@@ -16,6 +16,8 @@ namespace {
 
 constexpr char kPingHost[] = "127.0.18.1";
 constexpr char kChrony[] = "127.0.18.123";
+constexpr char kChrony6[] = "fd00:18::123";
+constexpr char kNoServer6[] = "fd00:18::124";  // an address of the host where nobody listens
 constexpr char kSilent[] = "10.62.0.2";  // a namespace beside the host that ignores echo requests
 
 class KeepAliveTest : public CServiceHostSuite<KeepAliveTest> {
@@ -23,11 +25,13 @@ public:
     static std::unique_ptr<CServiceHost> MakeHost() {
         s_quiet = std::make_unique<CNetns>("kaq");
         auto host = std::make_unique<CServiceHost>(
-            "keepalive", std::vector<std::string>{kPingHost, kChrony}, "127.0.18.1 pinghost\n");
+            "keepalive", std::vector<std::string>{kPingHost, kChrony, kChrony6, kNoServer6},
+            "127.0.18.1 pinghost\nfd00:18::123 ntphost6\n");
         const bool ready =
             host->Ok() && host->Netns().Sysctl("net.ipv4.ping_group_range", "0 2147483647") &&
             s_quiet->Ok() && host->Netns().Link("10.62.0.1/24", *s_quiet, "10.62.0.2/24") &&
-            s_quiet->Sysctl("net.ipv4.icmp_echo_ignore_all", "1") && host->StartChrony(kChrony);
+            s_quiet->Sysctl("net.ipv4.icmp_echo_ignore_all", "1") &&
+            host->StartChrony(kChrony, kChrony6, "fd00:18::/64");
         return ready ? std::move(host) : nullptr;
     }
     static void TearDownTestSuite() {
@@ -96,6 +100,27 @@ TEST_F(KeepAliveTest, ATimeRequestWithoutServerShowsTheErrorColour) {
     EXPECT_EQ(run.err, "");
     const std::string log = folders.ReadDataFile("KeepAlive.log");
     EXPECT_NE(log.find(FormatSocketError("recvfrom", 10054)), std::string::npos) << log;
+}
+
+// The time host may be an IPv6 address or a name with one: the same answer and failures.
+TEST_F(KeepAliveTest, TimeRequestsToAnIPv6TimeHost) {
+    for (const char* host : {kChrony6, "[fd00:18::123]", "ntphost6"}) {
+        Configure(1, host);
+        const CRunResult run = Run({"--keep-alive"});
+        EXPECT_EQ(run.out, "Keep alive: error code 13, light error\n") << host;
+        EXPECT_EQ(run.err, "") << host;
+        const std::string log = folders.ReadDataFile("KeepAlive.log");
+        EXPECT_NE(log.find("Time Server: " + std::string(host) + "\r\n"), std::string::npos) << log;
+        EXPECT_NE(log.find("Server Date & Time: "), std::string::npos) << log;
+        EXPECT_NE(log.find("Call to SetSystemTime Failed (1)"), std::string::npos) << log;
+    }
+    Configure(1, kNoServer6);
+    const auto start = std::chrono::steady_clock::now();
+    const CRunResult run = Run({"--log-files", "yes", "--keep-alive"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(run.out, "Keep alive: error code 11, light error\n");
+    EXPECT_NE(folders.ReadDataFile("KeepAlive.log").find(FormatSocketError("recvfrom", 10054)),
+              std::string::npos);
 }
 
 TEST_F(KeepAliveTest, AnAttemptWaitsForItsSettings) {

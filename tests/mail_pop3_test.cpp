@@ -19,6 +19,10 @@ namespace {
 
 constexpr char kPop[] = "127.0.110.1";
 constexpr char kSecurePop[] = "127.0.110.2";  // "securehost" in its certificate, "otherhost" not
+// The same servers on IPv6 too; the certificate names "securehost6" and this address.
+constexpr char kPop6[] = "fd00:110::1";
+constexpr char kSecurePop6[] = "fd00:110::2";
+constexpr char kMisnamedPop6[] = "fd00:110::3";  // the TLS server too, not in its certificate
 
 std::string Message(int number) {
     return "From: sender@example.test\nTo: alice@example.test\nSubject: note " +
@@ -29,8 +33,9 @@ class MailPop3Test : public CServiceHostSuite<MailPop3Test> {
 public:
     static std::unique_ptr<CServiceHost> MakeHost() {
         auto host = std::make_unique<CServiceHost>(
-            "mail", std::vector<std::string>{kPop, kSecurePop},
-            "127.0.110.1 pophost\n127.0.110.2 securehost\n127.0.110.2 otherhost\n");
+            "mail", std::vector<std::string>{kPop, kSecurePop, kPop6, kSecurePop6, kMisnamedPop6},
+            "127.0.110.1 pophost\n127.0.110.2 securehost\n127.0.110.2 otherhost\n"
+            "fd00:110::1 pophost6\nfd00:110::2 securehost6\n");
         if (!host->Ok()) return nullptr;
         const std::string folder = host->Folder();
         // alice has three messages, bob none.
@@ -50,12 +55,20 @@ public:
                                              "/alice\nbob:{PLAIN}builder:65534:65534::" + folder +
                                              "/bob\n") &&
                 MakeCertificates(*host) &&
-                host->WriteFile("dovecot.conf", host->DovecotConfig(kPop, "")) &&
-                host->WriteFile("dovecot-tls.conf", host->DovecotConfig(kSecurePop, "-tls")) &&
+                host->WriteFile("dovecot.conf",
+                                host->DovecotConfig(std::string(kPop) + ", " + kPop6, "")) &&
+                host->WriteFile("dovecot-tls.conf",
+                                host->DovecotConfig(std::string(kSecurePop) + ", " + kSecurePop6 +
+                                                        ", " + kMisnamedPop6,
+                                                    "-tls")) &&
                 host->Start({"dovecot", "-F", "-c", folder + "/dovecot.conf"}, "dovecot.out",
                             std::string(kPop) + ":110") &&
                 host->Start({"dovecot", "-F", "-c", folder + "/dovecot-tls.conf"},
-                            "dovecot-tls.out", std::string(kSecurePop) + ":995");
+                            "dovecot-tls.out", std::string(kSecurePop) + ":995") &&
+                WaitFor([&] {
+                    return host->Netns().Exec("ss -H -n -lt | grep -qF ' [" +
+                                              std::string(kMisnamedPop6) + "]:995 '");
+                });
         return ready ? std::move(host) : nullptr;
     }
 
@@ -76,7 +89,8 @@ public:
         bool made = host.WriteFile("server.ext",
                                    "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n"
                                    "subjectAltName=DNS:securehost,IP:" +
-                                       std::string(kSecurePop) + "\n");
+                                       std::string(kSecurePop) +
+                                       ",DNS:securehost6,IP:" + kSecurePop6 + "\n");
         for (const std::string& command : commands) {
             made = made && Shell("cd " + host.Folder() + " && " + command + " >>openssl.out 2>&1");
         }
@@ -294,6 +308,63 @@ TEST_F(MailPop3Test, TlsFailuresEndTheAccountBeforeTheLogin) {
             EXPECT_EQ(lines.find("PASS"), std::string::npos) << lines;
         }
     }
+}
+
+// An account's host may be an IPv6 address, bare or in brackets, or a name with one.
+TEST_F(MailPop3Test, AccountsOnIPv6Hosts) {
+    ASSERT_EQ(AddAccount("Bare", kPop6, "alice", "wonder").status, 0);
+    ASSERT_EQ(AddAccount("Bracketed", "[fd00:110::1]", "bob", "builder").status, 0);
+    ASSERT_EQ(AddAccount("Named", "pophost6", "alice", "wonder").status, 0);
+    const std::string bytes = std::to_string(ServerSize(Message(1)) * 3);
+    CRunResult run = Run({"--log-files", "yes", "--check-mail"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string alice = "\t3 messages\t" + bytes + " bytes\t3 new\t" + bytes + " new bytes\n";
+    EXPECT_EQ(run.out,
+              "Bare" + alice + "Bracketed\t0 messages\t0 bytes\t0 new\t0 new bytes\nNamed" + alice);
+    const std::string log = folders.ReadDataFile("CheckForMail.log");
+    EXPECT_NE(AccountLines(log, "Bare")
+                  .find("Resolving fd00:110::1\r\nCreating Mail stream "
+                        "socket\r\nConnected to fd00:110::1\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(AccountLines(log, "Bracketed").find("Connected to [fd00:110::1]\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(AccountLines(log, "Named")
+                  .find("Resolving pophost6\r\nConnecting to pophost6\r\n"
+                        "Creating Mail stream socket\r\n"),
+              std::string::npos)
+        << log;
+}
+
+// The certificate is checked against the IPv6 address (in brackets too) or the name typed.
+TEST_F(MailPop3Test, TlsToIPv6Hosts) {
+    ASSERT_EQ(AddAccount("Secure", kSecurePop6, "alice", "wonder", "995").status, 0);
+    ASSERT_EQ(AddAccount("Bracketed", "[fd00:110::2]", "alice", "wonder", "995").status, 0);
+    ASSERT_EQ(AddAccount("Upgraded", "securehost6", "alice", "wonder", "110", "stls").status, 0);
+    ASSERT_EQ(AddAccount("Misnamed", kMisnamedPop6, "alice", "wonder", "995").status, 0);
+    const std::string bytes = std::to_string(ServerSize(Message(1)) * 3);
+    CRunResult run = CheckMailTrusting("ca.pem");
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string totals =
+        "\t3 messages\t" + bytes + " bytes\t3 new\t" + bytes + " new bytes\n";
+    EXPECT_EQ(run.out, "Secure" + totals + "Bracketed" + totals + "Upgraded" + totals +
+                           "Misnamed\tfailed\nThe mail check ended with an error.\n");
+    const std::string log = folders.ReadDataFile("CheckForMail.log");
+    EXPECT_EQ(log.find("wonder"), std::string::npos);
+    EXPECT_NE(AccountLines(log, "Secure").find("TLS established with fd00:110::2 (TLSv1."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(AccountLines(log, "Bracketed").find("TLS established with [fd00:110::2] (TLSv1."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(AccountLines(log, "Upgraded").find("TLS established with securehost6 (TLSv1."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(AccountLines(log, "Misnamed")
+                  .find("TLS handshake with fd00:110::3 failed: IP address mismatch"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(MailPop3Test, AnUnknownSecurityWordIsAUsageError) {

@@ -18,6 +18,10 @@ namespace {
 
 constexpr char kRelay[] = "127.0.17.1";
 constexpr char kTarget[] = "127.0.17.2";
+// The same services on IPv6: a relay and a target, and a link-local address of the loopback.
+constexpr char kRelay6[] = "fd00:17::1";
+constexpr char kTarget6[] = "fd00:17::2";
+constexpr char kLinkLocal[] = "fe80::17";
 
 std::string Terminal(std::string text) {
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
@@ -51,8 +55,10 @@ void WriteSettings(const CCliFolders& folders, const std::string& text) {
 class TcpServicesTest : public CServiceHostSuite<TcpServicesTest> {
 public:
     static std::unique_ptr<CServiceHost> MakeHost() {
-        auto host = std::make_unique<CServiceHost>("tcp", std::vector<std::string>{kRelay, kTarget},
-                                                   "127.0.17.2 fingerhost\n127.0.17.1 relayhost\n");
+        auto host = std::make_unique<CServiceHost>(
+            "tcp", std::vector<std::string>{kRelay, kTarget, kRelay6, kTarget6, kLinkLocal},
+            "127.0.17.2 fingerhost\n127.0.17.1 relayhost\n"
+            "fd00:17::2 fingerhost6\nfd00:17::1 relayhost6\n");
         const std::string dir = host->Folder();
         // Lines end with CR LF, LF or LF CR and hold characters of two and three bytes, so that
         // chunks (of the socket's choice) fall between the bytes of pairs and of characters.
@@ -97,9 +103,22 @@ public:
                     kRelay + ":4343 stream tcp nowait nobody /bin/sh sh " + dir + "/whois.sh\n" +
                     kRelay + ":4344 stream tcp nowait nobody /bin/sh sh " + dir +
                     "/whois-slow.sh\n" + kRelay + ":4345 stream tcp nowait nobody /bin/sh sh " +
-                    dir + "/whois-open.sh\n",
-                std::string(kRelay) + ":4345");
+                    dir + "/whois-open.sh\n" + Inetd6Lines(dir),
+                "[fe80::17]%lo:17");
         return ready ? std::move(host) : nullptr;
+    }
+
+    // The IPv6 services: fingerd as relay and target, whois and fortune, as the IPv4 ones.
+    static std::string Inetd6Lines(const std::string& dir) {
+        const std::string relay = "[" + std::string(kRelay6) + "]";
+        return relay +
+               ":finger stream tcp6 nowait nobody /usr/sbin/tcpd /usr/sbin/in.fingerd -f\n"
+               "[" +
+               kTarget6 +
+               "]:finger stream tcp6 nowait nobody /usr/sbin/tcpd /usr/sbin/in.fingerd -w\n" +
+               relay + ":4343 stream tcp6 nowait nobody /bin/sh sh " + dir + "/whois.sh\n" + relay +
+               ":qotd stream tcp6 nowait nobody /usr/games/fortune fortune -s\n[" + kLinkLocal +
+               "%lo]:qotd stream tcp6 nowait nobody /usr/games/fortune fortune -s\n";
     }
 
 protected:
@@ -211,6 +230,102 @@ TEST_F(TcpServicesTest, AServerThatNeverClosesRunsUntilStop) {
     ASSERT_EQ(kill(cli->Pid(), SIGINT), 0);
     EXPECT_TRUE(WaitFor([&] { return !cli->Running(); }, std::chrono::seconds(2)));
     EXPECT_EQ(shown(), "hello\n");
+}
+
+// An IPv6 address with a port takes brackets; without one it may stand bare. The log's
+// parameters show the host part as the address, without brackets.
+TEST_F(TcpServicesTest, FingerOverIPv6) {
+    const struct {
+        const char* typed;
+        const char* hostname;
+    } cases[] = {
+        {"[fd00:17::2]:79", "fd00:17::2"}, {"[fd00:17::2]", "fd00:17::2"},
+        {"fd00:17::2", "fd00:17::2"},      {"fd00:17:0:0::2", "fd00:17:0:0::2"},
+        {"fingerhost6", "fingerhost6"},  // a name with an IPv6 address only
+    };
+    for (const auto& c : cases) {
+        const CRunResult run =
+            Run({"--verbose", "Finger://" + std::string(c.typed) + "?Query=alice"});
+        EXPECT_EQ(run.status, 0) << c.typed << ": " << run.err;
+        EXPECT_NE(run.err.find("Connecting to " + std::string(c.hostname) + ": 79\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.out.find("Welcome to "), std::string::npos) << c.typed << ": " << run.out;
+        EXPECT_NE(run.out.find(kAliceEntry), std::string::npos) << c.typed << ": " << run.out;
+        EXPECT_TRUE(run.out.ends_with(kAlicePlan)) << c.typed << ": " << run.out;
+        EXPECT_EQ(Body(folders.ReadDataFile("Finger.log")),
+                  "Hostname: " + std::string(c.hostname) + "\r\nQuery: alice\r\nPort: 79\r\n\r\n" +
+                      CrLf(run.out))
+            << c.typed;
+    }
+}
+
+// The request line carries the target as the relay must look it up: "alice@fd00:17::2", the
+// address without brackets (a relay's finger takes the host after the last "@" as it is).
+TEST_F(TcpServicesTest, FingerThroughARelayToAnIPv6Target) {
+    for (const char* relay : {"relayhost6", "[fd00:17::1]", "fd00:17::1", "127.0.17.1"}) {
+        WriteSettings(folders, "[Finger]\nFireWall=sz:" + std::string(relay) + "\n");
+        const CRunResult run =
+            Run({"--verbose", "--trace-files", "Finger://[fd00:17::2]:79?Query=alice"});
+        EXPECT_EQ(run.status, 0) << relay << ": " << run.err;
+        EXPECT_NE(run.err.find("Connecting to " + std::string(relay) + ": 79\n"), std::string::npos)
+            << run.err;
+        // The banner comes from the target's fingerd only: the relay forwarded the request.
+        EXPECT_NE(run.out.find("Welcome to "), std::string::npos) << relay << ": " << run.out;
+        EXPECT_NE(run.out.find(kAliceEntry), std::string::npos) << relay << ": " << run.out;
+        const std::string trace = Body(folders.ReadDataFile("Finger.trace"));
+        // On the wire: "alice@fd00:17::2" and CR LF.
+        EXPECT_EQ(trace.rfind("Message out: 18 bytes\r\n"
+                              "0x0001: 616C6963654066643030 3A31373A3A320D0A",
+                              0),
+                  0u)
+            << trace;
+        EXPECT_EQ(Body(folders.ReadDataFile("Finger.log"))
+                      .rfind("Hostname: fd00:17::2\r\nQuery: alice\r\nPort: 79\r\nFirewall: " +
+                                 std::string(relay) + "\r\n\r\n",
+                             0),
+                  0u);
+    }
+}
+
+TEST_F(TcpServicesTest, WhoIsOverIPv6) {
+    const CRunResult run = Run({"WhoIs://[fd00:17::1]:4343?Query=example.test"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string expected = "Query: example.test\n" + s_whoisShown;
+    EXPECT_EQ(run.out.size(), expected.size());
+    EXPECT_TRUE(run.out == expected);
+    EXPECT_TRUE(Body(folders.ReadDataFile("WhoIs.log")) ==
+                "Hostname: fd00:17::1\r\nQuery: example.test\r\nPort: 4343\r\n\r\n" +
+                    CrLf(expected));
+}
+
+// A link-local address needs its zone: the loopback's here.
+TEST_F(TcpServicesTest, QuoteOfTheDayOverIPv6AndALinkLocalAddress) {
+    for (const char* typed : {"fd00:17::1", "[fe80::17%lo]:17", "fe80::17%lo"}) {
+        const CRunResult run = Run({"Quote Of The Day://" + std::string(typed)});
+        EXPECT_EQ(run.status, 0) << typed << ": " << run.err;
+        EXPECT_GT(run.out.size(), 10u) << typed;
+        EXPECT_TRUE(run.out.ends_with("\n")) << typed << ": " << run.out;
+    }
+    EXPECT_NE(folders.ReadDataFile("QuoteOfDay.log").find("Hostname: fe80::17%lo\r\nPort: 17\r\n"),
+              std::string::npos);
+}
+
+// A "[" without its "]" is no address: the whole text is looked up as a name and not found,
+// as is an address with a zone this host has no link of. A closed port refuses as over IPv4.
+TEST_F(TcpServicesTest, MalformedAndRefusedIPv6Hosts) {
+    const std::string notFound = Terminal(FormatSocketError("WSAAsyncGetHostByName", 11001)) + "\n";
+    for (const char* typed : {"[fd00:17::2", "[fd00:17::2:79", "fe80::17%nosuchlink"}) {
+        const CRunResult run = Run({"Finger://" + std::string(typed) + "?Query=alice"});
+        EXPECT_EQ(run.status, 1) << typed;
+        EXPECT_EQ(run.err, notFound) << typed;
+        EXPECT_EQ(run.out, "") << typed;
+    }
+    const CRunResult refused = Run({"Finger://[fd00:17::2]:7?Query=alice"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "Windows Socket Error:\nThe function 'connect' returned error 10061 (Connection "
+              "refused)\nPossible cause: The host does not support the requested function.\n");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ namespace {
 
 constexpr char kInetd[] = "127.0.17.1";
 constexpr char kChrony[] = "127.0.17.123";
+constexpr char kInetd6[] = "fd00:37::1";
+constexpr char kChrony6[] = "fd00:37::123";
 // A date and time in the long form: "Saturday, October 30, 1999 14:05:09".
 constexpr char kLongDate[] =
     "[A-Z][a-z]+day, [A-Z][a-z]+ [0-9]{2}, [0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}";
@@ -25,17 +27,27 @@ bool Matches(const std::string& text, const std::string& pattern) {
     return std::regex_match(text, std::regex(pattern));
 }
 
+// A failure's text as the terminal shows it.
+std::string Terminal(std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+    return text;
+}
+
 class TimeServicesTest : public CServiceHostSuite<TimeServicesTest> {
 public:
     static std::unique_ptr<CServiceHost> MakeHost() {
         auto host = std::make_unique<CServiceHost>(
-            "time", std::vector<std::string>{kInetd, kChrony}, "127.0.17.1 timehost\n");
+            "time", std::vector<std::string>{kInetd, kChrony, kInetd6, kChrony6},
+            "127.0.17.1 timehost\nfd00:37::1 timehost6\nfd00:37::123 ntphost6\n");
+        const std::string inetd6 = "[" + std::string(kInetd6) + "]";
         const bool ready =
             host->Ok() &&
             host->StartInetd(std::string(kInetd) + ":daytime stream tcp nowait root internal\n" +
-                                 kInetd + ":time stream tcp nowait root internal\n",
-                             std::string(kInetd) + ":37") &&
-            host->StartChrony(kChrony);
+                                 kInetd + ":time stream tcp nowait root internal\n" + inetd6 +
+                                 ":daytime stream tcp6 nowait root internal\n" + inetd6 +
+                                 ":time stream tcp6 nowait root internal\n",
+                             inetd6 + ":37") &&
+            host->StartChrony(kChrony, kChrony6, "fd00:37::/64");
         return ready ? std::move(host) : nullptr;
     }
 };
@@ -100,9 +112,50 @@ TEST_F(TimeServicesTest, SynchronizingWithoutTheRightToSetTheClock) {
 TEST_F(TimeServicesTest, AServerWithAPortIsLookedUpAsTyped) {
     const CRunResult run = Run({"Time://127.0.17.1:37?Service=Time"});
     EXPECT_EQ(run.status, 1);
-    std::string text = FormatSocketError("WSAAsyncGetHostByName", 11001);
-    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
-    EXPECT_EQ(run.err, text + "\n");
+    EXPECT_EQ(run.err, Terminal(FormatSocketError("WSAAsyncGetHostByName", 11001)) + "\n");
+}
+
+// The three services over IPv6, by address (bare or in brackets) and by a name with an IPv6
+// address only; the parameter lines show the server as typed.
+TEST_F(TimeServicesTest, AllThreeServicesOverIPv6) {
+    const std::string daytime = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9:]{8} [0-9]{4}\n";
+    const std::string time = std::string("Server Date & Time: ") + kLongDate +
+                             "\nDelta \\(Running (fast|slow)\\): 0 days, 00:00:0[01]\n"
+                             "Round Trip Time [0-9]+ ms\n";
+    const std::string sntp = std::string(
+                                 "(.|\n)*Reference Identifier 127\\.127\\.1\\.1\n(.|\n)*"
+                                 "\nServer Date & Time: ") +
+                             kLongDate +
+                             "\nDelta \\(Running (slow|Fast)\\): [0-9]+\\.[0-9]{3} ms\n"
+                             "Round Trip Time [0-9]+ ms\n";
+    const struct {
+        const char* server;
+        const char* service;
+        const std::string& pattern;
+    } cases[] = {
+        {"fd00:37::1", "Daytime", daytime}, {"[fd00:37::1]", "Daytime", daytime},
+        {"timehost6", "Daytime", daytime},  {"fd00:37::1", "Time", time},
+        {"timehost6", "Time", time},        {"fd00:37::123", "SNTP", sntp},
+        {"[fd00:37::123]", "SNTP", sntp},   {"ntphost6", "SNTP", sntp},
+    };
+    for (const auto& c : cases) {
+        const std::string parameters = "Time://" + std::string(c.server) + "?Service=" + c.service;
+        const CRunResult run = Run({parameters});
+        EXPECT_EQ(run.status, 0) << parameters << ": " << run.err;
+        EXPECT_TRUE(Matches(run.out, c.pattern)) << parameters << ": " << run.out;
+        EXPECT_NE(folders.ReadDataFile("Time.log")
+                      .find("\r\nTime Server: " + std::string(c.server) +
+                            "\r\nProtocol: " + c.service + " Protocol\r\n"),
+                  std::string::npos)
+            << parameters;
+    }
+}
+
+// Nothing serves SNTP on that address: the port unreachable ends the run at once.
+TEST_F(TimeServicesTest, SntpToAnIPv6AddressWithoutServer) {
+    const CRunResult run = Run({"Time://fd00:37::1?Service=SNTP"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, Terminal(FormatSocketError("recvfrom", 10054)) + "\n");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "dns/dns_query.h"
 
+#include <algorithm>
+
+#include "dns/reverse_name.h"
 #include "foundation/ip_address.h"
 #include "platform/byte_order.h"
 
@@ -20,9 +23,22 @@ void ForEachLabel(std::string_view name, Visit visit) {
 
 }  // namespace
 
+std::optional<platform::CSocketAddress> AddressFromText(std::string_view text) {
+    CIPAddress ipv4;
+    if (ipv4.SetFromText(text)) return platform::CSocketAddress::FromIPv4(ipv4.NetworkOrder(), 0);
+    auto address = platform::CSocketAddress::FromText(text);
+    if (address && address->IsIPv6()) return address;
+    return std::nullopt;
+}
+
+bool LooksLikeIPv6(std::string_view text) {
+    return text.starts_with('[') || std::count(text.begin(), text.end(), ':') >= 2;
+}
+
 std::string QueryName(std::string_view query) {
-    CIPAddress address;
-    if (!address.SetFromText(query)) return std::string(query);
+    const auto address = AddressFromText(query);
+    if (!address) return std::string(query);
+    if (address->IsIPv6()) return IPv6ReverseName(address->IPv6Bytes());
     std::string reverse;
     ForEachLabel(query,
                  [&](std::string_view piece) { reverse.insert(0, std::string(piece) + "."); });
@@ -30,6 +46,7 @@ std::string QueryName(std::string_view query) {
 }
 
 EQueryError CheckQueryName(std::string_view name) {
+    if (LooksLikeIPv6(name)) return EQueryError::NoIPv6Address;
     EQueryError error = EQueryError::None;
     std::size_t wire = 1;
     ForEachLabel(name, [&](std::string_view label) {
@@ -46,6 +63,8 @@ std::string_view QueryErrorText(EQueryError error) {
             return "The query cannot be sent: a label of the name is longer than 63 bytes";
         case EQueryError::NameTooLong:
             return "The query cannot be sent: the name is longer than 255 bytes";
+        case EQueryError::NoIPv6Address:
+            return "The query cannot be sent: it is written as an IPv6 address but is none";
         case EQueryError::NoQueryType:
             return "Internal Error: Undefined record type in NSLookUp";
         case EQueryError::None:

@@ -1,19 +1,24 @@
 // The query message of the name-service engine: one question, built into a byte buffer, with the
 // 2-byte length prefix in front when it goes over TCP. A query that is a dotted address asks for
-// its reverse name (10.1.2.3 asks for 3.2.1.10.IN-ADDR.ARPA), whatever the type.
+// its reverse name (10.1.2.3 asks for 3.2.1.10.IN-ADDR.ARPA), whatever the type, and so does an
+// IPv6 address, under ip6.arpa (reverse_name.h); a zone index ("%eth0") plays no part in it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/socket_address.h"
+
 enum class EQueryError {
     None,
-    NoQueryType,   // the search type asks the platform resolver, or is no type at all
-    LabelTooLong,  // a label of more than 63 bytes
-    NameTooLong,   // more than 255 bytes on the wire
+    NoQueryType,    // the search type asks the platform resolver, or is no type at all
+    LabelTooLong,   // a label of more than 63 bytes
+    NameTooLong,    // more than 255 bytes on the wire
+    NoIPv6Address,  // written as an IPv6 address but none (LooksLikeIPv6)
 };
 
 struct CQueryRequest {
@@ -27,7 +32,15 @@ struct CQueryRequest {
 // The largest query: prefix, header, a name of 255 bytes, type and class.
 inline constexpr std::size_t kMaxQueryLength = 2 + 12 + 255 + 4;
 
-// The name asked for: the query, or its reverse name when it is a dotted address.
+// A dotted address by the rules of inet_addr, or an IPv6 address (brackets and a zone index
+// allowed); nothing for a name. Port 0.
+std::optional<platform::CSocketAddress> AddressFromText(std::string_view text);
+
+// Whether text is written as an IPv6 address is (a "[" first, or two ":" or more), so that it
+// is a mistyped address when it cannot be read as one: no host name looks like that.
+bool LooksLikeIPv6(std::string_view text);
+
+// The name asked for: the query, or its reverse name when it is a dotted or an IPv6 address.
 std::string QueryName(std::string_view query);
 // Whether the name fits the wire's limits (labels up to the first empty one count).
 EQueryError CheckQueryName(std::string_view name);

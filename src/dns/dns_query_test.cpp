@@ -121,4 +121,50 @@ TEST(BuildQuery, NoQueryTypeBuildsNothing) {
     EXPECT_EQ(QueryErrorText(error), "Internal Error: Undefined record type in NSLookUp");
 }
 
+// Every form of an IPv6 address asks for the same nibble name; the zone index plays no part.
+TEST(QueryName, AnIPv6AddressAsksForItsNameUnderIp6Arpa) {
+    const std::string zeros = "0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.";
+    const std::string db8One =
+        "1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa";
+    const std::string linkLocal = "1.0." + zeros.substr(0, 52) + "0.8.e.f.ip6.arpa";
+    const std::pair<std::string_view, std::string> cases[] = {
+        {"2001:0db8:0000:0000:0000:0000:0000:0001", db8One},  // full
+        {"2001:db8::1", db8One},                              // compressed
+        {"2001:DB8::1", db8One},
+        {"[2001:db8::1]", db8One},
+        {"::", zeros + "0.0.0.0.ip6.arpa"},
+        {"::1", "1." + zeros + "0.0.0.ip6.arpa"},
+        {"::ffff:10.1.2.3", "3.0.2.0.1.0.a.0.f.f.f.f." + zeros.substr(0, 40) + "ip6.arpa"},
+        {"fe80::1%lo", linkLocal},  // the zone index dropped
+        {"[fe80::1%lo]", linkLocal},
+    };
+    for (const auto& [query, name] : cases) {
+        EXPECT_EQ(QueryName(query), name) << query;
+        EQueryError error = EQueryError::None;
+        const std::vector<std::uint8_t> message = Build({query, 12, false, false, 0}, &error);
+        EXPECT_EQ(error, EQueryError::None) << query;
+        EXPECT_EQ(message.size(), 12u + 64 + 10 + 4) << query;  // 32 nibbles, ip6.arpa
+    }
+}
+
+// A query written as an IPv6 address that is none is no name either: refused, nothing built.
+// One colon alone makes no address of a name.
+TEST(QueryName, MalformedIPv6AddressesAreRefused) {
+    for (std::string_view query :
+         {"2001:db8::1::2", "2001:db8:::1", "1:2:3:4:5:6:7:8:9", "12345::1", "gggg::1",
+          "[2001:db8::1", "2001:db8::1]", "[::1]:53", "::ffff:10.1.2", "fe80::1%nosuch0", "::x",
+          "[host.example]"}) {
+        EXPECT_EQ(QueryName(query), query);
+        EQueryError error = EQueryError::None;
+        EXPECT_TRUE(Build({query, 12, false, false, 0}, &error).empty()) << query;
+        EXPECT_EQ(error, EQueryError::NoIPv6Address) << query;
+    }
+    EXPECT_EQ(QueryErrorText(EQueryError::NoIPv6Address),
+              "The query cannot be sent: it is written as an IPv6 address but is none");
+    for (std::string_view name : {"host.example:53", "10.1.2.3:53", ":"}) {
+        EXPECT_EQ(QueryName(name), name);
+        EXPECT_EQ(CheckQueryName(name), EQueryError::None) << name;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,5 @@
 #include "dns/ns_lookup.h"
 
-#include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -40,12 +39,9 @@ std::string FirstItem(const std::string& items) {
     return items.substr(0, items.find(';'));
 }
 
-std::string DottedAddress(std::uint32_t networkOrder) {
-    return CIPAddress::FromNetworkOrder(networkOrder).Format();
-}
-
 // What the trace shows of a platform look-up: the official name, the aliases and an empty
-// text, each ending in a zero byte, then the addresses of four bytes each, in 1024 bytes.
+// text, each ending in a zero byte, then the addresses (four bytes for IPv4, sixteen for IPv6),
+// in 1024 bytes.
 std::array<std::uint8_t, kHostEntrySize> HostEntryRecord(const CHostEntry& entry) {
     std::array<std::uint8_t, kHostEntrySize> record{};
     std::size_t at = 0;
@@ -62,7 +58,15 @@ std::array<std::uint8_t, kHostEntrySize> HostEntryRecord(const CHostEntry& entry
         put(&zero, 1);
     }
     put(&zero, 1);
-    for (std::uint32_t address : entry.addresses) put(&address, sizeof address);
+    for (const CSocketAddress& address : entry.all) {
+        if (address.IsIPv6()) {
+            const auto bytes = address.IPv6Bytes();
+            put(bytes.data(), bytes.size());
+        } else {
+            const std::uint32_t ipv4 = address.IPv4();
+            put(&ipv4, sizeof ipv4);
+        }
+    }
     return record;
 }
 
@@ -204,6 +208,12 @@ void CNSLookUp::Go() {
     ClearTargetTexts();
     m_localNames.clear();
     m_localAddresses.clear();
+    if (!IsGetHostByX() && LooksLikeIPv6(m_nameServerAddress) &&
+        !AddressFromText(m_nameServerAddress)) {
+        ShowMessageBox(kNameServerNoIPv6Text, EMessageIcon::Exclamation);
+        Cancel();
+        return;
+    }
     if (m_fromFile && NextTarget() != 0) {
         Cancel();
         return;
@@ -264,27 +274,25 @@ int CNSLookUp::StartLookUp() {
         return 1;
     }
     CloseSocket();
-    m_socket = Sockets().Socket(AF_INET, IsTcp() ? SOCK_STREAM : SOCK_DGRAM, 0);
-    if (m_socket == INVALID_SOCKET) {
-        Report("socket", WSAGetLastError());
-        return 1;
-    }
-    CIPAddress server;
-    if (server.SetFromText(m_nameServerAddress)) return QueryServer(server.NetworkOrder());
+    if (const auto server = AddressFromText(m_nameServerAddress)) return QueryServer(*server);
     ShowStatus("Resolving Name Server " + m_nameServerDisplay);
-    if (!StartGetHostByName(m_nameServerDisplay)) {
+    if (!StartGetAddrInfo(m_nameServerDisplay)) {
         Report("WSAAsyncGetHostByName", WSAGetLastError());
         return 1;
     }
     return 0;
 }
 
-int CNSLookUp::QueryServer(std::uint32_t address) {
+// The socket is made here, once the family of the name server's address is known.
+int CNSLookUp::QueryServer(CSocketAddress address) {
+    m_socket = Sockets().Socket(address.Family(), IsTcp() ? SOCK_STREAM : SOCK_DGRAM, 0);
+    if (m_socket == INVALID_SOCKET) {
+        Report("socket", WSAGetLastError());
+        return 1;
+    }
     if (!IsTcp()) ShowStatus("Querying " + m_nameServerDisplay + " for " + m_query);
-    m_server = {};
-    m_server.sin_family = AF_INET;
-    m_server.sin_port = htons(m_serverPort);
-    m_server.sin_addr.s_addr = address;
+    address.SetPort(m_serverPort);
+    m_server = address;
     if (IsTcp()) return OpenStream();
     if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, FD_READ | FD_WRITE) ==
         SOCKET_ERROR) {
@@ -307,8 +315,7 @@ int CNSLookUp::OpenStream() {
         return 1;
     }
     ShowStatus("Connecting to " + m_nameServerDisplay);
-    if (Sockets().Connect(m_socket, reinterpret_cast<const sockaddr*>(&m_server),
-                          sizeof m_server) == SOCKET_ERROR &&
+    if (Sockets().Connect(m_socket, m_server.Get(), m_server.Length()) == SOCKET_ERROR &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
         Write(FormatSocketError("connect", WSAGetLastError()) + "\r\n");
         return 1;
@@ -376,9 +383,8 @@ void CNSLookUp::SendQuery() {
             return;
         }
     } else {
-        if (Sockets().SendTo(m_socket, m_message, length, 0,
-                             reinterpret_cast<const sockaddr*>(&m_server),
-                             sizeof m_server) == SOCKET_ERROR) {
+        if (Sockets().SendTo(m_socket, m_message, length, 0, m_server.Get(), m_server.Length()) ==
+            SOCKET_ERROR) {
             Report("sendto", WSAGetLastError());
             NextLookUp();
             return;
@@ -389,7 +395,7 @@ void CNSLookUp::SendQuery() {
 }
 
 void CNSLookUp::ReceiveDatagram() {
-    sockaddr_in from{};
+    sockaddr_storage from{};
     socklen_t fromLength = sizeof from;
     const int received = Sockets().RecvFrom(m_socket, m_message, sizeof m_message, 0,
                                             reinterpret_cast<sockaddr*>(&from), &fromLength);
@@ -408,7 +414,8 @@ void CNSLookUp::ReceiveDatagram() {
     }
     // Only the name server that was asked answers, and only with a response to this query;
     // anything else is dropped and the wait goes on.
-    if (from.sin_addr.s_addr != m_server.sin_addr.s_addr || from.sin_port != m_server.sin_port)
+    if (!(CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&from), fromLength) ==
+          m_server))
         return;
     if (!CouldAnswer({m_message, static_cast<std::size_t>(received)}, m_queryId)) return;
     if (received == 0) {
@@ -513,13 +520,14 @@ int CNSLookUp::StartPlatformLookUp() {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower == "me" || lower == "myself") lower = "127.0.0.1";
     ShowStatus("Resolving " + m_query);
-    CIPAddress address;
-    if (!address.SetFromText(lower)) {
+    m_platformError = 0;
+    const auto address = AddressFromText(lower);
+    if (!address) {
         if (StartGetHostByName(m_query)) return 0;
         Report("WSAAsyncGetHostByName", WSAGetLastError());
         return 1;
     }
-    if (StartGetHostByAddr(address.NetworkOrder())) return 0;
+    if (StartGetHostByAddr(*address)) return 0;
     Report("WSAAsyncGetHostByAddr", WSAGetLastError());
     return 1;
 }
@@ -536,6 +544,13 @@ void CNSLookUp::OnGetHostByName(int error) {
         return;
     }
     if (IsGetHostByX()) {
+        // The platform's host entry holds IPv4 addresses only: a name without any is asked
+        // once more for every address it has. Should that fail too, the first failure is told.
+        if (error != 0 && m_platformError == 0) {
+            m_platformError = error;
+            if (StartGetAddrInfo(m_query)) return;
+        }
+        if (error != 0) error = m_platformError;
         if (error == 0) {
             ShowHostEntry();
         } else if (!m_rangeMode) {
@@ -548,16 +563,16 @@ void CNSLookUp::OnGetHostByName(int error) {
         return;
     }
     // The name server, given by name: resolved once, later targets use its address.
-    if (error == 0 && m_hostEntry.addresses.empty()) error = WSANO_DATA;
+    if (error == 0 && m_hostEntry.all.empty()) error = WSANO_DATA;
     if (error != 0) {
         ShowMessageBox(FormatSocketError("WSAAsyncGetHostByName", error),
                        EMessageIcon::Exclamation);
         Cancel();
         return;
     }
-    m_nameServerAddress = DottedAddress(m_hostEntry.addresses.front());
+    m_nameServerAddress = m_hostEntry.all.front().Text();
     if (m_manyAtOnce) return StartProbes();
-    if (QueryServer(m_hostEntry.addresses.front()) != 0) NextLookUp();
+    if (QueryServer(m_hostEntry.all.front()) != 0) NextLookUp();
 }
 
 void CNSLookUp::OnGetHostByAddr(int error) {
@@ -574,8 +589,8 @@ void CNSLookUp::WriteHostEntry(std::string_view prefix, std::string& names,
     const std::string lead(prefix);
     Write(lead + "Hostname: " + m_hostEntry.name + "\r\n");
     names += m_hostEntry.name + ";";
-    for (std::uint32_t address : m_hostEntry.addresses) {
-        const std::string text = DottedAddress(address);
+    for (const CSocketAddress& address : m_hostEntry.all) {
+        const std::string text = address.Text();
         addresses += text + ";";
         Write(lead + "IP Address: " + text + "\r\n");
     }
@@ -632,18 +647,17 @@ void CNSLookUp::StartProbes() {
     settings.type = SearchTypeCode(m_searchType);
     settings.recursionDesired = m_recursionDesired;
     if (!settings.systemResolver) {
-        CIPAddress server;
-        if (!server.SetFromText(m_nameServerAddress)) {
+        const auto server = AddressFromText(m_nameServerAddress);
+        if (!server) {
             ShowStatus("Resolving Name Server " + m_nameServerDisplay);
-            if (!StartGetHostByName(m_nameServerDisplay)) {
+            if (!StartGetAddrInfo(m_nameServerDisplay)) {
                 Report("WSAAsyncGetHostByName", WSAGetLastError());
                 Cancel();
             }
             return;
         }
-        settings.server.sin_family = AF_INET;
-        settings.server.sin_port = htons(m_serverPort);
-        settings.server.sin_addr.s_addr = server.NetworkOrder();
+        settings.server = *server;
+        settings.server.SetPort(m_serverPort);
         m_server = settings.server;
     }
     m_probes.Start(settings);

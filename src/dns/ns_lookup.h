@@ -17,9 +17,13 @@
 // Over UDP only a datagram from the name server asked, with the query's ID and marked as a
 // response, is the reply; others are dropped and the wait goes on. A port unreachable from the
 // name server ends the run at once with the "recvfrom" failure (10054), in a range too.
+//
+// The name server is an IPv4 or an IPv6 address, or a name resolved once a run to the first
+// address the pool's family preference gives; the socket is made for the family of the
+// address. A query that is an IPv6 address asks for its name under ip6.arpa (dns_query.h), or
+// with GetHostByX the platform's reverse look-up of that address; GetHostByX of a name without
+// IPv4 addresses shows the addresses the pool's look-up finds (IPv6 ones).
 #pragma once
-
-#include <netinet/in.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +40,7 @@
 #include "foundation/hosts_file.h"
 #include "foundation/ip_address.h"
 #include "foundation/outputs.h"
+#include "platform/socket_address.h"
 
 class CNSLookUp : public CEngineFrame, private IResolveProbeOwner {
 public:
@@ -48,12 +53,15 @@ public:
     static constexpr int kZoneTransferFailedCode = 2;
     static constexpr char kAnswerCutShortText[] =
         "The name server closed the connection before the end of its answer";
+    // A name server written as an IPv6 address that is none ends the run before any look-up.
+    static constexpr char kNameServerNoIPv6Text[] =
+        "The name server is written as an IPv6 address but is none";
 
     explicit CNSLookUp(platform::CEventLoop& loop);
 
     void SetListControl(IListOutput* list) { m_list = list; }
     void SetOutputPane(ITextPane* pane) { m_pane = pane; }
-    // Both the name server shown and the one asked; the latter becomes the dotted address once a
+    // Both the name server shown and the one asked; the latter becomes the address's text once a
     // name server given by name has been resolved.
     void SetNameServer(std::string_view text);
     void SetQuery(std::string_view text) { m_query = text; }
@@ -134,7 +142,7 @@ private:
 
     int StartLookUp();
     int StartPlatformLookUp();
-    int QueryServer(std::uint32_t address);
+    int QueryServer(platform::CSocketAddress address);
     int OpenStream();
     void NextLookUp();
     int NextTarget();
@@ -191,12 +199,13 @@ private:
 
     std::uint16_t m_serverPort = 53;
     std::uint16_t m_queryId = 0;  // of the query last sent
-    sockaddr_in m_server{};
+    platform::CSocketAddress m_server;
     std::uint8_t m_message[kMessageBufferSize] = {};
     CReceiveBuffer m_receive;
     std::vector<std::uint8_t> m_chunk;  // one receive over TCP
     std::size_t m_bytesReceived = 0;
     CZoneTransferStream m_zone;
+    int m_platformError = 0;  // of the platform's look-up by name, once it has failed
     int m_row = -1;
     std::string m_addressesFound, m_namesFound;
     std::string m_localHostName, m_localNames, m_localAddresses;

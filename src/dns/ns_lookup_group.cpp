@@ -42,8 +42,6 @@ void CNSLookUpGroup::NSLookUp() {
         refusal = kNoHostText;
     } else if (fields.nameServer.empty() && fields.typeOfSearch != kGetHostByX) {
         refusal = "A name server is required for this action!";
-    } else if (IsIPv6Literal(fields.nameServer) || IsIPv6Literal(fields.query)) {
-        refusal = kIPv6NotSupported;
     }
     if (refusal) return RefuseLaunch(m_host, refusal);
     m_page.QueryRecent().Add(fields.query);

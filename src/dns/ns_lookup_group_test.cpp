@@ -52,6 +52,17 @@ TEST_F(NSLookUpGroupTest, TheLauncherRefusesAnEmptyQueryOrNameServer) {
     EXPECT_EQ(dlg.CurrentFunction(), CTarnwickDlg::kNSLookUp);
 }
 
+// An IPv6 name server and an IPv6 query pass the launcher; a query that only looks like an
+// address is refused by the engine before anything is sent.
+TEST_F(NSLookUpGroupTest, IPv6AddressesPassTheLauncher) {
+    dlg.ProcessCommandLine("NSLookUp://[::1]?Query=2001:db8::1::2?Type Of Search=PTR?Activate");
+    ASSERT_TRUE(RunUntil(loop, [&] { return !dlg.IsBusy(); }));
+    EXPECT_EQ(box.texts, std::vector<std::string>{
+                             "The query cannot be sent: it is written as an IPv6 address but is none"});
+    auto* page = static_cast<CNSLookUpPage*>(dlg.Page(CTarnwickDlg::kNSLookUp));
+    EXPECT_EQ(page->NameServerRecent().Items().front(), "[::1]");
+}
+
 TEST_F(NSLookUpGroupTest, GetHostByXRunsWithoutANameServerAndEndsIdle) {
     pane.Append("old text");
     dlg.ProcessCommandLine("NSLookUp://?Query=localhost?Type Of Search=GetHostByX?Activate");

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "foundation/test_message_box.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
+#include "platform/socket_address.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
 
@@ -32,20 +34,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-sockaddr_in Loopback(std::uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-int BoundSocket(int type, std::uint16_t port = 0) {
-    int fd = socket(AF_INET, type, 0);
+// A socket on a free port of the loopback of the family (127.0.0.1 or ::1).
+int BoundSocket(int type, int family = AF_INET) {
+    int fd = socket(family, type, 0);
     int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address = Loopback(port);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const CSocketAddress address = family == AF_INET6
+                                       ? *CSocketAddress::FromText("::1")
+                                       : CSocketAddress::FromIPv4(htonl(INADDR_LOOPBACK), 0);
+    if (bind(fd, address.Get(), address.Length()) != 0) {
         close(fd);
         return -1;
     }
@@ -53,10 +50,10 @@ int BoundSocket(int type, std::uint16_t port = 0) {
 }
 
 std::uint16_t PortOf(int fd) {
-    sockaddr_in address{};
+    sockaddr_storage address{};
     socklen_t length = sizeof address;
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    return ntohs(address.sin_port);
+    return CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&address), length).Port();
 }
 
 // The name a query asks for, read back from its bytes.
@@ -102,17 +99,17 @@ bool WaitReadable(int fd, const std::atomic<bool>& stop) {
     return false;
 }
 
-// A UDP name server: every query is recorded and answered with what the script returns (no
-// datagram: silence). A stranger's socket can send first.
+// A UDP name server on the loopback of the family: every query is recorded and answered with
+// what the script returns (no datagram: silence). A stranger's socket can send first.
 class CUdpServer {
 public:
     using Script = std::function<std::vector<Bytes>(const Bytes& query, int index)>;
-    explicit CUdpServer(Script script, bool strangerFirst = false)
-        : m_fd(BoundSocket(SOCK_DGRAM)), m_stranger(BoundSocket(SOCK_DGRAM)) {
+    explicit CUdpServer(Script script, bool strangerFirst = false, int family = AF_INET)
+        : m_fd(BoundSocket(SOCK_DGRAM, family)), m_stranger(BoundSocket(SOCK_DGRAM, family)) {
         m_thread.Start([this, script, strangerFirst](const std::atomic<bool>& stop) {
             while (WaitReadable(m_fd, stop)) {
                 std::uint8_t buffer[2048];
-                sockaddr_in from{};
+                sockaddr_storage from{};
                 socklen_t length = sizeof from;
                 ssize_t n = recvfrom(m_fd, buffer, sizeof buffer, 0,
                                      reinterpret_cast<sockaddr*>(&from), &length);
@@ -153,12 +150,12 @@ private:
     CServerThread m_thread;
 };
 
-// A TCP name server for one connection: reads the query, then sends the chunks with a pause
-// between them and closes (or stays silent).
+// A TCP name server for one connection on the loopback of the family: reads the query, then
+// sends the chunks with a pause between them and closes (or stays silent).
 class CTcpServer {
 public:
-    explicit CTcpServer(std::vector<Bytes> chunks, bool closeAtEnd = true)
-        : m_fd(BoundSocket(SOCK_STREAM)) {
+    explicit CTcpServer(std::vector<Bytes> chunks, bool closeAtEnd = true, int family = AF_INET)
+        : m_fd(BoundSocket(SOCK_STREAM, family)) {
         listen(m_fd, 4);
         m_thread.Start([this, chunks, closeAtEnd](const std::atomic<bool>& stop) {
             if (!WaitReadable(m_fd, stop)) return;
@@ -222,6 +219,15 @@ protected:
         engine.SetProtocol(protocol);
         engine.SetVerbose(false);
         engine.SetRecursionDesired(true);
+    }
+    // A reverse walk with PTR queries to the name server, into the list.
+    void RangeQuery(std::uint16_t port, std::string_view nameServer) {
+        engine.SetServerPort(port);
+        engine.SetOutputPane(nullptr);
+        engine.SetListControl(&list);
+        engine.SetNameServer(nameServer);
+        engine.SetSearchType("PTR ");
+        engine.SetTimeout(1);
     }
     bool Run() {
         engine.Reset();
@@ -495,12 +501,7 @@ TEST_F(NSLookUpTest, RangeWalkQueriesEveryAddressAndListsThoseWithNames) {
         return {ReplyTo(
             q, 1, CTestMessage().Pointer(12).Fields(12, 60, CTestMessage::NameBytes(host)).bytes)};
     });
-    engine.SetServerPort(server.Port());
-    engine.SetOutputPane(nullptr);
-    engine.SetListControl(&list);
-    engine.SetNameServer("127.0.0.1");
-    engine.SetSearchType("PTR ");
-    engine.SetTimeout(1);
+    RangeQuery(server.Port(), "127.0.0.1");
     engine.SetAddressRange("10.0.0.254", "10.0.1.1");
     ASSERT_TRUE(engine.SetHostsFile(folder.Path() + "/hosts"));
     engine.OpenLogFile(true, "NetScanner - Resolve Range", "NetScanner.log");
@@ -589,6 +590,116 @@ TEST_F(NSLookUpTest, SearchTypeTakesTheFirstTextThatContainsThePart) {
     EXPECT_EQ(engine.SearchType(), "PTR - Domain name pointer");
     EXPECT_EQ(engine.SetSearchType("nothing like it"), 1);
     EXPECT_EQ(engine.SearchType(), "PTR - Domain name pointer");
+}
+
+// The name server on ::1, bare or in brackets: UDP (a stranger's datagram dropped) and TCP, the
+// server shown as typed.
+TEST_F(NSLookUpTest, NameServerOnAnIPv6Address) {
+    for (const char* typed : {"::1", "[::1]"}) {
+        CUdpServer udp(
+            [](const Bytes& q, int) { return std::vector<Bytes>{ReplyTo(q, 1, ARecord(6))}; },
+            /*strangerFirst=*/true, AF_INET6);
+        Query(udp.Port(), "host.x", "A - ");
+        engine.SetNameServer(typed);
+        pane.Clear();
+        engine.finished = 0;
+        engine.OpenLogFile(true, "NSLookUp", "NSLookUp.log");
+        ASSERT_TRUE(Run()) << typed;
+        EXPECT_EQ(pane.Text(), "Answer Section:\r\n    host.x, A, 10.0.0.6\r\n---\r\n") << typed;
+        const std::vector<std::string> shown = status.History();
+        EXPECT_NE(
+            std::find(shown.begin(), shown.end(), std::string("Querying ") + typed + " for host.x"),
+            shown.end());
+        EXPECT_NE(ReadFile("NSLookUp.log").find(std::string("Name Server: ") + typed + "\r\n"),
+                  std::string::npos);
+
+        Bytes query = {0, 0,   0,   0,   0,   0, 0,   0, 0, 0, 0, 0,
+                       4, 'h', 'o', 's', 't', 1, 'x', 0, 0, 1, 0, 1};
+        CTcpServer tcp({CTestMessage().Raw(ReplyTo(query, 1, ARecord(8))).Framed()},
+                       /*closeAtEnd=*/false, AF_INET6);
+        Query(tcp.Port(), "host.x", "A - ", 1);
+        engine.SetNameServer(typed);
+        pane.Clear();
+        engine.finished = 0;
+        ASSERT_TRUE(Run()) << typed;
+        EXPECT_EQ(pane.Text(), "Answer Section:\r\n    host.x, A, 10.0.0.8\r\n---\r\n") << typed;
+        EXPECT_EQ(status.History().back(),
+                  "Receiving data ... " + std::to_string(query.size() + 2 + 16) + " bytes");
+    }
+    EXPECT_TRUE(box.texts.empty());
+}
+
+// A query that is an IPv6 address asks for its nibble name, whatever the type; the closed port
+// of ::1 answers with a port unreachable that ends the run at once.
+TEST_F(NSLookUpTest, IPv6QueryAndAClosedIPv6Port) {
+    CUdpServer server([](const Bytes& q, int) { return std::vector<Bytes>{ReplyTo(q, 0, {})}; },
+                      false, AF_INET6);
+    for (const char* type : {"PTR ", "A - "}) {
+        Query(server.Port(), "[2001:db8::1]", type);
+        engine.SetNameServer("::1");
+        engine.finished = 0;
+        ASSERT_TRUE(Run());
+    }
+    ASSERT_EQ(server.Queries().size(), 2u);
+    for (const Bytes& query : server.Queries()) {
+        EXPECT_EQ(QuestionName(query),
+                  "1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa");
+    }
+
+    const std::uint16_t closed = [] {
+        const int fd = BoundSocket(SOCK_DGRAM, AF_INET6);
+        const std::uint16_t port = PortOf(fd);
+        close(fd);
+        return port;
+    }();
+    Query(closed, "host.x", "A - ");
+    engine.SetNameServer("::1");
+    engine.finished = 0;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Run());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(box.texts, std::vector<std::string>{FormatSocketError("recvfrom", 10054)});
+}
+
+// A name server written as an IPv6 address that is none ends the run before any look-up; one
+// colon alone is a name, looked up as before.
+TEST_F(NSLookUpTest, MistypedIPv6NameServerIsRefused) {
+    for (const char* typed : {"::1::2", "[::1]:53", "[::1", "fe80::1%nosuch0"}) {
+        Query(53, "host.x", "A - ");
+        engine.SetNameServer(typed);
+        engine.finished = 0;
+        box.texts.clear();
+        ASSERT_TRUE(Run()) << typed;
+        EXPECT_EQ(box.texts, std::vector<std::string>{CNSLookUp::kNameServerNoIPv6Text}) << typed;
+        EXPECT_EQ(engine.finished, 1);
+    }
+    const std::vector<std::string> shown = status.History();
+    EXPECT_EQ(std::find_if(shown.begin(), shown.end(),
+                           [](const std::string& text) { return text.starts_with("Resolving"); }),
+              shown.end());
+}
+
+// A range walk asks an IPv6 name server, one at a time and many at once alike.
+TEST_F(NSLookUpTest, RangeWalkWithAnIPv6NameServer) {
+    CUdpServer server(
+        [](const Bytes& q, int) {
+            return std::vector<Bytes>{ReplyTo(
+                q, 1,
+                CTestMessage().Pointer(12).Fields(12, 60, CTestMessage::NameBytes("pc.x")).bytes)};
+        },
+        false, AF_INET6);
+    for (int atOnce : {1, 4}) {
+        list.DeleteAllRows();
+        engine.finished = 0;
+        RangeQuery(server.Port(), "::1");
+        engine.SetProbesAtOnce(atOnce);
+        engine.SetAddressRange("10.0.0.1", "10.0.0.3");
+        ASSERT_TRUE(Run()) << atOnce;
+        ASSERT_EQ(list.RowCount(), 3) << atOnce;
+        EXPECT_EQ(list.Row(2), (std::vector<std::string>{"3", "10.0.0.3", "pc.x"}));
+    }
+    EXPECT_EQ(server.Queries().size(), 6u);
+    EXPECT_TRUE(box.texts.empty());
 }
 
 }  // namespace

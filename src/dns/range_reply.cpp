@@ -4,8 +4,12 @@
 
 #include "dns/dns_display.h"
 #include "dns/dns_reader.h"
+#include "dns/reverse_name.h"
+#include "platform/socket_address.h"
 
 std::string AddressFromReverseName(std::string name) {
+    if (const auto ipv6 = IPv6FromReverseName(name))
+        return platform::CSocketAddress::FromIPv6(*ipv6, 0, 0).Text();
     std::string address;
     std::string_view rest = name;
     for (;;) {

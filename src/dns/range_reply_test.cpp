@@ -11,6 +11,8 @@ TEST(AddressFromReverseName, LeadingRunsOfDigitsReversed) {
         {"7.1.168.192.in-addr.arpa", "192.168.1.7"},
         {"3.2.1.10.IN-ADDR.ARPA", "10.1.2.3"},
         {"1.10.in-addr.arpa", "10.1"},
+        {"1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa", "2001:db8::1"},
+        {"B.A.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.8.E.F.IP6.ARPA", "fe80::ab"},
         {"host.example", ""},
         {"", ""},
     };
@@ -18,14 +20,23 @@ TEST(AddressFromReverseName, LeadingRunsOfDigitsReversed) {
 }
 
 TEST(ParseRangeReply, PtrAnswerGivesAddressAndName) {
-    CTestMessage m;
-    m.Reply(1)
-        .Question("7.1.168.192.in-addr.arpa", 12)
-        .Pointer(12)
-        .Fields(12, 60, CTestMessage::NameBytes("pc7.office"));
-    CRangeAnswer answer = ParseRangeReply(m.bytes);
-    EXPECT_EQ(answer.address, "192.168.1.7");
-    EXPECT_EQ(answer.hostName, "pc7.office");
+    struct Case {
+        const char* owner;
+        const char* address;
+    } cases[] = {
+        {"7.1.168.192.in-addr.arpa", "192.168.1.7"},
+        {"1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.8.b.d.0.1.0.0.2.ip6.arpa", "2001:db8::1"},
+    };
+    for (const Case& c : cases) {
+        CTestMessage m;
+        m.Reply(1)
+            .Question(c.owner, 12)
+            .Pointer(12)
+            .Fields(12, 60, CTestMessage::NameBytes("pc7.office"));
+        CRangeAnswer answer = ParseRangeReply(m.bytes);
+        EXPECT_EQ(answer.address, c.address);
+        EXPECT_EQ(answer.hostName, "pc7.office");
+    }
 }
 
 TEST(ParseRangeReply, NoRowWithoutAPtrAnswer) {

@@ -28,7 +28,7 @@ void CResolveProbes::Start(const CSettings& settings) {
     m_settings = settings;
     m_probes.assign(static_cast<std::size_t>(std::clamp(settings.atOnce, 1, 1024)), CProbe{});
     if (!settings.systemResolver) {
-        m_socket = m_loop.Sockets().Socket(AF_INET, SOCK_DGRAM, 0);
+        m_socket = m_loop.Sockets().Socket(settings.server.Family(), SOCK_DGRAM, 0);
         if (m_socket == INVALID_SOCKET) return m_owner.OnResolveFailed("socket", WSAGetLastError());
         if (m_loop.Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, FD_READ) != 0) {
             return m_owner.OnResolveFailed("WSAAsyncSelect", WSAGetLastError());
@@ -80,10 +80,9 @@ bool CResolveProbes::SendQuery(std::size_t slot) {
     const std::size_t length =
         BuildQuery({query, m_settings.type, false, m_settings.recursionDesired, id}, message, error);
     const int sent = length == 0 ? SOCKET_ERROR
-                                 : m_loop.Sockets().SendTo(
-                                       m_socket, message.data(), length, 0,
-                                       reinterpret_cast<const sockaddr*>(&m_settings.server),
-                                       sizeof m_settings.server);
+                                 : m_loop.Sockets().SendTo(m_socket, message.data(), length, 0,
+                                                           m_settings.server.Get(),
+                                                           m_settings.server.Length());
     if (sent == SOCKET_ERROR) {
         CResolveOutcome none;  // passed over, as a query that cannot be sent is
         Finish(slot, none);
@@ -104,7 +103,7 @@ void CResolveProbes::OnProbeSelect(SOCKET socket, long event, int error) {
 
 void CResolveProbes::ReceiveReplies() {
     std::array<std::uint8_t, kDatagramSize> datagram;
-    sockaddr_in from{};
+    sockaddr_storage from{};
     socklen_t fromLength = sizeof from;
     const int received = m_loop.Sockets().RecvFrom(
         m_socket, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&from),
@@ -115,8 +114,9 @@ void CResolveProbes::ReceiveReplies() {
         return;
     }
     // Only the name server asked answers, with a response to one of the queries in flight.
-    if (from.sin_addr.s_addr != m_settings.server.sin_addr.s_addr ||
-        from.sin_port != m_settings.server.sin_port || received < 3 || (datagram[2] & 0x80) == 0) {
+    if (!(CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&from), fromLength) ==
+          m_settings.server) ||
+        received < 3 || (datagram[2] & 0x80) == 0) {
         return;
     }
     const std::span<const std::uint8_t> reply(datagram.data(), static_cast<std::size_t>(received));

@@ -11,8 +11,6 @@
 // request in flight.
 #pragma once
 
-#include <netinet/in.h>
-
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,6 +21,7 @@
 #include "foundation/ip_address.h"
 #include "foundation/probe_set.h"
 #include "platform/resolver.h"
+#include "platform/socket_address.h"
 
 struct CResolveOutcome {
     enum EKind { kReply, kHostEntry, kNone };  // a PTR reply; a resolver result; nothing
@@ -54,9 +53,9 @@ public:
         int atOnce = 1;
         std::uint32_t perSecond = 0;  // 0: no limit
         std::uint32_t timeoutMs = 5000;
-        bool systemResolver = false;  // else PTR queries to the server
-        sockaddr_in server{};
-        std::uint16_t type = 0;  // the PTR query type
+        bool systemResolver = false;      // else PTR queries to the server
+        platform::CSocketAddress server;  // with its port
+        std::uint16_t type = 0;           // the PTR query type
         bool recursionDesired = true;
     };
     static constexpr std::uint32_t kFloorMs = 5;

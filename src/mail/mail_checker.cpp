@@ -1,7 +1,5 @@
 #include "mail/mail_checker.h"
 
-#include <arpa/inet.h>
-
 #include "appdb/new_mail.h"
 #include "foundation/file_header.h"
 #include "foundation/program_trace.h"
@@ -94,14 +92,13 @@ void CMailChecker::StartMailCheck() {
         return;
     }
     Log("Resolving " + m_account.host + "\r\n");
-    const in_addr_t address = inet_addr(m_account.host.c_str());
-    if (address != INADDR_NONE) {
-        m_peer.sin_addr.s_addr = address;
+    if (const std::optional<CSocketAddress> literal = CSocketAddress::FromText(m_account.host)) {
+        m_peer = *literal;
         OpenSocketMail();
         return;
     }
-    m_lookUp = m_window.Loop().Resolver().AsyncGetHostByName(m_window.Handle(), kLookUpMessage,
-                                                             m_account.host, &m_hostEntry);
+    m_lookUp = m_window.Loop().Resolver().AsyncGetAddrInfo(m_window.Handle(), kLookUpMessage,
+                                                           m_account.host, &m_hostEntry);
     if (m_lookUp == 0) {
         Log("Gethostbyname Error " + std::to_string(WSAGetLastError()) + "\r\n");
         FailAccount();
@@ -112,13 +109,13 @@ void CMailChecker::OnGetHostByNameMail(HANDLE handle, LPARAM info) {
     WriteTrace("CTarnwickDlg::OnGetHostByNameMail()");
     if (handle == 0 || handle != m_lookUp) return;
     m_lookUp = 0;
-    if (SelectError(info) != 0 || m_hostEntry.addresses.empty()) {
+    if (SelectError(info) != 0 || m_hostEntry.all.empty()) {
         Log("Cannot resolve " + m_account.host + "\r\n");
         FailAccount();
         return;
     }
     Log("Connecting to " + m_account.host + "\r\n");
-    m_peer.sin_addr.s_addr = m_hostEntry.addresses.front();
+    m_peer = m_hostEntry.all.front();
     OpenSocketMail();
 }
 
@@ -126,23 +123,21 @@ void CMailChecker::OpenSocketMail() {
     WriteTrace("CTarnwickDlg::OpenSocketMail()");
     CSocketLayer& sockets = m_window.Loop().Sockets();
     Log("Creating Mail stream socket\r\n");
-    m_socket = sockets.Socket(AF_INET, SOCK_STREAM, 0);
+    m_socket = sockets.Socket(m_peer.Family(), SOCK_STREAM, 0);
     if (m_socket == INVALID_SOCKET) {
         Log("Could not create Mail stream socket\r\n");
         FailAccount();
         return;
     }
     m_transport.Attach(m_socket);
-    m_peer.sin_family = AF_INET;
-    m_peer.sin_port = htons(static_cast<std::uint16_t>(m_account.port & 0xFFFF));
+    m_peer.SetPort(static_cast<std::uint16_t>(m_account.port & 0xFFFF));
     if (sockets.AsyncSelect(m_socket, m_window.Handle(), kSelectMessage,
                             FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR) {
         Log("Cannot set assynchronous mode\r\n");
         FailAccount();
         return;
     }
-    if (sockets.Connect(m_socket, reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer) ==
-        SOCKET_ERROR) {
+    if (sockets.Connect(m_socket, m_peer.Get(), m_peer.Length()) == SOCKET_ERROR) {
         const int error = WSAGetLastError();
         if (error != 10035) {
             Log("Cannot connect to " + m_account.host + " (" + std::to_string(error) + ")\r\n");

@@ -7,6 +7,9 @@
 // 0x8030) through HandleMessage, and writes "CheckForMail.log" when the log
 // switch is on.
 //
+// The host is a name (looked up in the families the resolver's preference allows, the first
+// address taken), a dotted address or an IPv6 address, bare or in brackets.
+//
 // A reply is one complete line, however the server's bytes are split over
 // reads; lines of a greeting before its "+OK" line are passed over. Once
 // connected, timer 2 limits the wait for each reply: a server that falls
@@ -15,8 +18,6 @@
 // before USER; then the server's certificate is checked and the user name and
 // password never go in the clear.
 #pragma once
-
-#include <netinet/in.h>
 
 #include <cstdint>
 #include <string>
@@ -29,6 +30,7 @@
 #include "platform/dial_up_backend.h"
 #include "platform/exclusive_file.h"
 #include "platform/resolver.h"
+#include "platform/socket_address.h"
 #include "platform/window.h"
 #include "shell/status_lights.h"
 
@@ -119,7 +121,7 @@ private:
     CMailTransport m_transport;
     platform::HANDLE m_lookUp = 0;
     platform::CHostEntry m_hostEntry;
-    sockaddr_in m_peer{};
+    platform::CSocketAddress m_peer;
     bool m_connectTimerArmed = false;  // timer 2 limits the connect
     bool m_replyTimerArmed = false;    // timer 2 limits the wait for a reply
     platform::CExclusiveFile m_log;

@@ -53,10 +53,18 @@ const CTlsLibrary& Tls() {
     return *TlsLibrary();  // Start refuses to go on without it; nothing else runs before
 }
 
-bool IsAddressLiteral(const std::string& host) {
+// The address the certificate's IP addresses are checked against when the host is one, "" for
+// a name: a dotted address, or an IPv6 address with or without brackets. A zone index ("%eth0")
+// names a link of this machine, not the server, and is left out.
+std::string AddressLiteral(const std::string& host) {
     unsigned char address[16];
-    return inet_pton(AF_INET, host.c_str(), address) == 1 ||
-           inet_pton(AF_INET6, host.c_str(), address) == 1;
+    if (inet_pton(AF_INET, host.c_str(), address) == 1) return host;
+    std::string_view text = host;
+    if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
+        text = text.substr(1, text.size() - 2);
+    }
+    const std::string bare(text.substr(0, text.find('%')));
+    return inet_pton(AF_INET6, bare.c_str(), address) == 1 ? bare : std::string();
 }
 
 }  // namespace
@@ -110,8 +118,9 @@ bool CTlsClient::Start(const std::string& host) {
     m_out = out;
     tls.SSL_set_connect_state(m_ssl);
     bool named = false;
-    if (IsAddressLiteral(host)) {
-        named = tls.X509_VERIFY_PARAM_set1_ip_asc(tls.SSL_get0_param(m_ssl), host.c_str()) == 1;
+    const std::string address = AddressLiteral(host);
+    if (!address.empty()) {
+        named = tls.X509_VERIFY_PARAM_set1_ip_asc(tls.SSL_get0_param(m_ssl), address.c_str()) == 1;
     } else {
         tls.SSL_set_hostflags(m_ssl, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
         named = tls.SSL_ctrl(m_ssl, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,

@@ -3,8 +3,9 @@
 // receives in, takes the ciphertext to send out, and writes and reads
 // plaintext. The server's certificate is checked against the system's trust
 // store (SSL_CERT_FILE and SSL_CERT_DIR name others) and against the host the
-// caller connected to: a name, which is also sent as the server name, or a
-// dotted address, checked against the certificate's IP addresses.
+// caller connected to: a name, which is also sent as the server name, or an
+// address (dotted, or IPv6 with or without brackets and zone index), checked
+// against the certificate's IP addresses.
 #pragma once
 
 #include <cstddef>

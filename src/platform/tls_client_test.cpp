@@ -102,6 +102,7 @@ TEST_F(TlsClientTest, CertificateChecksRefuseTheWrongPeer) {
     const CIdentity byOtherCa =
         MakeIdentity("pop.example.test", &m_otherCa, "DNS:pop.example.test");
     const CIdentity byAddress = MakeIdentity("pop", &m_ca, "DNS:pop.example.test,IP:127.0.0.9");
+    const CIdentity byIPv6 = MakeIdentity("pop", &m_ca, "DNS:pop.example.test,IP:fd00:77::9");
     struct {
         const char* what;
         const CIdentity& identity;
@@ -121,6 +122,14 @@ TEST_F(TlsClientTest, CertificateChecksRefuseTheWrongPeer) {
         {"address against names only", m_server, "127.0.0.9", EStep::Failed, "IP address mismatch"},
         {"name of the certificate with its address", byAddress, "pop.example.test", EStep::Done,
          ""},
+        {"IPv6 address in the certificate", byIPv6, "fd00:77::9", EStep::Done, ""},
+        {"the same in another spelling", byIPv6, "fd00:77:0::0:9", EStep::Done, ""},
+        {"IPv6 address in brackets", byIPv6, "[fd00:77::9]", EStep::Done, ""},
+        {"IPv6 address with a zone index", byIPv6, "fd00:77::9%lo", EStep::Done, ""},
+        {"IPv6 address not in the certificate", byIPv6, "fd00:77::8", EStep::Failed,
+         "IP address mismatch"},
+        {"IPv6 address against an IPv4 one", byAddress, "::ffff:127.0.0.9", EStep::Failed,
+         "IP address mismatch"},
     };
     for (const auto& c : cases) {
         CTlsTestServer server(c.identity);
@@ -130,7 +139,8 @@ TEST_F(TlsClientTest, CertificateChecksRefuseTheWrongPeer) {
         EXPECT_EQ(client.Established(), c.expected == EStep::Done) << c.what;
         // A name goes to the server; an address does not.
         if (c.expected == EStep::Done) {
-            EXPECT_EQ(server.ServerName(), c.host == "127.0.0.9" ? "" : c.host) << c.what;
+            const bool address = c.host == "127.0.0.9" || c.host.find(':') != std::string::npos;
+            EXPECT_EQ(server.ServerName(), address ? "" : c.host) << c.what;
         }
     }
 }

@@ -8,6 +8,12 @@ void RefuseLaunch(IFunctionHost& host, std::string_view message) {
     host.Stop();
 }
 
+bool HostEntered(IFunctionHost& host, std::string_view text) {
+    if (!text.empty()) return true;
+    RefuseLaunch(host, kNoHostText);
+    return false;
+}
+
 bool HostGiven(IFunctionHost& host, std::string_view text) {
     if (!RefuseHost(text)) return true;
     host.Stop();

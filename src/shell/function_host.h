@@ -123,6 +123,9 @@ void RefuseLaunch(IFunctionHost& host, std::string_view message);
 // "IPv6 addresses are not supported" (RefuseHost), each followed by Stop; true when the launch
 // goes on.
 bool HostGiven(IFunctionHost& host, std::string_view text);
+// The host check of the functions that speak IPv6: an empty host is refused with "Please, enter
+// a host name or address" and Stop; true when the launch goes on.
+bool HostEntered(IFunctionHost& host, std::string_view text);
 
 class IDutyHost : public IFunctionHost {
 public:

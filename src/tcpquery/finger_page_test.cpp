@@ -55,6 +55,10 @@ TEST_F(FingerPageTest, UserAtHostIsTakenApartInEitherBox) {
         {true, true, false, "bob@", "", "bob"},
         {true, true, false, "h.example", "h.example", ""},
         {true, true, false, " h.example ", "h.example", ""},  // stored trimmed
+        // IPv6 hosts stay whole, with their brackets, port and zone.
+        {true, true, false, "bob@[fd00::1]:79", "[fd00::1]:79", "bob"},
+        {true, true, true, "bob@fe80::1%eth0", "fe80::1%eth0", "bob"},
+        {true, true, false, "fd00::1", "fd00::1", ""},
     };
     for (const SCase& c : cases) {
         Options(c.smart, c.deObfuscate);

@@ -1,5 +1,7 @@
 #include "tcpquery/host_port.h"
 
+#include "foundation/host_input.h"
+
 namespace {
 
 constexpr int kLargestPort = 65535;
@@ -15,12 +17,29 @@ int LeadingNumber(std::string_view text) {
     return value;
 }
 
+// The port the text after a ":" gives.
+int PortOf(std::string_view text, int defaultPort) {
+    const int port = LeadingNumber(text);
+    return port >= 1 && port <= kLargestPort ? port : defaultPort;
+}
+
+CHostPort SplitBracketed(std::string_view text, int defaultPort) {
+    const std::size_t close = text.find(']');
+    const std::string_view rest =
+        close == std::string_view::npos ? std::string_view() : text.substr(close + 1);
+    if (close == std::string_view::npos || (!rest.empty() && rest.front() != ':')) {
+        return {std::string(text), defaultPort};
+    }
+    return {std::string(text.substr(1, close - 1)),
+            rest.empty() ? defaultPort : PortOf(rest.substr(1), defaultPort)};
+}
+
 }  // namespace
 
 CHostPort SplitHostPort(std::string_view text, int defaultPort) {
+    if (text.starts_with('[')) return SplitBracketed(text, defaultPort);
+    if (IsIPv6Literal(text)) return {std::string(text), defaultPort};
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) return {std::string(text), defaultPort};
-    const int port = LeadingNumber(text.substr(colon + 1));
-    return {std::string(text.substr(0, colon)),
-            port >= 1 && port <= kLargestPort ? port : defaultPort};
+    return {std::string(text.substr(0, colon)), PortOf(text.substr(colon + 1), defaultPort)};
 }

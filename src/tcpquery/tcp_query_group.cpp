@@ -44,7 +44,7 @@ void CTCPQueryGroup::Finger() {
     m_host.SetCurrentFunction(IFunctionHost::kFinger);
     m_fingerPage.OnStore();
     CFingerPage::CValues& fields = m_fingerPage.Fields();
-    if (!HostGiven(m_host, fields.host)) return;
+    if (!HostEntered(m_host, fields.host)) return;
     std::string item = fields.query.empty() ? fields.host : fields.query + "@" + fields.host;
     m_fingerPage.RecentList().Add(item);
     m_fingerPage.OnShow();
@@ -59,7 +59,7 @@ void CTCPQueryGroup::WhoIs() {
     m_host.SetCurrentFunction(IFunctionHost::kWhoIs);
     m_whoIsPage.OnStore();
     CWhoIsPage::CValues& fields = m_whoIsPage.Fields();
-    if (!HostGiven(m_host, fields.host)) return;
+    if (!HostEntered(m_host, fields.host)) return;
     m_whoIsPage.RecentHosts().Add(fields.host);
     m_whoIsPage.RecentQueries().Add(fields.query);
     m_whoIsPage.OnShow();
@@ -73,7 +73,7 @@ void CTCPQueryGroup::QuoteOfDay() {
     m_host.SetCurrentFunction(IFunctionHost::kQuoteOfDay);
     m_quoteOfDayPage.OnStore();
     CQuoteOfDayPage::CValues& fields = m_quoteOfDayPage.Fields();
-    if (!HostGiven(m_host, fields.host)) return;
+    if (!HostEntered(m_host, fields.host)) return;
     m_quoteOfDayPage.RecentList().Add(fields.host);
     m_quoteOfDayPage.OnShow();
     m_host.BeginFunction();

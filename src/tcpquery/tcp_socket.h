@@ -1,8 +1,10 @@
 // CTCPSocket: the one-shot client of the line-oriented text services (Finger, WhoIs, Quote Of
-// The Day). A run connects to the host and port, or to the relay ("firewall") host on the same
-// port, sends one request line (with "@" and the target host appended when it goes through the
-// relay), shows everything the server sends in the text pane as it arrives, and ends when the
-// server closes the connection, on a failure, or on Cancel. It sets no timers: a server that
+// The Day). A run connects, over IPv4 or IPv6 as the address is, to the host and port, or to the
+// relay ("firewall") host on the same port, sends one request line (with "@" and the target host
+// appended when it goes through the relay: an IPv6 target as the address without brackets,
+// "user@fd00::1", since the relay looks up what follows the last "@" as it is), shows everything
+// the server sends in the text pane as it arrives, and ends when the server closes the
+// connection, on a failure, or on Cancel. It sets no timers: a server that
 // never closes keeps the run open until Cancel. Each receive takes up to 64 KiB; the text shown
 // does not depend on how the answer was split (CDisplayTextStream).
 //

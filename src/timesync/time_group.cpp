@@ -26,7 +26,7 @@ void CTimeGroup::Time() {
     m_host.SetCurrentFunction(IFunctionHost::kTime);
     m_page.OnStore();
     CTimePage::CValues& fields = m_page.Fields();
-    if (!HostGiven(m_host, fields.server)) return;
+    if (!HostEntered(m_host, fields.server)) return;
     m_page.RecentList().Add(fields.server);
     m_page.OnShow();
     m_host.BeginFunction();

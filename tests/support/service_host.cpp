@@ -51,7 +51,7 @@ bool CServiceHost::AddUsers(const std::string& passwdLines) {
 }
 
 bool CServiceHost::Listening(const std::string& listening, bool udp) const {
-    return m_netns.Exec(std::string("ss -H -n ") + (udp ? "-lu" : "-lt") + " | grep -q ' " +
+    return m_netns.Exec(std::string("ss -H -n ") + (udp ? "-lu" : "-lt") + " | grep -qF ' " +
                         listening + " '");
 }
 
@@ -97,10 +97,22 @@ std::string CServiceHost::DovecotConfig(const std::string& address,
 }
 
 bool CServiceHost::StartChrony(const std::string& address) {
+    return StartChronyWith(address, "");
+}
+
+bool CServiceHost::StartChrony(const std::string& address, const std::string& ipv6Address,
+                               const std::string& ipv6Subnet) {
+    return StartChronyWith(address,
+                           "bindaddress " + ipv6Address + "\nallow " + ipv6Subnet + "\n") &&
+           WaitFor([&] { return Listening("[" + ipv6Address + "]:123", true); },
+                   std::chrono::seconds(10));
+}
+
+bool CServiceHost::StartChronyWith(const std::string& address, const std::string& moreLines) {
     return WriteFile("chrony.conf", "bindaddress " + address +
                                         "\nport 123\ncmdport 0\nlocal stratum 2\n"
-                                        "allow 127.0.0.0/8\npidfile " +
-                                        m_folder + "/chronyd.pid\n") &&
+                                        "allow 127.0.0.0/8\n" +
+                                        moreLines + "pidfile " + m_folder + "/chronyd.pid\n") &&
            Start({"chronyd", "-x", "-d", "-u", "root", "-f", m_folder + "/chrony.conf"},
                  "chronyd.log", address + ":123", true);
 }

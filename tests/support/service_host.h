@@ -42,6 +42,9 @@ public:
     // chrony serving SNTP on address:123 as a stratum 2 server of its own clock; it never
     // touches the clock.
     bool StartChrony(const std::string& address);
+    // The same on an IPv6 address too, serving the clients of its subnet ("fd00:77::/64").
+    bool StartChrony(const std::string& address, const std::string& ipv6Address,
+                     const std::string& ipv6Subnet);
     // A configuration of dovecot's POP3 server on the address with the users of Folder()/users
     // (passwd-file lines); with a suffix, files of its own and TLS with server.pem and server.key
     // of Folder(). Started with Start({"dovecot", "-F", "-c", file}, ...).
@@ -61,6 +64,8 @@ public:
 
 private:
     bool Listening(const std::string& listening, bool udp) const;
+    // chrony's configuration with more lines before its last, then chrony started.
+    bool StartChronyWith(const std::string& address, const std::string& moreLines);
 
     CNetns m_netns;
     std::string m_folder;
