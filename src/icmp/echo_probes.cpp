@@ -1,7 +1,5 @@
 #include "icmp/echo_probes.h"
 
-#include <netinet/in.h>
-
 #include <algorithm>
 #include <array>
 
@@ -16,12 +14,13 @@ namespace {
 
 // The sequence numbers a datagram may answer: its own (an echo reply) and, in an error
 // message, the quoted request's (little-endian, as sent).
-std::array<std::uint16_t, 2> CandidateSequences(std::span<const std::uint8_t> datagram) {
+std::array<std::uint16_t, 2> CandidateSequences(std::span<const std::uint8_t> datagram,
+                                                const CEchoFamily& family) {
     auto at = [&](std::size_t offset) -> std::uint16_t {
         if (datagram.size() < offset + 2) return 0;
         return static_cast<std::uint16_t>(datagram[offset] | datagram[offset + 1] << 8);
     };
-    return {at(26), at(54)};
+    return {at(family.sequenceAt), at(family.quotedSequenceAt)};
 }
 
 }  // namespace
@@ -46,11 +45,6 @@ bool CEchoProbes::NextTarget(CEchoTarget& target) {
     return m_owner.NextEchoTarget(target);
 }
 
-bool CEchoProbes::SetIpOption(int option, int value) {
-    return m_sockets.SetSockOpt(m_settings.socket, IPPROTO_IP, option, &value, sizeof value) !=
-           SOCKET_ERROR;
-}
-
 bool CEchoProbes::SendProbe(std::size_t slot) {
     CProbe& probe = m_probes[slot];
     if (Tries(slot) == 1) {
@@ -58,25 +52,27 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
         probe.target = KeptTarget(slot);
         DropTarget(slot);
     }
-    if (probe.target.ttl > 0 && !SetIpOption(IP_TTL, probe.target.ttl)) {
-        Fail(slot, 1, "setsockopt(IP_TTL)", WSAGetLastError());
+    const CEchoFamily& family = *m_settings.family;
+    if (probe.target.ttl > 0 &&
+        !family.SetOption(m_sockets, m_settings.socket, family.hopLimitOption, probe.target.ttl)) {
+        Fail(slot, 1, family.hopLimitCall, WSAGetLastError());
         return true;
     }
-    if (m_settings.dontFragment && !SetIpOption(IP_MTU_DISCOVER, IP_PMTUDISC_DO)) {
-        Fail(slot, 2, "setsockopt(IP_DONTFRAGMENT)", WSAGetLastError());
+    if (m_settings.dontFragment &&
+        !family.SetOption(m_sockets, m_settings.socket, family.dontFragmentOption,
+                          family.dontFragmentValue)) {
+        Fail(slot, 2, family.dontFragmentCall, WSAGetLastError());
         return true;
     }
     const std::uint16_t sequence = m_nextWireSequence++;
     std::array<std::uint8_t, kIcmpBufferSize> request;
     probe.sendTick = GetTickCount();
-    const std::size_t length = BuildEchoRequest(request, m_settings.identifier, sequence,
-                                                probe.sendTick, m_settings.packetSize);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_addr.s_addr = probe.target.address;
+    const std::size_t length = family.build(request, m_settings.identifier, sequence,
+                                            probe.sendTick, m_settings.packetSize);
+    const CSocketAddress& peer = probe.target.address;
     auto send = [&] {
-        return m_sockets.SendTo(m_settings.socket, request.data(), length, 0,
-                                reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
+        return m_sockets.SendTo(m_settings.socket, request.data(), length, 0, peer.Get(),
+                                peer.Length());
     };
     // The datagram socket reports an error that an earlier request met (a router's time
     // exceeded) on the next send, which then fails without sending: it is sent once more.
@@ -100,12 +96,13 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
     return true;
 }
 
-void CEchoProbes::OnDatagram(std::span<const std::uint8_t> datagram) {
+void CEchoProbes::OnDatagram(std::span<const std::uint8_t> datagram, const CSocketAddress& from) {
     if (!ScheduleRunning()) return;
-    for (std::uint16_t sequence : CandidateSequences(datagram)) {
+    const CEchoFamily& family = *m_settings.family;
+    for (std::uint16_t sequence : CandidateSequences(datagram, family)) {
         const auto found = m_bySequence.find(sequence);
         if (found == m_bySequence.end() ||
-            !MatchReply(datagram, m_settings.identifier, sequence)) {
+            !family.match(datagram, m_settings.identifier, sequence)) {
             continue;
         }
         const std::size_t slot = found->second;
@@ -113,7 +110,8 @@ void CEchoProbes::OnDatagram(std::span<const std::uint8_t> datagram) {
         CEchoOutcome outcome;
         outcome.kind = CEchoOutcome::kAnswered;
         outcome.datagram.assign(datagram.begin(), datagram.end());
-        outcome.roundTripMs = RoundTripTime(datagram, GetTickCount(), m_probes[slot].sendTick);
+        outcome.from = from;
+        outcome.roundTripMs = family.roundTrip(datagram, GetTickCount(), m_probes[slot].sendTick);
         return Finish(slot, outcome);
     }
 }

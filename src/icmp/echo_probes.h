@@ -18,17 +18,20 @@
 #include <vector>
 
 #include "foundation/probe_set.h"
+#include "icmp/echo_family.h"
+#include "platform/socket_address.h"
 
 struct CEchoTarget {
-    std::uint32_t address = 0;  // network order
-    int ttl = 0;                // 0: the socket's own time to live
+    platform::CSocketAddress address;
+    int ttl = 0;  // 0: the socket's own time to live
 };
 
 struct CEchoOutcome {
     enum EKind { kAnswered, kSilent, kTooLong, kFailed };  // too long: 10040 on the send
     EKind kind = kSilent;
     CEchoTarget target;
-    std::vector<std::uint8_t> datagram;  // the answer, in the layout of a raw socket
+    std::vector<std::uint8_t> datagram;  // the answer, in the layout of the family's socket
+    platform::CSocketAddress from;       // its sender as the receive named it
     std::uint32_t roundTripMs = 0;
     int failure = 0;  // the engine's failure number, with the call and its error
     std::string call;
@@ -58,6 +61,7 @@ public:
         bool dontFragment = false;
         std::uint16_t identifier = 0;
         platform::SOCKET socket = platform::INVALID_SOCKET;
+        const CEchoFamily* family = &kEchoIPv4;  // of the socket and every target
     };
     static constexpr std::uint32_t kFloorMs = 2;
 
@@ -66,8 +70,8 @@ public:
     void Start(const CSettings& settings);
     using CProbeSchedule::Continue;
     void Stop();
-    // A datagram the engine read from its socket.
-    void OnDatagram(std::span<const std::uint8_t> datagram);
+    // A datagram the engine read from its socket, and its sender.
+    void OnDatagram(std::span<const std::uint8_t> datagram, const platform::CSocketAddress& from);
 
 private:
     struct CProbe {
@@ -83,7 +87,6 @@ private:
     void ScheduleDone() override;
     std::uint32_t WaitMs(EWait wait) const override;
 
-    bool SetIpOption(int option, int value);
     void Finish(std::size_t slot, CEchoOutcome& outcome);
     void Fail(std::size_t slot, int failure, const char* call, int error);
     void Forget(std::size_t slot);

@@ -2,7 +2,7 @@
 
 #include <netinet/in.h>
 
-#include "foundation/ip_address.h"
+#include "foundation/host_input.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 
@@ -29,10 +29,14 @@ void SetUpEngine(CICMPSocket& engine, IFunctionHost& host, int index, const CIcm
     engine.SetQuiet(false);
 }
 
-// The launcher's input check and recent list; false when there is no host.
+// The launcher's input check and recent list; false when there is no host. Any
+// host goes on, IPv6 addresses included.
 bool TakeHost(IFunctionHost& host, CIcmpPage& page) {
     page.OnStore();
-    if (!HostGiven(host, page.Fields().host)) return false;
+    if (page.Fields().host.empty()) {
+        RefuseLaunch(host, kNoHostText);
+        return false;
+    }
     page.AddRecentHost();
     page.OnShow();
     host.BeginFunction();
@@ -141,8 +145,7 @@ void CIcmpGroup::LookUpRow(CICMPSocket& engine, int index, int row) {
     IListOutput* list = m_host.Outputs(index).list;
     if (row < 0 || list == nullptr || row >= list->RowCount()) return;
     const std::string address = list->GetCell(row, "Address");
-    CIPAddress converted;
-    if (address.empty() || !converted.SetFromText(address)) {
+    if (address.empty() || !EchoAddressFromText(address)) {
         ShowMessageBox("Sorry, cannot resolve this host", EMessageIcon::Exclamation);
         return;
     }

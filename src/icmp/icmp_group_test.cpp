@@ -1,6 +1,7 @@
 #include "icmp/icmp_group.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 
 #include <memory>
 
@@ -13,6 +14,8 @@
 #include "shell/tarnwick_dlg.h"
 #include "shell/test_dlg_scope.h"
 #include "shell/test_main_view.h"
+
+using namespace platform;
 
 namespace {
 
@@ -63,17 +66,29 @@ TEST_F(IcmpGroupTest, GoWithoutAHostAsksForOne) {
     }
 }
 
-TEST_F(IcmpGroupTest, GoWithAnIPv6AddressRefusesIt) {
+// An IPv6 address is taken by both functions: here the machine's loopback, without the
+// look-up of the answering address (this machine's hosts file does not name ::1).
+TEST_F(IcmpGroupTest, GoWithAnIPv6AddressRunsOverICMPv6) {
+    const SOCKET probe = loop.Sockets().Socket(AF_INET6, SOCK_RAW, IPPROTO_ICMPV6);
+    if (probe == INVALID_SOCKET) GTEST_SKIP() << "no ICMPv6 socket for this user";
+    loop.Sockets().CloseSocket(probe);
     for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute}) {
+        SCOPED_TRACE(index);
         box.texts.clear();
         dlg.SelectFunction(index);
         dlg.ProcessCommandLine(std::string(index == CTarnwickDlg::kPing ? "Ping" : "TraceRoute") +
-                               "://::1");
-        dlg.SetRawIcmpAvailable(true);  // refused before any socket is opened
+                               "://[::1]?Packets=1?Timeout=2");
+        static_cast<CIcmpPage*>(dlg.Page(index))->EditControls().resolveAddresses = false;
+        dlg.SetRawIcmpAvailable(true);
         dlg.Go();
-        ASSERT_EQ(box.texts.size(), 1u) << index;
-        EXPECT_EQ(box.texts[0], "IPv6 addresses are not supported");
-        EXPECT_FALSE(dlg.IsBusy());
+        EXPECT_TRUE(dlg.IsBusy());
+        ASSERT_TRUE(platform::RunUntil(loop, [&] { return !dlg.IsBusy(); }));
+        EXPECT_TRUE(box.texts.empty()) << box.texts.front();
+        ASSERT_EQ(lists[index].RowCount(), 1);
+        EXPECT_EQ(lists[index].GetCell(0, "Address"), "::1");
+        EXPECT_EQ(lists[index].GetCell(0, "Msg Type"), "Echo Reply");
+        EXPECT_EQ(lists[index].GetCell(0, "TTL"), "64");
+        EXPECT_EQ(statistics[index].Text().rfind("Out 1, in 1, loss 0%", 0), 0u);
     }
 }
 

@@ -14,6 +14,15 @@ constexpr std::size_t kQuotedIpAt = 28;    // the quoted IPv4 header of an error
 constexpr std::size_t kQuotedIcmpAt = 48;  // the quoted request
 constexpr std::uint8_t kIpv4NoOptions = 0x45;
 
+constexpr std::size_t kIcmp6At = 40;        // the ICMPv6 message
+constexpr std::size_t kQuotedIp6At = 48;    // the quoted IPv6 header of an error
+constexpr std::size_t kQuotedIcmp6At = 88;  // the quoted request
+constexpr std::size_t kNextHeaderAt = 6;    // of an IPv6 header
+constexpr std::uint8_t kIcmp6NextHeader = 58;
+constexpr int kEcho6Request = 128;
+constexpr int kEcho6Reply = 129;
+constexpr int kPacketTooBig = 2;
+
 std::optional<std::uint16_t> Little16(std::span<const std::uint8_t> bytes, std::size_t at) {
     if (at > bytes.size() || bytes.size() - at < 2) return std::nullopt;
     return DecodeLittle16(&bytes[at]);
@@ -28,6 +37,25 @@ std::optional<std::uint32_t> Little32(std::span<const std::uint8_t> bytes, std::
 bool EchoHeaderMatches(std::span<const std::uint8_t> datagram, std::size_t at,
                        std::uint16_t identifier, std::uint16_t sequence) {
     return Little16(datagram, at + 4) == identifier && Little16(datagram, at + 6) == sequence;
+}
+
+// The time since the stamp, unless that is more than 500 ms above the time since
+// the send (a damaged stamp, or one from the future).
+std::uint32_t TimeFromStamp(std::optional<std::uint32_t> stamp, std::uint32_t now,
+                            std::uint32_t sendTime) {
+    const std::uint32_t fromStamp = now - stamp.value_or(sendTime);
+    const std::uint32_t fromSendTime = now - sendTime;
+    return fromSendTime + 500 < fromStamp ? fromSendTime : fromStamp;
+}
+
+// An IPv6 header carrying ICMPv6 at `at`.
+bool IsIcmp6Header(std::span<const std::uint8_t> datagram, std::size_t at) {
+    return datagram.size() > at + kNextHeaderAt && datagram[at] >> 4 == 6 &&
+           datagram[at + kNextHeaderAt] == kIcmp6NextHeader;
+}
+
+bool IsIcmp6Error(int type) {
+    return type >= 1 && type <= 4;
 }
 
 struct CMessageName {
@@ -59,6 +87,37 @@ constexpr CMessageName kMessageNames[] = {
     {15, 0, "Information Request"},
     {16, 0, "Information Reply"},
 };
+
+constexpr CMessageName kMessage6Names[] = {
+    {1, 0, "No Route to Destination"},
+    {1, 1, "Administratively Prohibited"},
+    {1, 2, "Beyond Scope of Source Address"},
+    {1, 3, "Address Unreachable"},
+    {1, 4, "Port Unreachable"},
+    {1, 5, "Source Address Failed Policy"},
+    {1, 6, "Reject Route to Destination"},
+    {1, 7, "Source Routing Header Error"},
+    {1, 8, "Headers Too Long"},
+    {1, -1, "Destination Unreachable"},
+    {3, 0, "Hop Limit Exceeded"},
+    {3, 1, "Fragment reassembly time exceeded"},
+    {4, 0, "Erroneous Header Field"},
+    {4, 1, "Unrecognized Next Header"},
+    {4, 2, "Unrecognized IPv6 Option"},
+    {4, -1, "Parameter Error"},
+    {128, 0, "Echo Request"},
+    {129, 0, "Echo Reply"},
+};
+
+template <std::size_t N>
+std::string NameOf(const CMessageName (&names)[N], int type, int code) {
+    for (const CMessageName& name : names) {
+        if (name.type == type && (name.code == code || name.code == -1)) return name.text;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "Undefined Message (Type=%d, Code=%d)", type, code);
+    return text;
+}
 
 }  // namespace
 
@@ -98,18 +157,11 @@ std::uint32_t RoundTripTime(std::span<const std::uint8_t> datagram, std::uint32_
                datagram.size() >= 60) {
         stamp = Little32(datagram, kQuotedIcmpAt + 8);
     }
-    const std::uint32_t fromStamp = now - stamp.value_or(sendTime);
-    const std::uint32_t fromSendTime = now - sendTime;
-    return fromSendTime + 500 < fromStamp ? fromSendTime : fromStamp;
+    return TimeFromStamp(stamp, now, sendTime);
 }
 
 std::string MessageTypeText(int type, int code) {
-    for (const CMessageName& name : kMessageNames) {
-        if (name.type == type && (name.code == code || name.code == -1)) return name.text;
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, "Undefined Message (Type=%d, Code=%d)", type, code);
-    return text;
+    return NameOf(kMessageNames, type, code);
 }
 
 std::optional<CIcmpReplyFields> ReadReplyFields(std::span<const std::uint8_t> datagram) {
@@ -119,5 +171,52 @@ std::optional<CIcmpReplyFields> ReadReplyFields(std::span<const std::uint8_t> da
     std::memcpy(&fields.source, &datagram[12], 4);
     fields.type = datagram[kIcmpAt];
     fields.code = datagram[kIcmpAt + 1];
+    return fields;
+}
+
+std::size_t BuildEcho6Request(std::span<std::uint8_t> out, std::uint16_t identifier,
+                              std::uint16_t sequence, std::uint32_t stamp, int packetSize) {
+    const std::size_t length = BuildEchoRequest(out, identifier, sequence, stamp, packetSize);
+    if (length == 0) return 0;
+    out[0] = kEcho6Request;
+    EncodeBig16(&out[2], 0);
+    return length;
+}
+
+bool MatchReply6(std::span<const std::uint8_t> datagram, std::uint16_t identifier,
+                 std::uint16_t sequence) {
+    if (datagram.size() < kIcmp6At + 8 || !IsIcmp6Header(datagram, 0)) return false;
+    const int type = datagram[kIcmp6At];
+    if (type == kEcho6Reply) return EchoHeaderMatches(datagram, kIcmp6At, identifier, sequence);
+    return IsIcmp6Error(type) && datagram.size() >= kQuotedIcmp6At + 8 &&
+           IsIcmp6Header(datagram, kQuotedIp6At) && datagram[kQuotedIcmp6At] == kEcho6Request &&
+           EchoHeaderMatches(datagram, kQuotedIcmp6At, identifier, sequence);
+}
+
+std::uint32_t RoundTripTime6(std::span<const std::uint8_t> datagram, std::uint32_t now,
+                             std::uint32_t sendTime) {
+    std::optional<std::uint32_t> stamp;
+    const int type = datagram.size() > kIcmp6At ? datagram[kIcmp6At] : -1;
+    if (type == kEcho6Reply) {
+        stamp = Little32(datagram, kIcmp6At + 8);
+    } else if (IsIcmp6Error(type)) {
+        stamp = Little32(datagram, kQuotedIcmp6At + 8);
+    }
+    return TimeFromStamp(stamp, now, sendTime);
+}
+
+std::string MessageTypeText6(int type, int code, std::uint32_t mtu) {
+    if (type == kPacketTooBig) return "Packet Too Big (MTU=" + std::to_string(mtu) + ")";
+    return NameOf(kMessage6Names, type, code);
+}
+
+std::optional<CIcmp6ReplyFields> ReadReply6Fields(std::span<const std::uint8_t> datagram) {
+    if (datagram.size() < kIcmp6At + 8) return std::nullopt;
+    CIcmp6ReplyFields fields;
+    fields.hopLimit = datagram[7];
+    std::memcpy(fields.source.data(), &datagram[8], 16);
+    fields.type = datagram[kIcmp6At];
+    fields.code = datagram[kIcmp6At + 1];
+    if (fields.type == kPacketTooBig) fields.mtu = DecodeBig32(&datagram[kIcmp6At + 4]);
     return fields;
 }

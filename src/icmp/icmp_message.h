@@ -8,6 +8,7 @@
 // holds them; the checksum is the Internet checksum, high byte first.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,3 +53,39 @@ struct CIcmpReplyFields {
     int code = 0;
 };
 std::optional<CIcmpReplyFields> ReadReplyFields(std::span<const std::uint8_t> datagram);
+
+// ICMPv6
+
+// The echo request of BuildEchoRequest with type 128 and checksum 0: the kernel
+// computes the ICMPv6 checksum, which covers the IPv6 addresses.
+std::size_t BuildEcho6Request(std::span<std::uint8_t> out, std::uint16_t identifier,
+                              std::uint16_t sequence, std::uint32_t stamp, int packetSize);
+
+// True when the datagram answers the request with this identifier and sequence:
+// an IPv6 header whose next header is ICMPv6 (58), and either an echo reply
+// (129) with the request's identifier and sequence, or an error message (types
+// 1 to 4) of at least 96 bytes whose quoted IPv6 header (next header 58) holds
+// an echo request (128) with them. Nothing shorter than 48 bytes answers.
+bool MatchReply6(std::span<const std::uint8_t> datagram, std::uint16_t identifier,
+                 std::uint16_t sequence);
+
+// RoundTripTime's rule for ICMPv6: the echoed stamp of an echo reply (type 129,
+// at least 52 bytes) or the quoted stamp of an error (types 1 to 4, at least
+// 100 bytes), else the send time.
+std::uint32_t RoundTripTime6(std::span<const std::uint8_t> datagram, std::uint32_t now,
+                             std::uint32_t sendTime);
+
+// "Echo Reply", "Hop Limit Exceeded", "Address Unreachable", "Packet Too Big
+// (MTU=1280)", ... or "Undefined Message (Type=%d, Code=%d)".
+std::string MessageTypeText6(int type, int code, std::uint32_t mtu);
+
+// What a row shows of an answering ICMPv6 datagram; none for one shorter than
+// 48 bytes.
+struct CIcmp6ReplyFields {
+    int hopLimit = 0;
+    std::array<std::uint8_t, 16> source{};
+    int type = 0;
+    int code = 0;
+    std::uint32_t mtu = 0;  // of a packet too big
+};
+std::optional<CIcmp6ReplyFields> ReadReply6Fields(std::span<const std::uint8_t> datagram);

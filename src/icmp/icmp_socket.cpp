@@ -1,6 +1,6 @@
 #include "icmp/icmp_socket.h"
 
-#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "foundation/file_header.h"
+#include "foundation/host_input.h"
 #include "foundation/socket_error_text.h"
 #include "icmp/icmp_message.h"
 #include "platform/socket_errors.h"
@@ -90,12 +91,19 @@ void CICMPSocket::Go() {
             m_currentAddress = m_rangeFirst;
         }
     }
-    m_socket = Sockets().Socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
-    if (m_socket == INVALID_SOCKET) {
-        FailCall(10, "socket", WSAGetLastError());
-        return;
-    }
+    // The IPv4 socket unless an IPv6 address was typed; a name that turns out to
+    // be IPv6 changes it after its look-up.
+    if (!OpenSocket(IsIPv6Literal(m_hostText) ? kEchoIPv6 : kEchoIPv4)) return;
     PrepareTarget(11, 12);
+}
+
+bool CICMPSocket::OpenSocket(const CEchoFamily& family) {
+    CloseSocket();
+    m_family = &family;
+    m_socket = Sockets().Socket(family.family, SOCK_RAW, family.protocol);
+    if (m_socket != INVALID_SOCKET) return true;
+    FailCall(10, "socket", WSAGetLastError());
+    return false;
 }
 
 void CICMPSocket::Cancel() {
@@ -112,32 +120,32 @@ void CICMPSocket::CloseLog() {
 }
 
 void CICMPSocket::PrepareTarget(int lookUpFailure, int selectFailure) {
-    std::string target = LowerCase(m_hostText);
-    if (target == "me" || target == "myself") target = "127.0.0.1";
-    CIPAddress address;
-    if (address.SetFromText(target)) {
-        StartWithPeer(address.NetworkOrder(), selectFailure);
+    // Taken as typed: the zone of an IPv6 address names an interface, in its letter case.
+    const std::string lower = LowerCase(m_hostText);
+    const bool self = lower == "me" || lower == "myself";
+    if (const auto address = EchoAddressFromText(self ? "127.0.0.1" : m_hostText)) {
+        StartWithPeer(*address, selectFailure);
         return;
     }
     ShowStatus("Resolving " + m_hostText);
-    if (!StartGetHostByName(m_hostText)) {
+    if (!StartGetAddrInfo(m_hostText)) {
         FailCall(lookUpFailure, "WSAAsyncGetHostByName", WSAGetLastError());
     }
 }
 
 void CICMPSocket::OnGetHostByName(int error) {
-    if (error == 0 && m_hostEntry.addresses.empty()) error = WSANO_DATA;
+    if (error == 0 && m_hostEntry.all.empty()) error = WSANO_DATA;
     if (error != 0) {
         FailCall(15, "WSAAsyncGetHostByName", error);
         return;
     }
-    StartWithPeer(m_hostEntry.addresses.front(), 16);
+    StartWithPeer(m_hostEntry.all.front(), 16);
 }
 
-void CICMPSocket::StartWithPeer(std::uint32_t address, int selectFailure) {
-    m_peer = {};
-    m_peer.sin_family = AF_INET;
-    m_peer.sin_addr.s_addr = address;
+void CICMPSocket::StartWithPeer(const CSocketAddress& address, int selectFailure) {
+    if (address.Family() != m_family->family && !OpenSocket(EchoFamilyOf(address))) return;
+    m_peer = address;
+    m_peer.SetPort(0);
     if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, FD_READ | FD_WRITE) ==
         SOCKET_ERROR) {
         FailCall(selectFailure, "WSAAsyncSelect", WSAGetLastError());
@@ -150,27 +158,26 @@ void CICMPSocket::StartWithPeer(std::uint32_t address, int selectFailure) {
     }
 }
 
-bool CICMPSocket::SetIpOption(int option, int value) {
-    return Sockets().SetSockOpt(m_socket, IPPROTO_IP, option, &value, sizeof value) != SOCKET_ERROR;
-}
-
 void CICMPSocket::SendEcho() {
     if (!IsRunning()) return;
-    if (m_mode == kTraceRouteMode && !SetIpOption(IP_TTL, m_currentTtl)) {
-        FailCall(1, "setsockopt(IP_TTL)", WSAGetLastError());
+    const CEchoFamily& family = *m_family;
+    if (m_mode == kTraceRouteMode &&
+        !family.SetOption(Sockets(), m_socket, family.hopLimitOption, m_currentTtl)) {
+        FailCall(1, family.hopLimitCall, WSAGetLastError());
         return;
     }
-    if (m_dontFragment && !SetIpOption(IP_MTU_DISCOVER, IP_PMTUDISC_DO)) {
-        FailCall(2, "setsockopt(IP_DONTFRAGMENT)", WSAGetLastError());
+    if (m_dontFragment && !family.SetOption(Sockets(), m_socket, family.dontFragmentOption,
+                                            family.dontFragmentValue)) {
+        FailCall(2, family.dontFragmentCall, WSAGetLastError());
         return;
     }
     ++m_sequence;
     std::array<std::uint8_t, kIcmpBufferSize> request;
     m_sendTime = GetTickCount();
-    const std::size_t length = BuildEchoRequest(
+    const std::size_t length = family.build(
         request, m_identifier, static_cast<std::uint16_t>(m_sequence), m_sendTime, m_packetSize);
-    const int sent = Sockets().SendTo(m_socket, request.data(), length, 0,
-                                      reinterpret_cast<const sockaddr*>(&m_peer), sizeof m_peer);
+    const int sent =
+        Sockets().SendTo(m_socket, request.data(), length, 0, m_peer.Get(), m_peer.Length());
     // Larger than the path takes without fragments (after a "Fragmentation needed"): the
     // request is lost, as a peer ping counts it, when its reply timer fires at once.
     m_tooLong = sent == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE;
@@ -196,7 +203,7 @@ void CICMPSocket::OnSelect(long event, int error) {
     }
     if (event != FD_READ) return;
     std::array<std::uint8_t, kIcmpBufferSize> datagram;
-    sockaddr_in from{};
+    sockaddr_storage from{};
     socklen_t fromLength = sizeof from;
     const int received = Sockets().RecvFrom(m_socket, datagram.data(), datagram.size(), 0,
                                             reinterpret_cast<sockaddr*>(&from), &fromLength);
@@ -207,32 +214,34 @@ void CICMPSocket::OnSelect(long event, int error) {
         return;
     }
     const std::span<const std::uint8_t> bytes(datagram.data(), static_cast<std::size_t>(received));
-    if (!m_manyAtOnce) return ProcessReply(bytes);
+    const CSocketAddress sender =
+        CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&from), fromLength);
+    if (!m_manyAtOnce) return ProcessReply(bytes, sender);
     TraceBytes("ICMP Message in", bytes);
-    m_probes.OnDatagram(bytes);
+    m_probes.OnDatagram(bytes, sender);
 }
 
-void CICMPSocket::ProcessReply(std::span<const std::uint8_t> datagram) {
+void CICMPSocket::ProcessReply(std::span<const std::uint8_t> datagram, const CSocketAddress& from) {
     TraceBytes("ICMP Message in", datagram);
-    const std::optional<CIcmpReplyFields> answer = ReadReplyFields(datagram);
-    if (!answer || !MatchReply(datagram, m_identifier, static_cast<std::uint16_t>(m_sequence))) {
+    const std::optional<CEchoAnswer> answer = m_family->read(datagram, from);
+    if (!answer ||
+        !m_family->match(datagram, m_identifier, static_cast<std::uint16_t>(m_sequence))) {
         return;
     }
     StopTimer(kReplyTimer);
-    ShowAnswer(datagram, RoundTripTime(datagram, GetTickCount(), m_sendTime));
+    ShowAnswer(*answer, m_family->roundTrip(datagram, GetTickCount(), m_sendTime));
 }
 
-void CICMPSocket::ShowAnswer(std::span<const std::uint8_t> datagram, std::uint32_t roundTripMs) {
-    const CIcmpReplyFields fields = ReadReplyFields(datagram).value_or(CIcmpReplyFields{});
-    if (m_mode == kPingRangeMode && fields.type != 0) {
+void CICMPSocket::ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripMs) {
+    if (m_mode == kPingRangeMode && !answer.echoReply) {
         --m_sequence;
         NextRequest();
         return;
     }
     const int row = InsertRow();
-    m_addressText = CIPAddress::FromNetworkOrder(fields.source).Format();
-    m_messageText = MessageTypeText(fields.type, fields.code);
-    m_lastTtl = fields.ttl;
+    m_addressText = answer.source.Text();
+    m_messageText = answer.text;
+    m_lastTtl = answer.ttl;
     m_lastTime = static_cast<int>(roundTripMs);
     SetCell(row, "Address", m_addressText);
     SetCell(row, "Msg Type", m_messageText);
@@ -240,10 +249,10 @@ void CICMPSocket::ShowAnswer(std::span<const std::uint8_t> datagram, std::uint32
     SetCell(row, "Time", std::to_string(m_lastTime));
     m_figures.Add(m_lastTime);
     ShowStatistics();
-    if (m_mode == kTraceRouteMode && fields.type == 0) m_currentTtl = m_lastHop;
+    if (m_mode == kTraceRouteMode && answer.echoReply) m_currentTtl = m_lastHop;
     if (m_resolveAddresses) {
         ShowStatus("Resolving " + m_addressText);
-        if (StartGetHostByAddr(fields.source)) return;
+        if (StartGetHostByAddr(answer.source)) return;
         m_hostNameText = "Unavailable";
         SetCell(row, "Host Name", m_hostNameText);
     }
@@ -351,8 +360,9 @@ bool CICMPSocket::NextAddress() {
 }
 
 void CICMPSocket::ReverseLookUp(int row, const std::string& addressText) {
-    CIPAddress address;
-    if (addressText.empty() || !address.SetFromText(addressText)) {
+    const std::optional<CSocketAddress> address =
+        addressText.empty() ? std::nullopt : EchoAddressFromText(addressText);
+    if (!address) {
         Cancel();
         return;
     }
@@ -362,7 +372,7 @@ void CICMPSocket::ReverseLookUp(int row, const std::string& addressText) {
     m_singleLookUp = true;
     m_lookUpRow = row;
     ShowStatus("Resolving " + addressText);
-    if (!StartGetHostByAddr(address.NetworkOrder())) {
+    if (!StartGetHostByAddr(*address)) {
         FailCall(9, "WSAAsyncGetHostByAddr", WSAGetLastError());
     }
 }
@@ -431,7 +441,7 @@ void CICMPSocket::StartProbes() {
     m_nextTtl = m_firstHop;
     const UINT timeout = static_cast<UINT>(std::clamp(m_timeout, 0, 0x7FFFFFFF / 1000)) * 1000;
     m_probes.Start({m_probesAtOnce, m_probeRate, timeout, m_packetSize, m_dontFragment,
-                    m_identifier, m_socket});
+                    m_identifier, m_socket, m_family});
 }
 
 // The targets in the order of the one-at-a-time run: the range's addresses from the first,
@@ -446,8 +456,9 @@ bool CICMPSocket::NextEchoTarget(CEchoTarget& target) {
         }
     }
     m_firstTarget = false;
-    target.address =
-        m_mode == kTraceRouteMode ? m_peer.sin_addr.s_addr : m_currentAddress.NetworkOrder();
+    target.address = m_mode == kTraceRouteMode
+                         ? m_peer
+                         : CSocketAddress::FromIPv4(m_currentAddress.NetworkOrder(), 0);
     target.ttl = m_mode == kTraceRouteMode ? m_nextTtl : 0;
     return true;
 }
@@ -461,7 +472,8 @@ void CICMPSocket::OnEchoDecided(CEchoOutcome& outcome) {
     }
     m_tooLong = outcome.kind == CEchoOutcome::kTooLong;
     if (outcome.kind != CEchoOutcome::kAnswered) return OnReplyTimeout();
-    ShowAnswer(outcome.datagram, outcome.roundTripMs);
+    ShowAnswer(m_family->read(outcome.datagram, outcome.from).value_or(CEchoAnswer{}),
+               outcome.roundTripMs);
 }
 
 void CICMPSocket::OnEchoesDone() {

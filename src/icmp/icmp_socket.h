@@ -18,12 +18,14 @@
 // rows, log and hosts file are those of the one-at-a-time run. Ping itself always sends one
 // request after another.
 //
+// The target may be an IPv4 or an IPv6 address (a literal, or the first address a name's
+// look-up gives); over IPv6 the run uses the ICMPv6 socket and the family's rules
+// (echo_family.h), with the same rows, statistics and log lines. The ping range is IPv4.
+//
 // A run: set up, OpenTraceFile/OpenLogFile (the log then gets the parameter
 // block), Reset, Go; it ends in Cancel, which writes the statistics block to the
 // log, releases the socket, timers, look-up and files and calls OnFinished.
 #pragma once
-
-#include <netinet/in.h>
 
 #include <cstdint>
 #include <span>
@@ -35,6 +37,7 @@
 #include "foundation/hosts_file.h"
 #include "foundation/ip_address.h"
 #include "foundation/outputs.h"
+#include "icmp/echo_family.h"
 #include "icmp/echo_probes.h"
 #include "icmp/echo_statistics.h"
 
@@ -103,12 +106,13 @@ private:
 
     // The host text as a target: its address at once, or a look-up first.
     void PrepareTarget(int lookUpFailure, int selectFailure);
-    void StartWithPeer(std::uint32_t address, int selectFailure);
+    // The run's socket of the family (failure 10 when it cannot be opened).
+    bool OpenSocket(const CEchoFamily& family);
+    void StartWithPeer(const platform::CSocketAddress& address, int selectFailure);
     void SendEcho();
-    bool SetIpOption(int option, int value);
-    void ProcessReply(std::span<const std::uint8_t> datagram);
+    void ProcessReply(std::span<const std::uint8_t> datagram, const platform::CSocketAddress& from);
     // The row of an answer to the current request.
-    void ShowAnswer(std::span<const std::uint8_t> datagram, std::uint32_t roundTripMs);
+    void ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripMs);
     void StartProbes();
     bool NextEchoTarget(CEchoTarget& target) override;
     void OnEchoDecided(CEchoOutcome& outcome) override;
@@ -164,7 +168,8 @@ private:
     std::string m_addressText;
     std::string m_hostNameText;
     std::string m_messageText;
-    sockaddr_in m_peer{};
+    const CEchoFamily* m_family = &kEchoIPv4;  // of the run's socket
+    platform::CSocketAddress m_peer;
     std::uint32_t m_sendTime = 0;
     bool m_tooLong = false;  // the last request was larger than the path takes (10040)
     const std::uint16_t m_identifier;

@@ -38,43 +38,26 @@ void WriteIpHeader(std::uint8_t* at, std::size_t totalLength, std::uint8_t ttl,
     EncodeBig16(at + 10, InternetChecksum({at, kIpHeaderSize}));
 }
 
-// Puts the caller's identifier into an echo message of `length` bytes and
-// mends its checksum for the changed word (RFC 1624), which stays right even
-// when the message was cut short.
-void RestoreIdentifier(std::uint8_t* message, std::size_t length, std::uint16_t identifier) {
-    if (length < kIdentifierOffset + 2) return;
-    std::uint8_t* field = message + kIdentifierOffset;
-    const std::uint16_t before = DecodeBig16(field);
-    std::memcpy(field, &identifier, 2);
-    const std::uint16_t after = DecodeBig16(field);
-    const std::uint16_t checksum = DecodeBig16(message + kChecksumOffset);
-    const std::uint32_t sum = static_cast<std::uint16_t>(~checksum) +
-                              static_cast<std::uint16_t>(~before) + std::uint32_t{after};
-    EncodeBig16(message + kChecksumOffset, static_cast<std::uint16_t>(~Fold(sum)));
-}
-
-// Reads the control messages of one receive into info.
-void ReadControl(msghdr& message, CIcmpMessageInfo& info) {
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-        if (c->cmsg_level != IPPROTO_IP) continue;
-        if (c->cmsg_type == IP_TTL && c->cmsg_len >= CMSG_LEN(sizeof(int))) {
-            int ttl = 0;
-            std::memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
-            info.ttl = static_cast<std::uint8_t>(ttl);
-        }
-        const std::size_t errorSize = sizeof(sock_extended_err) + sizeof(sockaddr_in);
-        if (c->cmsg_type == IP_RECVERR && c->cmsg_len >= CMSG_LEN(errorSize)) {
-            sock_extended_err error;
-            std::memcpy(&error, CMSG_DATA(c), sizeof error);
-            if (error.ee_origin != SO_EE_ORIGIN_ICMP) continue;
-            sockaddr_in offender;
-            std::memcpy(&offender, CMSG_DATA(c) + sizeof error, sizeof offender);
-            info.error = true;
-            info.type = error.ee_type;
-            info.code = error.ee_code;
-            info.info = error.ee_info;
-            info.source = offender.sin_addr.s_addr;
-        }
+// Reads one control message of a receive into info.
+void ReadControl(const cmsghdr& c, CIcmpMessageInfo& info) {
+    if (c.cmsg_level != IPPROTO_IP) return;
+    if (c.cmsg_type == IP_TTL && c.cmsg_len >= CMSG_LEN(sizeof(int))) {
+        int ttl = 0;
+        std::memcpy(&ttl, CMSG_DATA(&c), sizeof ttl);
+        info.ttl = static_cast<std::uint8_t>(ttl);
+    }
+    const std::size_t errorSize = sizeof(sock_extended_err) + sizeof(sockaddr_in);
+    if (c.cmsg_type == IP_RECVERR && c.cmsg_len >= CMSG_LEN(errorSize)) {
+        sock_extended_err error;
+        std::memcpy(&error, CMSG_DATA(&c), sizeof error);
+        if (error.ee_origin != SO_EE_ORIGIN_ICMP) return;
+        sockaddr_in offender;
+        std::memcpy(&offender, CMSG_DATA(&c) + sizeof error, sizeof offender);
+        info.error = true;
+        info.type = error.ee_type;
+        info.code = error.ee_code;
+        info.info = error.ee_info;
+        info.source = offender.sin_addr.s_addr;
     }
 }
 
@@ -82,18 +65,8 @@ void ReadControl(msghdr& message, CIcmpMessageInfo& info) {
 // request went (an error).
 ssize_t ReceiveMessage(int fd, std::span<std::uint8_t> into, int flags, CIcmpMessageInfo& info,
                        sockaddr_in& name) {
-    iovec vector{into.data(), into.size()};
-    alignas(cmsghdr) char control[512];
-    msghdr message{};
-    message.msg_name = &name;
-    message.msg_namelen = sizeof name;
-    message.msg_iov = &vector;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    ssize_t received = recvmsg(fd, &message, flags | MSG_DONTWAIT);
-    if (received >= 0) ReadControl(message, info);
-    return received;
+    return ReceiveWithControl(fd, into, flags, &name, sizeof name,
+                              [&](const cmsghdr& c) { ReadControl(c, info); });
 }
 
 }  // namespace
@@ -104,6 +77,18 @@ std::uint16_t InternetChecksum(std::span<const std::uint8_t> bytes) {
     for (; i + 1 < bytes.size(); i += 2) sum += DecodeBig16(&bytes[i]);
     if (i < bytes.size()) sum += std::uint32_t{bytes[i]} << 8;  // a zero byte after it
     return static_cast<std::uint16_t>(~Fold(sum));
+}
+
+void RestoreEchoIdentifier(std::uint8_t* message, std::size_t length, std::uint16_t identifier) {
+    if (length < kIdentifierOffset + 2) return;
+    std::uint8_t* field = message + kIdentifierOffset;
+    const std::uint16_t before = DecodeBig16(field);
+    std::memcpy(field, &identifier, 2);
+    const std::uint16_t after = DecodeBig16(field);
+    const std::uint16_t checksum = DecodeBig16(message + kChecksumOffset);
+    const std::uint32_t sum = static_cast<std::uint16_t>(~checksum) +
+                              static_cast<std::uint16_t>(~before) + std::uint32_t{after};
+    EncodeBig16(message + kChecksumOffset, static_cast<std::uint16_t>(~Fold(sum)));
 }
 
 int OpenIcmpSocket(bool& datagram) {
@@ -174,7 +159,7 @@ std::size_t CompleteIcmpDatagram(const CIcmpMessageInfo& info, std::span<std::ui
     if (buffer.size() < room || messageLength > buffer.size() - room) return 0;
     const std::size_t total = room + messageLength;
     std::uint8_t* datagram = buffer.data();
-    RestoreIdentifier(datagram + room, messageLength, identifier);
+    RestoreEchoIdentifier(datagram + room, messageLength, identifier);
     WriteIpHeader(datagram, total, info.ttl, info.source, 0);
     if (info.error) {
         std::uint8_t* icmp = datagram + kIpHeaderSize;

@@ -16,6 +16,7 @@
 
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,34 @@ ssize_t ReceiveIcmpDatagram(int fd, std::span<std::uint8_t> buffer, std::uint16_
 // the length of the whole datagram; 0 when the buffer is too small for it.
 std::size_t CompleteIcmpDatagram(const CIcmpMessageInfo& info, std::span<std::uint8_t> buffer,
                                  std::size_t messageLength, std::uint16_t identifier);
+
+// Puts the caller's identifier into an echo message of `length` bytes (ICMP or
+// ICMPv6) and mends its checksum for the changed word (RFC 1624), which stays
+// right even when the message was cut short.
+void RestoreEchoIdentifier(std::uint8_t* message, std::size_t length, std::uint16_t identifier);
+
+// One receive of an ICMP socket without waiting: the message into `into`, the
+// msg_name into `name` (nameSize bytes), and each control message given to
+// each(const cmsghdr&). Returns what recvmsg returns.
+template <class Each>
+ssize_t ReceiveWithControl(int fd, std::span<std::uint8_t> into, int flags, void* name,
+                           socklen_t nameSize, Each&& each) {
+    iovec vector{into.data(), into.size()};
+    alignas(cmsghdr) char control[512];
+    msghdr message{};
+    message.msg_name = name;
+    message.msg_namelen = nameSize;
+    message.msg_iov = &vector;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t received = recvmsg(fd, &message, flags | MSG_DONTWAIT);
+    if (received < 0) return received;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+        each(*c);
+    }
+    return received;
+}
 
 // The Internet checksum (RFC 1071) of the bytes, an odd last byte summed as if a
 // zero byte followed; to be stored high byte first.

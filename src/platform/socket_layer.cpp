@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/icmp6_transport.h"
 #include "platform/icmp_transport.h"
 #include "platform/socket_errors.h"
 
@@ -42,8 +43,8 @@ int TakeQueuedError(int fd) {
             if (!(v4 || v6) || c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err))) continue;
             sock_extended_err error;
             std::memcpy(&error, CMSG_DATA(c), sizeof error);
-            const bool icmp = error.ee_origin == SO_EE_ORIGIN_ICMP ||
-                              error.ee_origin == SO_EE_ORIGIN_ICMP6;
+            const bool icmp =
+                error.ee_origin == SO_EE_ORIGIN_ICMP || error.ee_origin == SO_EE_ORIGIN_ICMP6;
             if (first == 0 && icmp) {
                 first = static_cast<int>(error.ee_errno);
             }
@@ -74,9 +75,11 @@ CSocketLayer::Entry* CSocketLayer::Find(SOCKET socket) {
 
 SOCKET CSocketLayer::Socket(int family, int type, int protocol) {
     const bool icmp = family == AF_INET && type == SOCK_RAW && protocol == IPPROTO_ICMP;
+    const bool icmp6 = family == AF_INET6 && type == SOCK_RAW && protocol == IPPROTO_ICMPV6;
     bool icmpDatagram = false;
-    SOCKET s = icmp ? OpenIcmpSocket(icmpDatagram)
-                    : ::socket(family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
+    SOCKET s = icmp    ? OpenIcmpSocket(icmpDatagram)
+               : icmp6 ? OpenIcmp6Socket(icmpDatagram)
+                       : ::socket(family, type | SOCK_NONBLOCK | SOCK_CLOEXEC, protocol);
     if (s < 0) {
         Fail(ErrorFromErrno(errno));
         return INVALID_SOCKET;
@@ -90,6 +93,7 @@ SOCKET CSocketLayer::Socket(int family, int type, int protocol) {
                             ? ::setsockopt(s, IPPROTO_IP, IP_RECVERR, &on, sizeof on)
                             : ::setsockopt(s, IPPROTO_IPV6, IPV6_RECVERR, &on, sizeof on)) == 0;
     entry.icmpDatagram = icmpDatagram;
+    entry.icmp6 = icmp6;
     entry.type = type;
     entry.generation = m_nextGeneration++;
     entry.established = type != SOCK_STREAM;
@@ -165,10 +169,12 @@ int CSocketLayer::RecvFrom(SOCKET socket, void* buffer, std::size_t length, int 
                            sockaddr* from, socklen_t* fromLength) {
     Entry* entry = Find(socket);
     if (!entry) return Fail(WSAENOTSOCK);
+    const std::span<std::uint8_t> into(static_cast<std::uint8_t*>(buffer), length);
     ssize_t received =
-        entry->icmpDatagram
-            ? ReceiveIcmpDatagram(socket, {static_cast<std::uint8_t*>(buffer), length},
-                                  entry->icmpIdentifier, from, fromLength)
+        entry->icmp6 ? ReceiveIcmp6Datagram(socket, entry->icmpDatagram, into,
+                                            entry->icmpIdentifier, from, fromLength)
+        : entry->icmpDatagram
+            ? ReceiveIcmpDatagram(socket, into, entry->icmpIdentifier, from, fromLength)
             : ::recvfrom(socket, buffer, length, flags, from, fromLength);
     int error = 0;
     if (received < 0)

@@ -15,7 +15,8 @@
 //
 // Socket(AF_INET, SOCK_RAW, IPPROTO_ICMP) gives the platform's ICMP socket: raw
 // where allowed, else the datagram ICMP socket, whose receives still hand over
-// the raw layout (icmp_transport.h).
+// the raw layout (icmp_transport.h). Socket(AF_INET6, SOCK_RAW, IPPROTO_ICMPV6) likewise
+// gives the ICMPv6 socket, whose receives hand over the layout of icmp6_transport.h.
 #pragma once
 
 #include <sys/socket.h>
@@ -71,6 +72,7 @@ private:
         bool suspended = false;            // error or hang-up seen that cannot be told yet
         bool udp = false;                  // a UDP socket with IP_RECVERR
         bool icmpDatagram = false;         // the datagram kind of the ICMP socket
+        bool icmp6 = false;                // the ICMPv6 socket, either kind
         std::uint16_t icmpIdentifier = 0;  // identifier field of its last request
     };
 
