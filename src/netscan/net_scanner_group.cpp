@@ -1,5 +1,8 @@
 #include "netscan/net_scanner_group.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "foundation/address_range.h"
 #include "foundation/host_input.h"
 #include "foundation/message_box.h"
@@ -46,6 +49,15 @@ bool RefuseIPv6PingRange(const CAddressInput& addresses) {
     if (!addresses.isRange || !IsIPv6Literal(addresses.start)) return false;
     ShowMessageBox(kIPv6NotSupported, EMessageIcon::Exclamation);
     return true;
+}
+
+// A text a port scan takes as one host: a host name with a letter in it, so that a text of
+// digits and dots that is no address ("10.0.0.300") is refused as before.
+bool IsScanHostName(std::string_view text) {
+    const bool letter = std::any_of(text.begin(), text.end(), [](unsigned char c) {
+        return std::isalpha(c) != 0;
+    });
+    return letter && IsHostNameText(text) != 0;
 }
 
 // Likewise a port range whose first port is above its last would scan only its first port.
@@ -134,7 +146,7 @@ void CNetScannerGroup::NetScanner() {
 bool CNetScannerGroup::PreparePortScan(const CAddressInput& addresses, const CPortInput& ports) {
     int addressResult = addresses.isRange ? m_port.SetAddressRange(addresses.start, addresses.end)
                                           : m_port.SetAddressFile(addresses.text);
-    if (addressResult != 0 && IsHostNameText(addresses.text)) {
+    if (addressResult != 0 && IsScanHostName(addresses.text)) {
         m_port.SetAddressHost(addresses.text);
         addressResult = 0;
     }

@@ -70,6 +70,10 @@ TEST_F(NetScannerGroupTest, RefusesTextsThatNameNeitherARangeNorAReadableFile) {
              folder.Path() + "/no-hosts"},
         {"", "1 - 10",
          "The address range is neither a range of addresses nor a file that can be read:\r\n"},
+        // Digits and dots are no host name: no look-up is made.
+        {"10.66.0.300", "1 - 10",
+         "The address range is neither a range of addresses nor a file that can be read:\r\n"
+         "10.66.0.300"},
         {"127.0.0.1", "0 - 10",
          "The port range is neither a range of ports from 1 to 65535 nor a file that can be "
          "read:\r\n0 - 10"},
