@@ -3,7 +3,10 @@
 //   white space off the ends) made only of dots and digits that inet_addr takes;
 // - 255.255.255.255, which inet_addr cannot tell from a failure, is never found;
 // - a comment put at the end, or tabs instead of blanks, change nothing;
-// - reading the address's dotted form back gives the same address.
+// - reading the address's dotted form back gives the same address;
+// - the rule for both families finds that IPv4 address unless an IPv6 token comes first, finds
+//   IPv4 addresses only where the IPv4 rule does, and reads its own text back, and a comment
+//   or tabs change nothing there either.
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -49,11 +52,26 @@ std::optional<CIPAddress> Expected(std::string_view line) {
     return std::nullopt;
 }
 
+void CheckBothFamilies(std::string_view line, const std::optional<CIPAddress>& dotted) {
+    const std::optional<platform::CSocketAddress> address = CAddressFile::HostAddressOfLine(line);
+    if (!address) {
+        Check(!dotted);
+        return;
+    }
+    if (!address->IsIPv6()) Check(dotted && address->IPv4() == dotted->NetworkOrder());
+    Check(CAddressFile::HostAddressOfLine(address->Text()) == address);
+    Check(CAddressFile::HostAddressOfLine(std::string(line) + " #fd00::1") == address);
+    std::string tabs(line);
+    std::replace(tabs.begin(), tabs.end(), ' ', '\t');
+    Check(CAddressFile::HostAddressOfLine(tabs) == address);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     const std::optional<CIPAddress> address = CAddressFile::AddressOfLine(line);
+    CheckBothFamilies(line, address);
     Check(address == Expected(line));
     if (!address) return 0;
     Check(address->Format() != "255.255.255.255");
