@@ -82,7 +82,6 @@ TEST_F(CliAppTest, NetScannerSaysWhatIsWrongWithAnIPv6Range) {
         {"NetScanner://::1-::1:0?Port Range=79",
          "A range of IPv6 addresses must lie within one /120 (at most 256 addresses, the same "
          "but for the last two hex digits, such as fd00::1 - fd00::40):\n::1 - ::1:0\n"},
-        {"NetScanner://::1 - ::2?Type Of Scan=Ping Addresses", "IPv6 addresses are not supported\n"},
     };
     for (const auto& c : cases) {
         err.str("");

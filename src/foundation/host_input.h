@@ -32,7 +32,6 @@ int DeObfuscateAddress(std::string& text);
 int IsHostNameText(std::string_view text);
 
 inline constexpr char kNoHostText[] = "Please, enter a host name or address";
-inline constexpr char kIPv6NotSupported[] = "IPv6 addresses are not supported";
 
 // True when text, without blanks and tabs on both sides, is an IPv6 address: "::1",
 // "fe80::1%eth0", and in brackets, with or without a port after them ("[::1]", "[::1]:79").

@@ -52,14 +52,20 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
         probe.target = KeptTarget(slot);
         DropTarget(slot);
     }
-    const CEchoFamily& family = *m_settings.family;
+    const CEchoFamily& family = EchoFamilyOf(probe.target.address);
+    CEchoSocketFailure failure;
+    const SOCKET socket = m_settings.sockets->Open(family, 8, failure);
+    if (socket == INVALID_SOCKET) {
+        Fail(slot, failure.failure, failure.call, failure.error);
+        return true;
+    }
     if (probe.target.ttl > 0 &&
-        !family.SetOption(m_sockets, m_settings.socket, family.hopLimitOption, probe.target.ttl)) {
+        !family.SetOption(m_sockets, socket, family.hopLimitOption, probe.target.ttl)) {
         Fail(slot, 1, family.hopLimitCall, WSAGetLastError());
         return true;
     }
     if (m_settings.dontFragment &&
-        !family.SetOption(m_sockets, m_settings.socket, family.dontFragmentOption,
+        !family.SetOption(m_sockets, socket, family.dontFragmentOption,
                           family.dontFragmentValue)) {
         Fail(slot, 2, family.dontFragmentCall, WSAGetLastError());
         return true;
@@ -71,8 +77,7 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
                                             probe.sendTick, m_settings.packetSize);
     const CSocketAddress& peer = probe.target.address;
     auto send = [&] {
-        return m_sockets.SendTo(m_settings.socket, request.data(), length, 0, peer.Get(),
-                                peer.Length());
+        return m_sockets.SendTo(socket, request.data(), length, 0, peer.Get(), peer.Length());
     };
     // The datagram socket reports an error that an earlier request met (a router's time
     // exceeded) on the next send, which then fails without sending: it is sent once more.
@@ -96,12 +101,13 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
     return true;
 }
 
-void CEchoProbes::OnDatagram(std::span<const std::uint8_t> datagram, const CSocketAddress& from) {
+void CEchoProbes::OnDatagram(const CEchoFamily& family, std::span<const std::uint8_t> datagram,
+                             const CSocketAddress& from) {
     if (!ScheduleRunning()) return;
-    const CEchoFamily& family = *m_settings.family;
     for (std::uint16_t sequence : CandidateSequences(datagram, family)) {
         const auto found = m_bySequence.find(sequence);
         if (found == m_bySequence.end() ||
+            &EchoFamilyOf(m_probes[found->second].target.address) != &family ||
             !family.match(datagram, m_settings.identifier, sequence)) {
             continue;
         }

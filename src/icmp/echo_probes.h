@@ -1,14 +1,17 @@
 // CEchoProbes: echo requests many at once for the ping range and the trace route of the ICMP
 // echo engine. Each target (an address, or a time to live towards one address) gets one
-// request on the engine's one ICMP socket, with the engine's identifier and a sequence number
-// of its own; the answers the engine reads are matched here by that number. The decided
+// request on the engine's ICMP socket of its family (echo_sockets.h, opened when the first
+// target of the family is sent), with the engine's identifier and a sequence number of its
+// own; the answers the engine reads are matched here by that number and the family. The decided
 // targets go back to the engine in the order the one-at-a-time run would send them (address
 // order, hop order), each as soon as it and every target before it are decided; the engine
 // shows and logs them as that run does, then asks for the next one.
 //
 // A request without answer is sent once more (a router's ICMP rate limit drops single
 // answers) after the wait of probe_timing.h, which learns from the answers seen; an answer
-// to either request counts. Stop ends every request at once (the socket stays the engine's).
+// to either request counts. Stop ends every request at once (the sockets stay the engine's).
+// A family's socket that cannot be opened fails its target, as a failed send does (failure
+// 10 for the socket call, 8 for its notifications).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,7 @@
 
 #include "foundation/probe_set.h"
 #include "icmp/echo_family.h"
+#include "icmp/echo_sockets.h"
 #include "platform/socket_address.h"
 
 struct CEchoTarget {
@@ -60,8 +64,7 @@ public:
         int packetSize = 64;
         bool dontFragment = false;
         std::uint16_t identifier = 0;
-        platform::SOCKET socket = platform::INVALID_SOCKET;
-        const CEchoFamily* family = &kEchoIPv4;  // of the socket and every target
+        CEchoSockets* sockets = nullptr;  // the engine's, one per family
     };
     static constexpr std::uint32_t kFloorMs = 2;
 
@@ -70,8 +73,9 @@ public:
     void Start(const CSettings& settings);
     using CProbeSchedule::Continue;
     void Stop();
-    // A datagram the engine read from its socket, and its sender.
-    void OnDatagram(std::span<const std::uint8_t> datagram, const platform::CSocketAddress& from);
+    // A datagram the engine read from its socket of the family, and its sender.
+    void OnDatagram(const CEchoFamily& family, std::span<const std::uint8_t> datagram,
+                    const platform::CSocketAddress& from);
 
 private:
     struct CProbe {

@@ -39,24 +39,26 @@ std::string LowerCase(std::string text) {
 
 CICMPSocket::CICMPSocket(CEventLoop& loop)
     : CEngineFrame(loop, "ICMP Window"),
+      m_sockets(loop, *this),
       m_identifier(static_cast<std::uint16_t>(getpid())),
       m_probes(loop, *this) {}
 
+// A dotted first address shows as "first - last" even when alone; an IPv6 address alone (or
+// a name) shows once, as Ping shows it.
 void CICMPSocket::SetHost(const std::string& first, const std::string& last) {
+    m_walk.SetRange(first, last);
     CIPAddress firstAddress;
-    if (!firstAddress.SetFromText(first)) {
-        m_hostText = first;
-        m_displayText = first;
+    if (firstAddress.SetFromText(first)) {
+        m_hostText = firstAddress.Format();
+        m_displayText = first + " - " + last;
         return;
     }
-    m_rangeFirst = firstAddress;
-    m_hostText = firstAddress.Format();
-    m_rangeLast.SetFromText(last);
-    m_displayText = first + " - " + last;
+    m_hostText = first;
+    m_displayText = first == last ? first : first + " - " + last;
 }
 
 int CICMPSocket::SetAddressFile(const std::string& path) {
-    if (!m_addressFile.Open(path)) return 1;
+    if (!m_walk.SetFile(path)) return 1;
     m_displayText = path;
     return 0;
 }
@@ -82,35 +84,28 @@ void CICMPSocket::Go() {
     m_currentTtl = m_firstHop;
     m_manyAtOnce = m_probesAtOnce > 1 && m_mode != kPingMode;
     if (m_mode == kPingRangeMode) {
-        if (m_addressFile.IsOpen()) {
-            if (!NextAddress()) {
-                Cancel();
-                return;
-            }
-        } else {
-            m_currentAddress = m_rangeFirst;
-        }
+        if (!m_walk.First(m_current)) return Cancel();
+        m_hostText = m_current.Text();
     }
-    // The IPv4 socket unless an IPv6 address was typed; a name that turns out to
-    // be IPv6 changes it after its look-up.
-    if (!OpenSocket(IsIPv6Literal(m_hostText) ? kEchoIPv6 : kEchoIPv4)) return;
+    // The socket of the first address, the IPv4 one for a name; a name that turns out to be
+    // IPv6 opens the ICMPv6 one after its look-up.
+    if (!OpenSocket(IsIPv6Literal(m_hostText) ? kEchoIPv6 : kEchoIPv4, 12)) return;
     PrepareTarget(11, 12);
 }
 
-bool CICMPSocket::OpenSocket(const CEchoFamily& family) {
-    CloseSocket();
-    m_family = &family;
-    m_socket = Sockets().Socket(family.family, SOCK_RAW, family.protocol);
-    if (m_socket != INVALID_SOCKET) return true;
-    FailCall(10, "socket", WSAGetLastError());
+bool CICMPSocket::OpenSocket(const CEchoFamily& family, int selectFailure) {
+    CEchoSocketFailure failure;
+    if (m_sockets.Open(family, selectFailure, failure) != INVALID_SOCKET) return true;
+    FailCall(failure.failure, failure.call, failure.error);
     return false;
 }
 
 void CICMPSocket::Cancel() {
     m_probes.Stop();
+    m_sockets.CloseAll();
     m_lookUpRow = 0;
     m_singleLookUp = false;
-    m_addressFile.Close();
+    m_walk.Close();
     m_hostsFile.Close();
     EndRun();
 }
@@ -120,6 +115,7 @@ void CICMPSocket::CloseLog() {
 }
 
 void CICMPSocket::PrepareTarget(int lookUpFailure, int selectFailure) {
+    if (m_mode == kPingRangeMode) return StartWithPeer(m_current, selectFailure);
     // Taken as typed: the zone of an IPv6 address names an interface, in its letter case.
     const std::string lower = LowerCase(m_hostText);
     const bool self = lower == "me" || lower == "myself";
@@ -143,14 +139,10 @@ void CICMPSocket::OnGetHostByName(int error) {
 }
 
 void CICMPSocket::StartWithPeer(const CSocketAddress& address, int selectFailure) {
-    if (address.Family() != m_family->family && !OpenSocket(EchoFamilyOf(address))) return;
+    m_family = &EchoFamilyOf(address);
+    if (!OpenSocket(*m_family, selectFailure)) return;
     m_peer = address;
     m_peer.SetPort(0);
-    if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, FD_READ | FD_WRITE) ==
-        SOCKET_ERROR) {
-        FailCall(selectFailure, "WSAAsyncSelect", WSAGetLastError());
-        return;
-    }
     if (m_manyAtOnce) {
         StartProbes();
     } else {
@@ -161,12 +153,13 @@ void CICMPSocket::StartWithPeer(const CSocketAddress& address, int selectFailure
 void CICMPSocket::SendEcho() {
     if (!IsRunning()) return;
     const CEchoFamily& family = *m_family;
+    const SOCKET socket = m_sockets.Of(family);
     if (m_mode == kTraceRouteMode &&
-        !family.SetOption(Sockets(), m_socket, family.hopLimitOption, m_currentTtl)) {
+        !family.SetOption(Sockets(), socket, family.hopLimitOption, m_currentTtl)) {
         FailCall(1, family.hopLimitCall, WSAGetLastError());
         return;
     }
-    if (m_dontFragment && !family.SetOption(Sockets(), m_socket, family.dontFragmentOption,
+    if (m_dontFragment && !family.SetOption(Sockets(), socket, family.dontFragmentOption,
                                             family.dontFragmentValue)) {
         FailCall(2, family.dontFragmentCall, WSAGetLastError());
         return;
@@ -177,7 +170,7 @@ void CICMPSocket::SendEcho() {
     const std::size_t length = family.build(
         request, m_identifier, static_cast<std::uint16_t>(m_sequence), m_sendTime, m_packetSize);
     const int sent =
-        Sockets().SendTo(m_socket, request.data(), length, 0, m_peer.Get(), m_peer.Length());
+        Sockets().SendTo(socket, request.data(), length, 0, m_peer.Get(), m_peer.Length());
     // Larger than the path takes without fragments (after a "Fragmentation needed"): the
     // request is lost, as a peer ping counts it, when its reply timer fires at once.
     m_tooLong = sent == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE;
@@ -196,7 +189,8 @@ void CICMPSocket::SendEcho() {
     }
 }
 
-void CICMPSocket::OnSelect(long event, int error) {
+void CICMPSocket::OnEchoSelect(const CEchoFamily& family, long event, int error) {
+    if (!IsRunning()) return;
     if (error != 0) {
         FailCall(13, "WSAAsyncSelect", error);
         return;
@@ -205,8 +199,8 @@ void CICMPSocket::OnSelect(long event, int error) {
     std::array<std::uint8_t, kIcmpBufferSize> datagram;
     sockaddr_storage from{};
     socklen_t fromLength = sizeof from;
-    const int received = Sockets().RecvFrom(m_socket, datagram.data(), datagram.size(), 0,
-                                            reinterpret_cast<sockaddr*>(&from), &fromLength);
+    const int received = Sockets().RecvFrom(m_sockets.Of(family), datagram.data(), datagram.size(),
+                                            0, reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received == SOCKET_ERROR) {
         // Nothing to read after all (the datagram socket dropped a local error).
         if (WSAGetLastError() == WSAEWOULDBLOCK) return;
@@ -216,13 +210,16 @@ void CICMPSocket::OnSelect(long event, int error) {
     const std::span<const std::uint8_t> bytes(datagram.data(), static_cast<std::size_t>(received));
     const CSocketAddress sender =
         CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&from), fromLength);
-    if (!m_manyAtOnce) return ProcessReply(bytes, sender);
+    if (!m_manyAtOnce) return ProcessReply(family, bytes, sender);
     TraceBytes("ICMP Message in", bytes);
-    m_probes.OnDatagram(bytes, sender);
+    m_probes.OnDatagram(family, bytes, sender);
 }
 
-void CICMPSocket::ProcessReply(std::span<const std::uint8_t> datagram, const CSocketAddress& from) {
+// An answer on the other family's socket is late: no request of that family is out.
+void CICMPSocket::ProcessReply(const CEchoFamily& family, std::span<const std::uint8_t> datagram,
+                               const CSocketAddress& from) {
     TraceBytes("ICMP Message in", datagram);
+    if (&family != m_family) return;
     const std::optional<CEchoAnswer> answer = m_family->read(datagram, from);
     if (!answer ||
         !m_family->match(datagram, m_identifier, static_cast<std::uint16_t>(m_sequence))) {
@@ -347,15 +344,8 @@ void CICMPSocket::NextRequest() {
 }
 
 bool CICMPSocket::NextAddress() {
-    if (m_addressFile.IsOpen()) {
-        std::optional<CIPAddress> next = m_addressFile.NextAddress();
-        if (!next) return false;
-        m_currentAddress = *next;
-    } else {
-        if (m_currentAddress == m_rangeLast) return false;
-        m_currentAddress.Increment();
-    }
-    m_hostText = m_currentAddress.Format();
+    if (!m_walk.Next(m_current)) return false;
+    m_hostText = m_current.Text();
     return true;
 }
 
@@ -441,7 +431,7 @@ void CICMPSocket::StartProbes() {
     m_nextTtl = m_firstHop;
     const UINT timeout = static_cast<UINT>(std::clamp(m_timeout, 0, 0x7FFFFFFF / 1000)) * 1000;
     m_probes.Start({m_probesAtOnce, m_probeRate, timeout, m_packetSize, m_dontFragment,
-                    m_identifier, m_socket, m_family});
+                    m_identifier, &m_sockets});
 }
 
 // The targets in the order of the one-at-a-time run: the range's addresses from the first,
@@ -456,9 +446,7 @@ bool CICMPSocket::NextEchoTarget(CEchoTarget& target) {
         }
     }
     m_firstTarget = false;
-    target.address = m_mode == kTraceRouteMode
-                         ? m_peer
-                         : CSocketAddress::FromIPv4(m_currentAddress.NetworkOrder(), 0);
+    target.address = m_mode == kTraceRouteMode ? m_peer : m_current;
     target.ttl = m_mode == kTraceRouteMode ? m_nextTtl : 0;
     return true;
 }
@@ -472,7 +460,8 @@ void CICMPSocket::OnEchoDecided(CEchoOutcome& outcome) {
     }
     m_tooLong = outcome.kind == CEchoOutcome::kTooLong;
     if (outcome.kind != CEchoOutcome::kAnswered) return OnReplyTimeout();
-    ShowAnswer(m_family->read(outcome.datagram, outcome.from).value_or(CEchoAnswer{}),
+    const CEchoFamily& family = EchoFamilyOf(outcome.target.address);
+    ShowAnswer(family.read(outcome.datagram, outcome.from).value_or(CEchoAnswer{}),
                outcome.roundTripMs);
 }
 

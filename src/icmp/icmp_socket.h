@@ -20,7 +20,12 @@
 //
 // The target may be an IPv4 or an IPv6 address (a literal, or the first address a name's
 // look-up gives); over IPv6 the run uses the ICMPv6 socket and the family's rules
-// (echo_family.h), with the same rows, statistics and log lines. The ping range is IPv4.
+// (echo_family.h), with the same rows, statistics and log lines. The ping range walks a
+// CAddressWalk: an IPv4 range, an IPv6 range within one /120, or an address file whose lines
+// may mix IPv4 and IPv6 addresses. The run keeps a socket per family (echo_sockets.h), the
+// second one opened when the first address of its family comes; a socket that cannot be
+// opened ends the run there, as the first one does (failure 10 and the socket error), with
+// the rows so far kept.
 //
 // A run: set up, OpenTraceFile/OpenLogFile (the log then gets the parameter
 // block), Reset, Go; it ends in Cancel, which writes the statistics block to the
@@ -32,16 +37,16 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/address_file.h"
+#include "foundation/address_walk.h"
 #include "foundation/engine_frame.h"
 #include "foundation/hosts_file.h"
-#include "foundation/ip_address.h"
 #include "foundation/outputs.h"
 #include "icmp/echo_family.h"
 #include "icmp/echo_probes.h"
+#include "icmp/echo_sockets.h"
 #include "icmp/echo_statistics.h"
 
-class CICMPSocket : public CEngineFrame, private IEchoProbeOwner {
+class CICMPSocket : public CEngineFrame, private IEchoProbeOwner, private IEchoSocketsOwner {
 public:
     enum EMode { kPingMode = 1, kTraceRouteMode = 2, kPingRangeMode = 3 };
 
@@ -69,7 +74,7 @@ public:
     void SetProbeRate(std::uint32_t perSecond) { m_probeRate = perSecond; }
 
     // A host name (first text only), or an address range from the first to the
-    // last address (a dotted address alone is given twice).
+    // last address (an address alone is given twice): IPv4, or IPv6 within one /120.
     void SetHost(const std::string& first, const std::string& last);
     // Ping range from an address file: 0, or 1 when it cannot be read. The file
     // is used by the next run only (Cancel closes it).
@@ -94,7 +99,6 @@ public:
     std::string GetReportText() const;
 
 protected:
-    void OnSelect(long event, int error) override;
     void OnGetHostByName(int error) override;
     void OnGetHostByAddr(int error) override;
     void OnTimer(platform::UINT id) override;
@@ -106,11 +110,14 @@ private:
 
     // The host text as a target: its address at once, or a look-up first.
     void PrepareTarget(int lookUpFailure, int selectFailure);
-    // The run's socket of the family (failure 10 when it cannot be opened).
-    bool OpenSocket(const CEchoFamily& family);
+    // The run's socket of the family, opened unless it is; the run ends with the failure
+    // (10, or selectFailure for its notifications) when it cannot be.
+    bool OpenSocket(const CEchoFamily& family, int selectFailure);
+    void OnEchoSelect(const CEchoFamily& family, long event, int error) override;
     void StartWithPeer(const platform::CSocketAddress& address, int selectFailure);
     void SendEcho();
-    void ProcessReply(std::span<const std::uint8_t> datagram, const platform::CSocketAddress& from);
+    void ProcessReply(const CEchoFamily& family, std::span<const std::uint8_t> datagram,
+                      const platform::CSocketAddress& from);
     // The row of an answer to the current request.
     void ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripMs);
     void StartProbes();
@@ -138,9 +145,6 @@ private:
     int m_mode = kPingMode;
     std::string m_hostText;
     std::string m_displayText;
-    CIPAddress m_rangeFirst;
-    CIPAddress m_rangeLast;
-    CIPAddress m_currentAddress;
     int m_timeout = 0;
     int m_delay = 0;
     int m_packetCount = 0;
@@ -153,7 +157,7 @@ private:
     std::uint32_t m_probeRate = 0;
     IListOutput* m_list = nullptr;
     ITextLine* m_statistics = nullptr;
-    CAddressFile m_addressFile;
+    CAddressWalk m_walk;  // of the ping range
     CHostsFile m_hostsFile;
 
     // Run state
@@ -168,7 +172,9 @@ private:
     std::string m_addressText;
     std::string m_hostNameText;
     std::string m_messageText;
-    const CEchoFamily* m_family = &kEchoIPv4;  // of the run's socket
+    const CEchoFamily* m_family = &kEchoIPv4;  // of the current target
+    CEchoSockets m_sockets;
+    platform::CSocketAddress m_current;  // the ping range's address
     platform::CSocketAddress m_peer;
     std::uint32_t m_sendTime = 0;
     bool m_tooLong = false;  // the last request was larger than the path takes (10040)

@@ -43,14 +43,6 @@ bool RefuseRange(const CAddressInput& addresses) {
     return true;
 }
 
-// The ping range speaks IPv4 only until the ICMP engine has the ICMPv6 echo: an IPv6 range is
-// refused for it.
-bool RefuseIPv6PingRange(const CAddressInput& addresses) {
-    if (!addresses.isRange || !IsIPv6Literal(addresses.start)) return false;
-    ShowMessageBox(kIPv6NotSupported, EMessageIcon::Exclamation);
-    return true;
-}
-
 // A text a port scan takes as one host: a host name with a letter in it, so that a text of
 // digits and dots that is no address ("10.0.0.300") is refused as before.
 bool IsScanHostName(std::string_view text) {
@@ -104,9 +96,6 @@ void CNetScannerGroup::NetScanner() {
     const CAddressInput addresses = ParseAddressInput(fields.addressText);
     const CPortInput ports = ParsePortInput(fields.portText);
     if (RefuseRange(addresses)) return;
-    if (fields.typeOfScan == CNetScannerPage::kPingAddresses && RefuseIPv6PingRange(addresses)) {
-        return;
-    }
     if (fields.typeOfScan == CNetScannerPage::kScanPorts && RefuseReversedPorts(ports)) return;
     bool prepared = false;
     switch (fields.typeOfScan) {

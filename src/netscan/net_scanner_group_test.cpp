@@ -150,14 +150,6 @@ TEST_F(NetScannerGroupTest, IPv6RangesThatNoScanCanWalkAreRefusedByEveryScanType
     }
 }
 
-// Until the ICMP engine has the echo of ICMPv6, its range takes IPv4 addresses only.
-TEST_F(NetScannerGroupTest, PingAddressesRefusesAnIPv6RangeForNow) {
-    Launch("fd00::1 - fd00::9", "", CNetScannerPage::kPingAddresses);
-    ASSERT_EQ(box.texts.size(), 1u);
-    EXPECT_EQ(box.texts[0], "IPv6 addresses are not supported");
-    EXPECT_FALSE(dlg.IsBusy());
-}
-
 TEST_F(NetScannerGroupTest, APortRangeThatRunsBackwardsIsRefused) {
     Launch("10.66.0.1", "79 - 43", CNetScannerPage::kScanPorts);
     ASSERT_EQ(box.texts.size(), 1u);
