@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "foundation/ip_address.h"
+
 using platform::CSocketAddress;
 
 namespace {
@@ -50,16 +52,6 @@ auto FirstToken(std::string_view line, Convert convert) -> decltype(convert(line
 
 }  // namespace
 
-// Reads lines until one has an address by the rule given.
-template <typename Address>
-std::optional<Address> CAddressFile::NextOf(std::optional<Address> (*ofLine)(std::string_view)) {
-    std::string line;
-    while (m_file.is_open() && std::getline(m_file, line)) {
-        if (std::optional<Address> address = ofLine(line)) return address;
-    }
-    return std::nullopt;
-}
-
 bool CAddressFile::Open(const std::string& path) {
     Close();
     std::error_code error;
@@ -73,16 +65,12 @@ void CAddressFile::Close() {
     m_file.clear();
 }
 
-std::optional<CIPAddress> CAddressFile::NextAddress() {
-    return NextOf(AddressOfLine);
-}
-
 std::optional<CSocketAddress> CAddressFile::NextHostAddress() {
-    return NextOf(HostAddressOfLine);
-}
-
-std::optional<CIPAddress> CAddressFile::AddressOfLine(std::string_view line) {
-    return FirstToken(line, DottedAddress);
+    std::string line;
+    while (m_file.is_open() && std::getline(m_file, line)) {
+        if (std::optional<CSocketAddress> address = HostAddressOfLine(line)) return address;
+    }
+    return std::nullopt;
 }
 
 std::optional<CSocketAddress> CAddressFile::HostAddressOfLine(std::string_view line) {

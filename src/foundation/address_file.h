@@ -1,6 +1,6 @@
 // CAddressFile: the addresses of a hosts or lmhosts style file, as the scanning
 // engines walk them: line by line, the first token of each line that is a
-// dotted address (or, for the engines that scan IPv6 too, an IPv6 address).
+// dotted address or an IPv6 address.
 // Comments ("#" to the end of the line), empty lines and lines without an
 // address are skipped.
 #pragma once
@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/ip_address.h"
 #include "platform/socket_address.h"
 
 class CAddressFile {
@@ -21,24 +20,17 @@ public:
     bool IsOpen() const { return m_file.is_open(); }
 
     // The address of the next line that has one; none at the end of the file.
-    std::optional<CIPAddress> NextAddress();
+    std::optional<platform::CSocketAddress> NextHostAddress();
 
     // The reading rule for one line: leading white space trimmed; an empty line
     // or one that begins with "#" has none; the line is cut at its first "#" and
     // trailing white space trimmed; of the tokens between blanks and tabs the
-    // first that holds only ".0123456789" and converts as inet_addr converts is
-    // the address.
-    static std::optional<CIPAddress> AddressOfLine(std::string_view line);
-
-    // The same walk for IPv4 and IPv6: the first token that is a dotted address as above,
-    // or that holds a ":" and only hex digits, ":" and "." (then maybe "%" and a zone) and
-    // converts as an IPv6 address ("fd00::1", "::ffff:10.0.0.1", "fe80::1%eth0").
-    std::optional<platform::CSocketAddress> NextHostAddress();
+    // first that is an address is the address: a dotted one holds only
+    // ".0123456789" and converts as inet_addr converts; an IPv6 one holds a ":"
+    // and only hex digits, ":" and "." (then maybe "%" and a zone) and converts
+    // as an IPv6 address ("fd00::1", "::ffff:10.0.0.1", "fe80::1%eth0").
     static std::optional<platform::CSocketAddress> HostAddressOfLine(std::string_view line);
 
 private:
-    template <typename Address>
-    std::optional<Address> NextOf(std::optional<Address> (*ofLine)(std::string_view));
-
     std::ifstream m_file;
 };

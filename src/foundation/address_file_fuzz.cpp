@@ -1,12 +1,11 @@
 // Fuzz target: the address reading rule of hosts-style files on any line. Checks:
-// - the address found is that of the first token (between blanks and tabs, before any "#",
-//   white space off the ends) made only of dots and digits that inet_addr takes;
+// - an IPv4 address found is that of the first token (between blanks and tabs, before any
+//   "#", white space off the ends) made only of dots and digits that inet_addr takes, written
+//   out here a second way; a line without such a token gives no IPv4 address, and a line with
+//   one always gives an address (it, or an IPv6 token before it);
 // - 255.255.255.255, which inet_addr cannot tell from a failure, is never found;
 // - a comment put at the end, or tabs instead of blanks, change nothing;
-// - reading the address's dotted form back gives the same address;
-// - the rule for both families finds that IPv4 address unless an IPv6 token comes first, finds
-//   IPv4 addresses only where the IPv4 rule does, and reads its own text back, and a comment
-//   or tabs change nothing there either.
+// - reading the address's own text back gives the same address.
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <string_view>
 
 #include "foundation/address_file.h"
+#include "foundation/ip_address.h"
 
 namespace {
 
@@ -59,6 +59,7 @@ void CheckBothFamilies(std::string_view line, const std::optional<CIPAddress>& d
         return;
     }
     if (!address->IsIPv6()) Check(dotted && address->IPv4() == dotted->NetworkOrder());
+    Check(address->Text() != "255.255.255.255");
     Check(CAddressFile::HostAddressOfLine(address->Text()) == address);
     Check(CAddressFile::HostAddressOfLine(std::string(line) + " #fd00::1") == address);
     std::string tabs(line);
@@ -70,15 +71,6 @@ void CheckBothFamilies(std::string_view line, const std::optional<CIPAddress>& d
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
-    const std::optional<CIPAddress> address = CAddressFile::AddressOfLine(line);
-    CheckBothFamilies(line, address);
-    Check(address == Expected(line));
-    if (!address) return 0;
-    Check(address->Format() != "255.255.255.255");
-    Check(CAddressFile::AddressOfLine(address->Format()) == address);
-    Check(CAddressFile::AddressOfLine(std::string(line) + " #127.0.0.1") == address);
-    std::string tabs(line);
-    std::replace(tabs.begin(), tabs.end(), ' ', '\t');
-    Check(CAddressFile::AddressOfLine(tabs) == address);
+    CheckBothFamilies(line, Expected(line));
     return 0;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(AddressFile, AddressOfLine) {
+TEST(AddressFile, HostAddressOfLineTakesTheFirstDottedAddress) {
     struct Case {
         const char* line;
         const char* address;  // nullptr: the line has none
@@ -35,15 +35,15 @@ TEST(AddressFile, AddressOfLine) {
         {"1.2.3.4.5 6.7.8.9", "6.7.8.9"},
         {"10.0.0.300 bad 10.0.0.4", "10.0.0.4"},  // a token that does not convert is skipped
         {"host#10.0.0.6", nullptr},
-        {"::1 localhost ip6-localhost", nullptr},
     };
     for (const Case& c : cases) {
-        const std::optional<CIPAddress> address = CAddressFile::AddressOfLine(c.line);
+        const std::optional<platform::CSocketAddress> address =
+            CAddressFile::HostAddressOfLine(c.line);
         if (c.address == nullptr) {
             EXPECT_FALSE(address) << c.line;
         } else {
             ASSERT_TRUE(address) << c.line;
-            EXPECT_EQ(address->Format(), c.address) << c.line;
+            EXPECT_EQ(address->Text(), c.address) << c.line;
         }
     }
 }
@@ -54,13 +54,6 @@ TEST(AddressFile, HostAddressOfLineTakesIPv6AddressesBesideTheDottedOnes) {
         const char* address;  // nullptr: the line has none
     };
     const Case cases[] = {
-        // The dotted rule as above.
-        {"192.168.1.7 pc7 # office", "192.168.1.7"},
-        {"10.1", "10.0.0.1"},
-        {"0x0A000001 name", nullptr},
-        {"255.255.255.255", nullptr},
-        {"10.0.0.300 bad 10.0.0.4", "10.0.0.4"},
-        // IPv6 tokens.
         {"::1 localhost ip6-localhost", "::1"},
         {"fd00:66::1\talpha6 # lab", "fd00:66::1"},
         {"FD00:66:0:0:0:0:0:2 beta6", "fd00:66::2"},
@@ -89,7 +82,7 @@ TEST(AddressFile, HostAddressOfLineTakesIPv6AddressesBesideTheDottedOnes) {
     }
 }
 
-TEST(AddressFile, AMixedFileGivesBothFamiliesInOrderAndTheIPv4WalkOnlyItsOwn) {
+TEST(AddressFile, AMixedFileGivesBothFamiliesInOrder) {
     platform::CTempFolder folder("tarnwick-address-");
     const std::string path = folder.Path() + "/hosts";
     std::ofstream(path) << "127.0.0.1 localhost\n::1 localhost6\n# fd00::1\n"
@@ -100,10 +93,6 @@ TEST(AddressFile, AMixedFileGivesBothFamiliesInOrderAndTheIPv4WalkOnlyItsOwn) {
     while (const auto address = file.NextHostAddress()) all.push_back(address->Text());
     EXPECT_EQ(all, (std::vector<std::string>{"127.0.0.1", "::1", "fd00:66::1", "10.66.0.1",
                                              "fe80::1%lo"}));
-    ASSERT_TRUE(file.Open(path));
-    std::vector<std::string> dotted;
-    while (const auto address = file.NextAddress()) dotted.push_back(address->Format());
-    EXPECT_EQ(dotted, (std::vector<std::string>{"127.0.0.1", "10.66.0.1"}));
 }
 
 TEST(AddressFile, WalksTheLinesThatHaveAnAddress) {
@@ -112,13 +101,13 @@ TEST(AddressFile, WalksTheLinesThatHaveAnAddress) {
     std::ofstream(path) << "# addresses\n\n192.168.1.7 pc7 # office\nlocalhost\n10.0.0.1";
     CAddressFile file;
     ASSERT_TRUE(file.Open(path));
-    EXPECT_EQ(file.NextAddress()->Format(), "192.168.1.7");
-    EXPECT_EQ(file.NextAddress()->Format(), "10.0.0.1");
-    EXPECT_FALSE(file.NextAddress());
-    EXPECT_FALSE(file.NextAddress());
+    EXPECT_EQ(file.NextHostAddress()->Text(), "192.168.1.7");
+    EXPECT_EQ(file.NextHostAddress()->Text(), "10.0.0.1");
+    EXPECT_FALSE(file.NextHostAddress());
+    EXPECT_FALSE(file.NextHostAddress());
     file.Close();
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_FALSE(file.NextAddress());
+    EXPECT_FALSE(file.NextHostAddress());
     EXPECT_FALSE(file.Open(folder.Path() + "/missing"));
     EXPECT_FALSE(file.Open(folder.Path()));  // a folder is no file of addresses
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/file_header.h"
 #include "foundation/host_input.h"
+#include "foundation/ip_address.h"
 #include "foundation/socket_error_text.h"
 #include "icmp/icmp_message.h"
 #include "platform/socket_errors.h"
