@@ -3,8 +3,8 @@
 // scan also one host name) and starts the scan of the chosen type: "Scan Ports" on the port
 // scanner, "Ping Addresses" on the ICMP echo engine in its ping-range mode, "Resolve
 // Addresses" on the name-service engine in its address-range mode. Ranges and address files
-// may be IPv4 or IPv6 (CAddressRange); the ping range takes IPv4 only until the ICMP engine
-// has the ICMPv6 echo. The last two can write a hosts file of the names they find.
+// may be IPv4 or IPv6 (CAddressRange), for every scan type. The last two can write a hosts
+// file of the names they find.
 #pragma once
 
 #include <string>
