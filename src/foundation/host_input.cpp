@@ -7,8 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "foundation/message_box.h"
-
 namespace {
 
 bool IsDigit(char c) {
@@ -100,16 +98,4 @@ bool IsIPv6Literal(std::string_view text) {
     text = text.substr(0, text.find('%'));  // a zone ("%eth0") names the link
     in6_addr address{};
     return inet_pton(AF_INET6, std::string(text).c_str(), &address) == 1;
-}
-
-bool RefuseIPv6Address(std::string_view host) {
-    if (!IsIPv6Literal(host)) return false;
-    ShowMessageBox(kIPv6NotSupported, EMessageIcon::Exclamation);
-    return true;
-}
-
-bool RefuseHost(std::string_view host) {
-    if (!host.empty()) return RefuseIPv6Address(host);
-    ShowMessageBox(kNoHostText, EMessageIcon::Exclamation);
-    return true;
 }

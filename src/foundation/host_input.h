@@ -37,10 +37,3 @@ inline constexpr char kIPv6NotSupported[] = "IPv6 addresses are not supported";
 // True when text, without blanks and tabs on both sides, is an IPv6 address: "::1",
 // "fe80::1%eth0", and in brackets, with or without a port after them ("[::1]", "[::1]:79").
 bool IsIPv6Literal(std::string_view text);
-
-// The launchers' check until IPv6 is supported: for an IPv6 address shows "IPv6 addresses are
-// not supported" (exclamation icon) and returns true.
-bool RefuseIPv6Address(std::string_view host);
-// The launchers' host check: the refusal above, or for an empty host "Please, enter a host name
-// or address"; true when the host was refused.
-bool RefuseHost(std::string_view host);

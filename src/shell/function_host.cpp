@@ -13,9 +13,3 @@ bool HostEntered(IFunctionHost& host, std::string_view text) {
     RefuseLaunch(host, kNoHostText);
     return false;
 }
-
-bool HostGiven(IFunctionHost& host, std::string_view text) {
-    if (!RefuseHost(text)) return true;
-    host.Stop();
-    return false;
-}

@@ -119,12 +119,8 @@ protected:
 // The launch prologue of every function: a launcher refuses its input with the message (an
 // exclamation) and the Stop command, or goes on.
 void RefuseLaunch(IFunctionHost& host, std::string_view message);
-// An empty host is refused with "Please, enter a host name or address", an IPv6 address with
-// "IPv6 addresses are not supported" (RefuseHost), each followed by Stop; true when the launch
-// goes on.
-bool HostGiven(IFunctionHost& host, std::string_view text);
-// The host check of the functions that speak IPv6: an empty host is refused with "Please, enter
-// a host name or address" and Stop; true when the launch goes on.
+// The host check of the launchers: an empty host is refused with "Please, enter a host name or
+// address" and Stop; true when the launch goes on.
 bool HostEntered(IFunctionHost& host, std::string_view text);
 
 class IDutyHost : public IFunctionHost {
