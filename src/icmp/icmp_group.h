@@ -43,8 +43,8 @@ public:
     void OnDblclkTracerouteListctrl(int row);
 
     // The start-up probe: an ICMP socket of either family can be opened and its time to live
-    // (hop limit) set. Without one of IPv4's, a run to an IPv4 address fails with the socket's
-    // error; the same over IPv6.
+    // (hop limit) set. A run to the family without one ends at once with its socket's error
+    // (a name too, without IPv4's: the engine opens that socket before the look-up).
     static bool ProbeRawIcmp(platform::CSocketLayer& sockets);
 
 private:
