@@ -69,7 +69,7 @@ private slots:
         SetMenuRunner(nullptr);
     }
 
-    void PrintsAHundredLinesOnTwoPagesWithHeaderFooterAndTabs() {
+    void PrintsAHundredLinesOnPagesWithHeaderFooterAndTabs() {
         CTestHome home;
         CTestSession s(home);
         s.Start();
@@ -86,12 +86,17 @@ private slots:
         s.Window().Action(CMainMenu::kPrint)->trigger();
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains("Tarnwick Version 2.5 beta 3"), qPrintable(text));
-        for (int page : {1, 2}) {
+        // How many pages a hundred lines fill depends on the fixed-pitch font the system has;
+        // every page carries the header and its own number, and no number is missing or extra.
+        int pages = 0;
+        while (pages < 10 && !PdfText(pdf, pages + 1).trimmed().isEmpty()) ++pages;
+        QVERIFY2(pages >= 2 && pages < 10, qPrintable(text));
+        for (int page = 1; page <= pages; ++page) {
             const QString onPage = PdfText(pdf, page);
-            QVERIFY(onPage.trimmed().startsWith("Tarnwick Version 2.5 beta 3"));
+            QVERIFY2(onPage.trimmed().startsWith("Tarnwick Version 2.5 beta 3"), qPrintable(onPage));
             QVERIFY2(onPage.trimmed().endsWith(QString("Page %1").arg(page)), qPrintable(onPage));
         }
-        QVERIFY(!text.contains("Page 3"));
+        QVERIFY(!text.contains(QString("Page %1").arg(pages + 1)));
         QVERIFY(text.contains("whois line 100"));
         QVERIFY2(text.contains("a       b"), qPrintable(text.left(2000)));
         QVERIFY(s.box.texts.empty());

@@ -31,7 +31,7 @@ CWinsockInfoDialog::CWinsockInfoDialog(CWinsockInfo info, QWidget* parent)
     m_general->setReadOnly(true);
     m_general->setAccessibleName("General Information");
     m_general->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_general->setMinimumSize(480, 150);
+    m_general->setMinimumSize(480, 270);
     fields->addRow("General Information:", m_general);
 
     auto* close = new QPushButton("Close", this);

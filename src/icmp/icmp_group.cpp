@@ -5,6 +5,7 @@
 #include "foundation/host_input.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
+#include "icmp/echo_family.h"
 
 using namespace platform;
 
@@ -41,6 +42,15 @@ bool TakeHost(IFunctionHost& host, CIcmpPage& page) {
     page.OnShow();
     host.BeginFunction();
     return true;
+}
+
+// The family's ICMP socket (raw or datagram) opens and takes a time to live (hop limit).
+bool OpensEchoSocket(CSocketLayer& sockets, const CEchoFamily& family) {
+    const SOCKET probe = sockets.Socket(family.family, SOCK_RAW, family.protocol);
+    if (probe == INVALID_SOCKET) return false;
+    const bool ok = family.SetOption(sockets, probe, family.hopLimitOption, 5);
+    sockets.CloseSocket(probe);
+    return ok;
 }
 
 }  // namespace
@@ -96,12 +106,7 @@ void CIcmpGroup::OnInitDialog() {
 }
 
 bool CIcmpGroup::ProbeRawIcmp(CSocketLayer& sockets) {
-    SOCKET probe = sockets.Socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
-    if (probe == INVALID_SOCKET) return false;
-    const int ttl = 5;
-    const bool ok = sockets.SetSockOpt(probe, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl) == 0;
-    sockets.CloseSocket(probe);
-    return ok;
+    return OpensEchoSocket(sockets, kEchoIPv4) || OpensEchoSocket(sockets, kEchoIPv6);
 }
 
 void CIcmpGroup::Ping() {

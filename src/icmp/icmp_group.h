@@ -1,7 +1,8 @@
 // CIcmpGroup: Ping and TraceRoute in the main window: their pages, their
 // engines with the completions CPing and CTraceRoute,
 // the launchers, Stop, the report texts, the double-click look-up on a row, and
-// at start-up the columns of the two lists and the probe of the ICMP socket.
+// at start-up the columns of the two lists and the probe of the ICMP sockets: Go stays
+// enabled while either family's opens.
 #pragma once
 
 #include "icmp/icmp_socket.h"
@@ -41,7 +42,9 @@ public:
     void OnDblclkPingListctrl(int row);
     void OnDblclkTracerouteListctrl(int row);
 
-    // The start-up probe: an ICMP socket can be opened and its time to live set.
+    // The start-up probe: an ICMP socket of either family can be opened and its time to live
+    // (hop limit) set. A run to the family without one ends at once with its socket's error
+    // (a name too, without IPv4's: the engine opens that socket before the look-up).
     static bool ProbeRawIcmp(platform::CSocketLayer& sockets);
 
 private:

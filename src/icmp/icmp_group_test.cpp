@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 
+#include <unistd.h>
+
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/memory_outputs.h"
 #include "foundation/test_message_box.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
+#include "platform/test_child.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
@@ -141,6 +147,78 @@ TEST_F(IcmpGroupTest, DoubleClickLooksUpTheRowsAddress) {
     EXPECT_EQ(status.Text(), "Ready");
     EXPECT_TRUE(box.texts.empty());
     EXPECT_EQ(dlg.CurrentFunction(), CTarnwickDlg::kNoFunction);  // not changed by it
+}
+
+// The start-up probe and then a ping of each family's loopback, in a child whose sockets of
+// the families given are refused: what the start-up said, whether Go is on, and how each run
+// ended (the message box, its row, or "not started" when Go did nothing).
+std::string StartUpAndPingWithout(const std::vector<std::pair<int, int>>& refused) {
+    return platform::InChild([&] {
+        for (const auto& [family, protocol] : refused) {
+            if (!platform::RefuseSockets(family, protocol)) return std::string("no filter");
+        }
+        CDlgTestScope scope;
+        CTarnwickDlg& dlg = scope.dlg;
+        CRecordingBox box;
+        SetMessageBox(&box);
+        CMemoryList list;
+        CMemoryTextLine statistics;
+        CMemoryTextLine status;
+        dlg.SetOutputs(CTarnwickDlg::kPing, {&list, nullptr, &statistics});
+        dlg.SetStatusLine(&status);
+        dlg.AddGroup(std::make_unique<CIcmpGroup>(dlg));
+        dlg.OnInitDialog();
+        std::string said = box.texts.empty() ? "silent"
+                                             : std::to_string(box.texts.size()) + " box: " +
+                                                   box.texts.front().substr(0, box.texts.front().find('\r'));
+        said += dlg.RawIcmpAvailable() ? ", Go on" : ", Go off";
+        for (const char* host : {"127.0.0.1", "[::1]"}) {
+            box.texts.clear();
+            dlg.SelectFunction(CTarnwickDlg::kPing);
+            dlg.ProcessCommandLine(std::string("Ping://") + host + "?Packets=1?Timeout=2");
+            static_cast<CIcmpPage*>(dlg.Page(CTarnwickDlg::kPing))->EditControls().resolveAddresses =
+                false;
+            dlg.Go();
+            said += std::string("; ") + host + ": ";
+            if (!platform::RunUntil(scope.loop, [&] { return !dlg.IsBusy(); })) {
+                said += "still running";
+            } else if (!box.texts.empty()) {
+                said += box.texts.front();
+            } else if (list.RowCount() > 0) {
+                said += list.GetCell(list.RowCount() - 1, "Msg Type");
+            } else {
+                said += "not started";
+            }
+        }
+        SetMessageBox(nullptr);
+        return said;
+    });
+}
+
+// Go stays on while either family's ICMP socket opens; a run to the family without one ends at
+// once with the socket's error. Without both the start-up says so once and Go stays off.
+TEST(IcmpGroupStartUp, GoStaysOnWhileEitherFamilysSocketOpens) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for both families' raw sockets";
+    const std::pair<int, int> ipv4{AF_INET, IPPROTO_ICMP};
+    const std::pair<int, int> ipv6{AF_INET6, IPPROTO_ICMPV6};
+    const std::string refusal =
+        "Windows Socket Error:\r\nThe function 'socket' returned error 10013 (Permission denied)";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> refused;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"both", {}, "silent, Go on; 127.0.0.1: Echo Reply; [::1]: Echo Reply"},
+        {"ICMPv6 only", {ipv4}, "silent, Go on; 127.0.0.1: " + refusal + "; [::1]: Echo Reply"},
+        {"ICMP only", {ipv6}, "silent, Go on; 127.0.0.1: Echo Reply; [::1]: " + refusal},
+        {"neither", {ipv4, ipv6}, "1 box: This release of Tarnwick requires Sockets 2! Since your computer does not "
+         "have the, Go off; 127.0.0.1: not started; [::1]: not started"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StartUpAndPingWithout(c.refused), c.said);
+    }
 }
 
 }  // namespace

@@ -16,12 +16,29 @@
 namespace platform {
 namespace {
 
-// An IPv4 datagram holds at most 65535 bytes, of which its header takes 20 and UDP's 8.
+// An IPv4 datagram holds at most 65535 bytes, of which its header takes 20 and UDP's 8. The
+// payload of an IPv6 datagram holds at most 65535 bytes without its own header of 40.
 constexpr int kLargestUdpPayload = 65535 - 20 - 8;
+constexpr int kLargestUdp6Payload = 65535 - 8;
 
-int OpenError(int type, int& fd) {
-    fd = ::socket(AF_INET, type | SOCK_CLOEXEC, IPPROTO_ICMP);
+int OpenError(int family, int type, int protocol, int& fd) {
+    fd = ::socket(family, type | SOCK_CLOEXEC, protocol);
     return fd < 0 ? ErrorFromErrno(errno) : 0;
+}
+
+CIcmpSocketFacts ProbeIcmp(int family, int protocol, int level, int hopLimitOption) {
+    CIcmpSocketFacts facts;
+    int raw = -1;
+    facts.rawError = OpenError(family, SOCK_RAW, protocol, raw);
+    const int hops = 5;
+    facts.hopLimitError = ::setsockopt(raw, level, hopLimitOption, &hops, sizeof hops) == 0
+                              ? 0
+                              : ErrorFromErrno(errno);
+    if (raw >= 0) ::close(raw);
+    int datagram = -1;
+    facts.datagramError = OpenError(family, SOCK_DGRAM, protocol, datagram);
+    if (datagram >= 0) ::close(datagram);
+    return facts;
 }
 
 }  // namespace
@@ -41,17 +58,13 @@ CSocketFacts ProbeSocketFacts() {
                                                                                    : LLONG_MAX);
     }
     facts.maxUdpDatagram = kLargestUdpPayload;
-
-    int raw = -1;
-    facts.rawIcmpError = OpenError(SOCK_RAW, raw);
-    const int ttl = 5;
-    facts.ttlError =
-        ::setsockopt(raw, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl) == 0 ? 0 : ErrorFromErrno(errno);
-    if (raw >= 0) ::close(raw);
-
-    int datagram = -1;
-    facts.icmpDatagramError = OpenError(SOCK_DGRAM, datagram);
-    if (datagram >= 0) ::close(datagram);
+    int udp6 = -1;
+    if (OpenError(AF_INET6, SOCK_DGRAM, IPPROTO_UDP, udp6) == 0) {
+        facts.maxUdp6Datagram = kLargestUdp6Payload;
+        ::close(udp6);
+    }
+    facts.icmp = ProbeIcmp(AF_INET, IPPROTO_ICMP, IPPROTO_IP, IP_TTL);
+    facts.icmp6 = ProbeIcmp(AF_INET6, IPPROTO_ICMPV6, IPPROTO_IPV6, IPV6_UNICAST_HOPS);
     for (const CInterfaceAddress& entry : InterfaceIPv6Addresses()) {
         facts.ipv6Addresses.push_back(entry.address.Text() + " (" + entry.interfaceName + ")");
     }

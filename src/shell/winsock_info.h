@@ -16,7 +16,8 @@ struct CWinsockInfo {
     std::string highest;
     std::string maxSockets;
     std::string maxUdpDatagram;
-    std::string general;  // lines end with CR LF; the IPv6 addresses, when any, last
+    std::string general;  // lines end with CR LF: the ICMP sockets of IPv4, then of IPv6, the
+                          // largest IPv6 UDP datagram, the IPv6 addresses (when any) last
 
     static CWinsockInfo From(const platform::CSocketFacts& facts);
     // The report at the moment given: its date line in local time, the numbers, the general
