@@ -44,7 +44,7 @@ public:
 
     // The start-up probe: an ICMP socket of either family can be opened and its time to live
     // (hop limit) set. A run to the family without one ends at once with its socket's error
-    // (a name too, without IPv4's: the engine opens that socket before the look-up).
+    // (a name's run once its look-up has given the address).
     static bool ProbeRawIcmp(platform::CSocketLayer& sockets);
 
 private:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <unistd.h>
 
@@ -149,11 +151,28 @@ TEST_F(IcmpGroupTest, DoubleClickLooksUpTheRowsAddress) {
     EXPECT_EQ(dlg.CurrentFunction(), CTarnwickDlg::kNoFunction);  // not changed by it
 }
 
+// Gives this process a hosts file of its own that names ::1 "six.test" (and nothing goes to a
+// name server for it): a mount namespace of its own with the file bound over /etc/hosts.
+bool NameTheIPv6Loopback() {
+    char path[] = "/tmp/tarnwick-hosts-XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd < 0) return false;
+    const std::string text = "127.0.0.1 localhost\n::1 six.test\n";
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    const bool bound = written && ::unshare(CLONE_NEWNS) == 0 &&
+                       ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                       ::mount(path, "/etc/hosts", nullptr, MS_BIND, nullptr) == 0;
+    ::unlink(path);
+    return bound;
+}
+
 // The start-up probe and then a ping of each family's loopback, in a child whose sockets of
 // the families given are refused: what the start-up said, whether Go is on, and how each run
 // ended (the message box, its row, or "not started" when Go did nothing).
 std::string StartUpAndPingWithout(const std::vector<std::pair<int, int>>& refused) {
     return platform::InChild([&] {
+        if (!NameTheIPv6Loopback()) return std::string("no hosts file of its own");
         for (const auto& [family, protocol] : refused) {
             if (!platform::RefuseSockets(family, protocol)) return std::string("no filter");
         }
@@ -172,7 +191,7 @@ std::string StartUpAndPingWithout(const std::vector<std::pair<int, int>>& refuse
                                              : std::to_string(box.texts.size()) + " box: " +
                                                    box.texts.front().substr(0, box.texts.front().find('\r'));
         said += dlg.RawIcmpAvailable() ? ", Go on" : ", Go off";
-        for (const char* host : {"127.0.0.1", "[::1]"}) {
+        for (const char* host : {"127.0.0.1", "[::1]", "six.test"}) {
             box.texts.clear();
             dlg.SelectFunction(CTarnwickDlg::kPing);
             dlg.ProcessCommandLine(std::string("Ping://") + host + "?Packets=1?Timeout=2");
@@ -209,11 +228,13 @@ TEST(IcmpGroupStartUp, GoStaysOnWhileEitherFamilysSocketOpens) {
         std::string said;
     };
     const Case cases[] = {
-        {"both", {}, "silent, Go on; 127.0.0.1: Echo Reply; [::1]: Echo Reply"},
-        {"ICMPv6 only", {ipv4}, "silent, Go on; 127.0.0.1: " + refusal + "; [::1]: Echo Reply"},
-        {"ICMP only", {ipv6}, "silent, Go on; 127.0.0.1: Echo Reply; [::1]: " + refusal},
+        {"both", {}, "silent, Go on; 127.0.0.1: Echo Reply; [::1]: Echo Reply; six.test: Echo Reply"},
+        {"ICMPv6 only", {ipv4},
+         "silent, Go on; 127.0.0.1: " + refusal + "; [::1]: Echo Reply; six.test: Echo Reply"},
+        {"ICMP only", {ipv6},
+         "silent, Go on; 127.0.0.1: Echo Reply; [::1]: " + refusal + "; six.test: " + refusal},
         {"neither", {ipv4, ipv6}, "1 box: This release of Tarnwick requires Sockets 2! Since your computer does not "
-         "have the, Go off; 127.0.0.1: not started; [::1]: not started"},
+         "have the, Go off; 127.0.0.1: not started; [::1]: not started; six.test: not started"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -88,10 +88,23 @@ void CICMPSocket::Go() {
         if (!m_walk.First(m_current)) return Cancel();
         m_hostText = m_current.Text();
     }
-    // The socket of the first address, the IPv4 one for a name; a name that turns out to be
-    // IPv6 opens the ICMPv6 one after its look-up.
-    if (!OpenSocket(IsIPv6Literal(m_hostText) ? kEchoIPv6 : kEchoIPv4, 12)) return;
+    if (!OpenFirstSocket()) return;
     PrepareTarget(11, 12);
+}
+
+// A name's family is known only after its look-up, which opens the socket of the address
+// found (StartWithPeer); until then the run holds the socket it can have.
+bool CICMPSocket::OpenFirstSocket() {
+    const bool ipv6 = IsIPv6Literal(m_hostText);
+    CEchoSocketFailure failure;
+    if (m_sockets.Open(ipv6 ? kEchoIPv6 : kEchoIPv4, 12, failure) != INVALID_SOCKET) return true;
+    const std::string lower = LowerCase(m_hostText);
+    const bool name = m_mode != kPingRangeMode && lower != "me" && lower != "myself" &&
+                      !EchoAddressFromText(m_hostText);
+    CEchoSocketFailure ignored;
+    if (name && m_sockets.Open(kEchoIPv6, 12, ignored) != INVALID_SOCKET) return true;
+    FailCall(failure.failure, failure.call, failure.error);
+    return false;
 }
 
 bool CICMPSocket::OpenSocket(const CEchoFamily& family, int selectFailure) {

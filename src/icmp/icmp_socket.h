@@ -113,6 +113,9 @@ private:
     // The run's socket of the family, opened unless it is; the run ends with the failure
     // (10, or selectFailure for its notifications) when it cannot be.
     bool OpenSocket(const CEchoFamily& family, int selectFailure);
+    // Go's socket: that of the typed address's family; for a name the IPv4 one, or the
+    // ICMPv6 one when only that opens.
+    bool OpenFirstSocket();
     void OnEchoSelect(const CEchoFamily& family, long event, int error) override;
     void StartWithPeer(const platform::CSocketAddress& address, int selectFailure);
     void SendEcho();
