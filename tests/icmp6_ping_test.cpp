@@ -19,6 +19,7 @@
 #include "foundation/socket_error_text.h"
 #include "platform/settings_store.h"
 #include "support/cli.h"
+#include "support/echo_runs.h"
 #include "support/netns.h"
 #include "support/text_files.h"
 
@@ -84,16 +85,6 @@ std::vector<std::string> Cells(const std::string& line) {
     return cells;
 }
 
-// Each line matches its pattern, and there are as many lines as patterns.
-void ExpectRows(const std::string& text, const std::vector<std::string>& patterns) {
-    const std::vector<std::string> lines = Lines(text);
-    ASSERT_EQ(lines.size(), patterns.size()) << text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i])))
-            << "line " << i << ": " << lines[i] << "\nnot: " << patterns[i];
-    }
-}
-
 // The answering address and TTL of each row (the lines between heading and statistics).
 std::vector<std::pair<std::string, std::string>> Answers(const std::string& text) {
     std::vector<std::pair<std::string, std::string>> answers;
@@ -127,19 +118,6 @@ std::vector<std::string> PeerTraceHops(const std::string& text) {
     }
     return hops;
 }
-
-std::string Printed(std::string text) {
-    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
-    return text + "\n";
-}
-
-constexpr char kHeading[] = "#\tAddress\tHost Name\tMsg Type\tTTL\tTime";
-
-struct CUser {
-    const char* name;
-    bool asNobody;
-};
-constexpr CUser kUsers[] = {{"root", false}, {"nobody", true}};
 
 class Icmp6PingTest : public ::testing::Test {
 protected:
@@ -182,7 +160,7 @@ protected:
 std::unique_ptr<CChain> Icmp6PingTest::s_chain;
 
 TEST_F(Icmp6PingTest, PingMatchesThePeerPingAndLogsTheRun) {
-    for (const CUser& user : kUsers) {
+    for (const CEchoUser& user : kEchoUsers) {
         SCOPED_TRACE(user.name);
         CCliFolders folders;
         CRunResult run = Run(folders,
@@ -191,7 +169,7 @@ TEST_F(Icmp6PingTest, PingMatchesThePeerPingAndLogsTheRun) {
                              user.asNobody);
         EXPECT_EQ(run.status, 0) << run.err;
         const std::string row = "\tfd00:61:4::2\ttarget\\.test\tEcho Reply\t61\t\\d+";
-        ExpectRows(run.out, {kHeading, "1" + row, "2" + row, "3" + row,
+        ExpectLines(run.out, {kEchoHeading, "1" + row, "2" + row, "3" + row,
                              "Out 3, in 3, loss 0%, times \\(min/avg/max\\) \\d+/\\d+/\\d+"});
         const CRunResult peer = Peer("ping -6 -n -c 3 -i 0.2 -W 2 fd00:61:4::2", user.asNobody);
         EXPECT_EQ(peer.status, 0) << peer.out << peer.err;
@@ -241,7 +219,7 @@ TEST_F(Icmp6PingTest, HostForms) {
         SCOPED_TRACE(c.parameters);
         CRunResult run = Run(folders, {withDevice(c.parameters)});
         EXPECT_EQ(run.status, 0) << run.err;
-        ExpectRows(run.out, {kHeading, withDevice(c.row), "Out 1, in 1, .*"});
+        ExpectLines(run.out, {kEchoHeading, withDevice(c.row), "Out 1, in 1, .*"});
     }
 }
 
@@ -255,13 +233,13 @@ TEST_F(Icmp6PingTest, ARangeTypedIntoPingIsNoHost) {
 
 TEST_F(Icmp6PingTest, TraceRouteMatchesThePeerTrace) {
     const std::vector<std::string> rows = {
-        kHeading,
+        kEchoHeading,
         "1\tfd00:61:1::2\tr1\\.test\tHop Limit Exceeded\t64\t\\d+",
         "2\tfd00:61:2::2\tr2\\.test\tHop Limit Exceeded\t63\t\\d+",
         "3\tfd00:61:3::2\tr3\\.test\tHop Limit Exceeded\t62\t\\d+",
         "4\tfd00:61:4::2\ttarget\\.test\tEcho Reply\t61\t\\d+",
         "Out 4, in 4, loss 0%, .*"};
-    for (const CUser& user : kUsers) {
+    for (const CEchoUser& user : kEchoUsers) {
         for (const char* atOnce : {"1", "16"}) {
             SCOPED_TRACE(std::string(user.name) + ", probes at once " + atOnce);
             CCliFolders folders;
@@ -272,7 +250,7 @@ TEST_F(Icmp6PingTest, TraceRouteMatchesThePeerTrace) {
                                       atOnce},
                                  user.asNobody);
             EXPECT_EQ(run.status, 0) << run.err;
-            ExpectRows(run.out, rows);
+            ExpectLines(run.out, rows);
             const CRunResult peer =
                 Peer("traceroute -6 -I -N 1 -n -q 1 -w 1 -m 10 fd00:61:4::2", user.asNobody);
             EXPECT_EQ(peer.status, 0) << peer.out << peer.err;
@@ -302,7 +280,7 @@ TEST_F(Icmp6PingTest, UnreachableDestinationsMatchThePeerPing) {
         // Nobody answers r3's neighbour solicitations for it.
         {"fd00:61:4::99", "1\tfd00:61:3::2\tr3\\.test\tAddress Unreachable\t62\t\\d+"},
     };
-    for (const CUser& user : kUsers) {
+    for (const CEchoUser& user : kEchoUsers) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(user.name) + " " + c.target);
             CCliFolders folders;
@@ -310,7 +288,7 @@ TEST_F(Icmp6PingTest, UnreachableDestinationsMatchThePeerPing) {
                 Run(folders, {std::string("Ping://") + c.target + "?Packets=1?Timeout=6"},
                     user.asNobody);
             EXPECT_EQ(run.status, 0) << run.err;
-            ExpectRows(run.out, {kHeading, c.row, "Out 1, in 1, .*"});
+            ExpectLines(run.out, {kEchoHeading, c.row, "Out 1, in 1, .*"});
             const CRunResult peer =
                 Peer(std::string("ping -6 -n -c 1 -W 6 ") + c.target, user.asNobody);
             const auto answers = PeerPingAnswers(peer.out);
@@ -325,7 +303,7 @@ TEST_F(Icmp6PingTest, UnreachableDestinationsMatchThePeerPing) {
 // so the next requests cannot be sent ("Message too long") and are counted as lost. More
 // than this host's own link carries is refused at once.
 TEST_F(Icmp6PingTest, DontFragmentAndPacketTooBig) {
-    for (const CUser& user : kUsers) {
+    for (const CEchoUser& user : kEchoUsers) {
         SCOPED_TRACE(user.name);
         ASSERT_TRUE(s_chain->h0.Exec("ip -6 route flush cache"));  // forget the path's size
         CCliFolders folders;
@@ -335,8 +313,8 @@ TEST_F(Icmp6PingTest, DontFragmentAndPacketTooBig) {
                               "Ping://fd00:61:4::2?Packets=3?Packet Size=1400?Timeout=2?Delay=100"},
                              user.asNobody);
         EXPECT_EQ(run.status, 0) << run.err;
-        ExpectRows(run.out,
-                   {kHeading, "1\tfd00:61:2::2\tr2\\.test\tPacket Too Big \\(MTU=1400\\)\t63\t\\d+",
+        ExpectLines(run.out,
+                   {kEchoHeading, "1\tfd00:61:2::2\tr2\\.test\tPacket Too Big \\(MTU=1400\\)\t63\t\\d+",
                     "2\t\tMessage too long\t\t\t", "3\t\tMessage too long\t\t\t",
                     "Out 3, in 1, loss 66%, .*"});
         EXPECT_NE(folders.ReadDataFile("Ping.log").find("Don't Fragment: Yes\r\n"),
@@ -352,7 +330,7 @@ TEST_F(Icmp6PingTest, DontFragmentAndPacketTooBig) {
         CRunResult local =
             Run(folders, {"Ping://fd00:61:4::2?Packets=1?Packet Size=2000"}, user.asNobody);
         EXPECT_EQ(local.status, 0) << local.err;
-        ExpectRows(local.out, {kHeading, "1\t\tMessage too long\t\t\t", "Out 1, in 0, .*"});
+        ExpectLines(local.out, {kEchoHeading, "1\t\tMessage too long\t\t\t", "Out 1, in 0, .*"});
     }
 }
 

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "support/cli.h"
+#include "support/echo_runs.h"
 #include "support/netns.h"
 #include "support/text_files.h"
 
@@ -31,8 +32,6 @@ constexpr char kHosts[] =
 constexpr char kNsswitch[] = "passwd: files\ngroup: files\nhosts: files\n";
 constexpr const char* kLive[] = {"fd00:69:9::1",  "fd00:69:9::2", "fd00:69:9::5",
                                  "fd00:69:9::17", "fd00:69:9::20"};
-constexpr char kHeading[] = "#\tAddress\tHost Name\tMsg Type\tTTL\tTime";
-
 struct CNet {
     CNetns s0{"s6r"}, lan{"l6r"};
     bool ok = false;
@@ -61,20 +60,7 @@ struct CNet {
     }
 };
 
-struct CUser {
-    const char* name;
-    bool asNobody;
-};
-constexpr CUser kUsers[] = {{"root", false}, {"nobody", true}};
 constexpr const char* kAtOnce[] = {"1", "256"};
-
-void ExpectLines(const std::vector<std::string>& lines, const std::vector<std::string>& patterns) {
-    ASSERT_EQ(lines.size(), patterns.size()) << ::testing::PrintToString(lines);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i])))
-            << lines[i] << "\nnot: " << patterns[i];
-    }
-}
 
 // A line of the generated hosts file, "%-25s%s" as a pattern.
 std::string HostsLine(const std::string& address, const std::string& name) {
@@ -158,7 +144,7 @@ std::set<std::string> PeerLive(const CRunOptions& options) {
 }
 
 TEST_F(Icmp6RangeTest, RangeListsTheLiveHostsAsFpingFindsThemAndWritesTheirNames) {
-    for (const CUser& user : kUsers) {
+    for (const CEchoUser& user : kEchoUsers) {
         const std::set<std::string> peer = PeerLive(InS0(user.asNobody));
         EXPECT_EQ(peer, std::set<std::string>(std::begin(kLive), std::end(kLive))) << user.name;
         for (const char* atOnce : kAtOnce) {
@@ -171,7 +157,7 @@ TEST_F(Icmp6RangeTest, RangeListsTheLiveHostsAsFpingFindsThemAndWritesTheirNames
                                         user.asNobody);
             ASSERT_EQ(run.status, 0) << run.out << run.err;
             ExpectLines(Lines(run.out),
-                        {kHeading, "1\tfd00:69:9::1\tgw6\\.lan\tEcho Reply\t64\t\\d+",
+                        {kEchoHeading, "1\tfd00:69:9::1\tgw6\\.lan\tEcho Reply\t64\t\\d+",
                          "2\tfd00:69:9::2\tUnavailable\tEcho Reply\t64\t\\d+",
                          "3\tfd00:69:9::5\talpha6\\.lan\tEcho Reply\t64\t\\d+",
                          "4\tfd00:69:9::17\tbeta6\\.lan\tEcho Reply\t64\t\\d+",
@@ -201,7 +187,7 @@ TEST_F(Icmp6RangeTest, RangeListsTheLiveHostsAsFpingFindsThemAndWritesTheirNames
 }
 
 TEST_F(Icmp6RangeTest, AddressFileOfBothFamiliesGivesRowsForBoth) {
-    for (const CUser& user : kUsers) {
+    for (const CEchoUser& user : kEchoUsers) {
         for (const char* atOnce : kAtOnce) {
             SCOPED_TRACE(std::string(user.name) + ", probes at once " + atOnce);
             CCliFolders folders;
@@ -217,7 +203,7 @@ TEST_F(Icmp6RangeTest, AddressFileOfBothFamiliesGivesRowsForBoth) {
                 "NetScanner://" + file + "?Type Of Scan=Ping Addresses?Probes At Once=" + atOnce,
                 user.asNobody);
             ASSERT_EQ(run.status, 0) << run.out << run.err;
-            ExpectLines(Lines(run.out), {kHeading, "1\tfd00:69:9::5\talpha6\\.lan\tEcho Reply\t64\t\\d+",
+            ExpectLines(Lines(run.out), {kEchoHeading, "1\tfd00:69:9::5\talpha6\\.lan\tEcho Reply\t64\t\\d+",
                                          "2\t10\\.69\\.9\\.7\tfour\\.lan\tEcho Reply\t64\t\\d+",
                                          "3\tfd00:69:9::17\tbeta6\\.lan\tEcho Reply\t64\t\\d+",
                                          "4\t10\\.69\\.9\\.1\tUnavailable\tEcho Reply\t64\t\\d+"});

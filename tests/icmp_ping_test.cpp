@@ -19,6 +19,7 @@
 #include "foundation/socket_error_text.h"
 #include "platform/settings_store.h"
 #include "support/cli.h"
+#include "support/echo_runs.h"
 #include "support/netns.h"
 
 using namespace testsupport;
@@ -71,45 +72,6 @@ struct CChain {
     }
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// Each line matches its pattern, and there are as many lines as patterns.
-void ExpectLines(const std::string& text, const std::vector<std::string>& patterns) {
-    const std::vector<std::string> lines = Lines(text);
-    ASSERT_EQ(lines.size(), patterns.size()) << text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_TRUE(std::regex_match(lines[i], std::regex(patterns[i])))
-            << "line " << i << ": " << lines[i] << "\nnot: " << patterns[i];
-    }
-}
-
-int CountOf(const std::string& text, const std::string& what) {
-    int count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
-// A message box's text as tarnwick-cli prints it on standard error.
-std::string Printed(std::string text) {
-    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
-    return text + "\n";
-}
-
-constexpr char kHeading[] = "#\tAddress\tHost Name\tMsg Type\tTTL\tTime";
-
-struct CUser {
-    const char* name;
-    bool asNobody;
-};
-constexpr CUser kUsers[] = {{"root", false}, {"nobody", true}};
-
 class IcmpPingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -138,13 +100,13 @@ protected:
 std::unique_ptr<CChain> IcmpPingTest::s_chain;
 
 TEST_F(IcmpPingTest, PingOfMeAnswersFromLoopbackAndLogsTheRun) {
-    for (const CUser& user : kUsers) {
+    for (const CEchoUser& user : kEchoUsers) {
         SCOPED_TRACE(user.name);
         CCliFolders folders;
         CRunResult run = Run(folders, {"Ping://me?Packets=3?Delay=100?Timeout=1"}, user.asNobody);
         EXPECT_EQ(run.status, 0) << run.err;
         const std::string row = "\t127\\.0\\.0\\.1\tlocalhost\tEcho Reply\t64\t\\d+";
-        ExpectLines(run.out, {kHeading, "1" + row, "2" + row, "3" + row,
+        ExpectLines(run.out, {kEchoHeading, "1" + row, "2" + row, "3" + row,
                               "Out 3, in 3, loss 0%, times \\(min/avg/max\\) \\d+/\\d+/\\d+"});
         const std::string line =
             " localhost \\(127\\.0\\.0\\.1\\): Echo Reply, ttl=64, \\d+ ms\r\n";
@@ -166,7 +128,7 @@ TEST_F(IcmpPingTest, NamesOfThisHostInAnyLetterCase) {
     for (const char* name : {"MySelf", "ME", "myself"}) {
         CRunResult run = Run({std::string("Ping://") + name + "?Packets=1?Timeout=1"});
         EXPECT_EQ(run.status, 0) << name << run.err;
-        ExpectLines(run.out, {kHeading, "1\t127\\.0\\.0\\.1\tlocalhost\tEcho Reply\t64\t\\d+",
+        ExpectLines(run.out, {kEchoHeading, "1\t127\\.0\\.0\\.1\tlocalhost\tEcho Reply\t64\t\\d+",
                               "Out 1, in 1, loss 0%, .*"});
     }
     // Any other word is a host name, here one the hosts file does not know.
@@ -193,14 +155,14 @@ TEST_F(IcmpPingTest, UnknownHostEndsWithTheLookUpFailure) {
 }
 
 TEST_F(IcmpPingTest, TraceRouteListsEachRouterAndEndsAtTheTarget) {
-    for (const CUser& user : kUsers) {
+    for (const CEchoUser& user : kEchoUsers) {
         SCOPED_TRACE(user.name);
         CCliFolders folders;
         CRunResult run =
             Run(folders, {"TraceRoute://target.test?Start With Hop=1?End With Hop=10?Timeout=1"},
                 user.asNobody);
         EXPECT_EQ(run.status, 0) << run.err;
-        ExpectLines(run.out, {kHeading, "1\t10\\.61\\.1\\.2\tr1\\.test\tTTL Exceeded\t64\t\\d+",
+        ExpectLines(run.out, {kEchoHeading, "1\t10\\.61\\.1\\.2\tr1\\.test\tTTL Exceeded\t64\t\\d+",
                               "2\t10\\.61\\.2\\.2\tr2\\.test\tTTL Exceeded\t63\t\\d+",
                               "3\t10\\.61\\.3\\.2\tr3\\.test\tTTL Exceeded\t62\t\\d+",
                               "4\t10\\.61\\.4\\.2\ttarget\\.test\tEcho Reply\t61\t\\d+",
@@ -223,16 +185,16 @@ TEST_F(IcmpPingTest, TraceRouteHopRanges) {
     const Case cases[] = {
         // The last hop ends the trace before the target.
         {"TraceRoute://10.61.4.2?Start With Hop=2?End With Hop=3?Timeout=1",
-         {kHeading, "1\t10\\.61\\.2\\.2\tr2\\.test\tTTL Exceeded\t63\t\\d+",
+         {kEchoHeading, "1\t10\\.61\\.2\\.2\tr2\\.test\tTTL Exceeded\t63\t\\d+",
           "2\t10\\.61\\.3\\.2\tr3\\.test\tTTL Exceeded\t62\t\\d+", "Out 2, in 2, .*"}},
         // A first hop above the last: one request with the first hop's time to live.
         {"TraceRoute://10.61.4.2?Start With Hop=3?End With Hop=2?Timeout=1",
-         {kHeading, "1\t10\\.61\\.3\\.2\tr3\\.test\tTTL Exceeded\t62\t\\d+", "Out 1, in 1, .*"}},
+         {kEchoHeading, "1\t10\\.61\\.3\\.2\tr3\\.test\tTTL Exceeded\t62\t\\d+", "Out 1, in 1, .*"}},
         // A first hop of 0 counts as 1; a bookmark's "Start From Hop" is read too.
         {"TraceRoute://10.61.4.2?Start With Hop=0?End With Hop=1?Timeout=1",
-         {kHeading, "1\t10\\.61\\.1\\.2\tr1\\.test\tTTL Exceeded\t64\t\\d+", "Out 1, in 1, .*"}},
+         {kEchoHeading, "1\t10\\.61\\.1\\.2\tr1\\.test\tTTL Exceeded\t64\t\\d+", "Out 1, in 1, .*"}},
         {"TraceRoute://10.61.4.2?Start From Hop=4?Timeout=1",
-         {kHeading, "1\t10\\.61\\.4\\.2\ttarget\\.test\tEcho Reply\t61\t\\d+", "Out 1, in 1, .*"}},
+         {kEchoHeading, "1\t10\\.61\\.4\\.2\ttarget\\.test\tEcho Reply\t61\t\\d+", "Out 1, in 1, .*"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameters);
@@ -243,7 +205,7 @@ TEST_F(IcmpPingTest, TraceRouteHopRanges) {
 }
 
 TEST_F(IcmpPingTest, SilentHostGivesNoResponseRows) {
-    for (const CUser& user : kUsers) {
+    for (const CEchoUser& user : kEchoUsers) {
         SCOPED_TRACE(user.name);
         CCliFolders folders;
         CRunResult run = Run(folders,
@@ -251,7 +213,7 @@ TEST_F(IcmpPingTest, SilentHostGivesNoResponseRows) {
                               "Ping://10.61.5.2?Packets=2?Timeout=1?Delay=100"},
                              user.asNobody);
         EXPECT_EQ(run.status, 0) << run.err;
-        ExpectLines(run.out, {kHeading, "1\t\tNo response\t\t\t", "2\t\tNo response\t\t\t",
+        ExpectLines(run.out, {kEchoHeading, "1\t\tNo response\t\t\t", "2\t\tNo response\t\t\t",
                               "Out 2, in 0, loss 100%, times \\(min/avg/max\\) 0/0/0"});
         const std::string log = folders.ReadDataFile("Ping.log");
         EXPECT_NE(log.find("Address: 10.61.5.2 - 10.61.5.2\r\n"), std::string::npos) << log;
@@ -285,13 +247,13 @@ TEST_F(IcmpPingTest, NoIcmpSocketForNobodyWithoutPingGroups) {
 }
 
 TEST_F(IcmpPingTest, DontFragmentRefusesWhatTheLinkCannotCarry) {
-    for (const CUser& user : kUsers) {
+    for (const CEchoUser& user : kEchoUsers) {
         SCOPED_TRACE(user.name);
         CCliFolders folders;
         const std::string parameters = "Ping://10.61.4.2?Packets=1?Packet Size=2000?Timeout=1";
         CRunResult plain = Run(folders, {parameters}, user.asNobody);
         EXPECT_EQ(plain.status, 0) << plain.err;
-        ExpectLines(plain.out, {kHeading, "1\t10\\.61\\.4\\.2\ttarget\\.test\tEcho Reply\t61\t\\d+",
+        ExpectLines(plain.out, {kEchoHeading, "1\t10\\.61\\.4\\.2\ttarget\\.test\tEcho Reply\t61\t\\d+",
                                 "Out 1, in 1, .*"});
         const std::string settings = folders.Config() + "/Tarnwick.conf";
         platform::CSettingsStore(settings).SetNumber("Ping", "Don't Fragment", 1);
@@ -300,7 +262,7 @@ TEST_F(IcmpPingTest, DontFragmentRefusesWhatTheLinkCannotCarry) {
         CRunResult refused = Run(folders, {parameters}, user.asNobody);
         EXPECT_EQ(refused.status, 0) << refused.err;
         EXPECT_EQ(refused.err, "");
-        ExpectLines(refused.out, {kHeading, "1\t\tMessage too long\t\t\t", "Out 1, in 0, .*"});
+        ExpectLines(refused.out, {kEchoHeading, "1\t\tMessage too long\t\t\t", "Out 1, in 0, .*"});
         const std::string log = folders.ReadDataFile("Ping.log");
         EXPECT_NE(log.find("Don't Fragment: Yes\r\n"), std::string::npos);
         EXPECT_NE(log.find("\r\n#1 Message too long\r\n"), std::string::npos) << log;
@@ -311,7 +273,7 @@ TEST_F(IcmpPingTest, DontFragmentRefusesWhatTheLinkCannotCarry) {
 // host then knows the path's size, so the next requests cannot be sent ("Message too long",
 // 10040) and are counted as lost, as a peer ping counts them, while the run goes on.
 TEST_F(IcmpPingTest, DontFragmentAfterFragmentationNeededCountsLostRequests) {
-    for (const CUser& user : kUsers) {
+    for (const CEchoUser& user : kEchoUsers) {
         SCOPED_TRACE(user.name);
         ASSERT_TRUE(s_chain->h0.Sysctl("net.ipv4.route.flush", "1"));  // forget the path's size
         CCliFolders folders;
@@ -325,7 +287,7 @@ TEST_F(IcmpPingTest, DontFragmentAfterFragmentationNeededCountsLostRequests) {
         EXPECT_EQ(run.status, 0) << run.err;
         ExpectLines(
             run.out,
-            {kHeading, "1\t10\\.61\\.2\\.2\t[^\t]*\tFragmentation needed and DF set\t\\d+\t\\d+",
+            {kEchoHeading, "1\t10\\.61\\.2\\.2\t[^\t]*\tFragmentation needed and DF set\t\\d+\t\\d+",
              "2\t\tMessage too long\t\t\t", "3\t\tMessage too long\t\t\t",
              "Out 3, in 1, loss 66%, .*"});
     }
@@ -358,7 +320,7 @@ TEST_F(IcmpResponderTest, MessagesThatAnswerNothingAreIgnored) {
         Run({"--trace-files", "yes", "Ping://10.61.6.2?Packets=2?Timeout=1?Delay=100"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string row = "\t10\\.61\\.6\\.2\tfake\\.test\tEcho Reply\t64\t\\d+";
-    ExpectLines(run.out, {kHeading, "1" + row, "2" + row, "Out 2, in 2, loss 0%, .*"});
+    ExpectLines(run.out, {kEchoHeading, "1" + row, "2" + row, "Out 2, in 2, loss 0%, .*"});
     // Each request met a reply of another process and two time-exceeded
     // messages whose quote does not hold, then its answer. (The replies too
     // short for an ICMP header never reach a socket: the kernel drops them.)
@@ -381,13 +343,13 @@ TEST_F(IcmpResponderTest, LateAnswers) {
         {"during the pause after its time-out the answer still counts, with the same number",
          "1500",
          "Ping://10.61.6.2?Packets=2?Timeout=1?Delay=2000",
-         {kHeading, "1\t\tNo response\t\t\t", "1" + from + "1[4-9]\\d\\d", "2" + from + "\\d{1,3}",
+         {kEchoHeading, "1\t\tNo response\t\t\t", "1" + from + "1[4-9]\\d\\d", "2" + from + "\\d{1,3}",
           "Out 2, in 2, loss 0%, .*"}},
         // The first answer comes while the second request waits for its own.
         {"once the next request is out it counts no more",
          "1500,600",
          "Ping://10.61.6.2?Packets=2?Timeout=1?Delay=100",
-         {kHeading, "1\t\tNo response\t\t\t", "2" + from + "[56]\\d\\d",
+         {kEchoHeading, "1\t\tNo response\t\t\t", "2" + from + "[56]\\d\\d",
           "Out 2, in 1, loss 50%, .*"}},
     };
     for (const Case& c : cases) {
@@ -407,7 +369,7 @@ TEST_F(IcmpResponderTest, APauseLongerThanTheTimeOutNeverMakesANoResponseRow) {
     CRunResult run = Run({"Ping://10.61.6.2?Packets=2?Timeout=1?Delay=1500"});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string row = "\t10\\.61\\.6\\.2\tfake\\.test\tEcho Reply\t64\t\\d+";
-    ExpectLines(run.out, {kHeading, "1" + row, "2" + row, "Out 2, in 2, loss 0%, .*"});
+    ExpectLines(run.out, {kEchoHeading, "1" + row, "2" + row, "Out 2, in 2, loss 0%, .*"});
 }
 
 }  // namespace
