@@ -39,6 +39,8 @@ protected:
     // the run's earlier chunks), and the status "Receiving data ... N bytes" with the count of
     // the characters shown in the pane.
     void ShowReceivedText(std::span<const std::uint8_t> bytes);
+    // The next received chunk starts a new answer (of another server in the same run).
+    void BeginAnswer() { m_received.Reset(); }
 
     // The first step of a run: shows "Resolving host". An IPv4 or IPv6 address goes into
     // address (port 0) and gives true; otherwise the look-up is started (failure `failureCode`

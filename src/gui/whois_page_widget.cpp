@@ -10,13 +10,17 @@ CWhoIsPageWidget::CWhoIsPageWidget(CWhoIsPage& page, QWidget* parent)
     m_host = MakeHostCombo("Host or Address", this);
     m_query = MakeHostCombo("Query", this);
     m_clearOutput = new QCheckBox("C&lear Output", this);
+    m_followReferrals = new QCheckBox("Follow &Referrals", this);
+    m_followReferrals->setToolTip("Ask the servers the answers refer to, starting at the root "
+                                  "registry's server when no host is given");
     grid->addWidget(MakeLabel("Host or &Address:", m_host, this), 0, 0);
     grid->addWidget(m_host, 0, 1);
     grid->addWidget(MakeLabel("&Query:", m_query, this), 1, 0);
     grid->addWidget(m_query, 1, 1);
     grid->addWidget(m_clearOutput, 2, 1);
+    grid->addWidget(m_followReferrals, 3, 1);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(3, 1);
+    grid->setRowStretch(4, 1);
 
     // A selection from a combo's list counts as an edit of its text.
     connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
@@ -30,6 +34,8 @@ CWhoIsPageWidget::CWhoIsPageWidget(CWhoIsPage& page, QWidget* parent)
     });
     connect(m_clearOutput, &QCheckBox::toggled, this,
             [this](bool on) { m_page.OnClearOutputClicked(on); });
+    connect(m_followReferrals, &QCheckBox::toggled, this,
+            [this](bool on) { m_page.OnFollowReferralsClicked(on); });
     ShowModel();
 }
 
@@ -38,5 +44,6 @@ void CWhoIsPageWidget::Refresh() {
     ShowCombo(m_host, m_page.RecentHosts(), controls.host);
     ShowCombo(m_query, m_page.RecentQueries(), controls.query);
     ShowCheck(m_clearOutput, controls.clearOutput);
+    ShowCheck(m_followReferrals, controls.followReferrals);
     setEnabled(m_page.IsEnabled());
 }

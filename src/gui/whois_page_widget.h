@@ -1,5 +1,5 @@
 // CWhoIsPageWidget: the WhoIs page: host and query combos, each with its recent list, and
-// "Clear Output", bound to CWhoIsPage.
+// "Clear Output" and "Follow Referrals", bound to CWhoIsPage.
 #pragma once
 
 #include "gui/page_widget.h"
@@ -16,4 +16,5 @@ private:
     QComboBox* m_host;
     QComboBox* m_query;
     QCheckBox* m_clearOutput;
+    QCheckBox* m_followReferrals;
 };

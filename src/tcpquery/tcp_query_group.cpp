@@ -10,14 +10,6 @@ constexpr int kQuoteOfDayPort = 17;
 
 }  // namespace
 
-CTCPQueryCompletion::CTCPQueryCompletion(IFunctionHost& host, int function, const char* traceName)
-    : CTCPSocket(host.Loop()), m_host(host), m_function(function), m_traceName(traceName) {}
-
-void CTCPQueryCompletion::OnFinished() {
-    WriteTrace(m_traceName);
-    m_host.FinishFunction(m_function);
-}
-
 CTCPQueryGroup::CTCPQueryGroup(IFunctionHost& host)
     : m_host(host),
       m_fingerPage(host.Settings(), host.HostInput()),
@@ -59,12 +51,16 @@ void CTCPQueryGroup::WhoIs() {
     m_host.SetCurrentFunction(IFunctionHost::kWhoIs);
     m_whoIsPage.OnStore();
     CWhoIsPage::CValues& fields = m_whoIsPage.Fields();
-    if (!HostEntered(m_host, fields.host)) return;
-    m_whoIsPage.RecentHosts().Add(fields.host);
+    // A chain of referrals starts where the registries do when no host is given.
+    const bool fromRoot = fields.followReferrals && fields.host.empty();
+    if (!fromRoot && !HostEntered(m_host, fields.host)) return;
+    if (!fromRoot) m_whoIsPage.RecentHosts().Add(fields.host);
     m_whoIsPage.RecentQueries().Add(fields.query);
     m_whoIsPage.OnShow();
     m_host.BeginFunction();
-    Start(m_whoIs, IFunctionHost::kWhoIs, "WhoIs", SplitHostPort(fields.host, kWhoIsPort),
+    m_whoIs.SetFollowReferrals(fields.followReferrals, fields.timeout);
+    Start(m_whoIs, IFunctionHost::kWhoIs, "WhoIs",
+          SplitHostPort(fromRoot ? CWhoIsPage::RootServer() : fields.host, kWhoIsPort),
           fields.query, m_host.Settings().GetText("WhoIs", "FireWall"), fields.clearOutput);
 }
 

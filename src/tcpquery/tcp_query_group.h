@@ -10,32 +10,16 @@
 #include "tcpquery/finger_page.h"
 #include "tcpquery/host_port.h"
 #include "tcpquery/quote_of_day_page.h"
+#include "tcpquery/tcp_query_completion.h"
 #include "tcpquery/tcp_socket.h"
+#include "tcpquery/whois.h"
 #include "tcpquery/whois_page.h"
-
-// A TCP query engine whose completion returns the main window to idle for one function.
-class CTCPQueryCompletion : public CTCPSocket {
-public:
-    CTCPQueryCompletion(IFunctionHost& host, int function, const char* traceName);
-    void OnFinished() override;
-
-private:
-    IFunctionHost& m_host;
-    int m_function;
-    const char* m_traceName;
-};
 
 class CFinger : public CTCPQueryCompletion {
 public:
     explicit CFinger(IFunctionHost& host)
         : CTCPQueryCompletion(host, IFunctionHost::kFinger, "CTarnwickDlg::CFinger::OnFinished()") {
     }
-};
-
-class CWhoIs : public CTCPQueryCompletion {
-public:
-    explicit CWhoIs(IFunctionHost& host)
-        : CTCPQueryCompletion(host, IFunctionHost::kWhoIs, "CTarnwickDlg::CWhoIs::OnFinished()") {}
 };
 
 class CQuoteOfDay : public CTCPQueryCompletion {

@@ -22,7 +22,7 @@ std::string CTCPSocket::ParameterLines() const {
 }
 
 const std::string& CTCPSocket::ConnectHost() const {
-    return m_firewall.empty() ? m_hostName : m_firewall;
+    return m_firewall.empty() ? m_askedHost : m_firewall;
 }
 
 void CTCPSocket::Reset() {
@@ -33,6 +33,22 @@ void CTCPSocket::Reset() {
 void CTCPSocket::Go() {
     WriteTrace("CTCPSocket::Go()");
     if (!BeginTextRun()) return;
+    m_askedHost = m_hostName;
+    m_askedPort = m_port;
+    m_askedQuery = m_query;
+    Connect();
+}
+
+void CTCPSocket::AskNext(std::string host, int port, std::string query) {
+    CloseSocket();
+    BeginAnswer();
+    m_askedHost = std::move(host);
+    m_askedPort = port;
+    m_askedQuery = std::move(query);
+    Connect();
+}
+
+void CTCPSocket::Connect() {
     m_connected = false;
     m_answered = false;
     m_outgoing.clear();
@@ -53,13 +69,13 @@ void CTCPSocket::OpenSocket() {
         return;
     }
     ShowStatus("Start assynchronous select");
-    m_peer.SetPort(static_cast<std::uint16_t>(m_port));
+    m_peer.SetPort(static_cast<std::uint16_t>(m_askedPort));
     if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT,
                               FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR) {
         FailSocketCall(2, "WSAAsyncSelect", WSAGetLastError());
         return;
     }
-    ShowStatus(FormatText("Connecting to %s: %d", ConnectHost().c_str(), m_port));
+    ShowStatus(FormatText("Connecting to %s: %d", ConnectHost().c_str(), m_askedPort));
     if (Sockets().Connect(m_socket, m_peer.Get(), m_peer.Length()) == SOCKET_ERROR &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
         FailSocketCall(3, "connect", WSAGetLastError());
@@ -89,7 +105,7 @@ void CTCPSocket::OnSelect(long event, int error) {
         case FD_CLOSE:
             // The server closing the connection is the normal end of a run.
             ReceiveChunks(true);
-            if (IsRunning()) Cancel();
+            if (IsRunning()) OnServerClosed();
             break;
         default:
             break;
@@ -98,9 +114,9 @@ void CTCPSocket::OnSelect(long event, int error) {
 
 void CTCPSocket::OnConnected() {
     m_connected = true;
-    ShowStatus(FormatText("Connected to %s: %d", ConnectHost().c_str(), m_port));
-    m_outgoing = m_query;
-    if (!m_firewall.empty()) m_outgoing += "@" + m_hostName;
+    ShowStatus(FormatText("Connected to %s: %d", ConnectHost().c_str(), m_askedPort));
+    m_outgoing = m_askedQuery;
+    if (!m_firewall.empty()) m_outgoing += "@" + m_askedHost;
     m_outgoing += "\r\n";
 }
 
@@ -152,6 +168,7 @@ void CTCPSocket::ProcessStreamSocketReply(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return;
     m_answered = true;
     ShowReceivedText(bytes);
+    OnAnswerChunk(bytes);
 }
 
 void CTCPSocket::Cancel() {

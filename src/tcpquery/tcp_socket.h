@@ -41,6 +41,19 @@ public:
     void Cancel() override;
 
 protected:
+    // What a client that asks several servers in one run (WhoIs following referrals) builds on.
+    // Each chunk of the answer as it arrives.
+    virtual void OnAnswerChunk(std::span<const std::uint8_t> bytes) { (void)bytes; }
+    // The server closed the connection after its answer: by default the end of the run.
+    virtual void OnServerClosed() { Cancel(); }
+    // Closes the connection and asks another server within the same run (its log, its trace
+    // and its pane); the parameter lines keep naming the host given.
+    void AskNext(std::string host, int port, std::string query);
+    bool ThroughRelay() const { return !m_firewall.empty(); }
+    const std::string& HostName() const { return m_hostName; }
+    int Port() const { return m_port; }
+    const std::string& Query() const { return m_query; }
+
     std::string ReportTitle() const override { return m_title; }
     // "Hostname: ...", "Query: ...", "Port: ...", "Firewall: ..." and an empty line.
     std::string ParameterLines() const override;
@@ -50,6 +63,7 @@ protected:
 private:
     // The host the connection goes to: the relay when one is set.
     const std::string& ConnectHost() const;
+    void Connect();
     void OpenSocket();
     void OnConnected();
     void SendInquiry();
@@ -66,6 +80,11 @@ private:
     int m_port = 0;
     std::string m_firewall;
     bool m_clearOutput = false;
+
+    // The server this connection asks: the host given, or the one a referral named.
+    std::string m_askedHost;
+    int m_askedPort = 0;
+    std::string m_askedQuery;
 
     bool m_connected = false;
     bool m_answered = false;  // a byte of the answer has come in this run

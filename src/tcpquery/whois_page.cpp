@@ -1,8 +1,17 @@
 #include "tcpquery/whois_page.h"
 
+#include <algorithm>
+
+#include "foundation/command_line.h"
+
 namespace {
 
 constexpr char kSection[] = "WhoIs";
+constexpr std::int32_t kDefaultTimeout = 15;
+
+std::int32_t ClampedTimeout(std::int64_t seconds) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(seconds, 1, 600));
+}
 
 }  // namespace
 
@@ -11,6 +20,8 @@ CWhoIsPage::CWhoIsPage(CSettings& settings, const CHostInputOptions& hostInput)
     m_recentHosts = CRecentList::FromText(settings.GetText(kSection, "Recent Host List"));
     m_recentQueries = CRecentList::FromText(settings.GetText(kSection, "Recent Query List"));
     m_fields.clearOutput = settings.GetNumber(kSection, "Clear Output", 1) != 0;
+    m_fields.followReferrals = settings.GetNumber(kSection, "Follow Referrals", 0) != 0;
+    m_fields.timeout = ClampedTimeout(settings.GetNumber(kSection, "Timeout", kDefaultTimeout));
     m_controls = m_fields;
 }
 
@@ -18,6 +29,23 @@ CWhoIsPage::~CWhoIsPage() {
     m_settings.SetText(kSection, "Recent Host List", m_recentHosts.ToText());
     m_settings.SetText(kSection, "Recent Query List", m_recentQueries.ToText());
     m_settings.SetNumber(kSection, "Clear Output", m_fields.clearOutput ? 1 : 0);
+    m_settings.SetNumber(kSection, "Follow Referrals", m_fields.followReferrals ? 1 : 0);
+    m_settings.SetNumber(kSection, "Timeout", m_fields.timeout);
+}
+
+void CWhoIsPage::ReadCommandLine(const std::string& parameters) {
+    CHostQueryPage::ReadCommandLine(parameters);
+    std::int32_t follow = m_fields.followReferrals ? 1 : 0;
+    FilterCommandLine(parameters, "Follow Referrals", follow);
+    m_fields.followReferrals = follow != 0;
+    FilterCommandLine(parameters, "Timeout", m_fields.timeout);
+    m_fields.timeout = ClampedTimeout(m_fields.timeout);
+}
+
+std::string CWhoIsPage::GetParameterString() {
+    std::string text = CHostQueryPage::GetParameterString();
+    if (m_fields.followReferrals) text += "?Follow Referrals=1";
+    return text;
 }
 
 void CWhoIsPage::OnAfterRun() {

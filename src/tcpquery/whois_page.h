@@ -1,8 +1,12 @@
 // CWhoIsPage: the model of the WhoIs page: a host combo and a query combo, each with its own
-// recent list, and "Clear Output". Reads section "WhoIs" when it is made and writes it when it
-// goes. A selection from a combo's list counts as an edit of its text.
+// recent list, "Clear Output" and "Follow Referrals". Reads section "WhoIs" when it is made and
+// writes it when it goes. A selection from a combo's list counts as an edit of its text. With
+// "Follow Referrals" on an empty host is no error: the chain starts at the root registry's
+// server (RootServer()), and each server of a chain has "Timeout" seconds (key of the same
+// name and command-line key, 15 by default) to answer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/recent_list.h"
@@ -12,6 +16,8 @@ struct CWhoIsValues {
     std::string host;
     std::string query;
     bool clearOutput = true;
+    bool followReferrals = false;
+    std::int32_t timeout = 15;  // seconds a server of a followed chain has for its answer
     bool operator==(const CWhoIsValues&) const = default;
 };
 
@@ -25,13 +31,18 @@ public:
     CRecentList& RecentHosts() { return m_recentHosts; }
     CRecentList& RecentQueries() { return m_recentQueries; }
 
+    static constexpr const char* RootServer() { return "whois.iana.org"; }
+
     void OnAfterRun() override;
+    void ReadCommandLine(const std::string& parameters) override;
+    std::string GetParameterString() override;
     void ClearRecentLists() override {
         m_recentHosts.Clear();
         m_recentQueries.Clear();
     }
 
     void OnClearOutputClicked(bool checked) { m_controls.clearOutput = checked; }
+    void OnFollowReferralsClicked(bool checked) { m_controls.followReferrals = checked; }
 
 private:
     CRecentList m_recentHosts;
