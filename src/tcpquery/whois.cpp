@@ -12,7 +12,9 @@ constexpr int kWhoIsPort = 43;
 constexpr int kLeastTimeout = 1;
 constexpr int kMostTimeout = 600;
 
-bool EndsLine(std::uint8_t byte) { return byte == '\r' || byte == '\n'; }
+bool EndsLine(std::uint8_t byte) {
+    return byte == '\r' || byte == '\n';
+}
 
 std::string ServerName(const std::string& host, int port) {
     const bool bare6 = host.find(':') != std::string::npos;
@@ -28,8 +30,7 @@ CWhoIs::CWhoIs(IFunctionHost& host)
 void CWhoIs::SetFollowReferrals(bool follow, int timeoutSeconds) {
     m_follow = follow;
     m_timeoutMs =
-        static_cast<platform::UINT>(std::clamp(timeoutSeconds, kLeastTimeout, kMostTimeout)) *
-        1000;
+        static_cast<platform::UINT>(std::clamp(timeoutSeconds, kLeastTimeout, kMostTimeout)) * 1000;
 }
 
 void CWhoIs::Go() {
@@ -94,8 +95,7 @@ void CWhoIs::FollowReferral() {
         stop = "[Referral not followed: " + referral.text + "]";
     } else if (m_chain.Full()) {
         stop = "[Referral to " + ServerName(referral.host, referral.port) +
-               " not followed: " + std::to_string(CReferralChain::kMostServers) +
-               " servers asked]";
+               " not followed: " + std::to_string(CReferralChain::kMostServers) + " servers asked]";
     } else if (!m_chain.Ask(referral.host, referral.port)) {
         stop = "[Referral to " + ServerName(referral.host, referral.port) +
                " not followed: asked before]";

@@ -41,7 +41,7 @@ private:
     bool m_follow = false;
     platform::UINT m_timeoutMs = 0;
     CReferralChain m_chain;
-    std::string m_askedHost;             // the server of the current step
+    std::string m_askedHost;  // the server of the current step
     int m_askedPort = 0;
     std::vector<std::uint8_t> m_answer;  // the head of the answer of the current server
     bool m_lineOpen = false;             // the pane's text does not end with a line end

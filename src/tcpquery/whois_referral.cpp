@@ -21,8 +21,8 @@ std::string Lower(std::string_view text) {
 }
 
 bool IsReferralKey(std::string_view key) {
-    static constexpr std::array<std::string_view, 4> kKeys = {
-        "refer", "registrar whois server", "whois server", "referralserver"};
+    static constexpr std::array<std::string_view, 4> kKeys = {"refer", "registrar whois server",
+                                                              "whois server", "referralserver"};
     return std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end();
 }
 

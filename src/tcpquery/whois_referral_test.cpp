@@ -34,8 +34,8 @@ TEST(WhoIsReferral, TheFormsTheRegistriesWrite) {
         {"refer: [fd00:35::2]:4343\n", EKind::kWhoIs, "fd00:35::2", 4343},
         {"refer: 127.0.35.2:4343\n", EKind::kWhoIs, "127.0.35.2", 4343},
         // An empty value is no referral: the next line may hold one.
-        {"Registrar WHOIS Server:\r\nrefer: whois.next.test\r\n", EKind::kWhoIs,
-         "whois.next.test", 43},
+        {"Registrar WHOIS Server:\r\nrefer: whois.next.test\r\n", EKind::kWhoIs, "whois.next.test",
+         43},
         // Forms that cannot be asked.
         {"ReferralServer: https://rdap.net.test/ip/1.2.3.4\n", EKind::kUnfollowable, "", 0},
         {"Registrar WHOIS Server: whois.bad test;rm\n", EKind::kUnfollowable, "", 0},

@@ -50,9 +50,9 @@ protected:
 TEST_F(WhoIsChainTest, FollowsTheChainAndHeadsEachAnswer) {
     // The registrar names its own server, as registrars do: that is the end, not a loop.
     CRequestServer registrar(kServer, "Domain Name: EXAMPLE.TEST\nRegistrant: Alice\n");
-    CRequestServer registry(kServer, "Domain Name: EXAMPLE.TEST\n   Registrar WHOIS Server: " +
-                                         std::string(kServer) + ":" +
-                                         std::to_string(registrar.Port()) + "\n");
+    CRequestServer registry(
+        kServer, "Domain Name: EXAMPLE.TEST\n   Registrar WHOIS Server: " + std::string(kServer) +
+                     ":" + std::to_string(registrar.Port()) + "\n");
     CRequestServer root(kServer, "refer:  " + Name(registry) + "\n\ndomain: TEST");
     ASSERT_TRUE(Run(root.Port(), "example.test"));
     EXPECT_EQ(root.Request(), "example.test\r\n");
@@ -60,9 +60,9 @@ TEST_F(WhoIsChainTest, FollowsTheChainAndHeadsEachAnswer) {
     EXPECT_EQ(registrar.Request(), "example.test\r\n");
     const std::string shown =
         "[" + Name(root) + "]\r\nrefer:  " + Name(registry) + "\r\n\r\ndomain: TEST\r\n\r\n[" +
-        Name(registry) + "]\r\nDomain Name: EXAMPLE.TEST\r\n   Registrar WHOIS Server: " +
-        Name(registrar) + "\r\n\r\n[" + Name(registrar) +
-        "]\r\nDomain Name: EXAMPLE.TEST\r\nRegistrant: Alice\r\n";
+        Name(registry) +
+        "]\r\nDomain Name: EXAMPLE.TEST\r\n   Registrar WHOIS Server: " + Name(registrar) +
+        "\r\n\r\n[" + Name(registrar) + "]\r\nDomain Name: EXAMPLE.TEST\r\nRegistrant: Alice\r\n";
     EXPECT_EQ(pane.Text(), shown);
     EXPECT_EQ(LastError(), 0);
     EXPECT_TRUE(files.box.texts.empty());
@@ -105,8 +105,8 @@ TEST_F(WhoIsChainTest, ALoopAndAnUnfollowableFormEndTheChainWithANote) {
 TEST_F(WhoIsChainTest, AServerThatNeverAnswersFailsItsStepAfterTheTimeOut) {
     CGate done;
     CScriptedServer silent(SOCK_STREAM, kServer, 0, [&](int) { done.Wait(); });
-    CRequestServer root(kServer, "refer: " + std::string(kServer) + ":" +
-                                     std::to_string(silent.Port()) + "\n");
+    CRequestServer root(
+        kServer, "refer: " + std::string(kServer) + ":" + std::to_string(silent.Port()) + "\n");
     m_page->ReadCommandLine("WhoIs://?Timeout=1");
     m_page->OnShow();
     ASSERT_TRUE(Run(root.Port(), "a"));
