@@ -193,7 +193,7 @@ void CMailChecker::OnSelectMail(SOCKET socket, LPARAM info) {
 void CMailChecker::OnReadMail() {
     if (m_transport.Handshaking() && !ContinueTls()) return;
     const int count = m_transport.Receive(m_received, kReadSize);
-    if (count == CMailTransport::kTlsError) {
+    if (count == CSocketTransport::kTlsError) {
         FailTls(m_transport.Error());
         return;
     }
@@ -259,7 +259,7 @@ void CMailChecker::SendMailCommand() {
     const bool flushed = m_transport.Flush();
     if (flushed && (m_sendBuffer.empty() || m_transport.Handshaking())) return;
     const int sent = flushed ? m_transport.Send(m_sendBuffer) : SOCKET_ERROR;
-    if (sent == CMailTransport::kTlsError) {
+    if (sent == CSocketTransport::kTlsError) {
         FailTls(m_transport.Error());
         return;
     }

@@ -14,7 +14,7 @@
 // reads; lines of a greeting before its "+OK" line are passed over. Once
 // connected, timer 2 limits the wait for each reply: a server that falls
 // silent ends its account, and the pass goes on. An account may go over TLS
-// (CMailTransport): from the connect (POP3S), or after the greeting with STLS,
+// (CSocketTransport): from the connect (POP3S), or after the greeting with STLS,
 // before USER; then the server's certificate is checked and the user name and
 // password never go in the clear.
 #pragma once
@@ -26,7 +26,7 @@
 #include "foundation/file_switches.h"
 #include "mail/mail_notifier.h"
 #include "mail/mail_options.h"
-#include "mail/mail_transport.h"
+#include "platform/socket_transport.h"
 #include "platform/dial_up_backend.h"
 #include "platform/exclusive_file.h"
 #include "platform/resolver.h"
@@ -118,7 +118,7 @@ private:
     std::string m_sendBuffer;
     std::string m_received;  // bytes of a reply line not yet complete
     platform::SOCKET m_socket = platform::INVALID_SOCKET;
-    CMailTransport m_transport;
+    CSocketTransport m_transport;
     platform::HANDLE m_lookUp = 0;
     platform::CHostEntry m_hostEntry;
     platform::CSocketAddress m_peer;

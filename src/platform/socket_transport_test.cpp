@@ -1,4 +1,4 @@
-#include "mail/mail_transport.h"
+#include "platform/socket_transport.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -86,7 +86,7 @@ private:
 
 // The transport on the socket layer's own socket, driven by its notifications as the mail
 // checker drives it.
-TEST(MailTransport, CiphertextTheSocketDoesNotTakeWaitsForTheNextWrite) {
+TEST(SocketTransport, CiphertextTheSocketDoesNotTakeWaitsForTheNextWrite) {
     CTempFolder folder("mail_transport_");
     const CIdentity ca = MakeIdentity("Test CA");
     const CIdentity identity = MakeIdentity("pop", &ca, "IP:127.0.0.1");
@@ -100,7 +100,7 @@ TEST(MailTransport, CiphertextTheSocketDoesNotTakeWaitsForTheNextWrite) {
     CEventLoop loop;
     CTestRecorder window(loop);
     CSocketLayer& sockets = loop.Sockets();
-    CMailTransport transport(sockets);
+    CSocketTransport transport(sockets);
     const SOCKET socket = sockets.Socket(AF_INET, SOCK_STREAM, 0);
     const int small = 4096;
     sockets.SetSockOpt(socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);

@@ -1,4 +1,4 @@
-#include "mail/mail_transport.h"
+#include "platform/socket_transport.h"
 
 #include "platform/socket_errors.h"
 
@@ -10,14 +10,14 @@ constexpr std::size_t kCipherReadSize = 16384;
 
 }  // namespace
 
-void CMailTransport::Attach(SOCKET socket) {
+void CSocketTransport::Attach(SOCKET socket) {
     m_tls.reset();
     m_pending.clear();
     m_error.clear();
     m_socket = socket;
 }
 
-void CMailTransport::Detach() {
+void CSocketTransport::Detach() {
     if (m_tls && m_tls->Established()) {
         m_tls->Shutdown();
         m_pending += m_tls->TakeOutput();
@@ -26,7 +26,7 @@ void CMailTransport::Detach() {
     Attach(INVALID_SOCKET);
 }
 
-bool CMailTransport::StartTls(const std::string& host) {
+bool CSocketTransport::StartTls(const std::string& host) {
     m_tls = std::make_unique<CTlsClient>();
     if (!m_tls->Start(host) || m_tls->Handshake() == CTlsClient::EStep::Failed) {
         m_error = m_tls->Error();
@@ -37,11 +37,11 @@ bool CMailTransport::StartTls(const std::string& host) {
     return false;
 }
 
-void CMailTransport::SocketFailed() {
+void CSocketTransport::SocketFailed() {
     m_error = "Socket Error " + std::to_string(WSAGetLastError());
 }
 
-bool CMailTransport::FeedFromSocket() {
+bool CSocketTransport::FeedFromSocket() {
     char buffer[kCipherReadSize];
     const int count = m_sockets.Recv(m_socket, buffer, sizeof buffer);
     if (count == SOCKET_ERROR) return WSAGetLastError() == WSAEWOULDBLOCK;
@@ -49,7 +49,7 @@ bool CMailTransport::FeedFromSocket() {
     return true;
 }
 
-CTlsClient::EStep CMailTransport::ContinueHandshake() {
+CTlsClient::EStep CSocketTransport::ContinueHandshake() {
     if (!FeedFromSocket()) {
         SocketFailed();
         return CTlsClient::EStep::Failed;
@@ -66,7 +66,7 @@ CTlsClient::EStep CMailTransport::ContinueHandshake() {
     return step;
 }
 
-int CMailTransport::Receive(std::string& into, std::size_t size) {
+int CSocketTransport::Receive(std::string& into, std::size_t size) {
     if (!m_tls) {
         std::string buffer(size, '\0');
         const int count = m_sockets.Recv(m_socket, buffer.data(), size);
@@ -85,7 +85,7 @@ int CMailTransport::Receive(std::string& into, std::size_t size) {
     return static_cast<int>(into.size() - before);
 }
 
-int CMailTransport::Send(std::string_view data) {
+int CSocketTransport::Send(std::string_view data) {
     if (!m_tls) return m_sockets.Send(m_socket, data.data(), data.size());
     if (!m_tls->Write(data)) {
         m_error = m_tls->Error();
@@ -94,12 +94,12 @@ int CMailTransport::Send(std::string_view data) {
     return SendOutput() ? static_cast<int>(data.size()) : SOCKET_ERROR;
 }
 
-bool CMailTransport::SendOutput() {
+bool CSocketTransport::SendOutput() {
     m_pending += m_tls->TakeOutput();
     return Flush();
 }
 
-bool CMailTransport::Flush() {
+bool CSocketTransport::Flush() {
     while (!m_pending.empty()) {
         const int sent = m_sockets.Send(m_socket, m_pending.data(), m_pending.size());
         if (sent == SOCKET_ERROR) return WSAGetLastError() == WSAEWOULDBLOCK;

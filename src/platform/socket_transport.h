@@ -1,7 +1,8 @@
-// CMailTransport: how the mail checker's socket carries the POP3 dialogue: the
-// bytes as they are, or through a TLS session begun on the checker's own
-// non-blocking socket (from the connect, or after STLS). Ciphertext that the
-// socket does not take at once waits for the next FD_WRITE (Flush).
+// CSocketTransport: how an engine's stream socket carries its dialogue (the mail checker's POP3,
+// WhoIs's RDAP over HTTPS): the bytes as they are, or through a TLS session begun on the
+// engine's own non-blocking socket (from the connect, or after STLS). Ciphertext that the
+// socket does not take at once waits for the next FD_WRITE (Flush). It keeps the socket layer
+// it is given, which outlives it.
 #pragma once
 
 #include <cstddef>
@@ -13,12 +14,12 @@
 #include "platform/socket_layer.h"
 #include "platform/tls_client.h"
 
-class CMailTransport {
+class CSocketTransport {
 public:
     // A receive or send that failed in the TLS session rather than at the socket.
     static constexpr int kTlsError = -2;
 
-    explicit CMailTransport(platform::CSocketLayer& sockets) : m_sockets(sockets) {}
+    explicit CSocketTransport(platform::CSocketLayer& sockets) : m_sockets(sockets) {}
 
     // Plain on this socket from now on.
     void Attach(platform::SOCKET socket);
