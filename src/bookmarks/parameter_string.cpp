@@ -133,6 +133,7 @@ std::optional<CUnknownChoice> FindUnknownChoice(std::string_view function,
                                                 std::string_view parameters,
                                                 std::span<const std::string_view> searchTypes) {
     if (function == "Time") return CheckExact(parameters, "Service", kServices);
+    if (function == "WhoIs") return CheckExact(parameters, "Protocol", kWhoIsProtocols);
     if (function == "NetScanner") return CheckExact(parameters, "Type Of Scan", kScanTypes);
     if (function != "NSLookUp") return std::nullopt;
     if (auto unknown = CheckExact(parameters, "Protocol", kProtocols)) return unknown;
@@ -178,6 +179,10 @@ void ReadTraceRouteKeys(std::string_view parameters, CTraceRouteParameters& fiel
 void ReadQueryKeys(std::string_view parameters, CQueryParameters& fields) {
     FilterCommandLine(parameters, "Address", fields.host);
     FilterCommandLine(parameters, "Query", fields.query);
+}
+
+void ReadWhoIsProtocol(std::string_view parameters, int& protocol) {
+    ReadChoice(parameters, "Protocol", kWhoIsProtocols, protocol);
 }
 
 void ReadNSLookUpKeys(std::string_view parameters, CNSLookUpParameters& fields,

@@ -48,6 +48,11 @@ struct CTraceRouteParameters {
     std::int32_t probesAtOnce = 0;  // 0: not given
 };
 
+// The protocols WhoIs asks with, by the index stored as its "Protocol": whois over port 43,
+// RDAP (falling back to whois when no RDAP service is known for the query), or RDAP and then
+// whois.
+inline constexpr std::array<std::string_view, 3> kWhoIsProtocols = {"WhoIs", "RDAP", "Both"};
+
 // Finger and WhoIs.
 struct CQueryParameters {
     std::string host;
@@ -99,6 +104,8 @@ enum class EReader { kCommandLine, kBookmarksWindow };
 void ReadPingKeys(std::string_view parameters, CPingParameters& fields);
 void ReadTraceRouteKeys(std::string_view parameters, CTraceRouteParameters& fields, EReader reader);
 void ReadQueryKeys(std::string_view parameters, CQueryParameters& fields);
+// "Protocol" of WhoIs by its text; the protocol as it was when the key is absent or names none.
+void ReadWhoIsProtocol(std::string_view parameters, int& protocol);
 // "Type Of Search" selects the first of searchTypes that contains its value.
 void ReadNSLookUpKeys(std::string_view parameters, CNSLookUpParameters& fields,
                       std::span<const std::string_view> searchTypes);

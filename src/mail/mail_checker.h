@@ -118,7 +118,7 @@ private:
     std::string m_sendBuffer;
     std::string m_received;  // bytes of a reply line not yet complete
     platform::SOCKET m_socket = platform::INVALID_SOCKET;
-    CSocketTransport m_transport;
+    platform::CSocketTransport m_transport;
     platform::HANDLE m_lookUp = 0;
     platform::CHostEntry m_hostEntry;
     platform::CSocketAddress m_peer;

@@ -14,15 +14,17 @@
 #include "platform/socket_layer.h"
 #include "platform/tls_client.h"
 
+namespace platform {
+
 class CSocketTransport {
 public:
     // A receive or send that failed in the TLS session rather than at the socket.
     static constexpr int kTlsError = -2;
 
-    explicit CSocketTransport(platform::CSocketLayer& sockets) : m_sockets(sockets) {}
+    explicit CSocketTransport(CSocketLayer& sockets) : m_sockets(sockets) {}
 
     // Plain on this socket from now on.
-    void Attach(platform::SOCKET socket);
+    void Attach(SOCKET socket);
     // Ends the TLS session (its closing message goes out when the socket takes it at once)
     // and forgets the socket.
     void Detach();
@@ -32,7 +34,7 @@ public:
     bool IsTls() const { return m_tls != nullptr; }
     bool Handshaking() const { return m_tls && !m_tls->Established(); }
     // The next step of the handshake after a read notification.
-    platform::CTlsClient::EStep ContinueHandshake();
+    CTlsClient::EStep ContinueHandshake();
     // The session's protocol version, e.g. "TLSv1.3".
     std::string Protocol() const { return m_tls ? m_tls->Protocol() : ""; }
     const std::string& Error() const { return m_error; }
@@ -53,9 +55,11 @@ private:
     // Keeps the socket's last error as the error text.
     void SocketFailed();
 
-    platform::CSocketLayer& m_sockets;
-    platform::SOCKET m_socket = platform::INVALID_SOCKET;
-    std::unique_ptr<platform::CTlsClient> m_tls;
+    CSocketLayer& m_sockets;
+    SOCKET m_socket = INVALID_SOCKET;
+    std::unique_ptr<CTlsClient> m_tls;
     std::string m_pending;  // ciphertext the socket has not taken yet
     std::string m_error;
 };
+
+}  // namespace platform

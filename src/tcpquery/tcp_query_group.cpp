@@ -5,7 +5,6 @@
 namespace {
 
 constexpr int kFingerPort = 79;
-constexpr int kWhoIsPort = 43;
 constexpr int kQuoteOfDayPort = 17;
 
 }  // namespace
@@ -13,7 +12,6 @@ constexpr int kQuoteOfDayPort = 17;
 CTCPQueryGroup::CTCPQueryGroup(IFunctionHost& host)
     : m_host(host),
       m_fingerPage(host.Settings(), host.HostInput()),
-      m_whoIsPage(host.Settings(), host.HostInput()),
       m_quoteOfDayPage(host.Settings(), host.HostInput()),
       m_finger(host),
       m_whoIs(host),
@@ -25,8 +23,6 @@ CTCPQueryGroup::CTCPQueryGroup(IFunctionHost& host)
     };
     add(
         IFunctionHost::kFinger, &m_fingerPage, [this] { Finger(); }, m_finger);
-    add(
-        IFunctionHost::kWhoIs, &m_whoIsPage, [this] { WhoIs(); }, m_whoIs);
     add(
         IFunctionHost::kQuoteOfDay, &m_quoteOfDayPage, [this] { QuoteOfDay(); }, m_quoteOfDay);
 }
@@ -41,27 +37,10 @@ void CTCPQueryGroup::Finger() {
     m_fingerPage.RecentList().Add(item);
     m_fingerPage.OnShow();
     m_host.BeginFunction();
-    Start(m_finger, IFunctionHost::kFinger, "Finger", SplitHostPort(fields.host, kFingerPort),
-          (fields.verbose ? "/W " : "") + fields.query,
-          m_host.Settings().GetText("Finger", "FireWall"), fields.clearOutput);
-}
-
-void CTCPQueryGroup::WhoIs() {
-    WriteTrace("CTarnwickDlg::WhoIs()");
-    m_host.SetCurrentFunction(IFunctionHost::kWhoIs);
-    m_whoIsPage.OnStore();
-    CWhoIsPage::CValues& fields = m_whoIsPage.Fields();
-    // A chain of referrals starts where the registries do when no host is given.
-    const bool fromRoot = fields.followReferrals && fields.host.empty();
-    if (!fromRoot && !HostEntered(m_host, fields.host)) return;
-    if (!fromRoot) m_whoIsPage.RecentHosts().Add(fields.host);
-    m_whoIsPage.RecentQueries().Add(fields.query);
-    m_whoIsPage.OnShow();
-    m_host.BeginFunction();
-    m_whoIs.SetFollowReferrals(fields.followReferrals, fields.timeout);
-    Start(m_whoIs, IFunctionHost::kWhoIs, "WhoIs",
-          SplitHostPort(fromRoot ? CWhoIsPage::RootServer() : fields.host, kWhoIsPort),
-          fields.query, m_host.Settings().GetText("WhoIs", "FireWall"), fields.clearOutput);
+    StartTextQuery(m_host, m_finger, IFunctionHost::kFinger, "Finger",
+                   SplitHostPort(fields.host, kFingerPort),
+                   (fields.verbose ? "/W " : "") + fields.query,
+                   m_host.Settings().GetText("Finger", "FireWall"), fields.clearOutput);
 }
 
 void CTCPQueryGroup::QuoteOfDay() {
@@ -73,21 +52,6 @@ void CTCPQueryGroup::QuoteOfDay() {
     m_quoteOfDayPage.RecentList().Add(fields.host);
     m_quoteOfDayPage.OnShow();
     m_host.BeginFunction();
-    Start(m_quoteOfDay, IFunctionHost::kQuoteOfDay, "QuoteOfDay",
-          SplitHostPort(fields.host, kQuoteOfDayPort), "", "", fields.clearOutput);
-}
-
-void CTCPQueryGroup::Start(CTCPSocket& engine, int function, const char* title,
-                           const CHostPort& target, std::string request, std::string firewall,
-                           bool clearOutput) {
-    engine.SetStatusWindow(m_host.StatusLine());
-    engine.SetOutputPane(m_host.Outputs(function).pane);
-    engine.SetQuiet(false);
-    engine.SetTitle(title);
-    engine.SetHostName(target.host);
-    engine.SetPort(target.port);
-    engine.SetQuery(std::move(request));
-    engine.SetFirewall(std::move(firewall));
-    engine.SetClearOutput(clearOutput);
-    engine.StartRun(m_host.FileSwitches(), title, title);
+    StartTextQuery(m_host, m_quoteOfDay, IFunctionHost::kQuoteOfDay, "QuoteOfDay",
+                   SplitHostPort(fields.host, kQuoteOfDayPort), "", "", fields.clearOutput);
 }

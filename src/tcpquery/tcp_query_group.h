@@ -12,8 +12,7 @@
 #include "tcpquery/quote_of_day_page.h"
 #include "tcpquery/tcp_query_completion.h"
 #include "tcpquery/tcp_socket.h"
-#include "tcpquery/whois.h"
-#include "tcpquery/whois_page.h"
+#include "tcpquery/whois_function.h"
 
 class CFinger : public CTCPQueryCompletion {
 public:
@@ -34,24 +33,18 @@ public:
     explicit CTCPQueryGroup(IFunctionHost& host);
 
     CFingerPage& FingerPage() { return m_fingerPage; }
-    CWhoIsPage& WhoIsPage() { return m_whoIsPage; }
+    CWhoIsPage& WhoIsPage() { return m_whoIs.Page(); }
     CQuoteOfDayPage& QuoteOfDayPage() { return m_quoteOfDayPage; }
 
     // The launchers.
     void Finger();
-    void WhoIs();
     void QuoteOfDay();
 
 private:
-    // Hands the engine its outputs and parameters, opens its files, then Reset and Go.
-    void Start(CTCPSocket& engine, int function, const char* title, const CHostPort& target,
-               std::string request, std::string firewall, bool clearOutput);
-
     IFunctionHost& m_host;
     CFingerPage m_fingerPage;
-    CWhoIsPage m_whoIsPage;
     CQuoteOfDayPage m_quoteOfDayPage;
     CFinger m_finger;
-    CWhoIs m_whoIs;
+    CWhoIsFunction m_whoIs;
     CQuoteOfDay m_quoteOfDay;
 };

@@ -33,19 +33,23 @@ void CWhoIs::SetFollowReferrals(bool follow, int timeoutSeconds) {
         static_cast<platform::UINT>(std::clamp(timeoutSeconds, kLeastTimeout, kMostTimeout)) * 1000;
 }
 
+void CWhoIs::SetHeaded(bool headed, std::string note) {
+    m_headed = headed;
+    m_note = std::move(note);
+}
+
 void CWhoIs::Go() {
     const bool wasRunning = IsRunning();
     CTCPSocket::Go();
-    if (!m_follow || wasRunning || !IsRunning()) return;
+    if (!(m_follow || m_headed) || wasRunning || !IsRunning()) return;
     m_chain.Clear();
     m_chain.Ask(HostName(), Port());
-    m_lineOpen = Pane() && !Pane()->Text().empty() && !EndsLine(Pane()->Text().back());
+    // Answers of an earlier run that the pane keeps stand apart from this one's.
+    const std::string before = Pane() ? Pane()->Text() : std::string();
+    m_lineOpen = !before.empty() && !EndsLine(before.back());
+    if (!before.empty()) WriteNote("");
+    if (!m_note.empty()) WriteNote(m_note);
     BeginStep(HostName(), Port());
-}
-
-void CWhoIs::Cancel() {
-    StopTimer(kStepTimer);
-    CTCPSocket::Cancel();
 }
 
 void CWhoIs::BeginStep(const std::string& host, int port) {
@@ -53,7 +57,7 @@ void CWhoIs::BeginStep(const std::string& host, int port) {
     m_askedHost = host;
     m_askedPort = port;
     WriteNote("[" + ServerName(host, port) + "]");
-    StartTimer(kStepTimer, m_timeoutMs);
+    if (m_follow) StartTimer(kStepTimer, m_timeoutMs);
 }
 
 void CWhoIs::WriteNote(const std::string& text) {
@@ -70,7 +74,7 @@ void CWhoIs::OnAnswerChunk(std::span<const std::uint8_t> bytes) {
 }
 
 void CWhoIs::OnServerClosed() {
-    if (!m_follow) {
+    if (!m_follow || !IsRunning()) {
         Cancel();
         return;
     }

@@ -5,7 +5,7 @@
 // one that cannot be followed (shown, not followed), at a server asked before (a loop), after
 // CReferralChain::kMostServers servers, at Stop, or when a server does not answer within the
 // step's time-out (a failure: "recv" with the time-out's error, code 11). Without following it
-// is the one-server run of CTCPSocket, byte for byte.
+// is the one-server run of CTCPSocket, byte for byte, unless asked to head its answer.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,10 @@ public:
 
     // timeoutSeconds: how long each server of a chain may take to answer and close.
     void SetFollowReferrals(bool follow, int timeoutSeconds);
+    // Heads each answer with its server even without following (after an RDAP answer), after a
+    // note of why whois is asked, when there is one; following heads them anyway.
+    void SetHeaded(bool headed, std::string note);
     void Go() override;
-    void Cancel() override;
 
 protected:
     void OnAnswerChunk(std::span<const std::uint8_t> bytes) override;
@@ -39,6 +41,8 @@ private:
     void WriteNote(const std::string& text);
 
     bool m_follow = false;
+    bool m_headed = false;
+    std::string m_note;
     platform::UINT m_timeoutMs = 0;
     CReferralChain m_chain;
     std::string m_askedHost;  // the server of the current step

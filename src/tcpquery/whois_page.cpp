@@ -9,6 +9,10 @@ namespace {
 constexpr char kSection[] = "WhoIs";
 constexpr std::int32_t kDefaultTimeout = 15;
 
+int ClampedProtocol(std::int32_t protocol) {
+    return protocol >= 0 && protocol < static_cast<int>(kWhoIsProtocols.size()) ? protocol : 0;
+}
+
 std::int32_t ClampedTimeout(std::int64_t seconds) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(seconds, 1, 600));
 }
@@ -22,6 +26,7 @@ CWhoIsPage::CWhoIsPage(CSettings& settings, const CHostInputOptions& hostInput)
     m_fields.clearOutput = settings.GetNumber(kSection, "Clear Output", 1) != 0;
     m_fields.followReferrals = settings.GetNumber(kSection, "Follow Referrals", 0) != 0;
     m_fields.timeout = ClampedTimeout(settings.GetNumber(kSection, "Timeout", kDefaultTimeout));
+    m_fields.protocol = ClampedProtocol(settings.GetNumber(kSection, "Protocol", 0));
     m_controls = m_fields;
 }
 
@@ -31,6 +36,7 @@ CWhoIsPage::~CWhoIsPage() {
     m_settings.SetNumber(kSection, "Clear Output", m_fields.clearOutput ? 1 : 0);
     m_settings.SetNumber(kSection, "Follow Referrals", m_fields.followReferrals ? 1 : 0);
     m_settings.SetNumber(kSection, "Timeout", m_fields.timeout);
+    m_settings.SetNumber(kSection, "Protocol", m_fields.protocol);
 }
 
 void CWhoIsPage::ReadCommandLine(const std::string& parameters) {
@@ -40,11 +46,14 @@ void CWhoIsPage::ReadCommandLine(const std::string& parameters) {
     m_fields.followReferrals = follow != 0;
     FilterCommandLine(parameters, "Timeout", m_fields.timeout);
     m_fields.timeout = ClampedTimeout(m_fields.timeout);
+    ReadWhoIsProtocol(parameters, m_fields.protocol);
 }
 
 std::string CWhoIsPage::GetParameterString() {
     std::string text = CHostQueryPage::GetParameterString();
     if (m_fields.followReferrals) text += "?Follow Referrals=1";
+    if (m_fields.protocol != 0)
+        text += "?Protocol=" + std::string(kWhoIsProtocols[m_fields.protocol]);
     return text;
 }
 

@@ -1,9 +1,10 @@
 // CWhoIsPage: the model of the WhoIs page: a host combo and a query combo, each with its own
-// recent list, "Clear Output" and "Follow Referrals". Reads section "WhoIs" when it is made and
-// writes it when it goes. A selection from a combo's list counts as an edit of its text. With
-// "Follow Referrals" on an empty host is no error: the chain starts at the root registry's
-// server (RootServer()), and each server of a chain has "Timeout" seconds (key of the same
-// name and command-line key, 15 by default) to answer.
+// recent list, "Clear Output", "Follow Referrals" and "Protocol" (WhoIs, RDAP or Both). Reads
+// section "WhoIs" when it is made and writes it when it goes. A selection from a combo's list
+// counts as an edit of its text. With "Follow Referrals" on, or a protocol that starts with RDAP,
+// an empty host is no error: a whois chain starts at the root registry's server (RootServer()),
+// RDAP asks the service its bootstrap files name. Each server asked has "Timeout" seconds (key
+// of the same name and command-line key, 15 by default) to answer.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct CWhoIsValues {
     std::string query;
     bool clearOutput = true;
     bool followReferrals = false;
+    int protocol = 0;           // an index of kWhoIsProtocols
     std::int32_t timeout = 15;  // seconds a server of a followed chain has for its answer
     bool operator==(const CWhoIsValues&) const = default;
 };
@@ -43,6 +45,7 @@ public:
 
     void OnClearOutputClicked(bool checked) { m_controls.clearOutput = checked; }
     void OnFollowReferralsClicked(bool checked) { m_controls.followReferrals = checked; }
+    void OnProtocolSelected(int index) { m_controls.protocol = index; }
 
 private:
     CRecentList m_recentHosts;
