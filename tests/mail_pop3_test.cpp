@@ -10,6 +10,7 @@
 #include <map>
 #include <regex>
 
+#include "support/certificates.h"
 #include "support/cli.h"
 #include "support/service_host.h"
 
@@ -74,27 +75,9 @@ public:
 
     // ca.pem signed server.pem (securehost and its address); other-ca.pem signed nothing.
     static bool MakeCertificates(const CServiceHost& host) {
-        const std::string request =
-            "openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes";
-        const std::string ca = request +
-                               " -x509 -days 2 -addext basicConstraints=critical,CA:TRUE"
-                               " -addext keyUsage=critical,keyCertSign,cRLSign";
-        const std::string commands[] = {
-            ca + " -keyout ca.key -out ca.pem -subj /CN=Mail-Test-CA",
-            ca + " -keyout other-ca.key -out other-ca.pem -subj /CN=Other-CA",
-            request + " -keyout server.key -out server.csr -subj /CN=securehost",
-            "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -set_serial 2 -days 2 "
-            "-extfile server.ext -out server.pem",
-        };
-        bool made = host.WriteFile("server.ext",
-                                   "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n"
-                                   "subjectAltName=DNS:securehost,IP:" +
-                                       std::string(kSecurePop) +
-                                       ",DNS:securehost6,IP:" + kSecurePop6 + "\n");
-        for (const std::string& command : commands) {
-            made = made && Shell("cd " + host.Folder() + " && " + command + " >>openssl.out 2>&1");
-        }
-        return made;
+        return MakeTestCertificates(host.Folder(), "securehost",
+                                    "DNS:securehost,IP:" + std::string(kSecurePop) +
+                                        ",DNS:securehost6,IP:" + kSecurePop6);
     }
 
     // security: the word for --mail-security, "" for the default of the port.

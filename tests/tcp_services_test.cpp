@@ -41,17 +41,6 @@ std::string Body(const std::string& text) {
     return end == std::string::npos ? std::string() : text.substr(end + 4);
 }
 
-// Settings for the runs of a test, as a user would have them in the settings file.
-void WriteSettings(const CCliFolders& folders, const std::string& text) {
-    std::filesystem::create_directories(folders.Config());
-    std::filesystem::permissions(folders.Config(), std::filesystem::perms::all);
-    std::ofstream(folders.Config() + "/Tarnwick.conf") << text;
-    std::filesystem::permissions(
-        folders.Config() + "/Tarnwick.conf",
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-            std::filesystem::perms::others_read | std::filesystem::perms::others_write);
-}
-
 class TcpServicesTest : public CServiceHostSuite<TcpServicesTest> {
 public:
     static std::unique_ptr<CServiceHost> MakeHost() {
@@ -140,7 +129,7 @@ TEST_F(TcpServicesTest, FingerShowsTheUsersEntryAndLogsIt) {
 }
 
 TEST_F(TcpServicesTest, FingerByHostNameWithVerboseFormat) {
-    WriteSettings(folders, "[Finger]\nVerbose Format=dword:1\n");
+    folders.WriteSettings("[Finger]\nVerbose Format=dword:1\n");
     const CRunResult run = Run({"--trace-files", "Finger://fingerhost?Query=alice"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find(kAliceEntry), std::string::npos) << run.out;
@@ -151,7 +140,7 @@ TEST_F(TcpServicesTest, FingerByHostNameWithVerboseFormat) {
 }
 
 TEST_F(TcpServicesTest, FingerThroughTheRelayReachesTheTarget) {
-    WriteSettings(folders, "[Finger]\nFireWall=sz:relayhost\n");
+    folders.WriteSettings("[Finger]\nFireWall=sz:relayhost\n");
     const CRunResult run = Run({"--verbose", "Finger://127.0.17.2?Query=alice"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Resolving relayhost\n"), std::string::npos) << run.err;
@@ -180,7 +169,7 @@ TEST_F(TcpServicesTest, UnknownHostAndRefusedConnect) {
 }
 
 TEST_F(TcpServicesTest, QuoteOfTheDayGoesDirectWhateverTheFingerRelay) {
-    WriteSettings(folders, "[Finger]\nFireWall=sz:127.0.17.9\n");
+    folders.WriteSettings("[Finger]\nFireWall=sz:127.0.17.9\n");
     const CRunResult run = Run({"--verbose", "Quote Of The Day://127.0.17.1"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("Connecting to 127.0.17.1: 17\n"), std::string::npos) << run.err;
@@ -264,7 +253,7 @@ TEST_F(TcpServicesTest, FingerOverIPv6) {
 // address without brackets (a relay's finger takes the host after the last "@" as it is).
 TEST_F(TcpServicesTest, FingerThroughARelayToAnIPv6Target) {
     for (const char* relay : {"relayhost6", "[fd00:17::1]", "fd00:17::1", "127.0.17.1"}) {
-        WriteSettings(folders, "[Finger]\nFireWall=sz:" + std::string(relay) + "\n");
+        folders.WriteSettings("[Finger]\nFireWall=sz:" + std::string(relay) + "\n");
         const CRunResult run =
             Run({"--verbose", "--trace-files", "Finger://[fd00:17::2]:79?Query=alice"});
         EXPECT_EQ(run.status, 0) << relay << ": " << run.err;

@@ -10,6 +10,7 @@
 #include "netscan/net_scanner_group.h"
 #include "shell/tarnwick_dlg.h"
 #include "tcpquery/tcp_query_group.h"
+#include "tcpquery/whois_group.h"
 #include "timesync/time_group.h"
 
 namespace {
@@ -27,6 +28,7 @@ TGroup& Add(CTarnwickDlg& dlg) {
 CInstalledGroups InstallFunctionGroups(CTarnwickDlg& dlg) {
     Add<CIcmpGroup>(dlg);
     Add<CTCPQueryGroup>(dlg);
+    Add<CWhoIsGroup>(dlg);
     Add<CNSLookUpGroup>(dlg);
     Add<CTimeGroup>(dlg);
     Add<CNetScannerGroup>(dlg);

@@ -187,6 +187,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     if (format == ECliFormat::kJson || format == ECliFormat::kJsonLines) {
         record.errorCode = lastError ? lastError() : 0;
         record.errorText = messageBox.LastText();
+        if (const auto& answer = dlg.Function(index).answerJson) record.answerJson = answer();
         record.end = std::chrono::system_clock::now();
         m_out << RunDocument(record) << std::flush;
     }

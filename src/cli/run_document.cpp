@@ -72,5 +72,6 @@ std::string RunDocument(const CRunRecord& record) {
            ",\"error\":{\"code\":" + std::to_string(record.errorCode) +
            ",\"text\":" + JsonString(ToTerminalText(record.errorText)) +
            "},\"start\":" + JsonString(UtcTimeText(record.start)) +
-           ",\"end\":" + JsonString(UtcTimeText(record.end)) + "}\n";
+           ",\"end\":" + JsonString(UtcTimeText(record.end)) +
+           (record.answerJson.empty() ? "" : ",\"rdap\":" + record.answerJson) + "}\n";
 }

@@ -3,7 +3,7 @@
 //   run = { "type": "run", "function": NAME, "parameters": { KEY: VALUE, ... },
 //           "columns": [ HEADING, ... ], "rows": [ { HEADING: CELL, ... }, ... ],
 //           "text": TEXT, "statistics": TEXT, "error": { "code": N, "text": TEXT },
-//           "start": TIME, "end": TIME }
+//           "start": TIME, "end": TIME [, "rdap": OBJECT] }
 //   row = { "type": "row", "function": NAME, "row": { HEADING: CELL, ... } }
 //
 // Values are strings but the error code, a number. The parameters are the pairs of the page's
@@ -11,7 +11,8 @@
 // first of a key given twice; DBScanner, whose page has none, has {}. Text is what the text
 // pane holds at the end (line ends "\n"; bounded as every pane is), statistics the statistics line's last text, error the run's last error
 // code (0 none) and the text of the last message it showed ("" none); times are UTC,
-// "2026-12-18T19:50:07.125Z". The document owns nothing: it reads the outputs it is given.
+// "2026-12-18T19:50:07.125Z"; a WhoIs run that had an RDAP answer adds its object as "rdap".
+// The document owns nothing: it reads the outputs it is given.
 #pragma once
 
 #include <chrono>
@@ -28,6 +29,7 @@ struct CRunRecord {
     const CMemoryTextLine* statistics = nullptr;
     int errorCode = 0;
     std::string errorText{};
+    std::string answerJson{};  // a JSON value of the function's own, written as "rdap" (WhoIs)
     std::chrono::system_clock::time_point start{}, end{};
 };
 

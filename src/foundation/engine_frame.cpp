@@ -23,7 +23,8 @@ bool CEngineFrame::OpenFile(CExclusiveFile& file, bool enabled, std::string_view
                             std::string_view fileName) {
     file.Close();
     if (!enabled) return false;
-    if (!file.Create(ProgramFolder() + std::string(fileName))) return false;
+    const std::string path = ProgramFolder() + std::string(fileName);
+    if (!(m_appendFiles ? file.Append(path) : file.Create(path))) return false;
     WriteFileHeader(file, title);
     return true;
 }
@@ -34,6 +35,13 @@ void CEngineFrame::OpenTraceFile(bool enabled, std::string_view title, std::stri
 
 void CEngineFrame::OpenLogFile(bool enabled, std::string_view title, std::string_view fileName) {
     OpenFile(m_logFile, enabled, title, fileName);
+}
+
+void CEngineFrame::ContinueRun(const CFileSwitches& files, std::string_view title,
+                               std::string_view name) {
+    m_appendFiles = true;
+    StartRun(files, title, name);
+    m_appendFiles = false;
 }
 
 void CEngineFrame::StartRun(const CFileSwitches& files, std::string_view title,

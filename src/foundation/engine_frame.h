@@ -41,6 +41,9 @@ public:
     // NAME.trace and the log file NAME.log, each when its switch is on and with the title in
     // its header, then Reset and Go.
     void StartRun(const CFileSwitches& files, std::string_view title, std::string_view name);
+    // The same for a run that goes on from another engine's run of the same function (WhoIs
+    // after RDAP): the files keep what that run wrote, and this run's header follows it.
+    void ContinueRun(const CFileSwitches& files, std::string_view title, std::string_view name);
     // Forgets what the last run left (its rows, figures and texts); then starts a run.
     virtual void Reset() = 0;
     virtual void Go() = 0;
@@ -121,4 +124,5 @@ private:
     std::uint32_t m_armedTimers = 0;  // bit n: timer id n armed
     platform::CExclusiveFile m_traceFile;
     platform::CExclusiveFile m_logFile;
+    bool m_appendFiles = false;  // the files of the run being started keep what they hold
 };

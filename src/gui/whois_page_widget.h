@@ -1,5 +1,5 @@
 // CWhoIsPageWidget: the WhoIs page: host and query combos, each with its recent list, and
-// "Clear Output" and "Follow Referrals", bound to CWhoIsPage.
+// the Protocol choice, "Clear Output" and "Follow Referrals", bound to CWhoIsPage.
 #pragma once
 
 #include "gui/page_widget.h"
@@ -17,4 +17,5 @@ private:
     QComboBox* m_query;
     QCheckBox* m_clearOutput;
     QCheckBox* m_followReferrals;
+    QComboBox* m_protocol;
 };

@@ -44,6 +44,18 @@ bool CExclusiveFile::Create(const std::string& path, mode_t mode) {
     return true;
 }
 
+bool CExclusiveFile::Append(const std::string& path) {
+    Close();
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
 bool CExclusiveFile::Write(std::string_view bytes) {
     if (m_fd < 0) {
         return false;

@@ -1,5 +1,5 @@
-// CExclusiveFile: a file created anew for writing while other writers are kept out (an
-// exclusive flock; readers stay allowed). Every Write goes to the file at once, unbuffered.
+// CExclusiveFile: a file created anew (or appended to) for writing while other writers are kept out
+// (an exclusive flock; readers stay allowed). Every Write goes to the file at once, unbuffered.
 #pragma once
 
 #include <sys/types.h>
@@ -24,6 +24,9 @@ public:
     bool Create(const std::string& path);
     // The same with the given mode for a new file; an existing file keeps its permission bits.
     bool Create(const std::string& path, mode_t mode);
+    // Opens the file (made with mode 0644 when it is missing) to write after what it holds,
+    // on the same terms.
+    bool Append(const std::string& path);
 
     // Writes all of bytes at the end of what was written so far. False when the file is not
     // open or the system refuses the write.

@@ -56,6 +56,9 @@ public:
         std::function<void()> stop{};
         std::function<std::string()> report{};
         std::function<int()> lastError{};
+        // The run's answer as a JSON value that a machine document carries beside the text
+        // (WhoIs: the RDAP object), on one line; empty when there is none.
+        std::function<std::string()> answerJson{};
         // A double-click on a row of the function's list (the row, -1 for none).
         std::function<void(int row)> doubleClick{};
         // Whether the function's engine runs (the keep-alive duty asks it of Ping and TraceRoute).

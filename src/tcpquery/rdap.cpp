@@ -1,6 +1,7 @@
 #include "tcpquery/rdap.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "foundation/format_text.h"
 #include "foundation/program_trace.h"
@@ -197,7 +198,8 @@ void CRdap::OnAnswer() {
                             response->status, response->reason.c_str()));
         return;
     }
-    m_json = response->body;
+    m_json = nlohmann::json::parse(response->body, nullptr, false)
+                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     Write(*text);
     Cancel();
 }

@@ -37,7 +37,7 @@ public:
     void SetClearOutput(bool clear) { m_clearOutput = clear; }
     void SetQuiet(bool quiet) { SetQuietFlag(quiet); }
 
-    // The JSON text of the last answer shown (empty when there was none).
+    // The object of the last answer shown as JSON on one line (empty when there was none).
     const std::string& AnswerJson() const { return m_json; }
 
     void Reset() override;

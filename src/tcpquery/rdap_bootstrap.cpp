@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace {
 
@@ -78,11 +78,15 @@ CRdapBootstrap CRdapBootstrap::FromFolder(const std::string& folder) {
                                                    {EKind::kEntity, "object-tags.json"}};
     CRdapBootstrap bootstrap;
     for (const auto& [kind, name] : files) {
-        std::ifstream file(folder + "/" + name, std::ios::binary);
-        std::string text(kMostFileSize + 1, '\0');
+        const std::string path = folder + "/" + name;
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (error || size > kMostFileSize) continue;
+        std::ifstream file(path, std::ios::binary);
+        std::string text(static_cast<std::size_t>(size), '\0');
         file.read(text.data(), static_cast<std::streamsize>(text.size()));
         text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file.gcount())));
-        if (text.size() <= kMostFileSize) bootstrap.AddServices(kind, text);
+        bootstrap.AddServices(kind, text);
     }
     return bootstrap;
 }

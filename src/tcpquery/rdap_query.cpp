@@ -55,7 +55,7 @@ std::optional<CRdapQuery> ClassifyRdapQuery(std::string_view typed) {
     using EKind = CRdapQuery::EKind;
     if (IsNetwork(AF_INET, text) || IsNetwork(AF_INET6, text)) {
         query.kind = IsNetwork(AF_INET, text) ? EKind::kIPv4 : EKind::kIPv6;
-        query.path = "ip/" + PathText(text);
+        query.path = "ip/" + text;  // checked: digits, hex, ":", "." and the "/" of a length
         return query;
     }
     if (text.find('/') != std::string::npos &&

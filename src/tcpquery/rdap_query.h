@@ -2,7 +2,7 @@
 // ("192.0.2.1", "2001:db8::/32"), an autonomous system number ("AS64500"), a domain (a name
 // with a dot) or else an entity handle ("EXAMPLE-REG"), and the path of the lookup that asks
 // for it ("domain/example.test", "ip/192.0.2.0/24", "autnum/64500", "entity/EXAMPLE-REG"),
-// every byte a URL path may not carry as it is written as %XX.
+// every byte of a domain or handle that a URL path may not carry as it is written as %XX.
 #pragma once
 
 #include <cstdint>

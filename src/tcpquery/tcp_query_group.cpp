@@ -14,7 +14,6 @@ CTCPQueryGroup::CTCPQueryGroup(IFunctionHost& host)
       m_fingerPage(host.Settings(), host.HostInput()),
       m_quoteOfDayPage(host.Settings(), host.HostInput()),
       m_finger(host),
-      m_whoIs(host),
       m_quoteOfDay(host) {
     auto add = [&host](int index, CFunctionPage* page, auto launch, CTCPSocket& engine) {
         host.SetFunction(index, {page, launch, [&engine] { engine.Cancel(); },
@@ -54,4 +53,23 @@ void CTCPQueryGroup::QuoteOfDay() {
     m_host.BeginFunction();
     StartTextQuery(m_host, m_quoteOfDay, IFunctionHost::kQuoteOfDay, "QuoteOfDay",
                    SplitHostPort(fields.host, kQuoteOfDayPort), "", "", fields.clearOutput);
+}
+
+void StartTextQuery(IFunctionHost& host, CTCPSocket& engine, int function, const char* title,
+                    const CHostPort& target, std::string request, std::string firewall,
+                    bool clearOutput, bool continues) {
+    engine.SetStatusWindow(host.StatusLine());
+    engine.SetOutputPane(host.Outputs(function).pane);
+    engine.SetQuiet(false);
+    engine.SetTitle(title);
+    engine.SetHostName(target.host);
+    engine.SetPort(target.port);
+    engine.SetQuery(std::move(request));
+    engine.SetFirewall(std::move(firewall));
+    engine.SetClearOutput(clearOutput);
+    if (continues) {
+        engine.ContinueRun(host.FileSwitches(), title, title);
+    } else {
+        engine.StartRun(host.FileSwitches(), title, title);
+    }
 }

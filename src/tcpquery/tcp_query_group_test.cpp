@@ -7,6 +7,7 @@
 #include "platform/test_recorder.h"
 #include "platform/test_scripted_server.h"
 #include "shell/test_dlg_scope.h"
+#include "tcpquery/whois_group.h"
 
 using namespace platform;
 
@@ -20,6 +21,9 @@ protected:
         auto group = std::make_unique<CTCPQueryGroup>(scope.dlg);
         m_group = group.get();
         scope.dlg.AddGroup(std::move(group));
+        auto whoIs = std::make_unique<CWhoIsGroup>(scope.dlg);
+        m_whoIs = whoIs.get();
+        scope.dlg.AddGroup(std::move(whoIs));
         for (int index : {CTarnwickDlg::kFinger, CTarnwickDlg::kWhoIs, CTarnwickDlg::kQuoteOfDay}) {
             scope.dlg.SetOutputs(index, {nullptr, &panes[index], nullptr});
         }
@@ -35,6 +39,7 @@ protected:
     CEngineTestScope files{"tarnwick-tcpgroup-"};
     CDlgTestScope scope;
     CTCPQueryGroup* m_group = nullptr;
+    CWhoIsGroup* m_whoIs = nullptr;
     CMemoryTextPane panes[CTarnwickDlg::kFunctionCount];
     CMemoryTextLine status;
 };
@@ -81,7 +86,7 @@ TEST_F(TCPQueryGroupTest, FingerVerboseThroughTheRelayEndsTheProgramWhenAsked) {
 TEST_F(TCPQueryGroupTest, WhoIsTakesThePortFromTheHostText) {
     CRequestServer server(kServer, "answer\n");
     const std::string port = std::to_string(server.Port());
-    CWhoIsPage& page = m_group->WhoIsPage();
+    CWhoIsPage& page = m_whoIs->WhoIsPage();
     page.OnHostEdited(std::string(kServer) + ":" + port);
     page.OnQueryEdited(" example.test ");
     ASSERT_TRUE(GoAndWait(CTarnwickDlg::kWhoIs));

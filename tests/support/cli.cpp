@@ -30,6 +30,16 @@ std::string CCliFolders::ReadDataFile(const std::string& name) const {
     return text.str();
 }
 
+void CCliFolders::WriteSettings(const std::string& text) const {
+    namespace fs = std::filesystem;
+    fs::create_directories(m_config);
+    fs::permissions(m_config, fs::perms::all);
+    std::ofstream(m_config + "/Tarnwick.conf") << text;
+    fs::permissions(m_config + "/Tarnwick.conf", fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::others_read |
+                                                     fs::perms::others_write);
+}
+
 CRunResult RunCli(const CCliFolders& folders, const std::vector<std::string>& arguments,
                   const CRunOptions& options) {
     std::vector<std::string> argv = {TARNWICK_CLI, "--config-dir", folders.Config(), "--data-dir",

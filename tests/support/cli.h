@@ -18,6 +18,8 @@ public:
     const std::string& Data() const { return m_data; }
     // A file of the program folder ("Ping.log"); "" when it is missing.
     std::string ReadDataFile(const std::string& name) const;
+    // The settings file as a user would have it, writable by the runs as nobody too.
+    void WriteSettings(const std::string& text) const;
 
 private:
     std::string m_root, m_config, m_data;

@@ -1,4 +1,4 @@
-#include "tcpquery/whois.h"
+#include "tcpquery/whois_group.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "platform/test_recorder.h"
 #include "platform/test_scripted_server.h"
 #include "shell/test_dlg_scope.h"
-#include "tcpquery/tcp_query_group.h"
 
 using namespace platform;
 
@@ -21,7 +20,7 @@ constexpr char kServer[] = "127.0.17.22";
 class WhoIsChainTest : public ::testing::Test {
 protected:
     WhoIsChainTest() {
-        auto group = std::make_unique<CTCPQueryGroup>(scope.dlg);
+        auto group = std::make_unique<CWhoIsGroup>(scope.dlg);
         m_page = &group->WhoIsPage();
         scope.dlg.AddGroup(std::move(group));
         scope.dlg.SetOutputs(CTarnwickDlg::kWhoIs, {nullptr, &pane, nullptr});

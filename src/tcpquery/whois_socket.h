@@ -1,6 +1,6 @@
-// CWhoIs: the WhoIs engine of the main window. It asks one server, or, with "Follow Referrals"
-// on, follows the chain of referrals from the server given: after each answer the server the
-// answer names (CWhoIsReferral) is asked the same query within the same run, each answer headed
+// CWhoIsSocket: the whois engine of the WhoIs function. It asks one server, or, with "Follow
+// Referrals" on, follows the chain of referrals from the server given: after each answer the server
+// the answer names (CWhoIsReferral) is asked the same query within the same run, each answer headed
 // by the server asked ("[whois.example.net]"). A chain stops at an answer without a referral, at
 // one that cannot be followed (shown, not followed), at a server asked before (a loop), after
 // CReferralChain::kMostServers servers, at Stop, or when a server does not answer within the
@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "tcpquery/tcp_query_completion.h"
+#include "tcpquery/tcp_socket.h"
 #include "tcpquery/whois_referral.h"
 
-class CWhoIs : public CTCPQueryCompletion {
+class CWhoIsSocket : public CTCPSocket {
 public:
-    explicit CWhoIs(IFunctionHost& host);
+    explicit CWhoIsSocket(platform::CEventLoop& loop) : CTCPSocket(loop) {}
 
     // timeoutSeconds: how long each server of a chain may take to answer and close.
     void SetFollowReferrals(bool follow, int timeoutSeconds);

@@ -1,4 +1,4 @@
-#include "tcpquery/whois.h"
+#include "tcpquery/whois_socket.h"
 
 #include <algorithm>
 
@@ -24,21 +24,18 @@ std::string ServerName(const std::string& host, int port) {
 
 }  // namespace
 
-CWhoIs::CWhoIs(IFunctionHost& host)
-    : CTCPQueryCompletion(host, IFunctionHost::kWhoIs, "CTarnwickDlg::CWhoIs::OnFinished()") {}
-
-void CWhoIs::SetFollowReferrals(bool follow, int timeoutSeconds) {
+void CWhoIsSocket::SetFollowReferrals(bool follow, int timeoutSeconds) {
     m_follow = follow;
     m_timeoutMs =
         static_cast<platform::UINT>(std::clamp(timeoutSeconds, kLeastTimeout, kMostTimeout)) * 1000;
 }
 
-void CWhoIs::SetHeaded(bool headed, std::string note) {
+void CWhoIsSocket::SetHeaded(bool headed, std::string note) {
     m_headed = headed;
     m_note = std::move(note);
 }
 
-void CWhoIs::Go() {
+void CWhoIsSocket::Go() {
     const bool wasRunning = IsRunning();
     CTCPSocket::Go();
     if (!(m_follow || m_headed) || wasRunning || !IsRunning()) return;
@@ -52,7 +49,7 @@ void CWhoIs::Go() {
     BeginStep(HostName(), Port());
 }
 
-void CWhoIs::BeginStep(const std::string& host, int port) {
+void CWhoIsSocket::BeginStep(const std::string& host, int port) {
     m_answer.clear();
     m_askedHost = host;
     m_askedPort = port;
@@ -60,12 +57,12 @@ void CWhoIs::BeginStep(const std::string& host, int port) {
     if (m_follow) StartTimer(kStepTimer, m_timeoutMs);
 }
 
-void CWhoIs::WriteNote(const std::string& text) {
+void CWhoIsSocket::WriteNote(const std::string& text) {
     Write((m_lineOpen ? "\r\n" : "") + text + "\r\n");
     m_lineOpen = false;
 }
 
-void CWhoIs::OnAnswerChunk(std::span<const std::uint8_t> bytes) {
+void CWhoIsSocket::OnAnswerChunk(std::span<const std::uint8_t> bytes) {
     if (!m_follow || bytes.empty()) return;
     m_lineOpen = !EndsLine(bytes.back());
     const std::size_t room = kMostScanned - std::min(kMostScanned, m_answer.size());
@@ -73,7 +70,7 @@ void CWhoIs::OnAnswerChunk(std::span<const std::uint8_t> bytes) {
                     bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));
 }
 
-void CWhoIs::OnServerClosed() {
+void CWhoIsSocket::OnServerClosed() {
     if (!m_follow || !IsRunning()) {
         Cancel();
         return;
@@ -82,7 +79,7 @@ void CWhoIs::OnServerClosed() {
     FollowReferral();
 }
 
-void CWhoIs::FollowReferral() {
+void CWhoIsSocket::FollowReferral() {
     const CWhoIsReferral referral = FindWhoIsReferral(m_answer);
     using EKind = CWhoIsReferral::EKind;
     if (referral.kind == EKind::kNone) {
@@ -117,7 +114,7 @@ void CWhoIs::FollowReferral() {
     AskNext(referral.host, referral.port, std::move(query));
 }
 
-void CWhoIs::OnTimer(platform::UINT id) {
+void CWhoIsSocket::OnTimer(platform::UINT id) {
     if (id != kStepTimer) return;
     StopTimer(kStepTimer);
     FailSocketCall(11, "recv", platform::WSAETIMEDOUT);

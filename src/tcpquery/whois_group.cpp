@@ -1,10 +1,9 @@
-#include "tcpquery/whois_function.h"
+#include "tcpquery/whois_group.h"
 
 #include "foundation/program_trace.h"
 #include "platform/shipped_data.h"
 #include "tcpquery/host_port.h"
 #include "tcpquery/rdap_bootstrap.h"
-#include "tcpquery/tcp_query_completion.h"
 
 namespace {
 
@@ -22,17 +21,19 @@ void CRdapCompletion::OnFinished() {
     m_finished();
 }
 
-CWhoIsFunction::CWhoIsFunction(IFunctionHost& host)
+CWhoIsGroup::CWhoIsGroup(IFunctionHost& host)
     : m_host(host),
       m_page(host.Settings(), host.HostInput()),
       m_whoIs(host),
       m_rdap(host, [this] { OnRdapFinished(); }) {
-    host.SetFunction(IFunctionHost::kWhoIs, {&m_page, [this] { Launch(); }, [this] { Stop(); },
-                                             [this] { return m_last->GetReportText(); },
-                                             [this] { return m_last->GetLastErrorCode(); }});
+    IFunctionHost::CFunction function{&m_page, [this] { WhoIs(); }, [this] { Stop(); },
+                                      [this] { return m_last->GetReportText(); },
+                                      [this] { return m_last->GetLastErrorCode(); }};
+    function.answerJson = [this] { return m_askedRdap ? m_rdap.AnswerJson() : std::string(); };
+    host.SetFunction(IFunctionHost::kWhoIs, std::move(function));
 }
 
-void CWhoIsFunction::Launch() {
+void CWhoIsGroup::WhoIs() {
     WriteTrace("CTarnwickDlg::WhoIs()");
     m_host.SetCurrentFunction(IFunctionHost::kWhoIs);
     m_page.OnStore();
@@ -44,6 +45,7 @@ void CWhoIsFunction::Launch() {
     m_page.RecentQueries().Add(fields.query);
     m_page.OnShow();
     m_host.BeginFunction();
+    m_askedRdap = false;
     if (fields.protocol == kWhoIsOnly) {
         StartWhoIs(fields.clearOutput, fields.followReferrals, "");
         return;
@@ -51,6 +53,7 @@ void CWhoIsFunction::Launch() {
     const std::optional<CRdapQuery> query = ClassifyRdapQuery(fields.query);
     if (const std::optional<CHttpsUrl> url = RdapUrl(query)) {
         m_whoIsNext = fields.protocol == kBoth;
+        m_askedRdap = true;
         StartRdap(*url);
         return;
     }
@@ -59,7 +62,7 @@ void CWhoIsFunction::Launch() {
     StartWhoIs(fields.clearOutput, true, "[No RDAP service is known for the " + what + "]");
 }
 
-std::optional<CHttpsUrl> CWhoIsFunction::RdapUrl(const std::optional<CRdapQuery>& query) const {
+std::optional<CHttpsUrl> CWhoIsGroup::RdapUrl(const std::optional<CRdapQuery>& query) const {
     if (!query) return std::nullopt;
     CSettings& settings = m_host.Settings();
     std::string server = settings.GetText(kSection, "RDAP Server");
@@ -73,7 +76,7 @@ std::optional<CHttpsUrl> CWhoIsFunction::RdapUrl(const std::optional<CRdapQuery>
     return ReadHttpsUrl(server + query->path);
 }
 
-void CWhoIsFunction::StartRdap(const CHttpsUrl& url) {
+void CWhoIsGroup::StartRdap(const CHttpsUrl& url) {
     const CWhoIsPage::CValues& fields = m_page.Fields();
     m_rdap.SetStatusWindow(m_host.StatusLine());
     m_rdap.SetOutputPane(m_host.Outputs(IFunctionHost::kWhoIs).pane);
@@ -87,7 +90,7 @@ void CWhoIsFunction::StartRdap(const CHttpsUrl& url) {
     m_rdap.StartRun(m_host.FileSwitches(), "WhoIs", "WhoIs");
 }
 
-void CWhoIsFunction::StartWhoIs(bool clearOutput, bool headed, std::string note) {
+void CWhoIsGroup::StartWhoIs(bool clearOutput, bool headed, std::string note, bool continues) {
     const CWhoIsPage::CValues& fields = m_page.Fields();
     // Without a host whois starts where the registries do and follows where they point.
     const bool fromRoot = fields.host.empty();
@@ -96,19 +99,20 @@ void CWhoIsFunction::StartWhoIs(bool clearOutput, bool headed, std::string note)
     m_last = &m_whoIs;
     StartTextQuery(m_host, m_whoIs, IFunctionHost::kWhoIs, "WhoIs",
                    SplitHostPort(fromRoot ? CWhoIsPage::RootServer() : fields.host, kWhoIsPort),
-                   fields.query, m_host.Settings().GetText(kSection, "FireWall"), clearOutput);
+                   fields.query, m_host.Settings().GetText(kSection, "FireWall"), clearOutput,
+                   continues);
 }
 
-void CWhoIsFunction::OnRdapFinished() {
+void CWhoIsGroup::OnRdapFinished() {
     if (!m_whoIsNext) {
         m_host.FinishFunction(IFunctionHost::kWhoIs);
         return;
     }
     m_whoIsNext = false;
-    StartWhoIs(false, true, "");
+    StartWhoIs(false, true, "", true);
 }
 
-void CWhoIsFunction::Stop() {
+void CWhoIsGroup::Stop() {
     m_whoIsNext = false;
     m_rdap.Cancel();
     m_whoIs.Cancel();
