@@ -11,6 +11,7 @@
 #include "foundation/socket_error_text.h"
 #include "support/cli.h"
 #include "support/service_host.h"
+#include "support/text_files.h"
 
 using namespace testsupport;
 
@@ -22,11 +23,6 @@ constexpr char kTarget[] = "127.0.17.2";
 constexpr char kRelay6[] = "fd00:17::1";
 constexpr char kTarget6[] = "fd00:17::2";
 constexpr char kLinkLocal[] = "fe80::17";
-
-std::string Terminal(std::string text) {
-    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
-    return text;
-}
 
 // Terminal text as the pane holds it.
 std::string CrLf(const std::string& text) {

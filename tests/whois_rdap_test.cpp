@@ -10,6 +10,7 @@
 #include "support/certificates.h"
 #include "support/cli.h"
 #include "support/service_host.h"
+#include "support/text_files.h"
 
 using namespace testsupport;
 
@@ -17,11 +18,6 @@ namespace {
 
 constexpr char kRdap[] = "127.0.36.1";
 constexpr char kRoot[] = "127.0.36.2";
-
-std::string Terminal(std::string text) {
-    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
-    return text;
-}
 
 // The bytes of a trace file's dumps ("0x0001: 48545450... 1: HTTP...") in the order dumped.
 std::string DumpedBytes(const std::string& trace) {

@@ -11,6 +11,7 @@
 
 #include "support/cli.h"
 #include "support/service_host.h"
+#include "support/text_files.h"
 
 using namespace testsupport;
 
@@ -28,11 +29,6 @@ constexpr char kRegistrarAnswer[] =
     "Registrant Name: Alice Example\r\nName Server: NS1.EXAMPLE.TEST\r\n";
 constexpr char kRWhoIsAnswer[] =
     "network:ID:NET-198-51-100-0\r\nnetwork:Organization:Example Net\r\n%ok\r\n";
-
-std::string Terminal(std::string text) {
-    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
-    return text;
-}
 
 // A text for the format of printf: its "%" doubled.
 std::string PrintfText(const std::string& text) {

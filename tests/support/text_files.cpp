@@ -23,6 +23,11 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+std::string Terminal(std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+    return text;
+}
+
 int CountOf(const std::string& text, const std::string& what) {
     int count = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
