@@ -81,3 +81,43 @@ TEST_F(WhoIsPageTest, QuoteOfDayKeepsOnlyTheHostPart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WhoIsPageKeys, FollowReferralsProtocolAndTimeoutRoundTrip) {
+    CDlgTestScope scope;
+    CWhoIsPage page(scope.settings, scope.dlg.HostInput());
+    page.ReadCommandLine("WhoIs://h.test?Query=q?Follow Referrals?Protocol=Both?Timeout=0");
+    EXPECT_TRUE(page.Fields().followReferrals);
+    EXPECT_EQ(page.Fields().protocol, 2);
+    EXPECT_EQ(page.Fields().timeout, 1);  // at least a second
+    page.OnShow();
+    EXPECT_EQ(page.GetParameterString(), "WhoIs://h.test?Query=q?Follow Referrals=1?Protocol=Both");
+    // A protocol that names none keeps the one before; the command line refuses it with the list.
+    page.ReadCommandLine("WhoIs://h.test?Protocol=Gopher?Follow Referrals=0");
+    EXPECT_EQ(page.Fields().protocol, 2);
+    EXPECT_FALSE(page.Fields().followReferrals);
+    const auto unknown = FindUnknownChoice("WhoIs", "WhoIs://h?Protocol=Gopher", {});
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->choices, "WhoIs, RDAP, Both");
+}
+
+TEST(WhoIsPageKeys, StoredValuesComeBackAndBadOnesReadAsDefaults) {
+    CDlgTestScope scope;
+    {
+        CWhoIsPage page(scope.settings, scope.dlg.HostInput());
+        page.OnFollowReferralsClicked(true);
+        page.OnProtocolSelected(1);
+        page.OnStore();
+    }
+    EXPECT_EQ(scope.settings.GetNumber("WhoIs", "Follow Referrals", 0), 1);
+    EXPECT_EQ(scope.settings.GetNumber("WhoIs", "Protocol", 0), 1);
+    scope.settings.SetNumber("WhoIs", "Protocol", 7);
+    scope.settings.SetNumber("WhoIs", "Timeout", 100000);
+    CWhoIsPage page(scope.settings, scope.dlg.HostInput());
+    EXPECT_EQ(page.Fields().protocol, 0);
+    EXPECT_EQ(page.Fields().timeout, 600);
+    EXPECT_TRUE(page.Fields().followReferrals);
+}
+
+}  // namespace
