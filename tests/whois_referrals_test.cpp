@@ -23,6 +23,7 @@ constexpr char kRegistrar[] = "127.0.35.3";
 constexpr char kRWhoIs[] = "127.0.35.4";
 constexpr char kNetRegistry[] = "127.0.35.5";
 constexpr char kRegistrar6[] = "fd00:35::3";
+constexpr char kRelay[] = "127.0.35.6";
 
 constexpr char kRegistrarAnswer[] =
     "Domain Name: EXAMPLE.TEST\r\nRegistrar WHOIS Server: whois.registrar.test\r\n"
@@ -51,11 +52,12 @@ public:
         auto host = std::make_unique<CServiceHost>(
             "whois",
             std::vector<std::string>{kRoot, kRegistry, kRegistrar, kRWhoIs, kNetRegistry,
-                                     kRegistrar6},
+                                     kRegistrar6, kRelay},
             std::string(kRoot) + " whois.iana.org\n" + kRegistry +
                 " whois.registry.test whois.verisign-grs.com\n" + kRegistrar +
                 " whois.registrar.test\n" + kRWhoIs + " rwhois.net.test\n" + kNetRegistry +
-                " whois.net.test\n" + kRegistrar6 + " whois6.registrar.test\n");
+                " whois.net.test\n" + kRegistrar6 + " whois6.registrar.test\n" + kRelay +
+                " relay.test\n");
         const std::string dir = host->Folder();
         const std::string sh = " stream tcp nowait nobody /bin/sh sh " + dir + "/";
         // A chain longer than any guard: port N refers to port N + 1.
@@ -96,17 +98,24 @@ public:
                                 PrintfText(kRWhoIsAnswer) +
                                 "'\nwhile IFS= read -r directive; do case \"$directive\" in "
                                 "-quit*) exit 0 ;; esac; done\n") &&
+            // A relay answers for the server named after the last "@" of the request line.
+            host->WriteFile("relay.sh",
+                            "IFS= read -r line\nline=$(printf '%s' \"$line\" | tr -d '\\r')\n"
+                            "sleep 0.03\ncase \"${line##*@}\" in\n"
+                            "whois.iana.org) printf 'refer: whois.registrar.test\\r\\n' ;;\n"
+                            "*) printf 'relayed %s for %s\\r\\n' \"${line%@*}\" "
+                            "\"${line##*@}\" ;;\nesac\n") &&
             host->WriteFile("deep.sh",
                             "IFS= read -r query\nsleep 0.01\nprintf 'refer: "
                             "whois.net.test:%s\\r\\n' \"$1\"\n") &&
-            host->StartInetd(std::string(kRoot) + ":whois" + sh + "root.sh\n" + kRegistry +
-                                 ":whois" + sh + "registry.sh\n" + kRegistrar + ":whois" + sh +
-                                 "registrar.sh\n[" + kRegistrar6 +
-                                 "]:whois stream tcp6 nowait "
-                                 "nobody /bin/sh sh " +
-                                 dir + "/registrar.sh\n" + kNetRegistry + ":whois" + sh +
-                                 "net.sh\n" + kRWhoIs + ":4321" + sh + "rwhois.sh\n" + deep,
-                             std::string(kNetRegistry) + ":4310");
+            host->StartInetd(
+                std::string(kRoot) + ":whois" + sh + "root.sh\n" + kRegistry + ":whois" + sh +
+                    "registry.sh\n" + kRegistrar + ":whois" + sh + "registrar.sh\n[" + kRegistrar6 +
+                    "]:whois stream tcp6 nowait "
+                    "nobody /bin/sh sh " +
+                    dir + "/registrar.sh\n" + kNetRegistry + ":whois" + sh + "net.sh\n" + kRWhoIs +
+                    ":4321" + sh + "rwhois.sh\n" + kRelay + ":whois" + sh + "relay.sh\n" + deep,
+                std::string(kNetRegistry) + ":4310");
         return ready ? std::move(host) : nullptr;
     }
 };
@@ -178,6 +187,19 @@ TEST_F(WhoIsReferralsTest, AReferralToAnIPv6AddressAndThroughTheFirstServerOnly)
     const CRunResult empty = Run({"WhoIs://?Query=x"});
     EXPECT_EQ(empty.status, 1);
     EXPECT_NE(empty.err.find("Please, enter a host name or address"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WhoIsReferralsTest, EveryStepOfAChainGoesThroughTheRelay) {
+    folders.WriteSettings("[WhoIs]\nFireWall=sz:relay.test\n");
+    const CRunResult run = Run({"WhoIs://?Query=example.com?Follow Referrals"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "[whois.iana.org]\nrefer: whois.registrar.test\n\n[whois.registrar.test]\n"
+              "relayed example.com for whois.registrar.test\n");
 }
 
 }  // namespace
