@@ -9,6 +9,7 @@
 #include "app/tarnwick_app.h"
 #include "bookmarks/parameter_string.h"
 #include "cli/cli_bookmarks.h"
+#include "cli/cli_dial.h"
 #include "cli/cli_mail.h"
 #include "cli/cli_options.h"
 #include "cli/console_outputs.h"
@@ -78,14 +79,15 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     }
     std::string parameters = CTarnwickApp::UnwrapCommandLine(options->parameters);
     if (parameters.empty() && options->bookmark.empty() && !IsDatabaseCommand(*options) &&
-        !IsMailCommand(*options)) {
+        !IsMailCommand(*options) && !IsDialCommand(*options)) {
         m_err << "tarnwick-cli: no parameter string given\n" << kCliUsage;
         return 2;
     }
 
     const ECliFormat format = options->format.value_or(ECliFormat::kText);
     if (format != ECliFormat::kText && (IsDatabaseCommand(*options) || IsMailCommand(*options))) {
-        m_err << "tarnwick-cli: --format goes with a parameter string or --bookmark\n";
+        m_err << "tarnwick-cli: --format goes with a parameter string, --bookmark or the dial "
+                 "commands\n";
         return 2;
     }
 
@@ -114,12 +116,19 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         CTarnwickApp& app;
         ~CMainWindowScope() { app.DestroyMainWindow(); }
     } mainWindowScope{app};
-    CTarnwickDlg& dlg = app.CreateMainWindow({view, &status, outputs.All()}, m_install);
+    CTarnwickApp::CFrontEnd frontEnd{view, &status, outputs.All()};
+    // A function's run has no use for the dial-up service; what tests connections has.
+    frontEnd.dialUp = IsDialCommand(*options) || IsMailCommand(*options);
+    CTarnwickDlg& dlg = app.CreateMainWindow(frontEnd, m_install);
     SetMessageBox(&messageBox);
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
     if (IsMailCommand(*options)) {
         const int status = RunMailCommand(dlg, app.Groups().mail, *options, std::cin, m_out, m_err);
+        return status == 0 && messageBox.Count() != 0 ? 1 : status;
+    }
+    if (IsDialCommand(*options)) {
+        const int status = RunDialCommand(dlg.Dialer(), loop, *options, format, m_out, m_err);
         return status == 0 && messageBox.Count() != 0 ? 1 : status;
     }
     if (IsDatabaseCommand(*options)) {
