@@ -28,7 +28,8 @@ void CGuiSession::Start(const std::string& commandLine, bool localInfo) {
     m_notifier = std::make_unique<CLoopNotifier>(m_app.Loop());
     m_window.BindPages(dlg, *m_commands, m_app.Groups());
     m_window.ShowAtStart();
-    // Dialling an entry comes with the dial-up service; the rest of the string is applied here.
+    // The "Dial" key dials its entry once the window, its timers and the tray are set up.
+    dlg.Dialer().DialByName(dlg.StartupKeys().dial);
     dlg.ProcessCommandLine(m_app.CommandLine());
     if (localInfo) dlg.LocalInfo();
     m_window.UpdateCommands();
