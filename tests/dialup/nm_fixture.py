@@ -7,6 +7,7 @@ buses. Every process started is ended by its id when the fixture closes.
 """
 
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -36,9 +37,11 @@ class PrivateSystemBus:
     def __init__(self, with_service=True):
         self.folder = tempfile.mkdtemp(prefix=f'tarnwick-dialup-{os.getpid()}-')
         self.log_path = os.path.join(self.folder, 'nm-calls.log')
+        # A socket in the file system: it is reached from other network namespaces too.
         self.daemon = subprocess.Popen(
-            ['dbus-daemon', '--session', '--nofork', '--print-address=1'],
-            stdout=subprocess.PIPE, text=True)
+            ['dbus-daemon', '--session', '--nofork', '--print-address=1',
+             '--address=unix:path=' + os.path.join(self.folder, 'system_bus_socket')],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.address = self.daemon.stdout.readline().strip()
         self.env = dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=self.address)
         self.mock = None
@@ -62,6 +65,8 @@ class PrivateSystemBus:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+        self.daemon.stdout.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -118,6 +123,10 @@ class PrivateSystemBus:
                                      [dbus.UInt32(4), dbus.UInt32(reason)], dbus_interface=MOCK)
         self.main().RemoveActiveConnection('/org/freedesktop/NetworkManager/Devices/mock_Ethernet1',
                                            path, dbus_interface=MOCK)
+
+    def called(self, method, argument=''):
+        """Whether the call log holds the method (with the argument, when one is given)."""
+        return any(method in line and argument in line for line in self.calls().splitlines())
 
     def calls(self):
         try:
