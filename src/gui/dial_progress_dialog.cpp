@@ -10,14 +10,13 @@ CDialProgressDialog::CDialProgressDialog(const QString& entry, std::function<voi
                                          QWidget* parent)
     : QDialog(parent), m_status(new QLabel("Idle", this)), m_cancel(std::move(cancel)) {
     setWindowTitle(entry);
-    setAccessibleName("Connecting to " + entry);
+    setAccessibleDescription("Connecting to " + entry);
     auto* picture = new QLabel(this);
     picture->setPixmap(QIcon(":/tarnwick/dial_connecting.svg").pixmap(48, 48));
     picture->setAccessibleName("Connecting");
     auto* label = new QLabel("Status:", this);
-    m_status->setAccessibleName("Status");
+    m_status->setAccessibleDescription("Status");
     m_status->setMinimumWidth(220);
-    label->setBuddy(m_status);
     auto* button = new QPushButton("Cancel", this);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, &CDialProgressDialog::reject);

@@ -80,7 +80,7 @@ void CTarnwickDlg::OnInitDialog() {
     }
     OnTabChanged(m_selected);
     for (const auto& group : m_groups) group->OnInitDialog();
-    // Said once: why the Dial menus are missing.
+    // Why the Dial menus are missing; Local Info, when it runs, says it again at its end.
     if (!m_dialer.Notice().empty()) ShowStatus(m_dialer.Notice());
 }
 
@@ -212,6 +212,8 @@ void CTarnwickDlg::SetLocalInfo(std::string hostName, std::string addresses) {
     m_localHostName = std::move(hostName);
     m_localAddresses = std::move(addresses);
     m_view.SetTitle(std::string(TabText(m_selected)) + TitleSuffix());
+    // The start-up's look-up texts went over the dial-up notice: it is the text left.
+    if (!m_dialer.Notice().empty() && !m_busy) ShowStatus(m_dialer.Notice());
 }
 
 std::string CTarnwickDlg::TitleSuffix() const {

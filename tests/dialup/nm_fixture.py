@@ -23,10 +23,12 @@ PYTHON = '/usr/bin/python3'
 
 
 def wait_for(condition, seconds=10.0, what='the condition'):
+    """Polls until the condition gives a true value, and returns it."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        if condition():
-            return
+        value = condition()
+        if value:
+            return value
         time.sleep(0.05)
     raise AssertionError(f'timed out waiting for {what}')
 
