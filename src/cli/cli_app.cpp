@@ -22,6 +22,7 @@
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
+#include "shell/startup_keys.h"
 #include "shell/tarnwick_dlg.h"
 
 namespace {
@@ -118,7 +119,8 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     } mainWindowScope{app};
     CTarnwickApp::CFrontEnd frontEnd{view, &status, outputs.All()};
     // A function's run has no use for the dial-up service; what tests connections has.
-    frontEnd.dialUp = IsDialCommand(*options) || IsMailCommand(*options);
+    const std::string dial = ReadStartupKeys(parameters).dial;
+    frontEnd.dialUp = IsDialCommand(*options) || IsMailCommand(*options) || !dial.empty();
     CTarnwickDlg& dlg = app.CreateMainWindow(frontEnd, m_install);
     SetMessageBox(&messageBox);
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
@@ -178,6 +180,10 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
                       .pane = &outputs.Pane(index),
                       .statistics = &outputs.Statistics(index),
                       .start = std::chrono::system_clock::now()};
+    // The "Dial" key: the entry is dialled first, and the run follows when the dial has ended.
+    dlg.Dialer().DialByName(dial);
+    while (dlg.Dialer().IsDialling() && loop.RunOnce(100)) {
+    }
     dlg.ProcessCommandLine(parameters);
     if (CFunctionPage* page = dlg.Page(index)) record.parameters = page->GetParameterString();
     dlg.SetQuitAfterRun(true);  // the headless program always ends with its run

@@ -1,6 +1,7 @@
 #include "shell/dial_up.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
@@ -131,6 +132,15 @@ void CDialUp::DialByName(const std::string& name) {
     if (it != entries.end()) DialEntry(static_cast<int>(it - entries.begin()));
 }
 
+void CDialUp::DialByNameThen(const std::string& name, std::function<void()> then) {
+    DialByName(name);
+    if (m_dialling) {
+        m_afterDial = std::move(then);
+    } else if (then) {
+        then();
+    }
+}
+
 void CDialUp::CancelDial() {
     if (!m_dialling) return;
     m_service->CancelDial();
@@ -185,4 +195,5 @@ void CDialUp::EndDial(EOutcome outcome, const std::string& failure) {
     if (m_setModal) m_setModal(false);
     m_changed.Emit();
     if (outcome == kConnected && m_connected) m_connected();
+    if (auto then = std::exchange(m_afterDial, nullptr)) then();
 }

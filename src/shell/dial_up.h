@@ -68,6 +68,9 @@ public:
     // such entry, dial-up is not offered or a dial runs.
     void DialEntry(int index);
     void DialByName(const std::string& name);
+    // The "Dial" key of the command line: dials the entry, and then, once the dial has ended
+    // (at once when nothing was dialled), does the rest of the start.
+    void DialByNameThen(const std::string& name, std::function<void()> then);
     // The progress window's Cancel: whatever was started is hung up; no mail check follows.
     void CancelDial();
     // Hangs up the entry's connection ("" every active entry); false when none is active.
@@ -101,5 +104,6 @@ private:
     IDialProgressView* m_view = nullptr;
     std::function<void(bool)> m_setModal;
     std::function<void()> m_connected;
+    std::function<void()> m_afterDial;
     CChangeSignal m_changed;
 };

@@ -159,6 +159,21 @@ TEST_F(DialUpTest, FailuresShowTheServicesReasonOrTheUndefinedTextAndCheckNoMail
     EXPECT_EQ(connected, 0);
 }
 
+TEST_F(DialUpTest, TheRestOfTheStartFollowsTheDialOfTheDialKey) {
+    dialer.Start(false);
+    int rest = 0;
+    dialer.DialByNameThen("", [&] { ++rest; });  // no key: at once
+    dialer.DialByNameThen("Nowhere", [&] { ++rest; });
+    EXPECT_EQ(rest, 2);
+    dialer.DialByNameThen("Office", [&] { ++rest; });
+    EXPECT_EQ(rest, 2);
+    service.observer->OnDialState(kDialDisconnected, 10, "The login to the server failed.");
+    EXPECT_EQ(rest, 3);  // after a failed dial too, once
+    dialer.DialEntry(0);
+    service.observer->OnDialState(kDialConnected, 0, "");
+    EXPECT_EQ(rest, 3);
+}
+
 TEST_F(DialUpTest, CancelHangsUpWhatWasStartedAndLateStatesAreDropped) {
     dialer.Start(false);
     dialer.DialEntry(0);
