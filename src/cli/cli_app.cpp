@@ -191,7 +191,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     const bool started = dlg.IsBusy();
     bool stopped = false;  // by Ctrl+C before the run had finished
     if (started) {
-        CStopOnInterrupt interrupt(loop, dlg);
+        CStopOnInterrupt interrupt(loop, [&dlg] { dlg.Stop(); });
         loop.Run();
         stopped = interrupt.Stopped();
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/machine_text.h"
+#include "cli/stop_on_interrupt.h"
 #include "platform/event_loop.h"
 #include "shell/dial_up.h"
 
@@ -100,7 +101,11 @@ int RunDialCommand(CDialUp& dialer, platform::CEventLoop& loop, const CCliOption
         CConsoleDialProgress progress(options.verbose ? &err : nullptr);
         dialer.SetProgressView(&progress);
         dialer.DialByName(entry);
-        RunWhile(loop, [&] { return dialer.IsDialling(); });
+        {
+            // Ctrl+C cancels the dial, which hangs up what was started.
+            CStopOnInterrupt interrupt(loop, [&dialer] { dialer.CancelDial(); });
+            RunWhile(loop, [&] { return dialer.IsDialling(); });
+        }
         dialer.SetProgressView(nullptr);
         done = dialer.LastOutcome() == CDialUp::kConnected;
         failure = dialer.LastFailure();  // the message box has shown it

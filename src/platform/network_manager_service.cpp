@@ -490,13 +490,33 @@ void CNetworkManagerService::Process() {
     for (int count = 0; count < 64; ++count) {
         const int r = sd_bus_process(m_bus, nullptr);
         if (r == 0) break;
-        if (r < 0) {  // the bus went: nothing more comes
-            Loop().UnwatchFd(m_fd);
-            m_fd = -1;
+        if (r < 0) {
+            OnBusLost(r);
             return;
         }
     }
     Arm();
+}
+
+// Nothing more comes: no entry is up any longer, and what waited has failed.
+void CNetworkManagerService::OnBusLost(int error) {
+    Loop().UnwatchFd(m_fd);
+    m_fd = -1;
+    const std::string reason = ErrorText("The connection to the system bus was lost", error);
+    if (m_dialling) {
+        if (m_dial.call) m_dial.call = sd_bus_slot_unref(m_dial.call);
+        m_dial = {};
+        EndDial();
+        Post([error, reason](IDialUpServiceObserver& o) {
+            o.OnDialState(kDialDisconnected, -error, reason);
+        });
+    }
+    if (m_hangUps > 0) {
+        m_hangUps = 0;
+        Post([reason](IDialUpServiceObserver& o) { o.OnHangUpEnded(reason); });
+    }
+    m_active.clear();
+    Post([](IDialUpServiceObserver& o) { o.OnLinksChanged(); });
 }
 
 void CNetworkManagerService::Arm() {

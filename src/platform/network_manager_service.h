@@ -89,6 +89,7 @@ private:
     void Post(std::function<void(IDialUpServiceObserver&)> event);
     // Handles what the bus has read, then watches for what it waits for next.
     void Process();
+    void OnBusLost(int error);
     void Arm();
 
     static int OnSignal(sd_bus_message* message, void* self, sd_bus_error* error);

@@ -7,6 +7,7 @@ keep-alive case needs root for its network namespace and is skipped without it.
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -160,6 +161,36 @@ class DialUpCliTest(unittest.TestCase):
         self.assertIn('The connection was not made within 1 seconds.', result.stderr)
         wait_for(lambda: bus.called('DeactivateConnection', stalled), what='the hang-up')
         self.assertTrue(bus.called('ActivateConnection', office))
+
+    def test_ctrl_c_cancels_the_dial_and_hangs_up_what_was_started(self):
+        bus = self.service()
+        bus.add_profile('Office', 'pppoe')
+        bus.stall_activation()
+        stalled = '/org/freedesktop/NetworkManager/ActiveConnection/stalled'
+        environment = dict(bus.env)
+        process = subprocess.Popen([CLI, '--config-dir', self.folders.root, '--data-dir',
+                                    self.folders.root, '--dial', 'Office', '--format', 'json'],
+                                   env=environment, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        wait_for(lambda: stalled in bus.active_paths(), what='the activation')
+        process.send_signal(signal.SIGINT)
+        out, _ = process.communicate(timeout=20)
+        self.assertEqual(process.returncode, 1)
+        self.assertEqual(json.loads(out)['error'], 'the dial was cancelled')
+        wait_for(lambda: bus.called('DeactivateConnection', stalled), what='the hang-up')
+
+    def test_a_dial_ends_when_the_system_bus_goes(self):
+        bus = self.service()
+        bus.add_profile('Office', 'pppoe')
+        bus.stall_activation()
+        process = subprocess.Popen([CLI, '--config-dir', self.folders.root, '--data-dir',
+                                    self.folders.root, '--dial', 'Office'], env=dict(bus.env),
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        wait_for(lambda: bus.active_paths(), what='the activation')
+        bus.daemon.terminate()
+        _, err = process.communicate(timeout=20)
+        self.assertEqual(process.returncode, 1)
+        self.assertIn('The connection to the system bus was lost', err)
 
     @unittest.skipUnless(os.geteuid() == 0, 'the keep-alive ping runs in a namespace of its own')
     def test_keep_alive_only_while_a_dial_up_link_is_up(self):
