@@ -91,6 +91,10 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
                  "commands\n";
         return 2;
     }
+    if (format == ECliFormat::kCsv && IsDialCommand(*options)) {
+        m_err << "tarnwick-cli: --format csv is for the functions that list rows\n";
+        return 2;
+    }
 
     CRunScope scope;
     platform::SetProgramFolder(options->dataDir.empty() ? "" : options->dataDir + "/");

@@ -66,6 +66,10 @@ void CDialUp::Start(bool switchedOff) {
         m_notice = std::string(kNotOffered) + "this system has no dial-up service";
     } else if (!m_service->Unavailable().empty()) {
         m_notice = kNotOffered + m_service->Unavailable();
+    } else if (m_service->Entries().empty()) {
+        // Offered without entries, dial-up would hold back every mail account and keep-alive
+        // on a machine whose links are all permanent.
+        m_notice = std::string(kNotOffered) + "NetworkManager has no dial-up profiles";
     } else {
         m_notice.clear();
         m_available = true;

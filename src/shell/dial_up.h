@@ -7,8 +7,8 @@
 //
 // It keeps references to the database and the status lights of the main window and to the
 // service, none of which it owns; the progress view and the handlers are the front end's.
-// Without a service, or with the features switched off, it is the disabled state: no entries,
-// nothing dialling, every connection test true.
+// Without a service, without entries, or with the features switched off, it is the disabled
+// state: no entries, nothing dialling, every connection test true.
 #pragma once
 
 #include <functional>
@@ -45,7 +45,7 @@ public:
     // Before the start-up: the platform's service, none when it has none.
     void SetService(IDialUpService* service);
     // The start-up: dial-up is offered for the run when the features are not switched off
-    // and the service can dial. Notice says why it is not ("" when it is).
+    // and the service can dial and has entries. Notice says why it is not ("" when it is).
     void Start(bool switchedOff);
     bool Available() const { return m_available; }
     const std::string& Notice() const { return m_notice; }

@@ -78,10 +78,13 @@ TEST_F(DialUpTest, WithoutAServiceOrSwitchedOffNothingIsOfferedAndEveryTestIsTru
          "Dial-up networking is not offered: NetworkManager is not running"},
         {true, "", true,
          "Dial-up networking is not offered: the dial-up features are disabled (Diagnostics)"},
+        {true, "", false, "Dial-up networking is not offered: NetworkManager has no dial-up profiles"},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.notice);
         service.unavailable = c.unavailable;
+        service.entries = c.notice.ends_with("profiles") ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{"Office"};
         service.active = {"Office"};
         dialer.SetService(c.withService ? &service : nullptr);
         dialer.Start(c.switchedOff);

@@ -80,14 +80,17 @@ class DialUpCliTest(unittest.TestCase):
             ('no NetworkManager', 'bus', '', 'NetworkManager is not running'),
             ('the Diagnostics switch', 'service', '[Diagnostic]\nDisable RAS Features=dword:1\n',
              'the dial-up features are disabled (Diagnostics)'),
+            ('only permanent links', 'wired', '', 'NetworkManager has no dial-up profiles'),
         ]
         for title, kind, settings, reason in cases:
             with self.subTest(title):
                 bus = None
                 if kind:
-                    bus = self.service(with_service=kind == 'service')
+                    bus = self.service(with_service=kind != 'bus')
                     if kind == 'service':
                         bus.add_profile('Office', 'pppoe')
+                    if kind == 'wired':
+                        bus.add_profile('Wired', '802-3-ethernet')
                 self.folders.settings(settings)
                 result = self.folders.run(bus, '--dial-entries', '--format', 'json')
                 document = json.loads(result.stdout)
@@ -97,7 +100,7 @@ class DialUpCliTest(unittest.TestCase):
                 dial = self.folders.run(bus, '--dial', 'Office')
                 self.assertEqual(dial.returncode, 1)
                 self.assertIn(reason, dial.stderr)
-                if bus and bus.mock:
+                if kind == 'service':
                     self.assertFalse(bus.called('ActivateConnection'))
                     self.assertFalse(bus.called('GetSettings'))  # the switch reads nothing
 
