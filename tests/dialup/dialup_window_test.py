@@ -18,10 +18,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from nm_fixture import PrivateSystemBus, wait_for  # noqa: E402
 from window_session import WindowSession  # noqa: E402
 
+
+def gi_selected():
+    from gi.repository import Atspi
+    return Atspi.StateType.SELECTED
+
 TARNWICK = os.environ.get('TARNWICK', 'tarnwick')
 CLI = os.environ.get('TARNWICK_CLI', 'tarnwick-cli')
 SCREENSHOTS = os.environ.get('SCREENSHOTS', '')
-NO_TIPS = '[Tip Of The Day]\nShow At StartUp=dword:0\n'
+# The settings of this version (an older one's are migrated, and its dial-up section goes).
+VERSION = subprocess.run([CLI, '--version'], capture_output=True, text=True).stdout.strip()
+NO_TIPS = f'[Version]\n@=sz:{VERSION}\n[Tip Of The Day]\nShow At StartUp=dword:0\n'
 
 
 class Pop3Handler(socketserver.StreamRequestHandler):
@@ -120,6 +127,29 @@ class DialUpWindowTest(unittest.TestCase):
         wait_for(lambda: bus.called('DeactivateConnection',
                                     '/org/freedesktop/NetworkManager/ActiveConnection/stalled'),
                  what='the hang-up of the cancelled dial')
+
+    def test_more_than_ten_entries_are_chosen_in_the_dial_up_connections_window(self):
+        bus = self.service()
+        paths = {f'Line {n:02}': bus.add_profile(f'Line {n:02}', 'pppoe') for n in range(11, 0, -1)}
+        session = self.window(bus, config=NO_TIPS + '[RAS]\nLast Used Connection=sz:Line 05\n')
+        session.menu('File', 'Dial')
+        chooser = session.window('DialUp Connections')
+        rows = session.need('list', 'Connections', root=chooser)
+        names = [n.get_name() for n in session.walk(rows, depth=1) if n is not rows]
+        self.assertEqual(names, sorted(paths))
+        selected = [n.get_name() for n in session.walk(rows, depth=1) if n is not rows and
+                    n.get_state_set().contains(gi_selected())]
+        self.assertEqual(selected, ['Line 05'])
+        session.click(session.need('list item', 'Line 07', root=rows))
+        self.shoot(session, 'dialup-connections')
+        session.click(session.need('push button', 'Dial', root=chooser))
+        wait_for(lambda: bus.active_ids() == ['Line 07'], what='Line 07 up')
+        self.assertTrue(bus.called('ActivateConnection', paths['Line 07']))
+        session.menu('File', 'Exit')
+        wait_for(lambda: session.app.poll() is not None, what='the window to end')
+        with open(os.path.join(session.folder, 'config', 'Quorvane', 'Tarnwick.conf'),
+                  encoding='utf-8') as conf:
+            self.assertIn('Last Used Connection=sz:Line 07', conf.read())
 
     def test_the_dial_key_dials_at_start_up(self):
         bus = self.service()
