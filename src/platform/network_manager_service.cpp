@@ -434,9 +434,11 @@ void CNetworkManagerService::OnRefreshed(sd_bus_message* reply) {
         m_refreshAgain = false;
         Refresh();
     }
+    // A reply that comes after ActivateConnection's was asked after the activation was made:
+    // when it no longer lists the activation, that ended before its signals were followed.
     if (m_dialling && !m_dial.active.empty()) {
         const auto it = m_active.find(m_dial.active);
-        if (it != m_active.end()) FollowDial(it->second.state, 0);
+        FollowDial(it != m_active.end() ? it->second.state : kDeactivated, 0);
     }
     if (activeEntries() != before) Post([](IDialUpServiceObserver& o) { o.OnLinksChanged(); });
 }

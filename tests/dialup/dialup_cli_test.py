@@ -156,7 +156,14 @@ class DialUpCliTest(unittest.TestCase):
         self.assertIn('Status: Dialing ...\nStatus: Disconnected\n'
                       'The login to the server failed.\n', result.stderr)
 
+        # The activation ended before its states could be followed: no reason is known.
+        bus.vanish_activation()
+        result = self.folders.run(bus, '--dial', 'Office')
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, 'Undefined RAS Dial Error (1)\n')
+
         # Nothing more happens: the dial is given up and what was started is hung up.
+        bus.stall_activation()
         started = time.monotonic()
         result = self.folders.run(bus, '--dial', 'Office', env={'TARNWICK_DIAL_TIMEOUT': '1'})
         self.assertLess(time.monotonic() - started, 10)

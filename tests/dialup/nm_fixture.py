@@ -119,6 +119,13 @@ class PrivateSystemBus:
             "ret = dbus.ObjectPath('/org/freedesktop/NetworkManager/ActiveConnection/stalled')",
             dbus_interface=MOCK)
 
+    def vanish_activation(self):
+        """ActivateConnection answers with an activation that has already gone."""
+        self.manager().AddMethod(
+            NM, 'ActivateConnection', 'ooo', 'o',
+            "ret = dbus.ObjectPath('/org/freedesktop/NetworkManager/ActiveConnection/gone')",
+            dbus_interface=MOCK)
+
     def fail_active(self, path, reason):
         """The activation ends as NetworkManager ends a failed one: state 4 with its reason."""
         self.object(path).EmitSignal(ACTIVE_IFACE, 'StateChanged', 'uu',
