@@ -155,7 +155,12 @@ bool CNetworkManagerService::Start() {
         m_unavailable = "NetworkManager is not running";
         return false;
     }
-    if (!ReadProfiles() || !AddMatches()) return false;
+    const std::uint64_t deadline = NowUs() + kStartBudget.count() * 1000;
+    if (!ReadProfiles(deadline) || !AddMatches()) return false;
+    if (NowUs() > deadline) {
+        m_unavailable = "NetworkManager is too slow to answer";
+        return false;
+    }
     r = sd_bus_call_method(m_bus, kService, kObjectsPath, kObjectManager, "GetManagedObjects",
                            &error, &reply, "");
     const bool read = r >= 0 && ReadActive(reply);
@@ -165,8 +170,7 @@ bool CNetworkManagerService::Start() {
     return read;
 }
 
-bool CNetworkManagerService::ReadProfiles() {
-    const std::uint64_t deadline = NowUs() + kStartBudget.count() * 1000;
+bool CNetworkManagerService::ReadProfiles(std::uint64_t deadline) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     int r = sd_bus_call_method(m_bus, kService, kSettingsPath, kSettings, "ListConnections",
@@ -185,7 +189,7 @@ bool CNetworkManagerService::ReadProfiles() {
     }
     for (const std::string& path : paths) {
         if (NowUs() > deadline) {
-            m_unavailable = "NetworkManager is too slow to list its profiles";
+            m_unavailable = "NetworkManager is too slow to answer";
             return false;
         }
         reply = nullptr;

@@ -7,8 +7,8 @@
 // of its active connections.
 //
 // The profiles and the active connections are read once when the object is made, by a short
-// exchange of blocking calls (each allowed kCallTimeout, all of them kStartBudget), so that
-// the menus hold the entries from the start. From then on every call is asynchronous: the
+// exchange of blocking calls (each allowed kCallTimeout; no call is started after
+// kStartBudget), so that the menus hold the entries from the start. From then on every call is asynchronous: the
 // bus's descriptor and time-out are watched by the event loop, and replies and signals
 // (activation states, the active connections coming and going) are turned into messages to
 // this object's window, which tells the observer one at a time.
@@ -68,7 +68,8 @@ private:
     };
 
     bool Start();
-    bool ReadProfiles();
+    // Past the deadline (CLOCK_MONOTONIC, microseconds) no more profiles are asked for.
+    bool ReadProfiles(std::uint64_t deadline);
     bool AddMatches();
     // Takes the active connections of a GetManagedObjects reply.
     bool ReadActive(sd_bus_message* reply);

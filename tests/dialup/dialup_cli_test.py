@@ -81,6 +81,8 @@ class DialUpCliTest(unittest.TestCase):
             ('the Diagnostics switch', 'service', '[Diagnostic]\nDisable RAS Features=dword:1\n',
              'the dial-up features are disabled (Diagnostics)'),
             ('only permanent links', 'wired', '', 'NetworkManager has no dial-up profiles'),
+            ('a service too slow to answer', 'slow', '',
+             'NetworkManager does not list its profiles'),
         ]
         for title, kind, settings, reason in cases:
             with self.subTest(title):
@@ -91,9 +93,14 @@ class DialUpCliTest(unittest.TestCase):
                         bus.add_profile('Office', 'pppoe')
                     if kind == 'wired':
                         bus.add_profile('Wired', '802-3-ethernet')
+                    if kind == 'slow':
+                        bus.add_profile('Office', 'pppoe')
+                        bus.slow_listing(2)
+                started = time.monotonic()
                 self.folders.settings(settings)
                 result = self.folders.run(bus, '--dial-entries', '--format', 'json')
                 document = json.loads(result.stdout)
+                self.assertLess(time.monotonic() - started, 2)  # the start waits a second at most
                 self.assertFalse(document['available'])
                 self.assertEqual(document['entries'], [])
                 self.assertIn('Dial-up networking is not offered: ' + reason, document['notice'])

@@ -119,6 +119,12 @@ class PrivateSystemBus:
             "ret = dbus.ObjectPath('/org/freedesktop/NetworkManager/ActiveConnection/stalled')",
             dbus_interface=MOCK)
 
+    def slow_listing(self, seconds):
+        """ListConnections answers only after the seconds (the service is busy)."""
+        self.object(SETTINGS_PATH).AddMethod(
+            'org.freedesktop.NetworkManager.Settings', 'ListConnections', '', 'ao',
+            f'import time\ntime.sleep({seconds})\nret = []', dbus_interface=MOCK)
+
     def vanish_activation(self):
         """ActivateConnection answers with an activation that has already gone."""
         self.manager().AddMethod(
