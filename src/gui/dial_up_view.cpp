@@ -6,7 +6,7 @@
 #include "shell/tray_menu.h"
 
 CDialUpView::CDialUpView(QWidget* window, CTarnwickDlg& dlg, QMenu& fileMenu, QAction* before)
-    : QObject(window), m_window(window), m_dlg(dlg) {
+    : m_window(window), m_dlg(dlg) {
     const std::vector<CTrayMenu::CItem> items = CTrayMenu::DialItems(State());
     for (const CTrayMenu::CItem& item : items) AddItem(fileMenu, before, item);
     if (!items.empty()) fileMenu.insertSeparator(before);
