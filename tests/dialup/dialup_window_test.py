@@ -12,6 +12,7 @@ import socketserver
 import subprocess
 import sys
 import threading
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -49,8 +50,8 @@ class DialUpWindowTest(unittest.TestCase):
         self.addCleanup(bus.close)
         return bus
 
-    def window(self, bus, arguments=(), config=NO_TIPS):
-        session = WindowSession(TARNWICK, arguments, bus, config)
+    def window(self, bus, arguments=(), config=NO_TIPS, tray=False):
+        session = WindowSession(TARNWICK, arguments, bus, config, tray)
         self.addCleanup(session.close)
         session.window(r'Ping.*')
         return session
@@ -83,6 +84,27 @@ class DialUpWindowTest(unittest.TestCase):
         self.assertTrue(bus.called('DeactivateConnection'))
         wait_for(lambda: not session.enabled(session.menu_item('File', 'Hang Up')),
                  what='Hang Up disabled again')
+
+    def test_dial_and_hang_up_from_the_tray_menu(self):
+        # The tray's menu has no parent window, and AT-SPI does not reach it: keys work it, as
+        # a person does. From the bottom, Up skips the grayed "Check for Mail" and "Hang Up".
+        bus = self.service()
+        office = bus.add_profile('Office', 'pppoe')
+        session = self.window(bus, config=NO_TIPS + '[Options]\nMinimize To Tray=dword:1\n',
+                              tray=True)
+        session.click_tray(3)
+        time.sleep(0.5)
+        session.key('Up', 'Up', 'Up', 'Right')
+        time.sleep(0.5)
+        self.shoot(session, 'dialup-tray-menu')
+        session.key('Return')
+        wait_for(lambda: bus.active_ids() == ['Office'], what='Office up')
+        self.assertTrue(bus.called('ActivateConnection', office))
+        session.click_tray(3)
+        time.sleep(0.5)
+        session.key('h')  # "&Hang Up", now that Office is up
+        wait_for(lambda: bus.active_ids() == [], what='Office down')
+        self.assertTrue(bus.called('DeactivateConnection'))
 
     def test_a_failed_dial_shows_its_progress_then_the_reason(self):
         bus = self.service()

@@ -23,7 +23,7 @@ from nm_fixture import wait_for  # noqa: E402
 
 
 class WindowSession:
-    def __init__(self, program, arguments, system_bus, config=''):
+    def __init__(self, program, arguments, system_bus, config='', tray=False):
         self.folder = tempfile.mkdtemp(prefix=f'tarnwick-dialup-window-{os.getpid()}-')
         self.processes = []
         env = {k: v for k, v in os.environ.items()
@@ -50,6 +50,13 @@ class WindowSession:
         os.close(write)
         env['DISPLAY'] = ':' + self.read_line(read)
         self.spawn(['openbox', '--sm-disable'], env)
+        if tray:  # an XEmbed tray, so that the window puts its icon there
+            self.spawn(['trayer', '--edge', 'top', '--align', 'right', '--widthtype', 'pixel',
+                        '--width', '120', '--height', '24', '--SetDockType', 'true'], env)
+            wait_for(lambda: '"trayer"' in subprocess.run(
+                ['xwininfo', '-root', '-tree'], env=env, capture_output=True,
+                text=True).stdout, what='the tray')
+            time.sleep(0.3)  # the tray's selection is taken right after its window is mapped
         read, write = os.pipe()
         self.spawn(['dbus-daemon', '--session', '--nofork', f'--print-address={write}'], env,
                    pass_fds=(write,))
@@ -226,6 +233,25 @@ class WindowSession:
                         n.get_role_name() in ('menu item', 'menu') and
                         (n.get_name() or '').replace('&', '') == name)
         return node
+
+    def tray_icon(self):
+        """The X window of the program's tray icon: its small window in the tray."""
+        def icon():
+            found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--class', 'tarnwick'],
+                                   env=self.env, capture_output=True, text=True).stdout.split()
+            for window in found:
+                shape = subprocess.run(['xdotool', 'getwindowgeometry', '--shell', window],
+                                       env=self.env, capture_output=True, text=True).stdout
+                values = dict(line.split('=', 1) for line in shape.split() if '=' in line)
+                if int(values.get('WIDTH', 999)) <= 64 and int(values.get('HEIGHT', 999)) <= 64:
+                    return window
+            return None
+        return wait_for(icon, what='the tray icon')
+
+    def click_tray(self, button):
+        self.xdotool('mousemove', '--window', self.tray_icon(), 8, 8)
+        time.sleep(0.1)
+        self.xdotool('click', button)
 
     def screenshot(self, path):
         subprocess.run(['import', '-window', 'root', path], env=self.env, check=True, timeout=20)
