@@ -116,6 +116,10 @@ class DialUpWindowTest(unittest.TestCase):
         wait_for(lambda: 'Dialing ...' in session.labels(progress), what='"Dialing ..."')
         self.assertIn('Status:', session.labels(progress))
         self.shoot(session, 'dialup-progress')
+        session.key('Return')  # Enter does not end the progress window
+        time.sleep(0.3)
+        self.assertTrue(session.showing(session.window('Office')))
+        self.assertFalse(bus.called('DeactivateConnection'))
         # Dial items are not offered while the dial runs.
         self.assertFalse(session.enabled(session.menu_item('File', 'Dial ...', 'Office')))
         bus.fail_active('/org/freedesktop/NetworkManager/ActiveConnection/stalled', 10)
