@@ -106,6 +106,26 @@ class DialUpWindowTest(unittest.TestCase):
         wait_for(lambda: bus.active_ids() == [], what='Office down')
         self.assertTrue(bus.called('DeactivateConnection'))
 
+    def test_the_tray_shows_the_dialling_picture_while_a_dial_runs(self):
+        bus = self.service()
+        bus.add_profile('Office', 'pppoe')
+        bus.stall_activation()
+        session = self.window(bus, config=NO_TIPS + '[Options]\nMinimize To Tray=dword:1\n',
+                              tray=True)
+        badge = '#E07B1F'  # the orange of the dialling badge
+        wait_for(lambda: session.tray_colours(), what='the tray picture')
+        self.assertNotIn(badge, session.tray_colours())
+        session.menu('File', 'Dial ...', 'Office')
+        session.window('Office')
+        wait_for(lambda: badge in session.tray_colours(), what='the dialling picture')
+        self.shoot(session, 'dialup-tray-dialling')
+        bus.fail_active('/org/freedesktop/NetworkManager/ActiveConnection/stalled', 9)
+        box = session.window('Tarnwick')
+        self.assertIn('The secrets the connection needs (a password, a PIN) were not given.',
+                      session.labels(box))
+        session.click(session.need('push button', 'OK', root=box))
+        wait_for(lambda: badge not in session.tray_colours(), what='the idle picture again')
+
     def test_a_failed_dial_shows_its_progress_then_the_reason(self):
         bus = self.service()
         bus.add_profile('Office', 'pppoe')

@@ -253,5 +253,16 @@ class WindowSession:
         time.sleep(0.1)
         self.xdotool('click', button)
 
+    def tray_colours(self):
+        """The colours of the tray icon's pixels, as "#RRGGBB" texts with their counts."""
+        out = subprocess.run(['import', '-window', self.tray_icon(), '-depth', '8', 'txt:-'],
+                             env=self.env, capture_output=True, text=True, timeout=20).stdout
+        colours = {}
+        for line in out.splitlines()[1:]:
+            found = re.search(r'#[0-9A-Fa-f]{6}', line)
+            if found:
+                colours[found.group(0).upper()] = colours.get(found.group(0).upper(), 0) + 1
+        return colours
+
     def screenshot(self, path):
         subprocess.run(['import', '-window', 'root', path], env=self.env, check=True, timeout=20)
