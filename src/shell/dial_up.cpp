@@ -63,7 +63,7 @@ void CDialUp::Start(bool switchedOff) {
     if (switchedOff) {
         m_notice = std::string(kNotOffered) + "the dial-up features are disabled (Diagnostics)";
     } else if (!m_service) {
-        m_notice = std::string(kNotOffered) + "this system has no dial-up service";
+        m_notice.clear();  // nothing was looked for (a run of a function from the command line)
     } else if (!m_service->Unavailable().empty()) {
         m_notice = kNotOffered + m_service->Unavailable();
     } else if (m_service->Entries().empty()) {

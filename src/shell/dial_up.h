@@ -45,7 +45,8 @@ public:
     // Before the start-up: the platform's service, none when it has none.
     void SetService(IDialUpService* service);
     // The start-up: dial-up is offered for the run when the features are not switched off
-    // and the service can dial and has entries. Notice says why it is not ("" when it is).
+    // and the service can dial and has entries. Notice says why it is not ("" when it is, or
+    // when no service was looked for).
     void Start(bool switchedOff);
     bool Available() const { return m_available; }
     const std::string& Notice() const { return m_notice; }

@@ -73,7 +73,7 @@ TEST_F(DialUpTest, WithoutAServiceOrSwitchedOffNothingIsOfferedAndEveryTestIsTru
         std::string notice;
     };
     const CCase cases[] = {
-        {false, "", false, "Dial-up networking is not offered: this system has no dial-up service"},
+        {false, "", false, ""},  // none looked for
         {true, "NetworkManager is not running", false,
          "Dial-up networking is not offered: NetworkManager is not running"},
         {true, "", true,

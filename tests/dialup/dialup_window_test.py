@@ -35,7 +35,10 @@ NO_TIPS = f'[Version]\n@=sz:{VERSION}\n[Tip Of The Day]\nShow At StartUp=dword:0
 class Pop3Handler(socketserver.StreamRequestHandler):
     """A mailbox server of the test's own: an empty mailbox for every user."""
 
+    sessions = 0
+
     def handle(self):
+        Pop3Handler.sessions += 1
         self.wfile.write(b'+OK ready\r\n')
         for line in self.rfile:
             command = line.strip().split(b' ')[0].upper()
@@ -212,7 +215,8 @@ class DialUpWindowTest(unittest.TestCase):
         self.addCleanup(server.server_close)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         self.addCleanup(server.shutdown)
-        session = self.window(bus)
+        session = self.window(bus, config=NO_TIPS + '[Mail]\nCheck For New Mail=dword:1\n'
+                              'Check At Startup=dword:0\nTimeout=dword:60\n')
 
         def cli(*arguments, **kw):
             return subprocess.run([CLI, '--config-dir', os.path.join(session.folder, 'config',
@@ -241,10 +245,22 @@ class DialUpWindowTest(unittest.TestCase):
                           if n is not account] == ['Office'], what='Office in the account list')
         self.shoot(session, 'dialup-mail-accounts')
         session.click(session.need('push button', 'Close', root=sheet))
+        session.no_window('Tarnwick Settings')
+
+        # A dial that brings the entry up is followed by a mail check, which now finds the
+        # account's connection up.
+        log = os.path.join(session.data, 'CheckForMail.log')
+        session.menu('File', 'Dial ...', 'Office')
+        wait_for(lambda: Pop3Handler.sessions == 1, what='the mail check after the dial')
+        wait_for(lambda: os.path.exists(log), what='the mail log')
+        with open(log, encoding='latin-1', newline='') as text:
+            self.assertIn('Checking Account: work\r\nLooking for Active RAS Connection\r\n'
+                          '  - Office: Active\r\n', text.read())
+        session.menu('File', 'Hang Up')
+        wait_for(lambda: bus.active_ids() == [], what='Office down')
         session.menu('File', 'Exit')
         wait_for(lambda: session.app.poll() is not None, what='the window to end')
 
-        log = os.path.join(session.data, 'CheckForMail.log')
         held = cli('--check-mail', '--log-files', 'yes')
         self.assertEqual(held.returncode, 0, held.stderr)
         with open(log, encoding='latin-1', newline='') as text:
