@@ -41,7 +41,8 @@ protected:
 class IDialUpService {
 public:
     virtual ~IDialUpService() = default;
-    // Why the service cannot dial ("" when it can): no system bus, no service on it, ...
+    // Why the service cannot dial ("" when it can): no system bus, no service on it, ...; it
+    // may also become unavailable later (its bus went), and then no longer knows what is up.
     virtual const std::string& Unavailable() const = 0;
     // In the order the service gives them; read once, when the service is reached.
     virtual const std::vector<std::string>& Entries() const = 0;

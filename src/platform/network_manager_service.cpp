@@ -509,6 +509,7 @@ void CNetworkManagerService::OnBusLost(int error) {
     Loop().UnwatchFd(m_fd);
     m_fd = -1;
     const std::string reason = ErrorText("The connection to the system bus was lost", error);
+    m_unavailable = "the connection to the system bus was lost";
     if (m_dialling) {
         if (m_dial.call) m_dial.call = sd_bus_slot_unref(m_dial.call);
         m_dial = {};

@@ -92,7 +92,8 @@ bool CDialUp::AnyActive() const {
 }
 
 bool CDialUp::IsRequiredConnectionActive(const std::string& account) const {
-    if (!m_available) return true;
+    // A service that can no longer tell (its bus went) lets the work it guards go ahead.
+    if (!m_available || !m_service->Unavailable().empty()) return true;
     if (account.empty()) return AnyActive();
     m_database.WriteMailLog("Looking for Active RAS Connection\r\n");
     std::string connection;

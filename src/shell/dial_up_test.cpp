@@ -225,6 +225,10 @@ TEST_F(DialUpTest, AnAccountIsCheckedWhenOneOfItsConnectionsIsUpWithTheMailLogLi
     service.active = {"Home"};
     EXPECT_TRUE(dialer.IsRequiredConnectionActive(""));
     EXPECT_TRUE(dialer.IsRequiredConnectionActive("work"));
+    service.active.clear();
+    service.unavailable = "the connection to the system bus was lost";  // it cannot tell
+    EXPECT_TRUE(dialer.IsRequiredConnectionActive(""));
+    EXPECT_TRUE(dialer.IsRequiredConnectionActive("work"));
     db.SetMailLog(nullptr);
     log.Close();
     const std::string expected =
