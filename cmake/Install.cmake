@@ -63,5 +63,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dependencies cannot see it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libssl3)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
+# Dial-up is offered through NetworkManager when it is there.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS network-manager)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

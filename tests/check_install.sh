@@ -49,7 +49,7 @@ deb=$(ls "$work"/deb/tarnwick_*.deb 2>/dev/null | head -1)
 if [ -n "$deb" ]; then
   depends=$(dpkg-deb -f "$deb" Depends)
   # tarnwick-cli has the C++ runtime linked in; the window's program needs the shared one.
-  libraries=(libc6 libssl3)
+  libraries=(libc6 libssl3 libsystemd0)
   [ -e "$build_dir/tarnwick" ] && libraries+=(libstdc++6)
   for library in "${libraries[@]}"; do
     [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"

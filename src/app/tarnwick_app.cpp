@@ -1,12 +1,25 @@
 #include "app/tarnwick_app.h"
 
+#include <chrono>
+#include <cstdlib>
+
 #include "app/settings_migration.h"
 #include "foundation/address_family.h"
 #include "foundation/program_trace.h"
 #include "mail/mail_group.h"
+#include "platform/network_manager_service.h"
 #include "platform/program_folder.h"
 
 namespace {
+
+// How long a dial may take: TARNWICK_DIAL_TIMEOUT seconds (1 to 3600), else 90.
+std::chrono::milliseconds DialTimeout() {
+    const char* text = std::getenv("TARNWICK_DIAL_TIMEOUT");
+    char* end = nullptr;
+    const long seconds = text ? std::strtol(text, &end, 10) : 0;
+    if (!text || *end != '\0' || seconds < 1 || seconds > 3600) return std::chrono::seconds(90);
+    return std::chrono::seconds(seconds);
+}
 
 bool IsWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -53,7 +66,16 @@ CTarnwickDlg& CTarnwickApp::CreateMainWindow(const CFrontEnd& frontEnd, const In
     } else {
         m_groups = InstallFunctionGroups(*m_dlg);
     }
-    if (m_groups.mail) m_groups.mail->SetFrontEnd(frontEnd.mail);
+    if (m_groups.mail) {
+        m_groups.mail->SetFrontEnd(frontEnd.mail);
+        CMailGroup* mail = m_groups.mail;
+        m_dlg->Dialer().SetConnectedHandler([mail] { mail->CheckForMail(); });
+    }
+    // The service is not reached at all while the features are switched off.
+    if (frontEnd.dialUp && !m_dialUpService && !Load(*m_settings).disableRasFeatures) {
+        m_dialUpService = std::make_unique<platform::CNetworkManagerService>(m_loop, DialTimeout());
+    }
+    m_dlg->Dialer().SetService(m_dialUpService.get());
     if (frontEnd.startupKeys) m_dlg->ApplyStartupKeys(*frontEnd.startupKeys);
     m_dlg->OnInitDialog();
     m_loop.Resolver().SetAddressFamily(

@@ -16,6 +16,7 @@
 #include "app/function_groups.h"
 #include "foundation/settings.h"
 #include "mail/mail_front_end.h"
+#include "platform/dial_up_service.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
 #include "shell/startup_keys.h"
@@ -35,6 +36,9 @@ public:
         std::optional<CStartupKeys> startupKeys{};
         // What the window shows of the mail, told from the start-up on; none: nothing.
         IMailFrontEnd* mail = nullptr;
+        // Whether the platform's dial-up service is reached: the window always does, the
+        // command line only for what dials or tests the connections.
+        bool dialUp = true;
     };
     // Gives a main window its groups; tests give their own instead of every function's.
     using Installer = std::function<void(CTarnwickDlg&)>;
@@ -87,6 +91,7 @@ private:
     bool m_programTrace = false;
     std::optional<platform::CSettingsStore> m_store;
     std::optional<CSettings> m_settings;
+    std::unique_ptr<IDialUpService> m_dialUpService;  // outlives the main window
     std::unique_ptr<CTarnwickDlg> m_dlg;
     CInstalledGroups m_groups;
 };

@@ -153,6 +153,8 @@ public:
         m_connectionCheck = std::move(check);
     }
     void SetLeaveMailOnServer(bool leave) { m_leaveMailOnServer = leave; }
+    // A line of the mail log of the current pass; nothing without one.
+    void WriteMailLog(std::string_view text);
 
 private:
     // After a start that found no "Tarnwick.db": true when the compacted copy took its place.
@@ -171,7 +173,6 @@ private:
     // Stores a change of the current record; false (failure rule applied) on failure.
     bool Stored(int result);
     void ReadMailAccount(CDBTable& table, CMailAccount& account);
-    void WriteMailLog(std::string_view text);
     bool NewMailOf(const CMailAccount& account, std::uint32_t& messages,
                    std::uint32_t& bytes) const;
     void NewItem(CBookmarkTree& tree, bool folder, const std::string& parameters,

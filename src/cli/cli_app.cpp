@@ -9,6 +9,7 @@
 #include "app/tarnwick_app.h"
 #include "bookmarks/parameter_string.h"
 #include "cli/cli_bookmarks.h"
+#include "cli/cli_dial.h"
 #include "cli/cli_mail.h"
 #include "cli/cli_options.h"
 #include "cli/console_outputs.h"
@@ -21,6 +22,7 @@
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
+#include "shell/startup_keys.h"
 #include "shell/tarnwick_dlg.h"
 
 namespace {
@@ -78,14 +80,19 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     }
     std::string parameters = CTarnwickApp::UnwrapCommandLine(options->parameters);
     if (parameters.empty() && options->bookmark.empty() && !IsDatabaseCommand(*options) &&
-        !IsMailCommand(*options)) {
+        !IsMailCommand(*options) && !IsDialCommand(*options)) {
         m_err << "tarnwick-cli: no parameter string given\n" << kCliUsage;
         return 2;
     }
 
     const ECliFormat format = options->format.value_or(ECliFormat::kText);
     if (format != ECliFormat::kText && (IsDatabaseCommand(*options) || IsMailCommand(*options))) {
-        m_err << "tarnwick-cli: --format goes with a parameter string or --bookmark\n";
+        m_err << "tarnwick-cli: --format goes with a parameter string, --bookmark or the dial "
+                 "commands\n";
+        return 2;
+    }
+    if (format == ECliFormat::kCsv && IsDialCommand(*options)) {
+        m_err << "tarnwick-cli: --format csv is for the functions that list rows\n";
         return 2;
     }
 
@@ -114,12 +121,20 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         CTarnwickApp& app;
         ~CMainWindowScope() { app.DestroyMainWindow(); }
     } mainWindowScope{app};
-    CTarnwickDlg& dlg = app.CreateMainWindow({view, &status, outputs.All()}, m_install);
+    CTarnwickApp::CFrontEnd frontEnd{view, &status, outputs.All()};
+    // A function's run has no use for the dial-up service; what tests connections has.
+    const std::string dial = ReadStartupKeys(parameters).dial;
+    frontEnd.dialUp = IsDialCommand(*options) || IsMailCommand(*options) || !dial.empty();
+    CTarnwickDlg& dlg = app.CreateMainWindow(frontEnd, m_install);
     SetMessageBox(&messageBox);
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
     if (IsMailCommand(*options)) {
         const int status = RunMailCommand(dlg, app.Groups().mail, *options, std::cin, m_out, m_err);
+        return status == 0 && messageBox.Count() != 0 ? 1 : status;
+    }
+    if (IsDialCommand(*options)) {
+        const int status = RunDialCommand(dlg.Dialer(), loop, *options, format, m_out, m_err);
         return status == 0 && messageBox.Count() != 0 ? 1 : status;
     }
     if (IsDatabaseCommand(*options)) {
@@ -169,6 +184,10 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
                       .pane = &outputs.Pane(index),
                       .statistics = &outputs.Statistics(index),
                       .start = std::chrono::system_clock::now()};
+    // The "Dial" key: the entry is dialled first, and the run follows when the dial has ended.
+    dlg.Dialer().DialByName(dial);
+    while (dlg.Dialer().IsDialling() && loop.RunOnce(100)) {
+    }
     dlg.ProcessCommandLine(parameters);
     if (CFunctionPage* page = dlg.Page(index)) record.parameters = page->GetParameterString();
     dlg.SetQuitAfterRun(true);  // the headless program always ends with its run
@@ -176,7 +195,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     const bool started = dlg.IsBusy();
     bool stopped = false;  // by Ctrl+C before the run had finished
     if (started) {
-        CStopOnInterrupt interrupt(loop, dlg);
+        CStopOnInterrupt interrupt(loop, [&dlg] { dlg.Stop(); });
         loop.Run();
         stopped = interrupt.Stopped();
     } else {

@@ -215,6 +215,7 @@ TEST_F(CliAppTest, MachineFormatsThatDoNotFitAreUsageErrors) {
         {{"--format", "json", "--check-mail"}, "--format goes with"},
         {{"--format", "jsonl", "--compact-database"}, "--format goes with"},
         {{"--format", "yaml", "Ping://h"}, "--format needs text, json, jsonl or csv"},
+        {{"--format", "csv", "--dial-entries"}, "--format csv is for the functions"},
     };
     for (const auto& [arguments, message] : cases) {
         out.str("");

@@ -12,6 +12,7 @@ const char kCliUsage[] =
     "       tarnwick-cli [options] --compact-database\n"
     "       tarnwick-cli [options] --check-mail | --new-mail | --mark-mail-read\n"
     "       tarnwick-cli [options] --start-mail-client | --keep-alive\n"
+    "       tarnwick-cli [options] --dial ENTRY | --hang-up [ENTRY] | --dial-entries\n"
     "       tarnwick-cli [options] --add-mail-account PROFILE HOST PORT USER\n"
     "                    [--mail-security plain|pop3s|stls]\n"
     "Runs one Tarnwick function headless, for example\n"
@@ -54,6 +55,11 @@ const char kCliUsage[] =
     "                       and count all mail as read\n"
     "  --keep-alive         make one keep-alive attempt as section \"Keep Alive\" of\n"
     "                       the settings says, and print its result\n"
+    "  --dial-entries       list the dial-up entries (NetworkManager's PPPoE, mobile\n"
+    "                       broadband, Bluetooth, VPN and WireGuard profiles) and\n"
+    "                       whether each is up\n"
+    "  --dial ENTRY         dial the entry and wait until it is up or has failed\n"
+    "  --hang-up [ENTRY]    hang up the entry (without one: every entry that is up)\n"
     "  --help               show this text\n"
     "  --version            show the version\n"
     "\n"
@@ -88,6 +94,7 @@ std::string* ValueOf(CCliOptions& options, const std::string& argument) {
     if (argument == "--export-bookmarks") return &options.exportBookmarks;
     if (argument == "--import-bookmarks") return &options.importBookmarks;
     if (argument == "--connect-timeout") return &options.connectTimeout;
+    if (argument == "--dial") return &options.dial;
     return nullptr;
 }
 
@@ -96,12 +103,14 @@ bool CheckBookmarkOptions(const CCliOptions& options, std::string& error) {
                          !options.exportBookmarks.empty() + !options.importBookmarks.empty() +
                          options.compactDatabase + options.checkMail +
                          !options.addMailAccount.empty() + options.newMail + options.markMailRead +
-                         options.startMailClient + options.keepAlive;
+                         options.startMailClient + options.keepAlive + !options.dial.empty() +
+                         options.hangUp.has_value() + options.dialEntries;
     if (commands > 1) {
         error =
             "give only one of a parameter string, --bookmark, --export-bookmarks, "
             "--import-bookmarks, --compact-database, --check-mail, --add-mail-account, "
-            "--new-mail, --mark-mail-read, --start-mail-client and --keep-alive";
+            "--new-mail, --mark-mail-read, --start-mail-client, --keep-alive, --dial, "
+            "--hang-up and --dial-entries";
     } else if ((!options.useIn.empty() || options.dontCopyParameters) && options.bookmark.empty()) {
         error = "--use-in and --dont-copy-parameters go with --bookmark";
     } else if (options.mailSecurity && options.addMailAccount.empty()) {
@@ -171,6 +180,12 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
             options.startMailClient = true;
         } else if (argument == "--keep-alive") {
             options.keepAlive = true;
+        } else if (argument == "--dial-entries") {
+            options.dialEntries = true;
+        } else if (argument == "--hang-up") {
+            // The entry is the next word unless that is an option.
+            options.hangUp = "";
+            if (hasNext && arguments[i + 1].rfind("--", 0) != 0) options.hangUp = arguments[++i];
         } else if (argument == "--add-mail-account") {
             if (i + 4 >= arguments.size()) {
                 error = "--add-mail-account needs PROFILE HOST PORT USER";

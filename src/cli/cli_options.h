@@ -28,6 +28,9 @@ struct CCliOptions {
     bool markMailRead = false;                 // --mark-mail-read
     bool startMailClient = false;              // --start-mail-client
     bool keepAlive = false;                    // --keep-alive: one keep-alive attempt
+    std::string dial;                          // --dial ENTRY
+    std::optional<std::string> hangUp;         // --hang-up [ENTRY] ("": every active entry)
+    bool dialEntries = false;                  // --dial-entries
     std::optional<ECliFormat> format;          // --format text|json|jsonl|csv, else text
     bool defaults = false;  // --defaults: no settings file is read or written
     bool verbose = false;

@@ -37,12 +37,23 @@ TEST(CliOptions, UsageErrors) {
         {"--format"},
         {"--format", "xml", "Ping://me"},
         {"--format", "JSON", "Ping://me"},
+        {"--dial"},
+        {"--dial", "Office", "Ping://me"},
+        {"--hang-up", "--dial-entries"},
     };
     for (const auto& arguments : cases) {
         std::string error;
         EXPECT_FALSE(ParseCliOptions(arguments, error)) << arguments[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(CliOptions, HangUpTakesTheNextWordUnlessItIsAnOption) {
+    std::string error;
+    EXPECT_EQ(ParseCliOptions({"--hang-up", "Office"}, error)->hangUp, "Office");
+    EXPECT_EQ(ParseCliOptions({"--hang-up", "--verbose"}, error)->hangUp, "");
+    EXPECT_EQ(ParseCliOptions({"--dial", "My VPN"}, error)->dial, "My VPN");
+    EXPECT_TRUE(ParseCliOptions({"--dial-entries"}, error)->dialEntries);
 }
 
 TEST(CliOptions, MailSecurityWords) {

@@ -6,10 +6,9 @@
 
 #include <csignal>
 
-#include "shell/tarnwick_dlg.h"
 
-CStopOnInterrupt::CStopOnInterrupt(platform::CEventLoop& loop, CTarnwickDlg& dlg)
-    : m_loop(loop), m_dlg(dlg) {
+CStopOnInterrupt::CStopOnInterrupt(platform::CEventLoop& loop, std::function<void()> stop)
+    : m_loop(loop), m_stop(std::move(stop)) {
     sigemptyset(&m_signals);
     sigaddset(&m_signals, SIGINT);
     sigaddset(&m_signals, SIGTERM);
@@ -41,6 +40,6 @@ void CStopOnInterrupt::OnFdReady(int, std::uint32_t) {
             _exit(128 + signal);
         }
         m_stopped = true;
-        m_dlg.Stop();
+        m_stop();
     }
 }

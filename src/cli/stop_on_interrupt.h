@@ -1,20 +1,20 @@
 // CStopOnInterrupt: while it lives, Ctrl+C (SIGINT) and SIGTERM act as the Stop
-// button of the main window instead of ending the program at once, so that the
-// run ends through its completion with its files closed. A second one ends the
-// program at once, as the signal does by default.
+// button of the main window (or the Cancel of a dial) instead of ending the program
+// at once, so that the run ends through its completion with its files closed. A
+// second one ends the program at once, as the signal does by default.
 #pragma once
 
 #include <signal.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/event_loop.h"
 
-class CTarnwickDlg;
-
 class CStopOnInterrupt : private platform::IFdWatcher {
 public:
-    CStopOnInterrupt(platform::CEventLoop& loop, CTarnwickDlg& dlg);
+    // stop: what the first signal does (the main window's Stop).
+    CStopOnInterrupt(platform::CEventLoop& loop, std::function<void()> stop);
     ~CStopOnInterrupt();
     // True once a signal stopped the run.
     bool Stopped() const { return m_stopped; }
@@ -25,7 +25,7 @@ private:
     void OnFdReady(int fd, std::uint32_t events) override;
 
     platform::CEventLoop& m_loop;
-    CTarnwickDlg& m_dlg;
+    std::function<void()> m_stop;
     sigset_t m_signals;
     sigset_t m_previous;
     int m_fd = -1;

@@ -11,7 +11,7 @@ CDiagnosticsDialog::CDiagnosticsDialog(CSettings& settings, QWidget* parent)
     const std::pair<const char*, bool*> switches[] = {
         {"Disable SOCKET 2 Features", &m_options.disableSocket2Features},
         {"Enable trace files", &m_options.traceFiles},
-        {"Disable RAS features", &m_options.disableRasFeatures},
+        {"Disable dial-up features", &m_options.disableRasFeatures},
         {"Program Trace", &m_options.programTrace}};
     for (const auto& [text, value] : switches) {
         auto* box = new QCheckBox(text, this);

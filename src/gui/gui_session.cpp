@@ -28,8 +28,12 @@ void CGuiSession::Start(const std::string& commandLine, bool localInfo) {
     m_notifier = std::make_unique<CLoopNotifier>(m_app.Loop());
     m_window.BindPages(dlg, *m_commands, m_app.Groups());
     m_window.ShowAtStart();
-    // Dialling an entry comes with the dial-up service; the rest of the string is applied here.
-    dlg.ProcessCommandLine(m_app.CommandLine());
+    // The "Dial" key dials its entry once the window, its timers and the tray are set up; the
+    // rest of the string is applied when the dial has ended.
+    dlg.Dialer().DialByNameThen(dlg.StartupKeys().dial, [this, &dlg] {
+        dlg.ProcessCommandLine(m_app.CommandLine());
+        m_window.UpdateCommands();
+    });
     if (localInfo) dlg.LocalInfo();
     m_window.UpdateCommands();
 }

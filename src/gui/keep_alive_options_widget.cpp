@@ -19,7 +19,7 @@ CKeepAliveOptionsWidget::CKeepAliveOptionsWidget(CSettings& settings, CKeepAlive
                                  CKeepAliveOptionsPage::kMaxTimeout, this);
     m_timeout->setValue(values.timeout);
     m_timeout->setAccessibleName("Send Every (minutes)");
-    m_onlyWhenRas = new QCheckBox("Only when &RAS is active", this);
+    m_onlyWhenRas = new QCheckBox("Only when a &dial-up link is up", this);
     m_onlyWhenRas->setChecked(values.onlyWhenRasActive);
 
     auto* action = new QGroupBox("Action", this);

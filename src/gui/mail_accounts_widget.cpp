@@ -9,7 +9,8 @@
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
 
-CMailAccountsWidget::CMailAccountsWidget(CTarnwickDB& database, QWidget* parent)
+CMailAccountsWidget::CMailAccountsWidget(CTarnwickDB& database,
+                                         const std::vector<std::string>* entries, QWidget* parent)
     : QWidget(parent), m_model(database) {
     m_accounts = new QListWidget(this);
     m_accounts->setAccessibleName("Accounts");
@@ -41,9 +42,16 @@ CMailAccountsWidget::CMailAccountsWidget(CTarnwickDB& database, QWidget* parent)
     auto* left = new QVBoxLayout;
     left->addWidget(MakeLabel("A&ccounts:", m_accounts, this));
     left->addWidget(m_accounts);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addWidget(current, 1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addWidget(current, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    if (entries) {
+        m_connections = new CMailConnectionsWidget(
+            database, *entries, [this] { return FromQt(m_profile->text()); }, this);
+        layout->addWidget(m_connections);
+    }
 
     connect(m_accounts, &QListWidget::currentTextChanged, this, [this](const QString& name) {
         m_model.Select(FromQt(name));
@@ -94,6 +102,7 @@ void CMailAccountsWidget::ShowModel() {
     m_userName->setText(ToQt(fields.userName));
     m_password->setText(ToQt(fields.password));
     m_security->setCurrentIndex(std::clamp(fields.security, 0, 2));
+    if (m_connections) m_connections->Show(fields.account);
     for (QWidget* widget : std::initializer_list<QWidget*>{m_profile, m_host, m_port, m_userName,
                                                            m_password, m_security}) {
         widget->blockSignals(false);

@@ -1,7 +1,8 @@
 // CMailAccountsWidget: the Mail Accounts tab of the Settings sheet, a view on
 // CMailAccountsModel: the sorted account list, the five fields of the current account with its
-// security (plain, POP3S or STLS), and the "&Add"/"Upd&ate" and "&Delete" buttons. Every change
-// goes to the database at once, so the page has nothing to write when it goes.
+// security (plain, POP3S or STLS), and the "&Add"/"Upd&ate" and "&Delete" buttons, and below,
+// while dial-up is offered, the account's connection lists. Every change goes to the database
+// at once, so the page has nothing to write when it goes.
 #pragma once
 
 #include <QComboBox>
@@ -11,12 +12,15 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include "gui/mail_connections_widget.h"
 #include "mail/mail_accounts_model.h"
 
 class CMailAccountsWidget : public QWidget {
     Q_OBJECT
 public:
-    CMailAccountsWidget(CTarnwickDB& database, QWidget* parent);
+    // entries: the dial-up entries; none: dial-up is not offered and the lists are left out.
+    CMailAccountsWidget(CTarnwickDB& database, const std::vector<std::string>* entries,
+                        QWidget* parent);
     void FocusFirst();
 
 private:
@@ -35,4 +39,5 @@ private:
     QComboBox* m_security;
     QPushButton* m_add;
     QPushButton* m_delete;
+    CMailConnectionsWidget* m_connections = nullptr;
 };

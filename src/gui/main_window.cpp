@@ -254,6 +254,10 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands,
     ApplyShownOptions();
     m_outputCommands = new COutputCommandsView(*this, dlg);
     BuildMenus();
+    if (QAction* save = Action(CMainMenu::kSave)) {
+        m_dialUp = std::make_unique<CDialUpView>(this, dlg, *qobject_cast<QMenu*>(save->parent()),
+                                                 save);
+    }
     ShowStatusLights();
     SelectTab(dlg.SelectedFunction());
     ShowOutput(dlg.SelectedFunction());
@@ -275,6 +279,7 @@ void CMainWindow::UnbindPages() {
     }
     if (m_dlg) m_dlg->StatusLights().Changed().Disconnect(m_lightsChanged);
     m_dialogs.reset();
+    m_dialUp.reset();
     delete m_outputCommands;
     m_outputCommands = nullptr;
     m_tray.reset();
@@ -360,7 +365,9 @@ void CMainWindow::OnTrayCommand(int command) {
         case CTrayMenu::kCheckForMail: OnCommand(CMainMenu::kCheckForMail); break;
         case CTrayMenu::kSettings: OnCommand(CMainMenu::kSettings); break;
         case CTrayMenu::kExit: OnCommand(CMainMenu::kExit); break;
-        default: break;
+        default:
+            if (m_dialUp) m_dialUp->OnCommand(command);
+            break;
     }
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "gui/dial_up_view.h"
 #include "gui/dialog_commands.h"
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
@@ -69,6 +70,8 @@ public:
     void RestoreFromTray() override;
     void ApplyMinimizeToTray(bool on);
     CTrayIcon* Tray() const { return m_tray.get(); }
+    // The dial items and the progress window of a dial; none before BindPages.
+    CDialUpView* DialUp() const { return m_dialUp.get(); }
     // The mail checker grays "Check for Mail" while a pass runs.
     void EnableCheckMail(bool enabled);
 
@@ -128,6 +131,7 @@ private:
     std::map<CMainMenu::ECommand, QAction*> m_actions;
     std::unique_ptr<CDialogCommands> m_dialogs;
     std::unique_ptr<CTrayIcon> m_tray;
+    std::unique_ptr<CDialUpView> m_dialUp;
     bool m_minimizeToTray = false;
     bool m_hiddenInTray = false;
     bool m_checkMailEnabled = true;

@@ -58,7 +58,9 @@ CSettingsSheet::CSettingsSheet(CTarnwickDlg& dlg, const CInstalledGroups& groups
                 break;
             }
             case CSettingsSheetTabs::kMailAccounts: {
-                auto* accounts = new CMailAccountsWidget(dlg.Database(), m_tabs);
+                const std::vector<std::string> entries = dlg.Dialer().Entries();
+                auto* accounts = new CMailAccountsWidget(
+                    dlg.Database(), dlg.Dialer().Available() ? &entries : nullptr, m_tabs);
                 m_focusFirst.push_back(FocusFirstOf(accounts));
                 page = accounts;
                 break;

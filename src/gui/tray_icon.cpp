@@ -91,8 +91,10 @@ CTrayMenu::CState CTrayIcon::MenuState() const {
     return {.checking = m_mail && m_mail->Checker().IsChecking(),
             .checkForNewMail = m_mail && m_mail->Checker().Options().checkForNewMail,
             .databaseOpen = m_dlg.Database().IsDatabaseOpen(),
-            .dialEntries = m_dlg.DialUp().Entries(),
-            .clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty()};
+            .dialEntries = m_dlg.Dialer().Entries(),
+            .clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty(),
+            .dialling = m_dlg.Dialer().IsDialling(),
+            .linkUp = m_dlg.Dialer().AnyActive() && !m_dlg.Dialer().HangingUp()};
 }
 
 std::unique_ptr<QMenu> CTrayIcon::BuildMenu() {
@@ -129,6 +131,13 @@ void CTrayIcon::OnClicked(bool rightButton) {
     const bool modal = QApplication::activeModalWidget() != nullptr;
     switch (CTrayMenu::OnClick(rightButton, modal)) {
         case CTrayMenu::kBeep:
+            // A dial in progress: its progress window comes forward.
+            if (!rightButton && m_dlg.Dialer().IsDialling()) {
+                if (QWidget* progress = QApplication::activeModalWidget()) {
+                    progress->raise();
+                    progress->activateWindow();
+                }
+            }
             QApplication::beep();
             break;
         case CTrayMenu::kRestore:

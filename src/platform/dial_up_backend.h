@@ -1,8 +1,8 @@
 // IDialUpBackend: what the program asks of the platform's dial-up service: its
 // phonebook entries, whether a connection an account or the keep-alive duty
-// needs is active, and whether a dial is in progress. CNoDialUpService is the
-// backend of a system without such a service (or with the features switched
-// off): no entries, nothing dialling, and every connection test true.
+// needs is active, and whether a dial is in progress. Without such a service (or
+// with the features switched off) there are no entries, nothing dials and every
+// connection test is true.
 #pragma once
 
 #include <string>
@@ -15,11 +15,4 @@ public:
     virtual bool IsDialling() const = 0;
     // account "": is any dial-up connection active.
     virtual bool IsRequiredConnectionActive(const std::string& account) const = 0;
-};
-
-class CNoDialUpService : public IDialUpBackend {
-public:
-    std::vector<std::string> Entries() const override { return {}; }
-    bool IsDialling() const override { return false; }
-    bool IsRequiredConnectionActive(const std::string&) const override { return true; }
 };

@@ -56,6 +56,7 @@ CTarnwickDlg::CTarnwickDlg(CEventLoop& loop, IMainView& view, CSettings& setting
       m_settings(settings),
       m_database(PosixDBFileSystem(), platform::ProgramFolder()) {
     WriteTrace("CTarnwickDlg::CTarnwickDlg()");
+    m_dialer.SetModalHandler([this](bool modal) { m_modal = modal; });
 }
 
 CTarnwickDlg::~CTarnwickDlg() {
@@ -69,6 +70,7 @@ void CTarnwickDlg::OnInitDialog() {
     m_files.logFiles = m_program.generateLogFiles;
     m_hostInput.smartAddressSplitting = m_program.smartAddressSplitting;
     m_hostInput.deObfuscateAddresses = m_program.deObfuscateAddresses;
+    m_dialer.Start(m_program.disableRasFeatures);
     ShowStatus("Ready");
     // -1 means "always start on Ping".
     const int remembered = m_program.rememberLastFunction;
@@ -78,6 +80,8 @@ void CTarnwickDlg::OnInitDialog() {
     }
     OnTabChanged(m_selected);
     for (const auto& group : m_groups) group->OnInitDialog();
+    // Why the Dial menus are missing; Local Info, when it runs, says it again at its end.
+    if (!m_dialer.Notice().empty()) ShowStatus(m_dialer.Notice());
 }
 
 // The keep-alive and mail errors are forgotten: their lights go dark until the next attempt.
@@ -208,6 +212,8 @@ void CTarnwickDlg::SetLocalInfo(std::string hostName, std::string addresses) {
     m_localHostName = std::move(hostName);
     m_localAddresses = std::move(addresses);
     m_view.SetTitle(std::string(TabText(m_selected)) + TitleSuffix());
+    // The start-up's look-up texts went over the dial-up notice: it is the text left.
+    if (!m_dialer.Notice().empty() && !m_busy) ShowStatus(m_dialer.Notice());
 }
 
 std::string CTarnwickDlg::TitleSuffix() const {

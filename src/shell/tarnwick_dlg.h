@@ -25,6 +25,7 @@
 #include "foundation/outputs.h"
 #include "platform/dial_up_backend.h"
 #include "platform/window.h"
+#include "shell/dial_up.h"
 #include "shell/function_host.h"
 #include "shell/function_page.h"
 #include "shell/main_view.h"
@@ -112,6 +113,9 @@ public:
     // The tray tip as the front end shows it.
     std::string TrayTip() const { return m_statusLights.TrayTip(m_busy); }
     void SetDialUp(const IDialUpBackend& backend) { m_dialUp = &backend; }
+    // Dial-up networking: the menus' entries, dialling and hanging up.
+    CDialUp& Dialer() { return m_dialer; }
+    const CDialUp& Dialer() const { return m_dialer; }
 
     std::string TitleSuffix() const;
 
@@ -143,7 +147,7 @@ public:
     platform::CWindow& Window() override { return *this; }
     CTarnwickDB& Database() override { return m_database; }
     CStatusLights& StatusLights() override { return m_statusLights; }
-    // The platform's dial-up service; the one of a system without it unless another is given.
+    // The connection tests of the duties: the dialer's unless another is given.
     const IDialUpBackend& DialUp() const override { return *m_dialUp; }
     void AddMessageHandler(MessageHandler handler) override {
         m_handlers.push_back(std::move(handler));
@@ -189,6 +193,6 @@ private:
     bool m_settingsOpen = false;
     bool m_modal = false;
     CStatusLights m_statusLights;
-    CNoDialUpService m_noDialUp;
-    const IDialUpBackend* m_dialUp = &m_noDialUp;
+    CDialUp m_dialer{m_database, m_statusLights};
+    const IDialUpBackend* m_dialUp = &m_dialer;
 };

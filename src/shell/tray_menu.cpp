@@ -46,6 +46,17 @@ std::vector<CTrayMenu::CItem> CTrayMenu::Items(const CState& state) {
     }
     items.push_back(PastePopup(CContextMenu::kPasteInMenu, false, true));
     items.push_back(PastePopup(CContextMenu::kPasteAsQueryMenu, true, false));
+    for (CItem& item : DialItems(state)) items.push_back(std::move(item));
+    items.push_back({.command = kCheckForMail,
+                     .text = "Check for &Mail",
+                     .separatorBefore = state.dialEntries.empty()});
+    items.push_back({.command = kSettings, .text = "&Settings"});
+    items.push_back({.command = kExit, .text = "E&xit", .separatorBefore = true});
+    return items;
+}
+
+std::vector<CTrayMenu::CItem> CTrayMenu::DialItems(const CState& state) {
+    std::vector<CItem> items;
     if (state.dialEntries.size() > kMostEntriesInPopup) {
         items.push_back({.command = kDial, .text = "&Dial", .separatorBefore = true});
     } else if (!state.dialEntries.empty()) {
@@ -56,11 +67,7 @@ std::vector<CTrayMenu::CItem> CTrayMenu::Items(const CState& state) {
         }
         items.push_back(std::move(dial));
     }
-    items.push_back({.command = kCheckForMail,
-                     .text = "Check for &Mail",
-                     .separatorBefore = state.dialEntries.empty()});
-    items.push_back({.command = kSettings, .text = "&Settings"});
-    items.push_back({.command = kExit, .text = "E&xit", .separatorBefore = true});
+    if (!items.empty()) items.push_back({.command = kHangUp, .text = "&Hang Up"});
     return items;
 }
 
@@ -69,10 +76,10 @@ bool CTrayMenu::IsEnabled(int command, const CState& state) {
         return !state.checking && state.checkForNewMail && state.databaseOpen;
     }
     if (CContextMenu::Target(command)) return state.clipboardHasText;
-    // The dial-up service cannot dial yet: its items are shown, not offered.
-    if (command == kDial) return false;
+    if (command == kHangUp) return state.linkUp && !state.dialling;
+    if (command == kDial) return !state.dialling;
     if (command >= kDialEntry && command < kDialEntry + static_cast<int>(kMostEntriesInPopup)) {
-        return false;
+        return !state.dialling;
     }
     return true;
 }

@@ -2,7 +2,8 @@
 // the "Paste in ..." and "Paste as Query in ..." popups of the paste targets, the dial items when
 // the dial-up service has entries, "Check for &Mail", "&Settings", "E&xit") with the rules that
 // gray "Check for &Mail" and the paste items (no text on the clipboard), and what a click on the icon does while a modal
-// window (the Settings sheet, a dial in progress) is open: only the standard beep.
+// window (the Settings sheet, a dial in progress) is open: only the standard beep. The File
+// menu of the window carries the same dial items (DialItems) with the same rules.
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ public:
         kSettings = 32809,
         kExit = 32802,
         kDial = 511,        // more than ten entries: the dial-up window chooses
+        kHangUp = 512,      // hangs up every entry that is up
         kDialEntry = 1000,  // + the entry's index: the entry of the "Dial ..." popup
     };
     struct CItem {
@@ -30,10 +32,14 @@ public:
         bool databaseOpen = false;
         std::vector<std::string> dialEntries{};
         bool clipboardHasText = false;
+        bool dialling = false;  // a dial is in progress
+        bool linkUp = false;    // an entry is up (and no hang-up is under way)
     };
 
     static std::vector<CItem> Items(const CState& state);
-    // The dial items are never enabled: the dial-up service cannot dial yet.
+    // "Dial ..." (at most ten entries) or "&Dial", then "&Hang Up"; none without entries.
+    static std::vector<CItem> DialItems(const CState& state);
+    // An entry is dialled while no dial runs; "&Hang Up" while an entry is up.
     static bool IsEnabled(int command, const CState& state);
 
     enum EClick { kRestore, kPopUpMenu, kBeep };

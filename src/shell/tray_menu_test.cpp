@@ -23,17 +23,38 @@ TEST(TrayMenuTest, DialItemsOnlyWithEntriesAndAPopupOfAtMostTen) {
                                         "Check for &Mail", "&Settings", "E&xit"}));
 
     const std::vector<CTrayMenu::CItem> two = CTrayMenu::Items({.dialEntries = {"Office", "Home"}});
-    ASSERT_EQ(two.size(), 15u);
+    ASSERT_EQ(two.size(), 16u);
     EXPECT_EQ(two[11].text, "Dial ...");
     EXPECT_EQ(Texts(two[11].popup), (std::vector<std::string>{"Office", "Home"}));
     EXPECT_EQ(two[11].popup[1].command, CTrayMenu::kDialEntry + 1);
+    EXPECT_EQ(two[12].text, "&Hang Up");
+    EXPECT_FALSE(two[13].separatorBefore);  // "Check for &Mail" follows the dial items
 
     const std::vector<CTrayMenu::CItem> many =
         CTrayMenu::Items({.dialEntries = std::vector<std::string>(11, "Entry")});
     EXPECT_EQ(many[11].command, CTrayMenu::kDial);
     EXPECT_TRUE(many[11].popup.empty());
-    EXPECT_FALSE(CTrayMenu::IsEnabled(CTrayMenu::kDial, {}));
-    EXPECT_FALSE(CTrayMenu::IsEnabled(CTrayMenu::kDialEntry + 1, {}));
+    EXPECT_EQ(many[12].command, CTrayMenu::kHangUp);
+}
+
+TEST(TrayMenuTest, EntriesDialWhileNothingDialsAndHangUpNeedsALinkUp) {
+    struct CCase {
+        bool dialling, linkUp;
+        bool dialEnabled, hangUpEnabled;
+    };
+    const CCase cases[] = {
+        {false, false, true, false},
+        {false, true, true, true},
+        {true, false, false, false},
+        {true, true, false, false},
+    };
+    for (const CCase& c : cases) {
+        const CTrayMenu::CState state{.dialEntries = {"Office"}, .dialling = c.dialling,
+                                      .linkUp = c.linkUp};
+        EXPECT_EQ(CTrayMenu::IsEnabled(CTrayMenu::kDial, state), c.dialEnabled);
+        EXPECT_EQ(CTrayMenu::IsEnabled(CTrayMenu::kDialEntry, state), c.dialEnabled);
+        EXPECT_EQ(CTrayMenu::IsEnabled(CTrayMenu::kHangUp, state), c.hangUpEnabled);
+    }
 }
 
 TEST(TrayMenuTest, PastePopupsHoldTheTargetsAndNeedTextOnTheClipboard) {

@@ -1,0 +1,33 @@
+// CMailConnectionsWidget: the connection lists of the Mail Accounts page, a view on
+// CMailConnectionsModel: "C&onnections:", the account's connections on the left, the available
+// ones ("Permanent Connection" and the dial-up entries) on the right, and "&<< Add" and
+// "Remove &>>" between them. The page tells it which account is shown and which profile the
+// buttons act for (the text of the page's profile field).
+#pragma once
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+#include "mail/mail_connections_model.h"
+
+class CMailConnectionsWidget : public QWidget {
+    Q_OBJECT
+public:
+    CMailConnectionsWidget(CTarnwickDB& database, const std::vector<std::string>& entries,
+                           std::function<std::string()> profile, QWidget* parent);
+    void Show(const std::string& account);
+
+private:
+    void ShowModel();
+
+    CMailConnectionsModel m_model;
+    std::function<std::string()> m_profile;
+    QLabel* m_label;
+    QListWidget* m_account;
+    QListWidget* m_available;
+    QPushButton* m_add;
+    QPushButton* m_remove;
+};
