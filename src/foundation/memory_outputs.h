@@ -2,6 +2,7 @@
 // engine wrote so that it can be read back.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,19 +24,26 @@ public:
     int InsertRow(int index, std::string_view itemText) override;
     void SetCell(int row, std::string_view heading, std::string_view text) override;
     std::string GetCell(int row, std::string_view heading) const override;
+    void SetCellValue(int row, std::string_view heading, double value) override;
     int RowCount() const override { return static_cast<int>(m_rows.size()); }
-    void DeleteAllRows() override { m_rows.clear(); }
+    void DeleteAllRows() override {
+        m_rows.clear();
+        m_values.clear();
+    }
     // Deletes one row; an index out of range is skipped.
     void DeleteRow(int row);
 
     const std::vector<std::string>& Headings() const { return m_headings; }
     const std::vector<std::string>& Row(int row) const { return m_rows.at(row); }
+    // The value SetCellValue gave the cell of the row and column; none when it gave none.
+    std::optional<double> CellValue(int row, std::size_t column) const;
 
 private:
     int Column(std::string_view heading) const;
 
     std::vector<std::string> m_headings;
     std::vector<std::vector<std::string>> m_rows;
+    std::vector<std::vector<std::optional<double>>> m_values;  // per row, as m_rows
 };
 
 // Keeps the pane's text within the bound of ITextPane.

@@ -24,6 +24,11 @@ public:
     // Sets the cell of the column with that heading; an unknown heading or row is skipped.
     virtual void SetCell(int row, std::string_view heading, std::string_view text) = 0;
     virtual std::string GetCell(int row, std::string_view heading) const = 0;
+    // The number the cell shows, more precisely than its text: a round trip that reads "0" ms
+    // as 0.043. Set after the text; a front end that shows only text skips it.
+    virtual void SetCellValue(int row, std::string_view heading, double value) {
+        (void)row, (void)heading, (void)value;
+    }
     virtual int RowCount() const = 0;
     virtual void DeleteAllRows() = 0;
     // The engine has written the row's last cell (a front end may print it now).
