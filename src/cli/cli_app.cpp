@@ -184,16 +184,19 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     }
     outputs.PrintAtEnd();
     const auto& lastError = dlg.Function(index).lastError;
+    record.errorCode = lastError ? lastError() : 0;
+    record.stopped = stopped;
+    record.failed = !started || messageBox.Count() != 0 || record.errorCode != 0;
+    const bool reportFailed =
+        !options->reportFile.empty() && !WriteReport(dlg, index, options->reportFile);
+    record.status = record.stopped || record.failed || reportFailed ? 1 : 0;
     if (format == ECliFormat::kJson || format == ECliFormat::kJsonLines) {
-        record.errorCode = lastError ? lastError() : 0;
         record.errorText = messageBox.LastText();
         record.end = std::chrono::system_clock::now();
         m_out << RunDocument(record) << std::flush;
     }
-    if (!options->reportFile.empty() && !WriteReport(dlg, index, options->reportFile)) {
+    if (reportFailed) {
         m_err << "tarnwick-cli: cannot write the report to " << options->reportFile << "\n";
-        return 1;
     }
-    return started && !stopped && messageBox.Count() == 0 && (!lastError || lastError() == 0) ? 0
-                                                                                              : 1;
+    return record.status;
 }

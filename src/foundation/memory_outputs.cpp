@@ -12,7 +12,7 @@ int CMemoryList::InsertRow(int index, std::string_view itemText) {
     std::vector<std::string> row(std::max<std::size_t>(m_headings.size(), 1));
     row[0] = std::string(itemText);
     m_rows.insert(m_rows.begin() + index, std::move(row));
-    m_values.insert(m_values.begin() + index, {});
+    m_values.emplace(m_values.begin() + index);
     return index;
 }
 
