@@ -3,6 +3,7 @@
 the JSON Schemas the package ships (data/share/schemas), then against the expectations given
 as options. Prints what is wrong and exits 1, or exits 0. Needs Debian's python3-jsonschema.
 
+    check_run_output.py document KIND [--end KEY=REGEX] [--member KEY=REGEX]
     check_run_output.py json|jsonl|csv [--function NAME] [--rows N] [--min-rows N]
         [--error CODE] [--error-text REGEX] [--text REGEX] [--statistics REGEX] [--cell HEADING=REGEX]
         [--parameter KEY=VALUE] [--columns A,B,...] [--result KEY=REGEX] [--summary KEY=REGEX]
@@ -133,6 +134,18 @@ def check_json_lines(data, args):
          f"{len(lines) - 1} row lines for the {len(run['rows'])} rows of the run")
 
 
+def check_document(data, args):
+    need(data.endswith("}\n") and data.count("\n") == 1, "the document is not one line")
+    document = json.loads(data)
+    valid(document, args.kind, "the document")
+    for name, value, patterns in (("end", document["end"], args.end),
+                                  ("document", document, args.member)):
+        for pattern in patterns:
+            key, wanted = pattern.split("=", 1)
+            need(key in value and re.fullmatch(wanted, json.dumps(value[key])),
+                 f"{name} {key} is {value.get(key)!r}, not matching {wanted!r}")
+
+
 def check_csv(data, args):
     table = list(csv.reader(io.StringIO(data, newline="")))
     need(table, "no heading line")
@@ -154,7 +167,8 @@ def check_csv(data, args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("format", choices=["json", "jsonl", "csv"])
+    parser.add_argument("format", choices=["json", "jsonl", "csv", "document"])
+    parser.add_argument("kind", nargs="?")
     parser.add_argument("--function")
     parser.add_argument("--rows", type=int)
     parser.add_argument("--min-rows", type=int)
@@ -168,11 +182,13 @@ def main():
     parser.add_argument("--result", action="append", default=[])
     parser.add_argument("--summary", action="append", default=[])
     parser.add_argument("--end", action="append", default=[])
+    parser.add_argument("--member", action="append", default=[])
     args = parser.parse_args()
     data = ""
     try:
         data = sys.stdin.buffer.read().decode("utf-8")  # not UTF-8 is a failure too
-        {"json": check_json, "jsonl": check_json_lines, "csv": check_csv}[args.format](data, args)
+        {"json": check_json, "jsonl": check_json_lines, "csv": check_csv,
+         "document": check_document}[args.format](data, args)
     except (Wrong, ValueError) as wrong:
         print(f"{args.format}: {wrong}\n{data[:2000]}")
         return 1

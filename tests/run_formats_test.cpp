@@ -83,12 +83,9 @@ protected:
     // Checks one output with the checker; returns the run's exit status.
     static int Check(const std::string& format, const std::string& parameters,
                      const CRunResult& run, const std::vector<std::string>& expectations) {
-        std::vector<std::string> check = {"/usr/bin/python3",
-                                          TARNWICK_TESTS_DIR "/check_run_output.py", format};
+        std::vector<std::string> check = {format};
         check.insert(check.end(), expectations.begin(), expectations.end());
-        CRunOptions input;
-        input.input = run.out;
-        const CRunResult checked = RunCommand(check, input);
+        const CRunResult checked = CheckMachineOutput(run.out, check);
         EXPECT_EQ(checked.status, 0) << parameters << "\n" << checked.out << checked.err << run.err;
         return run.status;
     }

@@ -11,6 +11,7 @@
 #include "cli/cli_bookmarks.h"
 #include "cli/cli_mail.h"
 #include "cli/cli_options.h"
+#include "cli/command_document.h"
 #include "cli/console_outputs.h"
 #include "cli/console_view.h"
 #include "cli/run_document.h"
@@ -56,6 +57,44 @@ bool WriteReport(const CTarnwickDlg& dlg, int index, const std::string& path) {
     return static_cast<bool>(file.flush());
 }
 
+// The kind of the command's own document (command_document.h); "" for a function run and for
+// the commands that have none.
+std::string_view CommandKind(const CCliOptions& options) {
+    if (options.checkMail) return "mail-check";
+    if (options.newMail) return "new-mail";
+    if (options.keepAlive) return "keep-alive";
+    if (options.listBookmarks) return "bookmarks";
+    if (!options.exportBookmarks.empty()) return "bookmarks-export";
+    if (options.localInfo && options.parameters.empty() && options.bookmark.empty()) {
+        return "local-info";
+    }
+    return "";
+}
+
+bool IsLocalInfoCommand(const CCliOptions& options) {
+    return CommandKind(options) == "local-info";
+}
+
+// The document's members when the command failed before it found any.
+std::string EmptyBody(std::string_view kind, const CCliOptions& options) {
+    if (kind == "keep-alive") return KeepAliveBody(false, 0, "dark");
+    if (kind == "bookmarks") return BookmarksBody(CBookmarkTree(), nullptr);
+    if (kind == "bookmarks-export") return BookmarksExportBody(options.exportBookmarks, {});
+    if (kind == "local-info") return LocalInfoBody("", "");
+    return "\"accounts\":[]";
+}
+
+// Local Info alone: its host name and addresses as its log file words them.
+void PrintLocalInfo(const CTarnwickDlg& dlg, std::ostream& out) {
+    if (!dlg.LocalHostName().empty()) out << "Local Hostname: " << dlg.LocalHostName() << "\n";
+    std::string_view addresses = dlg.LocalAddresses();
+    while (!addresses.empty()) {
+        const std::size_t comma = addresses.find(", ");
+        out << "Local IP Address: " << addresses.substr(0, comma) << "\n";
+        addresses.remove_prefix(comma == std::string_view::npos ? addresses.size() : comma + 2);
+    }
+}
+
 }  // namespace
 
 CCliApp::CCliApp(std::ostream& out, std::ostream& err, Installer install)
@@ -77,15 +116,21 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         return 0;
     }
     std::string parameters = CTarnwickApp::UnwrapCommandLine(options->parameters);
-    if (parameters.empty() && options->bookmark.empty() && !IsDatabaseCommand(*options) &&
-        !IsMailCommand(*options)) {
+    const bool command =
+        IsDatabaseCommand(*options) || IsMailCommand(*options) || IsLocalInfoCommand(*options);
+    if (parameters.empty() && options->bookmark.empty() && !command) {
         m_err << "tarnwick-cli: no parameter string given\n" << kCliUsage;
         return 2;
     }
 
     const ECliFormat format = options->format.value_or(ECliFormat::kText);
-    if (format != ECliFormat::kText && (IsDatabaseCommand(*options) || IsMailCommand(*options))) {
-        m_err << "tarnwick-cli: --format goes with a parameter string or --bookmark\n";
+    const std::string_view kind = CommandKind(*options);
+    if (command && (format == ECliFormat::kCsv || (format != ECliFormat::kText && kind.empty()))) {
+        m_err << (format == ECliFormat::kCsv
+                      ? "tarnwick-cli: --format csv goes with a parameter string or --bookmark\n"
+                      : "tarnwick-cli: --format json and jsonl go with a parameter string, "
+                        "--bookmark, --check-mail, --new-mail, --keep-alive, --list-bookmarks, "
+                        "--export-bookmarks and --local-info\n");
         return 2;
     }
 
@@ -118,13 +163,33 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     SetMessageBox(&messageBox);
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
-    if (IsMailCommand(*options)) {
-        const int status = RunMailCommand(dlg, app.Groups().mail, *options, std::cin, m_out, m_err);
-        return status == 0 && messageBox.Count() != 0 ? 1 : status;
-    }
-    if (IsDatabaseCommand(*options)) {
-        RunDatabaseCommand(dlg.Database(), *options);
-        return messageBox.Count() == 0 ? 0 : 1;
+    if (command) {
+        const bool machine = format != ECliFormat::kText;
+        std::string body;
+        int code = 0;
+        int status = 0;
+        if (IsMailCommand(*options)) {
+            status = RunMailCommand(dlg, app.Groups().mail, *options, std::cin, m_out, m_err,
+                                    machine ? &body : nullptr, &code);
+        } else if (IsDatabaseCommand(*options)) {
+            RunDatabaseCommand(dlg.Database(), *options, m_out, machine ? &body : nullptr);
+        } else {
+            dlg.LocalInfo();
+            while (dlg.LocalInfoRunning() && loop.RunOnce(10)) {
+            }
+            body = LocalInfoBody(dlg.LocalHostName(), dlg.LocalAddresses());
+            if (!machine) PrintLocalInfo(dlg, m_out);
+        }
+        if (status == 0 && messageBox.Count() != 0) status = 1;
+        if (machine && status != 2) {
+            const CCommandEnd end{.code = code,
+                                  .text = messageBox.LastText(),
+                                  .status = status,
+                                  .time = std::chrono::system_clock::now()};
+            m_out << CommandDocument(kind, body.empty() ? EmptyBody(kind, *options) : body, end)
+                  << std::flush;
+        }
+        return status;
     }
     if (!options->bookmark.empty() && !UseBookmark(dlg.Database(), *options, parameters, error)) {
         m_err << "tarnwick-cli: " << error << "\n";

@@ -48,10 +48,20 @@ std::string UtcTimeText(std::chrono::system_clock::time_point when) {
     return text;
 }
 
-std::string_view EndReason(bool stopped, bool failed, std::string_view errorText) {
+std::string_view EndReason(bool stopped, bool failed, int code, std::string_view errorText) {
     if (stopped) return "stopped";
     if (!failed) return "finished";
-    return errorText.find("error 10060") != std::string_view::npos ? "timeout" : "failed";
+    const bool timeout = code == 10060 || errorText.find("error 10060") != std::string_view::npos;
+    return timeout ? "timeout" : "failed";
+}
+
+std::string EndObject(bool failed, int code, std::string_view text, int status,
+                      std::chrono::system_clock::time_point time, bool stopped) {
+    return "{\"reason\":\"" + std::string(EndReason(stopped, failed, code, text)) +
+           "\",\"code\":" + std::to_string(code) +
+           ",\"text\":" + (text.empty() ? "null" : JsonString(text)) +
+           ",\"status\":" + std::to_string(status) + ",\"time\":" + JsonString(UtcTimeText(time)) +
+           "}";
 }
 
 std::string RowLine(std::string_view function, const CMemoryList& list, int row) {
@@ -75,12 +85,8 @@ std::string RunDocument(const CRunRecord& record) {
     const std::string statistics =
         record.statistics ? ToTerminalText(record.statistics->Text()) : "";
     const std::string errorText = ToTerminalText(record.errorText);
-    const std::string end =
-        "{\"reason\":\"" + std::string(EndReason(record.stopped, record.failed, errorText)) +
-        "\",\"code\":" + std::to_string(record.errorCode) +
-        ",\"text\":" + (errorText.empty() ? "null" : JsonString(errorText)) +
-        ",\"status\":" + std::to_string(record.status) +
-        ",\"time\":" + JsonString(UtcTimeText(record.end)) + "}";
+    const std::string end = EndObject(record.failed, record.errorCode, errorText, record.status,
+                                      record.end, record.stopped);
     return "{\"type\":\"run\",\"schema\":2,\"function\":" + JsonString(record.function) +
            ",\"parameters\":" + ParametersObject(record.parameters) + ",\"columns\":[" + columns +
            "],\"rows\":[" + rows + "],\"results\":" + results + ",\"summary\":" + summary +

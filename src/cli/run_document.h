@@ -46,9 +46,12 @@ struct CRunRecord {
 
 // The run as one JSON object on one line, ended by "\n".
 std::string RunDocument(const CRunRecord& record);
-// Why the run ended, as "end" tells it: a failure whose text names the connection time-out
-// (error 10060) is "timeout".
-std::string_view EndReason(bool stopped, bool failed, std::string_view errorText);
+// Why the run ended, as "end" tells it: a failure with the time-out's code (10060), or whose
+// text names it ("returned error 10060"), is "timeout".
+std::string_view EndReason(bool stopped, bool failed, int code, std::string_view errorText);
+// The end object: the reason (EndReason), the code, the text (null when ""), the status, the time.
+std::string EndObject(bool failed, int code, std::string_view text, int status,
+                      std::chrono::system_clock::time_point time, bool stopped = false);
 // A row of a list as one JSON line ("type": "row"), ended by "\n".
 std::string RowLine(std::string_view function, const CMemoryList& list, int row);
 // A moment as UTC with milliseconds: "2026-12-18T19:50:07.125Z".

@@ -71,14 +71,15 @@ TEST(RunDocument, ATextRunWithoutParametersOrOutputs) {
 }
 
 TEST(RunDocument, EndReasons) {
-    EXPECT_EQ(EndReason(false, false, ""), "finished");
-    EXPECT_EQ(EndReason(true, false, ""), "stopped");
-    EXPECT_EQ(EndReason(true, true, "returned error 10060"), "stopped");
-    EXPECT_EQ(EndReason(false, true, "Host not found"), "failed");
-    EXPECT_EQ(EndReason(false, true,
+    EXPECT_EQ(EndReason(false, false, 0, ""), "finished");
+    EXPECT_EQ(EndReason(true, false, 0, ""), "stopped");
+    EXPECT_EQ(EndReason(true, true, 7, "returned error 10060"), "stopped");
+    EXPECT_EQ(EndReason(false, true, 7, "Host not found"), "failed");
+    EXPECT_EQ(EndReason(false, true, 7,
                         "Windows Socket Error:\nThe function 'connect' returned error 10060 "
                         "(Connection timed out)"),
               "timeout");
+    EXPECT_EQ(EndReason(false, true, 10060, ""), "timeout");
 }
 
 }  // namespace
