@@ -233,6 +233,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
                       .list = &outputs.List(index),
                       .pane = &outputs.Pane(index),
                       .statistics = &outputs.Statistics(index),
+                      .data = &outputs.Data(index),
                       .start = std::chrono::system_clock::now()};
     dlg.ProcessCommandLine(parameters);
     if (CFunctionPage* page = dlg.Page(index)) record.parameters = page->GetParameterString();

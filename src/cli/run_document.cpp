@@ -70,10 +70,13 @@ std::string RowLine(std::string_view function, const CMemoryList& list, int row)
 }
 
 std::string RunDocument(const CRunRecord& record) {
-    std::string columns, rows, results = "[]", summary = RunSummary(record.function, CMemoryList());
+    const CMemoryRunData none;
+    const CMemoryRunData& data = record.data ? *record.data : none;
+    std::string columns, rows, results = "[]",
+                               summary = RunSummary(record.function, CMemoryList(), data);
     if (record.list) {
         results = TypedRows(*record.list);
-        summary = RunSummary(record.function, *record.list);
+        summary = RunSummary(record.function, *record.list, data);
         for (const std::string& heading : record.list->Headings()) {
             columns += (columns.empty() ? "" : ",") + JsonString(heading);
         }

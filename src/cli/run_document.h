@@ -35,6 +35,7 @@ struct CRunRecord {
     const CMemoryList* list = nullptr;
     const CMemoryTextPane* pane = nullptr;
     const CMemoryTextLine* statistics = nullptr;
+    const CMemoryRunData* data = nullptr;  // figures and messages the engine gave
     int errorCode = 0;
     std::string errorText{};
     bool stopped = false;  // by Ctrl+C before the run had finished

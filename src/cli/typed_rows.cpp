@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cli/machine_text.h"
+#include "cli/reply_records.h"
+#include "cli/run_document.h"
 
 namespace {
 
@@ -117,11 +119,23 @@ std::string TraceSummary(const CMemoryList& list) {
            ",\"reached\":" + (reached ? "true" : "false") + "}";
 }
 
-std::string ScanSummary(const CMemoryList& list) {
-    const std::vector<std::string>& headings = list.Headings();
-    const bool ports = std::find(headings.begin(), headings.end(), "Port") != headings.end();
+std::string ScanSummary(const CMemoryList& list, const CMemoryRunData& data) {
     return "{\"rows\":" + std::to_string(list.RowCount()) +
-           ",\"open\":" + (ports ? std::to_string(list.RowCount()) : "null") + "}";
+           ",\"open\":" + NumberOrNull(data.Figure("open")) +
+           ",\"closed\":" + NumberOrNull(data.Figure("closed")) +
+           ",\"silent\":" + NumberOrNull(data.Figure("silent")) + "}";
+}
+
+std::string TimeSummary(const CMemoryRunData& data) {
+    const std::optional<double> server = data.Figure("server_time_s");
+    const auto moment = [](double seconds) {
+        return std::chrono::system_clock::time_point(
+            std::chrono::milliseconds(static_cast<std::int64_t>(std::floor(seconds * 1000))));
+    };
+    return "{\"server_time\":" + (server ? JsonString(UtcTimeText(moment(*server))) : "null") +
+           ",\"offset_ms\":" + NumberOrNull(data.Figure("offset_ms")) +
+           ",\"round_trip_ms\":" + NumberOrNull(data.Figure("round_trip_ms")) +
+           ",\"stratum\":" + NumberOrNull(data.Figure("stratum")) + "}";
 }
 
 }  // namespace
@@ -176,10 +190,13 @@ std::string TypedRows(const CMemoryList& list) {
     return json + "]";
 }
 
-std::string RunSummary(std::string_view function, const CMemoryList& list) {
+std::string RunSummary(std::string_view function, const CMemoryList& list,
+                       const CMemoryRunData& data) {
     if (function == "Ping") return PingSummary(list);
     if (function == "TraceRoute") return TraceSummary(list);
-    if (function == "NetScanner") return ScanSummary(list);
+    if (function == "NetScanner") return ScanSummary(list, data);
+    if (function == "Time") return TimeSummary(data);
+    if (function == "NSLookUp") return RepliesSummary(data.Messages());
     if (function == "DBScanner") return "{\"rows\":" + std::to_string(list.RowCount()) + "}";
     return "null";
 }

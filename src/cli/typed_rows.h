@@ -24,13 +24,19 @@ std::string TypedRow(const CMemoryList& list, int row);
 // Every row as a JSON array of typed objects.
 std::string TypedRows(const CMemoryList& list);
 
-// The figures of the run of the function, or "null" for a function without any:
+// The figures of the run of the function from its list and what the engine gave beside it,
+// or "null" for a function without any:
 //   Ping = { "sent", "received", "loss_percent", "min_ms", "avg_ms", "max_ms", "stddev_ms" }
 //     (the times null without an answer; the deviation is that of all answers' round trips)
 //   TraceRoute = { "hops", "answered", "reached" }
-//   NetScanner = { "rows", "open" } (open: ports that accepted a connection, a port scan only)
+//   NetScanner = { "rows", "open", "closed", "silent" } (ports that accepted a connection, were
+//     refused or unreachable, or had no answer; null but in a port scan)
+//   Time = { "server_time": TIME|null, "offset_ms", "round_trip_ms", "stratum" } (what the
+//     local clock must add to show the server's time; stratum over SNTP only; null when unknown)
+//   NSLookUp = the replies as data (reply_records.h)
 //   DBScanner = { "rows" }
-std::string RunSummary(std::string_view function, const CMemoryList& list);
+std::string RunSummary(std::string_view function, const CMemoryList& list,
+                       const CMemoryRunData& data);
 
 // A number as JSON writes it, the same in every locale: integers without a point, others
 // with at most three decimals (a microsecond of a millisecond figure).

@@ -40,12 +40,12 @@ TEST(TypedRows, EchoRowsTypedWithThePreciseRoundTripAndNullsForTheLostRequest) {
 }
 
 TEST(TypedRows, PingSummaryFromThePreciseRoundTrips) {
-    EXPECT_EQ(RunSummary("Ping", PingList()),
+    EXPECT_EQ(RunSummary("Ping", PingList(), {}),
               "{\"sent\":3,\"received\":2,\"loss_percent\":33.333,\"min_ms\":0.043,"
               "\"avg_ms\":1.272,\"max_ms\":2.5,\"stddev_ms\":1.229}");
-    EXPECT_EQ(RunSummary("TraceRoute", PingList()),
+    EXPECT_EQ(RunSummary("TraceRoute", PingList(), {}),
               "{\"hops\":3,\"answered\":2,\"reached\":true}");
-    EXPECT_EQ(RunSummary("Finger", PingList()), "null");
+    EXPECT_EQ(RunSummary("Finger", PingList(), {}), "null");
 }
 
 TEST(TypedRows, ScanAndDatabaseRows) {
@@ -61,7 +61,15 @@ TEST(TypedRows, ScanAndDatabaseRows) {
     EXPECT_EQ(TypedRow(scan, row),
               "{\"number\":1,\"address\":\"10.0.0.2\",\"host_name\":null,\"port\":13,"
               "\"protocol\":\"tcp\",\"service\":\"daytime\",\"response\":null}");
-    EXPECT_EQ(RunSummary("NetScanner", scan), "{\"rows\":1,\"open\":1}");
+    EXPECT_EQ(RunSummary("NetScanner", scan, {}),
+              "{\"rows\":1,\"open\":null,\"closed\":null,\"silent\":null}");
+    CMemoryRunData counts;
+    counts.SetFigure("open", 0);
+    counts.SetFigure("closed", 3);
+    counts.SetFigure("silent", 2);
+    counts.SetFigure("open", 1);  // set again: the last value counts
+    EXPECT_EQ(RunSummary("NetScanner", scan, counts),
+              "{\"rows\":1,\"open\":1,\"closed\":3,\"silent\":2}");
 
     CMemoryList protocols;
     protocols.SetColumns({"Number", "Protocol", "Aliases"});
@@ -71,6 +79,20 @@ TEST(TypedRows, ScanAndDatabaseRows) {
     EXPECT_EQ(TypedRows(protocols),
               "[{\"number\":6,\"protocol\":\"tcp\",\"aliases\":[\"TCP\",\"tcp6\"]},"
               "{\"number\":null,\"protocol\":\"odd\",\"aliases\":[]}]");
+}
+
+TEST(TypedRows, TimeSummaryFromTheEnginesFigures) {
+    EXPECT_EQ(RunSummary("Time", CMemoryList(), {}),
+              "{\"server_time\":null,\"offset_ms\":null,\"round_trip_ms\":null,"
+              "\"stratum\":null}");
+    CMemoryRunData figures;
+    figures.SetFigure("server_time_s", 1797623407.1255);
+    figures.SetFigure("offset_ms", -3.2504);
+    figures.SetFigure("round_trip_ms", 0.187);
+    figures.SetFigure("stratum", 2);
+    EXPECT_EQ(RunSummary("Time", CMemoryList(), figures),
+              "{\"server_time\":\"2026-12-18T19:50:07.125Z\",\"offset_ms\":-3.25,"
+              "\"round_trip_ms\":0.187,\"stratum\":2}");
 }
 
 TEST(TypedRows, NumbersTheSameInEveryLocale) {

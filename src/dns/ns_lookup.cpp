@@ -472,6 +472,7 @@ bool CNSLookUp::ProcessZoneTransfer() {
 CDisplayResult CNSLookUp::DisplayMessage(std::span<const std::uint8_t> message) {
     std::string text;
     const CDisplayResult result = ::DisplayMessage(message, m_verbose, nullptr, text);
+    if (m_data) m_data->AddMessage(message);
     Write(text);
     return result;
 }

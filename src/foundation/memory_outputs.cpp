@@ -41,6 +41,23 @@ std::optional<double> CMemoryList::CellValue(int row, std::size_t column) const 
     return m_values[row][column];
 }
 
+void CMemoryRunData::SetFigure(std::string_view name, double value) {
+    for (auto& [known, figure] : m_figures) {
+        if (known == name) {
+            figure = value;
+            return;
+        }
+    }
+    m_figures.emplace_back(std::string(name), value);
+}
+
+std::optional<double> CMemoryRunData::Figure(std::string_view name) const {
+    for (const auto& [known, figure] : m_figures) {
+        if (known == name) return figure;
+    }
+    return std::nullopt;
+}
+
 std::string CMemoryList::GetCell(int row, std::string_view heading) const {
     int column = Column(heading);
     if (row < 0 || row >= RowCount() || column < 0) return {};

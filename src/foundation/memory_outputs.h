@@ -46,6 +46,23 @@ private:
     std::vector<std::vector<std::optional<double>>> m_values;  // per row, as m_rows
 };
 
+// Figures in the order first set (a figure set again keeps its place) and messages in order.
+class CMemoryRunData : public IRunData {
+public:
+    void SetFigure(std::string_view name, double value) override;
+    void AddMessage(std::span<const std::uint8_t> message) override {
+        m_messages.emplace_back(message.begin(), message.end());
+    }
+    const std::vector<std::pair<std::string, double>>& Figures() const { return m_figures; }
+    // The figure of that name; none when it was not set.
+    std::optional<double> Figure(std::string_view name) const;
+    const std::vector<std::vector<std::uint8_t>>& Messages() const { return m_messages; }
+
+private:
+    std::vector<std::pair<std::string, double>> m_figures;
+    std::vector<std::vector<std::uint8_t>> m_messages;
+};
+
 // Keeps the pane's text within the bound of ITextPane.
 class CMemoryTextPane : public ITextPane {
 public:

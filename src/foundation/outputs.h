@@ -4,6 +4,8 @@
 // tests keep them in memory. An engine skips an output it was not given.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,18 @@ public:
 
 protected:
     ~IListOutput() = default;
+};
+
+// What a run found, for programs rather than people: named figures its text words ("closed":
+// 12 ports, "offset_ms": -3.25) and the raw messages it decoded for its text (a name server's
+// replies). A front end that shows only text gives none; an engine given none skips it.
+class IRunData {
+public:
+    virtual void SetFigure(std::string_view name, double value) = 0;
+    virtual void AddMessage(std::span<const std::uint8_t> message) = 0;
+
+protected:
+    ~IRunData() = default;
 };
 
 // A text pane keeps the last part of its text only, so that a server that never stops cannot
