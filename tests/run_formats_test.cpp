@@ -8,6 +8,8 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <thread>
 
 #include "support/cli.h"
@@ -210,6 +212,56 @@ TEST_F(RunFormats, EveryFunctionStoppedByCtrlCEndsWithAValidDocument) {
             RunStoppedAndCheck(format, parameters);
         }
     }
+}
+
+// What differs from run to run whatever the locale: the times and a query's identifier.
+std::string WithoutChangingParts(const std::string& output) {
+    static const std::regex changing(
+        R"("\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z"|"id":\d+|ID=\d+)");
+    return std::regex_replace(output, changing, "#");
+}
+
+TEST_F(RunFormats, TheOutputIsTheSameInEveryLocale) {
+    const std::vector<std::string> runs[] = {
+        {"--format", "json", "DBScanner://"},
+        {"DBScanner://"},
+        {"--format", "jsonl", "Finger://127.0.21.1?Query=alice"},
+        {"--format", "json", "NSLookUp://127.0.21.53?Query=formats.test?Type Of Search=SOA"},
+        {"--format", "json", "Ping://nowhere.formats.test?Packets=1"},
+        {"--help"},
+    };
+    for (const std::vector<std::string>& arguments : runs) {
+        std::string first;
+        for (const char* locale : {"C", "de_DE.UTF-8", "ja_JP.UTF-8"}) {
+            const CRunResult run = s_host->RunCli(
+                folders, arguments, "",
+                {std::string("LANG=") + locale, std::string("LC_ALL=") + locale});
+            const std::string output = WithoutChangingParts(run.out + run.err);
+            if (first.empty()) first = output;
+            EXPECT_EQ(output, first) << locale << " " << arguments.back();
+        }
+        EXPECT_NE(first, "") << arguments.back();
+    }
+}
+
+// The README's script that prints a Ping's average round trip, run as it stands there (the
+// program's folders given, Debian's Python named).
+TEST_F(RunFormats, TheReadmesPingAverageScript) {
+    std::ifstream readme(TARNWICK_TESTS_DIR "/../README.md");
+    std::string line;
+    while (std::getline(readme, line) && line != "<!-- ping-average -->") {
+    }
+    ASSERT_TRUE(std::getline(readme, line)) << "no script after the marker";
+    std::string script = line.substr(line.find_first_not_of(' '));
+    ASSERT_EQ(script.rfind("tarnwick-cli ", 0), 0u) << script;
+    script.replace(0, std::string("tarnwick-cli").size(),
+                   "\"$0\" --config-dir " + folders.Config() + " --data-dir " + folders.Data());
+    script = std::regex_replace(script, std::regex("\\| python3 "), "| /usr/bin/python3 ");
+    CRunOptions options = s_host->Netns().Options();
+    options.asNobody = true;
+    const CRunResult run = RunCommand({"/bin/sh", "-c", script, TARNWICK_CLI}, options);
+    EXPECT_EQ(run.status, 0) << script << "\n" << run.err;
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(R"(0\.\d+\n)"))) << run.out;
 }
 
 TEST_F(RunFormats, CsvOfTheListFunctions) {
