@@ -148,6 +148,12 @@ TEST_F(RunFormats, EveryFunctionsJsonDocumentMatchesTheSchema) {
           R"(replies=\[\{.*"rcode": 0, "authoritative": true, .*"answer": \[\{"name": )"
           R"("formats.test", "type": "MX", "class": "IN", "ttl": 3600, "data": "10 )"
           R"(mail.formats.test", "preference": 10, "exchange": "mail.formats.test"\}\].*)"}},
+        // A zone transfer: each of its messages a reply, the SOA with its seven fields.
+        {"NSLookUp://127.0.21.53?Query=formats.test?Type Of Search=AXFR",
+         {"--function", "NSLookUp", "--error", "0", "--summary",
+          R"(replies=\[\{.*"type": "SOA", .*"mname": "ns1.formats.test", "rname": )"
+          R"("hostmaster.formats.test", "serial": 1, "refresh": 3600, "retry": 900, )"
+          R"("expire": 604800, "minimum": 0\}.*"type": "MX".*)"}},
         {"Quote Of The Day://127.0.21.1",
          {"--function", "Quote Of The Day", "--error", "0", "--text", "\\S"}},
         {"Time://127.0.21.1?Service=Time",

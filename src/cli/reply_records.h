@@ -1,4 +1,5 @@
-// NSLookUp's summary in the run document: each reply the run showed, as data (dns_records.h).
+// NSLookUp's summary in the run document: each reply the run showed, as data (dns_records.h);
+// a zone transfer gives one per message.
 //
 //   summary = { "replies": [ REPLY, ... ] }
 //   REPLY = { "id": N, "rcode": N, "authoritative": BOOL, "truncated": BOOL,

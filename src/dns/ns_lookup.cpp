@@ -461,7 +461,7 @@ bool CNSLookUp::ProcessZoneTransfer() {
     std::string text;
     std::size_t consumed = 0;
     const bool ended =
-        m_zone.Process({m_receive.Data(), m_receive.Used()}, m_verbose, text, consumed);
+        m_zone.Process({m_receive.Data(), m_receive.Used()}, m_verbose, text, consumed, m_data);
     m_receive.Consume(consumed);
     Write(text);
     if (ended && !m_zone.Complete() && !m_rangeMode) SetLastErrorCode(kZoneTransferFailedCode);

@@ -61,7 +61,7 @@ public:
 
     void SetListControl(IListOutput* list) { m_list = list; }
     void SetOutputPane(ITextPane* pane) { m_pane = pane; }
-    // Where each reply shown (not those of a zone transfer) goes as it came. Not owned.
+    // Where each reply shown goes as it came (each message of a zone transfer). Not owned.
     void SetRunData(IRunData* data) { m_data = data; }
     // Both the name server shown and the one asked; the latter becomes the address's text once a
     // name server given by name has been resolved.
