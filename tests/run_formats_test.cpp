@@ -199,6 +199,35 @@ TEST_F(RunFormats, EveryFunctionsJsonDocumentMatchesTheSchema) {
     }
 }
 
+// The port scan's counts, one port at a time (as the settings may ask) and many at once: a port
+// that refuses is closed, one that never answers the connect silent.
+TEST_F(RunFormats, PortScanCountsOpenClosedAndSilentPorts) {
+    struct Case {
+        int atOnce;
+        std::string parameters;
+        std::vector<std::string> counts;
+    } cases[] = {
+        {1, "NetScanner://127.0.21.1?Port Range=13 - 17?Type Of Scan=Scan Ports",
+         {"open=2", "closed=3", "silent=0"}},
+        {256, "NetScanner://" + std::string(kSilent) + "?Port Range=13 - 14?Type Of Scan=Scan Ports",
+         {"open=0", "closed=0", "silent=2"}},
+    };
+    for (const Case& c : cases) {
+        CCliFolders own;
+        std::filesystem::create_directories(own.Config());
+        std::ofstream(own.Config() + "/Tarnwick.conf")
+            << "[NetScanner]\nProbes At Once=dword:" << c.atOnce << "\n";
+        std::filesystem::permissions(own.Config(), std::filesystem::perms::all);
+        std::filesystem::permissions(own.Config() + "/Tarnwick.conf",
+                                     std::filesystem::perms::all);
+        const CRunResult run = s_host->RunCli(own, {"--format", "json", c.parameters});
+        std::vector<std::string> check = {"json", "--function", "NetScanner"};
+        for (const std::string& count : c.counts) check.insert(check.end(), {"--summary", count});
+        const CRunResult checked = CheckMachineOutput(run.out, check);
+        EXPECT_EQ(checked.status, 0) << c.parameters << "\n" << checked.out << run.err;
+    }
+}
+
 // DBScanner reads this host's databases at once: it has no target to miss and no time to stop.
 TEST_F(RunFormats, EveryFunctionStoppedByCtrlCEndsWithAValidDocument) {
     const std::string silent = kSilent;
