@@ -95,6 +95,38 @@ void PrintLocalInfo(const CTarnwickDlg& dlg, std::ostream& out) {
     }
 }
 
+// A command that runs no function: its text, or in a machine format its document (a usage
+// error, status 2, writes none). Returns the exit status.
+int RunCommand(CTarnwickDlg& dlg, CMailGroup* mail, const CCliOptions& options, bool machine,
+               const CConsoleMessageBox& messageBox, std::ostream& out, std::ostream& err) {
+    std::string body;
+    int code = 0;
+    int status = 0;
+    if (IsMailCommand(options)) {
+        status = RunMailCommand(dlg, mail, options, std::cin, out, err, machine ? &body : nullptr,
+                                &code);
+    } else if (IsDatabaseCommand(options)) {
+        RunDatabaseCommand(dlg.Database(), options, out, machine ? &body : nullptr);
+    } else {
+        dlg.LocalInfo();
+        while (dlg.LocalInfoRunning() && dlg.Loop().RunOnce(10)) {
+        }
+        body = LocalInfoBody(dlg.LocalHostName(), dlg.LocalAddresses());
+        if (!machine) PrintLocalInfo(dlg, out);
+    }
+    if (status == 0 && messageBox.Count() != 0) status = 1;
+    if (machine && status != 2) {
+        const std::string_view kind = CommandKind(options);
+        const CCommandEnd end{.code = code,
+                              .text = messageBox.LastText(),
+                              .status = status,
+                              .time = std::chrono::system_clock::now()};
+        out << CommandDocument(kind, body.empty() ? EmptyBody(kind, options) : body, end)
+            << std::flush;
+    }
+    return status;
+}
+
 }  // namespace
 
 CCliApp::CCliApp(std::ostream& out, std::ostream& err, Installer install)
@@ -164,32 +196,8 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
     if (command) {
-        const bool machine = format != ECliFormat::kText;
-        std::string body;
-        int code = 0;
-        int status = 0;
-        if (IsMailCommand(*options)) {
-            status = RunMailCommand(dlg, app.Groups().mail, *options, std::cin, m_out, m_err,
-                                    machine ? &body : nullptr, &code);
-        } else if (IsDatabaseCommand(*options)) {
-            RunDatabaseCommand(dlg.Database(), *options, m_out, machine ? &body : nullptr);
-        } else {
-            dlg.LocalInfo();
-            while (dlg.LocalInfoRunning() && loop.RunOnce(10)) {
-            }
-            body = LocalInfoBody(dlg.LocalHostName(), dlg.LocalAddresses());
-            if (!machine) PrintLocalInfo(dlg, m_out);
-        }
-        if (status == 0 && messageBox.Count() != 0) status = 1;
-        if (machine && status != 2) {
-            const CCommandEnd end{.code = code,
-                                  .text = messageBox.LastText(),
-                                  .status = status,
-                                  .time = std::chrono::system_clock::now()};
-            m_out << CommandDocument(kind, body.empty() ? EmptyBody(kind, *options) : body, end)
-                  << std::flush;
-        }
-        return status;
+        return RunCommand(dlg, app.Groups().mail, *options, format != ECliFormat::kText,
+                          messageBox, m_out, m_err);
     }
     if (!options->bookmark.empty() && !UseBookmark(dlg.Database(), *options, parameters, error)) {
         m_err << "tarnwick-cli: " << error << "\n";

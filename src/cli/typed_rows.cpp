@@ -161,9 +161,9 @@ std::string TypedRow(const CMemoryList& list, int row) {
         const std::string cell = column < cells.size() ? cells[column] : "";
         std::string value;
         if (echo && (heading == "TTL" || heading == "Time")) {
-            value = NumberOrNull(heading == "Time" ? RoundTrip(list, row)
-                                 : RoundTrip(list, row) ? CellNumber(list, row, column)
-                                                        : std::nullopt);
+            // A lost request's row has neither: its cells may hold the last answer's figures.
+            const bool answered = RoundTrip(list, row).has_value();
+            value = NumberOrNull(answered ? CellNumber(list, row, column) : std::nullopt);
         } else if (IsNumberColumn(heading)) {
             value = NumberOrNull(CellNumber(list, row, column));
         } else if (heading == "Aliases") {
