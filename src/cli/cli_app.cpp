@@ -260,10 +260,10 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     const auto& lastError = dlg.Function(index).lastError;
     record.errorCode = lastError ? lastError() : 0;
     record.stopped = stopped;
-    record.failed = !started || messageBox.Count() != 0 || record.errorCode != 0;
     const bool reportFailed =
         !options->reportFile.empty() && !WriteReport(dlg, index, options->reportFile);
-    record.status = record.stopped || record.failed || reportFailed ? 1 : 0;
+    record.failed = !started || messageBox.Count() != 0 || record.errorCode != 0 || reportFailed;
+    record.status = record.stopped || record.failed ? 1 : 0;
     if (format == ECliFormat::kJson || format == ECliFormat::kJsonLines) {
         record.errorText = messageBox.LastText();
         record.end = std::chrono::system_clock::now();

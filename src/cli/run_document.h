@@ -39,7 +39,8 @@ struct CRunRecord {
     int errorCode = 0;
     std::string errorText{};
     bool stopped = false;  // by Ctrl+C before the run had finished
-    bool failed = false;   // it did not start, showed a failure or ended with an error code
+    bool failed = false;   // it did not start, showed a failure, ended with an error code, or
+                           // its report could not be written
     int status = 0;        // the exit status
 
     std::chrono::system_clock::time_point start{}, end{};

@@ -102,9 +102,9 @@ std::string PingSummary(const CMemoryList& list) {
         for (double time : times) squares += (time - *average) * (time - *average);
         deviation = std::sqrt(squares / received);
     }
-    const double loss = sent == 0 ? 0 : 100.0 * (sent - received) / sent;
+    const std::string loss = sent == 0 ? "null" : JsonNumber(100.0 * (sent - received) / sent);
     return "{\"sent\":" + std::to_string(sent) + ",\"received\":" + std::to_string(received) +
-           ",\"loss_percent\":" + JsonNumber(loss) + ",\"min_ms\":" + NumberOrNull(minimum) +
+           ",\"loss_percent\":" + loss + ",\"min_ms\":" + NumberOrNull(minimum) +
            ",\"avg_ms\":" + NumberOrNull(average) + ",\"max_ms\":" + NumberOrNull(maximum) +
            ",\"stddev_ms\":" + NumberOrNull(deviation) + "}";
 }

@@ -27,7 +27,8 @@ std::string TypedRows(const CMemoryList& list);
 // The figures of the run of the function from its list and what the engine gave beside it,
 // or "null" for a function without any:
 //   Ping = { "sent", "received", "loss_percent", "min_ms", "avg_ms", "max_ms", "stddev_ms" }
-//     (the times null without an answer; the deviation is that of all answers' round trips)
+//     (the times null without an answer, the loss without a request; the deviation is that
+//     of all answers' round trips)
 //   TraceRoute = { "hops", "answered", "reached" }
 //   NetScanner = { "rows", "open", "closed", "silent" } (ports that accepted a connection, were
 //     refused or unreachable, or had no answer; null but in a port scan)

@@ -46,6 +46,9 @@ TEST(TypedRows, PingSummaryFromThePreciseRoundTrips) {
     EXPECT_EQ(RunSummary("TraceRoute", PingList(), {}),
               "{\"hops\":3,\"answered\":2,\"reached\":true}");
     EXPECT_EQ(RunSummary("Finger", PingList(), {}), "null");
+    EXPECT_EQ(RunSummary("Ping", CMemoryList(), {}),  // the host was not found
+              "{\"sent\":0,\"received\":0,\"loss_percent\":null,\"min_ms\":null,"
+              "\"avg_ms\":null,\"max_ms\":null,\"stddev_ms\":null}");
 }
 
 TEST(TypedRows, ScanAndDatabaseRows) {
