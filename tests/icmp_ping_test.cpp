@@ -177,6 +177,31 @@ TEST_F(IcmpPingTest, TraceRouteListsEachRouterAndEndsAtTheTarget) {
     }
 }
 
+// The run document's round trips come from the kernel's arrival stamps, on the raw socket and on
+// the datagram socket's error queue alike: every hop to the microsecond (the text's whole
+// milliseconds of these links read 0).
+TEST_F(IcmpPingTest, TraceRouteDocumentTimesEachHopToTheMicrosecond) {
+    for (const CEchoUser& user : kEchoUsers) {
+        SCOPED_TRACE(user.name);
+        CCliFolders folders;
+        const CRunResult run =
+            Run(folders,
+                {"--format", "json",
+                 "TraceRoute://target.test?Start With Hop=1?End With Hop=10?Timeout=1"},
+                user.asNobody);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const CRunResult checked = CheckMachineOutput(
+            run.out, {"json", "--function", "TraceRoute", "--rows", "4", "--summary", "hops=4",
+                      "--summary", "answered=4", "--summary", "reached=true"});
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+        const std::regex precise(R"("rtt_ms":\d+\.\d+)");
+        EXPECT_EQ(std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), precise),
+                                std::sregex_iterator()),
+                  4)
+            << run.out;
+    }
+}
+
 TEST_F(IcmpPingTest, TraceRouteHopRanges) {
     struct Case {
         const char* parameters;
