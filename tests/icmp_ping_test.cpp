@@ -250,6 +250,16 @@ TEST_F(IcmpPingTest, SilentHostGivesNoResponseRows) {
         EXPECT_NE(report.find("#1 No response (): , ttl=,  ms\r\n#2 No response (): , ttl=,  ms"),
                   std::string::npos)
             << report;
+        // Typed, the lost requests are null figures with their reason, and nothing failed.
+        const CRunResult json = Run(
+            folders, {"--format", "jsonl", "Ping://10.61.5.2?Packets=2?Timeout=1?Delay=100"},
+            user.asNobody);
+        const CRunResult checked = CheckMachineOutput(
+            json.out, {"jsonl", "--rows", "2", "--result", "lost=\"No response\"", "--result",
+                       "answered=false", "--summary", "received=0", "--summary",
+                       "loss_percent=100", "--summary", "avg_ms=null", "--end",
+                       "reason=\"finished\""});
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
     }
 }
 
