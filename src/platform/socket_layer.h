@@ -20,7 +20,9 @@
 //
 // Datagram and raw sockets keep the kernel's receive time stamp of the last message a receive
 // returned (ReceivedAt), taken when the packet reached this host, not when the engine got to
-// read it: round trips from it are not stretched by a busy event loop.
+// read it: round trips from it are not stretched by a busy event loop. The kernel turns its
+// stamps on a moment after the first socket of the system asks for them (deferred work): a
+// datagram that arrives before then bears the time of its receive.
 #pragma once
 
 #include <sys/socket.h>
