@@ -74,6 +74,55 @@ TEST_F(BookmarksCli, BookmarksThatCannotRun) {
     }
 }
 
+TEST_F(BookmarksCli, TheTreeListedAsTextAndAsADocument) {
+    const CRunResult text = RunCli(folders, {"--list-bookmarks"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out,
+              "Imported Bookmarks/\n"
+              "  Finger\tFinger://host?Query=x\n"
+              "  Ping/\n"
+              "    local\tPing://127.0.0.1?Timeout=5\n");
+    for (const char* format : {"json", "jsonl"}) {
+        const CRunResult json = RunCli(folders, {"--list-bookmarks", "--format", format});
+        EXPECT_EQ(json.status, 0) << json.err;
+        const CRunResult checked = CheckMachineOutput(
+            json.out,
+            {"document", "bookmarks", "--end", "reason=\"finished\"", "--member",
+             R"(tree=\[\{"label": "Imported Bookmarks", "folder": true, "parameters": null, )"
+             R"("children": \[\{"label": "Finger", "folder": false, "parameters": )"
+             R"("Finger://host\?Query=x", "children": \[\]\}, \{"label": "Ping", .*"local".*)"});
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    }
+    const CRunResult exported = RunCli(
+        folders, {"--export-bookmarks", files.Path() + "/listed.cbm", "--format", "json"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    const CRunResult checked = CheckMachineOutput(
+        exported.out, {"document", "bookmarks-export", "--member", "bookmarks=2", "--member",
+                       "folders=2", "--end", "status=0"});
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+}
+
+// The document is written when the command fails too; the message goes to standard error.
+TEST_F(BookmarksCli, ADatabaseHeldByAnotherProgramFailsTheDocument) {
+    CDBFile holder;
+    ASSERT_EQ(holder.Open(folders.Data() + "/Tarnwick.db", 0), DBOK);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"--list-bookmarks"},
+          std::vector<std::string>{"--export-bookmarks", files.Path() + "/x.cbm"}}) {
+        std::vector<std::string> arguments = command;
+        arguments.insert(arguments.end(), {"--format", "json"});
+        const CRunResult run = RunCli(folders, arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "Cannot open database (DBERROR_CANNOTOPEN)\n");
+        const CRunResult checked = CheckMachineOutput(
+            run.out, {"document", command.size() == 1 ? "bookmarks" : "bookmarks-export",
+                      "--end", "reason=\"failed\"", "--end", "status=1", "--end",
+                      "text=\"Cannot open database \\(DBERROR_CANNOTOPEN\\)\""});
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    }
+    holder.Close();
+}
+
 TEST_F(BookmarksCli, ADatabaseHeldByAnotherProgramIsNotOpened) {
     CDBFile holder;
     ASSERT_EQ(holder.Open(folders.Data() + "/Tarnwick.db", 0), DBOK);

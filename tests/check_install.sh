@@ -33,6 +33,10 @@ cmake --install "$build_dir" --prefix "$work/root" >"$work/install.log" 2>&1 ||
   fail "cmake --install: $(cat "$work/install.log")"
 expected=(bin/tarnwick-cli share/man/man1/tarnwick-cli.1.gz
   share/icons/hicolor/scalable/apps/tarnwick.svg share/bash-completion/completions/tarnwick-cli)
+# The JSON Schemas of the machine formats, one per document kind.
+for schema in "$source_dir"/data/share/schemas/*.schema.json; do
+  expected+=("share/tarnwick/schemas/${schema##*/}")
+done
 if [ -e "$build_dir/tarnwick" ]; then
   expected+=(bin/tarnwick share/man/man1/tarnwick.1.gz
     share/applications/org.quorvane.Tarnwick.desktop share/metainfo/org.quorvane.Tarnwick.metainfo.xml)
@@ -65,6 +69,7 @@ fi
 # The completion: the words offered for the line up to the cursor.
 completion_cases=(
   "tarnwick-cli --form|--format|"
+  "tarnwick-cli --list|--list-bookmarks|"
   "tarnwick-cli --format j|json|jsonl|"
   "tarnwick-cli 'Quo|Quote Of The Day://|"
   "tarnwick-cli 'Ping://me?Pa|Ping://me?Packets=|Ping://me?Packet Size=|"

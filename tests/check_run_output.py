@@ -1,24 +1,31 @@
 #!/usr/bin/env python3
 """Checks what tarnwick-cli --format json|jsonl|csv wrote (read from standard input) against
-the schema of README.md, then against the expectations given as options. Prints what is wrong
-and exits 1, or exits 0.
+the JSON Schemas the package ships (data/share/schemas), then against the expectations given
+as options. Prints what is wrong and exits 1, or exits 0. Needs Debian's python3-jsonschema.
 
+    check_run_output.py document KIND [--end KEY=REGEX] [--member KEY=REGEX]
     check_run_output.py json|jsonl|csv [--function NAME] [--rows N] [--min-rows N]
         [--error CODE] [--error-text REGEX] [--text REGEX] [--statistics REGEX] [--cell HEADING=REGEX]
-        [--parameter KEY=VALUE] [--columns A,B,...]
+        [--parameter KEY=VALUE] [--columns A,B,...] [--result KEY=REGEX] [--summary KEY=REGEX]
+        [--end KEY=REGEX]
+
+--result holds when some typed row's value, written as JSON, matches; --summary and --end
+match the summary's and the end's value so written ("sent=2", "reason=\"stopped\"").
 """
 import argparse
 import csv
 import datetime
 import io
 import json
+import os
 import re
 import sys
 
-FUNCTIONS = {"Ping", "TraceRoute", "Finger", "WhoIs", "NSLookUp", "Quote Of The Day", "Time",
-             "NetScanner", "DBScanner"}
-RUN_KEYS = ["type", "function", "parameters", "columns", "rows", "text", "statistics", "error",
-            "start", "end"]
+import jsonschema
+
+SCHEMAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "share",
+                       "schemas")
+
 TIME = re.compile(r"\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z\Z")
 
 
@@ -31,41 +38,38 @@ def need(condition, what):
         raise Wrong(what)
 
 
-def strings(value):
-    return isinstance(value, str)
+def validator(kind):
+    """The validator of the document kind's schema, its references resolved among the
+    package's schemas."""
+    store = {}
+    for name in os.listdir(SCHEMAS):
+        with open(os.path.join(SCHEMAS, name), encoding="utf-8") as file:
+            schema = json.load(file)
+        store[schema["$id"]] = schema
+    schema = store[f"https://tarnwick.invalid/schemas/2/{kind}.schema.json"]
+    jsonschema.Draft202012Validator.check_schema(schema)
+    resolver = jsonschema.RefResolver.from_schema(schema, store=store)
+    return jsonschema.Draft202012Validator(schema, resolver=resolver)
 
 
-def check_row(row, columns, where):
-    need(isinstance(row, dict), f"{where} is no object")
-    need(list(row) == columns, f"{where} has the keys {list(row)}, not the columns {columns}")
-    need(all(strings(cell) for cell in row.values()), f"{where} has a cell that is no string")
+def valid(document, kind, where):
+    errors = sorted(validator(kind).iter_errors(document), key=lambda e: list(e.path))
+    need(not errors, f"{where} breaks the {kind} schema: " +
+         "; ".join(f"{list(e.path)}: {e.message}" for e in errors[:5]))
 
 
-def moment(text, key):
-    need(strings(text) and TIME.match(text), f"{key} is no UTC time: {text!r}")
+def moment(text):
     return datetime.datetime.strptime(text, "%Y-%m-%dT%H:%M:%S.%fZ")
 
 
 def check_run(run):
-    need(isinstance(run, dict), "the document is no object")
-    need(list(run) == RUN_KEYS, f"the document's keys are {list(run)}, not {RUN_KEYS}")
-    need(run["type"] == "run", "type is not run")
-    need(run["function"] in FUNCTIONS, f"function {run['function']!r} is none of the nine")
-    parameters = run["parameters"]
-    need(isinstance(parameters, dict) and all(strings(k) and strings(v)
-                                              for k, v in parameters.items()),
-         "parameters is no object of strings")
+    valid(run, "run", "the document")
     columns = run["columns"]
-    need(isinstance(columns, list) and all(strings(c) for c in columns),
-         "columns is no list of strings")
-    need(isinstance(run["rows"], list), "rows is no list")
     for number, row in enumerate(run["rows"]):
-        check_row(row, columns, f"row {number}")
-    need(strings(run["text"]) and strings(run["statistics"]), "text or statistics is no string")
-    error = run["error"]
-    need(isinstance(error, dict) and list(error) == ["code", "text"], "error is no {code, text}")
-    need(type(error["code"]) is int and strings(error["text"]), "error has the wrong types")
-    need(moment(run["start"], "start") <= moment(run["end"], "end"), "the run ends before it starts")
+        need(list(row) == columns, f"row {number} has the keys {list(row)}, not {columns}")
+    need(len(run["results"]) == len(run["rows"]), "results and rows differ in number")
+    need(moment(run["start"]) <= moment(run["end"]["time"]), "the run ends before it starts")
+    need(run["end"]["code"] == run["error"]["code"], "end and error tell other codes")
 
 
 def check_expectations(run, args):
@@ -90,6 +94,18 @@ def check_expectations(run, args):
         heading, pattern = cell.split("=", 1)
         need(any(re.fullmatch(pattern, row.get(heading, "")) for row in run["rows"]),
              f"no row has {heading} matching {pattern!r}")
+    for pattern in args.result:
+        key, wanted = pattern.split("=", 1)
+        need(any(key in result and re.fullmatch(wanted, json.dumps(result[key]))
+                 for result in run["results"]), f"no result has {key} matching {wanted!r}")
+    for name, value, patterns in (("summary", run["summary"], args.summary),
+                                  ("end", run["end"], args.end)):
+        for pattern in patterns:
+            key, wanted = pattern.split("=", 1)
+            need(isinstance(value, dict) and key in value and
+                 re.fullmatch(wanted, json.dumps(value[key])),
+                 f"{name} {key} is {value.get(key) if isinstance(value, dict) else value!r}, "
+                 f"not matching {wanted!r}")
     for parameter in args.parameter:
         key, value = parameter.split("=", 1)
         need(run["parameters"].get(key) == value,
@@ -111,12 +127,23 @@ def check_json_lines(data, args):
     check_run(run)
     check_expectations(run, args)
     for number, line in enumerate(lines[:-1]):
-        need(isinstance(line, dict) and list(line) == ["type", "function", "row"]
-             and line["type"] == "row", f"line {number} is no row line")
+        valid(line, "row", f"line {number}")
         need(line["function"] == run["function"], f"line {number} names another function")
-        check_row(line["row"], run["columns"], f"the row of line {number}")
+        need(list(line["row"]) == run["columns"], f"the row of line {number} has other keys")
     need(len(lines) - 1 == len(run["rows"]),
          f"{len(lines) - 1} row lines for the {len(run['rows'])} rows of the run")
+
+
+def check_document(data, args):
+    need(data.endswith("}\n") and data.count("\n") == 1, "the document is not one line")
+    document = json.loads(data)
+    valid(document, args.kind, "the document")
+    for name, value, patterns in (("end", document["end"], args.end),
+                                  ("document", document, args.member)):
+        for pattern in patterns:
+            key, wanted = pattern.split("=", 1)
+            need(key in value and re.fullmatch(wanted, json.dumps(value[key])),
+                 f"{name} {key} is {value.get(key)!r}, not matching {wanted!r}")
 
 
 def check_csv(data, args):
@@ -140,7 +167,8 @@ def check_csv(data, args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("format", choices=["json", "jsonl", "csv"])
+    parser.add_argument("format", choices=["json", "jsonl", "csv", "document"])
+    parser.add_argument("kind", nargs="?")
     parser.add_argument("--function")
     parser.add_argument("--rows", type=int)
     parser.add_argument("--min-rows", type=int)
@@ -151,11 +179,16 @@ def main():
     parser.add_argument("--columns")
     parser.add_argument("--cell", action="append", default=[])
     parser.add_argument("--parameter", action="append", default=[])
+    parser.add_argument("--result", action="append", default=[])
+    parser.add_argument("--summary", action="append", default=[])
+    parser.add_argument("--end", action="append", default=[])
+    parser.add_argument("--member", action="append", default=[])
     args = parser.parse_args()
     data = ""
     try:
         data = sys.stdin.buffer.read().decode("utf-8")  # not UTF-8 is a failure too
-        {"json": check_json, "jsonl": check_json_lines, "csv": check_csv}[args.format](data, args)
+        {"json": check_json, "jsonl": check_json_lines, "csv": check_csv,
+         "document": check_document}[args.format](data, args)
     except (Wrong, ValueError) as wrong:
         print(f"{args.format}: {wrong}\n{data[:2000]}")
         return 1

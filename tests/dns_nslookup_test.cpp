@@ -428,6 +428,25 @@ TEST_F(NSLookUpNet, LocalInfoWritesItsLogAndTheTitle) {
         << log;
 }
 
+// Local Info alone prints what it found: as its log words it, or as a local-info document.
+TEST_F(NSLookUpNet, LocalInfoAloneAsTextAndAsADocument) {
+    CRunOptions inside = s_netns->Options();
+    const CRunResult text = RunCli(m_folders, {"--local-info"}, inside);
+    EXPECT_EQ(text.status, 0) << text.err;
+    const std::string host = LocalHostName();
+    EXPECT_EQ(text.out, "Local Hostname: " + host +
+                            "\nLocal IP Address: 10.9.0.1\nLocal IP Address: 10.9.0.2\n");
+    for (const char* format : {"json", "jsonl"}) {
+        const CRunResult json = RunCli(m_folders, {"--local-info", "--format", format}, inside);
+        EXPECT_EQ(json.status, 0) << json.err;
+        const CRunResult checked = CheckMachineOutput(
+            json.out, {"document", "local-info", "--member", "host_name=\"" + host + "\"",
+                       "--member", R"(addresses=\["10\.9\.0\.1", "10\.9\.0\.2"\])", "--end",
+                       "reason=\"finished\""});
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    }
+}
+
 // The name server on an IPv6 address, typed bare, in brackets or as a name with only that
 // address: the answers are those of the IPv4 address, over UDP and TCP, and the texts show
 // the server as typed.

@@ -177,6 +177,31 @@ TEST_F(IcmpPingTest, TraceRouteListsEachRouterAndEndsAtTheTarget) {
     }
 }
 
+// The run document's round trips come from the kernel's arrival stamps, on the raw socket and on
+// the datagram socket's error queue alike: every hop to the microsecond (the text's whole
+// milliseconds of these links read 0).
+TEST_F(IcmpPingTest, TraceRouteDocumentTimesEachHopToTheMicrosecond) {
+    for (const CEchoUser& user : kEchoUsers) {
+        SCOPED_TRACE(user.name);
+        CCliFolders folders;
+        const CRunResult run =
+            Run(folders,
+                {"--format", "json",
+                 "TraceRoute://target.test?Start With Hop=1?End With Hop=10?Timeout=1"},
+                user.asNobody);
+        EXPECT_EQ(run.status, 0) << run.err;
+        const CRunResult checked = CheckMachineOutput(
+            run.out, {"json", "--function", "TraceRoute", "--rows", "4", "--summary", "hops=4",
+                      "--summary", "answered=4", "--summary", "reached=true"});
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+        const std::regex precise(R"("rtt_ms":\d+\.\d+)");
+        EXPECT_EQ(std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), precise),
+                                std::sregex_iterator()),
+                  4)
+            << run.out;
+    }
+}
+
 TEST_F(IcmpPingTest, TraceRouteHopRanges) {
     struct Case {
         const char* parameters;
@@ -225,6 +250,16 @@ TEST_F(IcmpPingTest, SilentHostGivesNoResponseRows) {
         EXPECT_NE(report.find("#1 No response (): , ttl=,  ms\r\n#2 No response (): , ttl=,  ms"),
                   std::string::npos)
             << report;
+        // Typed, the lost requests are null figures with their reason, and nothing failed.
+        const CRunResult json = Run(
+            folders, {"--format", "jsonl", "Ping://10.61.5.2?Packets=2?Timeout=1?Delay=100"},
+            user.asNobody);
+        const CRunResult checked = CheckMachineOutput(
+            json.out, {"jsonl", "--rows", "2", "--result", "lost=\"No response\"", "--result",
+                       "answered=false", "--summary", "received=0", "--summary",
+                       "loss_percent=100", "--summary", "avg_ms=null", "--end",
+                       "reason=\"finished\""});
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
     }
 }
 

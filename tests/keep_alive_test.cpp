@@ -76,6 +76,34 @@ TEST_F(KeepAliveTest, APingWithoutAnswerShowsTheErrorColour) {
     EXPECT_EQ(run.err, "") << "a quiet attempt shows no message";
 }
 
+// The same two attempts as keep-alive documents; one that is not due is told so.
+TEST_F(KeepAliveTest, AttemptsAsDocuments) {
+    struct Case {
+        std::string host;
+        int status;
+        std::vector<std::string> expectations;
+    } cases[] = {
+        {"pinghost", 0, {"--member", "attempted=true", "--member", "error_code=0", "--member",
+                          "light=\"dark\"", "--end", "reason=\"finished\""}},
+        {kSilent, 1, {"--member", "error_code=10060", "--member", "light=\"error\"", "--end",
+                      "reason=\"timeout\"", "--end", "code=10060"}},
+    };
+    for (const Case& c : cases) {
+        Configure(0, c.host);
+        const CRunResult run = Run({"--keep-alive", "--format", "json"});
+        EXPECT_EQ(run.status, c.status) << c.host;
+        std::vector<std::string> check = {"document", "keep-alive"};
+        check.insert(check.end(), c.expectations.begin(), c.expectations.end());
+        const CRunResult checked = CheckMachineOutput(run.out, check);
+        EXPECT_EQ(checked.status, 0) << c.host << "\n" << checked.out << checked.err;
+    }
+    const CRunResult off = Run({"--defaults", "--keep-alive", "--format", "jsonl"});
+    const CRunResult checked = CheckMachineOutput(
+        off.out, {"document", "keep-alive", "--member", "attempted=false", "--member",
+                  "error_code=null", "--end", "status=0"});
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+}
+
 // The answer comes, but nobody may not set the clock: the attempt ends with that failure.
 TEST_F(KeepAliveTest, AnAnsweredTimeRequestTriesToSetTheClock) {
     Configure(1, kChrony);

@@ -124,6 +124,18 @@ TEST_F(MailPop3Test, WrongPasswordFailsThatAccountAndTheLogMasksThePassword) {
     EXPECT_EQ(run.out, "Wrong\tfailed\nRight\t3 messages\t" + std::to_string(bytes) +
                            " bytes\t3 new\t" + std::to_string(bytes) +
                            " new bytes\nThe mail check ended with an error.\n");
+    // The document tells the failed account apart; the closing line goes to standard error.
+    const CRunResult json = Run({"--check-mail", "--format", "json"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(json.err, "The mail check ended with an error.\n");
+    const CRunResult checked = CheckMachineOutput(
+        json.out,
+        {"document", "mail-check", "--end", "reason=\"failed\"", "--end", "status=1", "--member",
+         R"(accounts=\[\{"account": "Wrong", "failed": true, "messages": null, "bytes": null, )"
+         R"("new_messages": null, "new_bytes": null\}, \{"account": "Right", "failed": false, )"
+         R"("messages": 3, "bytes": )" + std::to_string(bytes) + R"(, "new_messages": 3, )"
+         R"("new_bytes": )" + std::to_string(bytes) + R"(\}\])"});
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
     const std::string log = folders.ReadDataFile("CheckForMail.log");
     EXPECT_EQ(log.find("not-it"), std::string::npos);
     EXPECT_EQ(log.find("wonder"), std::string::npos);
@@ -191,6 +203,11 @@ TEST_F(MailPop3Test, MailCountsAsNewUntilMarkedReadOnlyWhenLeftOnTheServer) {
         EXPECT_EQ(run({"--check-mail"}).out, allNew);  // still not seen
         EXPECT_EQ(run({"--new-mail"}).out,
                   "Mail Account\t# Msgs\t# Bytes\nAlice\t3\t" + bytes + "\n");
+        const CRunResult listed = CheckMachineOutput(
+            run({"--new-mail", "--format", "jsonl"}).out,
+            {"document", "new-mail", "--member",
+             R"(accounts=\[\{"account": "Alice", "messages": 3, "bytes": )" + bytes + R"(\}\])"});
+        EXPECT_EQ(listed.status, 0) << listed.out << listed.err;
         EXPECT_EQ(run({"--mark-mail-read"}).status, 0);
         EXPECT_EQ(run({"--check-mail"}).out, leave ? noneNew : allNew);
         EXPECT_EQ(run({"--new-mail"}).out,

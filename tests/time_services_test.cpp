@@ -96,6 +96,18 @@ TEST_F(TimeServicesTest, SntpEvaluationLines) {
     std::filesystem::remove(report);
 }
 
+// The run document's summary: the server's stratum, and an offset and round trip to the
+// microsecond from the kernel's arrival stamp (on loopback well under a millisecond).
+TEST_F(TimeServicesTest, SntpFiguresInTheRunDocument) {
+    const CRunResult run = Run({"--format", "json", "Time://127.0.17.123?Service=SNTP"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const CRunResult checked = CheckMachineOutput(
+        run.out, {"json", "--function", "Time", "--summary", "stratum=2", "--summary",
+                  "server_time=\"20\\d\\d-.*Z\"", "--summary", "round_trip_ms=0\\.\\d+",
+                  "--summary", "offset_ms=-?\\d+(\\.\\d+)?", "--end", "reason=\"finished\""});
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+}
+
 TEST_F(TimeServicesTest, SynchronizingWithoutTheRightToSetTheClock) {
     for (const char* parameters : {"Time://127.0.17.123?Service=SNTP?Synchronize Local Clock",
                                    "Time://127.0.17.1?Service=Time?Synchronize Local Clock=1"}) {

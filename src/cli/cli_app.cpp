@@ -12,6 +12,7 @@
 #include "cli/cli_dial.h"
 #include "cli/cli_mail.h"
 #include "cli/cli_options.h"
+#include "cli/command_document.h"
 #include "cli/console_outputs.h"
 #include "cli/console_view.h"
 #include "cli/run_document.h"
@@ -58,6 +59,76 @@ bool WriteReport(const CTarnwickDlg& dlg, int index, const std::string& path) {
     return static_cast<bool>(file.flush());
 }
 
+// The kind of the command's own document (command_document.h); "" for a function run and for
+// the commands that have none.
+std::string_view CommandKind(const CCliOptions& options) {
+    if (options.checkMail) return "mail-check";
+    if (options.newMail) return "new-mail";
+    if (options.keepAlive) return "keep-alive";
+    if (options.listBookmarks) return "bookmarks";
+    if (!options.exportBookmarks.empty()) return "bookmarks-export";
+    if (options.localInfo && options.parameters.empty() && options.bookmark.empty()) {
+        return "local-info";
+    }
+    return "";
+}
+
+bool IsLocalInfoCommand(const CCliOptions& options) {
+    return CommandKind(options) == "local-info";
+}
+
+// The document's members when the command failed before it found any.
+std::string EmptyBody(std::string_view kind, const CCliOptions& options) {
+    if (kind == "keep-alive") return KeepAliveBody(false, 0, "dark");
+    if (kind == "bookmarks") return BookmarksBody(CBookmarkTree(), nullptr);
+    if (kind == "bookmarks-export") return BookmarksExportBody(options.exportBookmarks, {});
+    if (kind == "local-info") return LocalInfoBody("", "");
+    return "\"accounts\":[]";
+}
+
+// Local Info alone: its host name and addresses as its log file words them.
+void PrintLocalInfo(const CTarnwickDlg& dlg, std::ostream& out) {
+    if (!dlg.LocalHostName().empty()) out << "Local Hostname: " << dlg.LocalHostName() << "\n";
+    std::string_view addresses = dlg.LocalAddresses();
+    while (!addresses.empty()) {
+        const std::size_t comma = addresses.find(", ");
+        out << "Local IP Address: " << addresses.substr(0, comma) << "\n";
+        addresses.remove_prefix(comma == std::string_view::npos ? addresses.size() : comma + 2);
+    }
+}
+
+// A command that runs no function: its text, or in a machine format its document (a usage
+// error, status 2, writes none). Returns the exit status.
+int RunCommand(CTarnwickDlg& dlg, CMailGroup* mail, const CCliOptions& options, bool machine,
+               const CConsoleMessageBox& messageBox, std::ostream& out, std::ostream& err) {
+    std::string body;
+    int code = 0;
+    int status = 0;
+    if (IsMailCommand(options)) {
+        status = RunMailCommand(dlg, mail, options, std::cin, out, err, machine ? &body : nullptr,
+                                &code);
+    } else if (IsDatabaseCommand(options)) {
+        RunDatabaseCommand(dlg.Database(), options, out, machine ? &body : nullptr);
+    } else {
+        dlg.LocalInfo();
+        while (dlg.LocalInfoRunning() && dlg.Loop().RunOnce(10)) {
+        }
+        body = LocalInfoBody(dlg.LocalHostName(), dlg.LocalAddresses());
+        if (!machine) PrintLocalInfo(dlg, out);
+    }
+    if (status == 0 && messageBox.Count() != 0) status = 1;
+    if (machine && status != 2) {
+        const std::string_view kind = CommandKind(options);
+        const CCommandEnd end{.code = code,
+                              .text = messageBox.LastText(),
+                              .status = status,
+                              .time = std::chrono::system_clock::now()};
+        out << CommandDocument(kind, body.empty() ? EmptyBody(kind, options) : body, end)
+            << std::flush;
+    }
+    return status;
+}
+
 }  // namespace
 
 CCliApp::CCliApp(std::ostream& out, std::ostream& err, Installer install)
@@ -79,20 +150,24 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         return 0;
     }
     std::string parameters = CTarnwickApp::UnwrapCommandLine(options->parameters);
-    if (parameters.empty() && options->bookmark.empty() && !IsDatabaseCommand(*options) &&
-        !IsMailCommand(*options) && !IsDialCommand(*options)) {
+    const bool command =
+        IsDatabaseCommand(*options) || IsMailCommand(*options) || IsLocalInfoCommand(*options);
+    if (parameters.empty() && options->bookmark.empty() && !command && !IsDialCommand(*options)) {
         m_err << "tarnwick-cli: no parameter string given\n" << kCliUsage;
         return 2;
     }
 
     const ECliFormat format = options->format.value_or(ECliFormat::kText);
-    if (format != ECliFormat::kText && (IsDatabaseCommand(*options) || IsMailCommand(*options))) {
-        m_err << "tarnwick-cli: --format goes with a parameter string, --bookmark or the dial "
-                 "commands\n";
-        return 2;
-    }
-    if (format == ECliFormat::kCsv && IsDialCommand(*options)) {
-        m_err << "tarnwick-cli: --format csv is for the functions that list rows\n";
+    const std::string_view kind = CommandKind(*options);
+    if ((command || IsDialCommand(*options)) &&
+        (format == ECliFormat::kCsv || (format != ECliFormat::kText && kind.empty() &&
+                                        !IsDialCommand(*options)))) {
+        m_err << (format == ECliFormat::kCsv
+                      ? "tarnwick-cli: --format csv goes with a parameter string or --bookmark\n"
+                      : "tarnwick-cli: --format json and jsonl go with a parameter string, "
+                        "--bookmark, --check-mail, --new-mail, --keep-alive, --list-bookmarks, "
+                        "--export-bookmarks, --local-info, --dial, --hang-up and "
+                        "--dial-entries\n");
         return 2;
     }
 
@@ -129,17 +204,13 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     SetMessageBox(&messageBox);
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
-    if (IsMailCommand(*options)) {
-        const int status = RunMailCommand(dlg, app.Groups().mail, *options, std::cin, m_out, m_err);
-        return status == 0 && messageBox.Count() != 0 ? 1 : status;
-    }
     if (IsDialCommand(*options)) {
         const int status = RunDialCommand(dlg.Dialer(), loop, *options, format, m_out, m_err);
         return status == 0 && messageBox.Count() != 0 ? 1 : status;
     }
-    if (IsDatabaseCommand(*options)) {
-        RunDatabaseCommand(dlg.Database(), *options);
-        return messageBox.Count() == 0 ? 0 : 1;
+    if (command) {
+        return RunCommand(dlg, app.Groups().mail, *options, format != ECliFormat::kText,
+                          messageBox, m_out, m_err);
     }
     if (!options->bookmark.empty() && !UseBookmark(dlg.Database(), *options, parameters, error)) {
         m_err << "tarnwick-cli: " << error << "\n";
@@ -183,6 +254,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
                       .list = &outputs.List(index),
                       .pane = &outputs.Pane(index),
                       .statistics = &outputs.Statistics(index),
+                      .data = &outputs.Data(index),
                       .start = std::chrono::system_clock::now()};
     // The "Dial" key: the entry is dialled first, and the run follows when the dial has ended.
     dlg.Dialer().DialByName(dial);
@@ -203,17 +275,20 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     }
     outputs.PrintAtEnd();
     const auto& lastError = dlg.Function(index).lastError;
+    record.errorCode = lastError ? lastError() : 0;
+    record.stopped = stopped;
+    const bool reportFailed =
+        !options->reportFile.empty() && !WriteReport(dlg, index, options->reportFile);
+    record.failed = !started || messageBox.Count() != 0 || record.errorCode != 0 || reportFailed;
+    record.status = record.stopped || record.failed ? 1 : 0;
     if (format == ECliFormat::kJson || format == ECliFormat::kJsonLines) {
-        record.errorCode = lastError ? lastError() : 0;
         record.errorText = messageBox.LastText();
         if (const auto& answer = dlg.Function(index).answerJson) record.answerJson = answer();
         record.end = std::chrono::system_clock::now();
         m_out << RunDocument(record) << std::flush;
     }
-    if (!options->reportFile.empty() && !WriteReport(dlg, index, options->reportFile)) {
+    if (reportFailed) {
         m_err << "tarnwick-cli: cannot write the report to " << options->reportFile << "\n";
-        return 1;
     }
-    return started && !stopped && messageBox.Count() == 0 && (!lastError || lastError() == 0) ? 0
-                                                                                              : 1;
+    return record.status;
 }

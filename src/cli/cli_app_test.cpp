@@ -185,14 +185,19 @@ std::string WithoutTimes(const std::string& text) {
 
 TEST_F(CliAppTest, TheMachineFormatsOfARun) {
     const std::string document =
-        "{\"type\":\"run\",\"function\":\"Ping\",\"parameters\":{\"Address\":\"h\","
-        "\"Packets\":\"1\"},\"columns\":[\"#\",\"Address\"],\"rows\":[{\"#\":\"1\","
-        "\"Address\":\"h\"}],\"text\":\"\",\"statistics\":\"Sent 1\",\"error\":{\"code\":"
-        "11001,\"text\":\"Host not found\\nTry again\"},\"start\":\"T\",\"end\":\"T\"}\n";
+        "{\"type\":\"run\",\"schema\":2,\"function\":\"Ping\",\"parameters\":{\"Address\":"
+        "\"h\",\"Packets\":\"1\"},\"columns\":[\"#\",\"Address\"],\"rows\":[{\"#\":\"1\","
+        "\"Address\":\"h\"}],\"results\":[{\"number\":1,\"address\":\"h\"}],\"summary\":"
+        "{\"sent\":1,\"received\":0,\"loss_percent\":100,\"min_ms\":null,\"avg_ms\":null,"
+        "\"max_ms\":null,\"stddev_ms\":null},\"text\":\"\",\"statistics\":\"Sent 1\","
+        "\"error\":{\"code\":11001,\"text\":\"Host not found\\nTry again\"},\"start\":\"T\","
+        "\"end\":{\"reason\":\"failed\",\"code\":11001,\"text\":\"Host not found\\nTry again\","
+        "\"status\":1,\"time\":\"T\"}}\n";
     const std::pair<std::string, std::string> cases[] = {
         {"json", document},
         {"jsonl",
-         "{\"type\":\"row\",\"function\":\"Ping\",\"row\":{\"#\":\"1\",\"Address\":\"h\"}}\n" +
+         "{\"type\":\"row\",\"schema\":2,\"function\":\"Ping\",\"row\":{\"#\":\"1\","
+         "\"Address\":\"h\"},\"result\":{\"number\":1,\"address\":\"h\"}}\n" +
              document},
         {"csv", "#,Address\n1,h\n"},
     };
@@ -212,8 +217,10 @@ TEST_F(CliAppTest, TheMachineFormatsOfARun) {
 TEST_F(CliAppTest, MachineFormatsThatDoNotFitAreUsageErrors) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--format", "csv", "Finger://h?Query=x"}, "--format csv is for the functions"},
-        {{"--format", "json", "--check-mail"}, "--format goes with"},
-        {{"--format", "jsonl", "--compact-database"}, "--format goes with"},
+        {{"--format", "csv", "--list-bookmarks"}, "--format csv goes with"},
+        {{"--format", "csv", "--check-mail"}, "--format csv goes with"},
+        {{"--format", "jsonl", "--compact-database"}, "--format json and jsonl go with"},
+        {{"--format", "json", "--import-bookmarks", "x.cbm"}, "--format json and jsonl go with"},
         {{"--format", "yaml", "Ping://h"}, "--format needs text, json, jsonl or csv"},
         {{"--format", "csv", "--dial-entries"}, "--format csv is for the functions"},
     };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/command_document.h"
 #include "shell/bookmarks_dlg.h"
 
 namespace {
@@ -23,14 +24,45 @@ CBookmarkItem* FindPath(CBookmarkTree& tree, std::string_view path) {
     return item;
 }
 
+// The tree as --list-bookmarks prints it: two blanks a level, "/" after a folder's label, a
+// tab and the parameter string after a bookmark's.
+void PrintTree(const CBookmarkItem& item, int depth,
+               const std::function<std::string(const CBookmarkItem&)>& parameters,
+               std::ostream& out) {
+    for (const auto& child : item.children) {
+        out << std::string(2 * static_cast<std::size_t>(depth), ' ') << child->label;
+        if (child->image == CBookmarkTree::kBookmark) {
+            out << '\t' << parameters(*child) << '\n';
+        } else {
+            out << "/\n";
+        }
+        PrintTree(*child, depth + 1, parameters, out);
+    }
+}
+
+void ListBookmarks(CTarnwickDB& database, const CBookmarkTree& tree, std::ostream& out,
+                   std::string* body) {
+    const auto parameters = [&database](const CBookmarkItem& item) {
+        std::string text;
+        database.GetBookmarkParameters(item.data, text);
+        return text;
+    };
+    if (body) {
+        *body = BookmarksBody(tree, parameters);
+    } else if (const CBookmarkItem* root = tree.Root()) {
+        PrintTree(*root, 0, parameters, out);
+    }
+}
+
 }  // namespace
 
 bool IsDatabaseCommand(const CCliOptions& options) {
     return !options.exportBookmarks.empty() || !options.importBookmarks.empty() ||
-           options.compactDatabase;
+           options.listBookmarks || options.compactDatabase;
 }
 
-void RunDatabaseCommand(CTarnwickDB& database, const CCliOptions& options) {
+void RunDatabaseCommand(CTarnwickDB& database, const CCliOptions& options, std::ostream& out,
+                        std::string* body) {
     database.OpenDatabase();
     if (!database.IsDatabaseOpen()) return;
     if (options.compactDatabase) {
@@ -38,7 +70,11 @@ void RunDatabaseCommand(CTarnwickDB& database, const CCliOptions& options) {
     } else {
         CBookmarksDlg window(database, "", "");
         window.OnInitDialog();
-        if (!options.exportBookmarks.empty()) window.OnExport(options.exportBookmarks);
+        if (options.listBookmarks) ListBookmarks(database, window.Tree(), out, body);
+        if (!options.exportBookmarks.empty()) {
+            window.OnExport(options.exportBookmarks);
+            if (body) *body = BookmarksExportBody(options.exportBookmarks, window.Tree());
+        }
         if (!options.importBookmarks.empty()) window.OnImport(options.importBookmarks);
     }
     database.CloseDatabase();

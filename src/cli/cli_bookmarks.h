@@ -5,14 +5,18 @@
 // go to the message box.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "appdb/tarnwick_db.h"
 #include "cli/cli_options.h"
 
-// --export-bookmarks, --import-bookmarks or --compact-database.
+// --export-bookmarks, --import-bookmarks, --list-bookmarks or --compact-database.
 bool IsDatabaseCommand(const CCliOptions& options);
-void RunDatabaseCommand(CTarnwickDB& database, const CCliOptions& options);
+// With body, the members of the command's JSON document go there (command_document.h: the
+// bookmarks and bookmarks-export kinds) instead of its text to out.
+void RunDatabaseCommand(CTarnwickDB& database, const CCliOptions& options, std::ostream& out,
+                        std::string* body = nullptr);
 
 // The parameter string of the bookmark options.bookmark, "Folder/.../Label" from
 // the root, used as the window's "&Use" would use it (with --dont-copy-parameters

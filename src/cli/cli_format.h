@@ -1,6 +1,7 @@
 // The forms tarnwick-cli writes a function's results in: text (the default, for a terminal),
 // one JSON document at the end of the run, JSON lines (one per row as it completes, then the
-// document) and CSV (the list functions' rows). README.md writes the JSON schema down.
+// document) and CSV (the list functions' rows). README.md writes the JSON documents down, their
+// JSON Schemas are data/share/schemas/KIND.schema.json.
 #pragma once
 
 #include <optional>

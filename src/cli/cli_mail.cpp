@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "cli/command_document.h"
 #include "mail/mail_accounts_model.h"
 #include "mail/mail_checker.h"
 #include "mail/mail_group.h"
@@ -16,11 +17,16 @@
 
 namespace {
 
-// Prints one line per account as the pass checks it.
+// Prints one line per account as the pass checks it; or, with a list, keeps the results.
 class CConsoleMailFrontEnd : public CQuietMailFrontEnd {
 public:
-    explicit CConsoleMailFrontEnd(std::ostream& out) : m_out(out) {}
+    CConsoleMailFrontEnd(std::ostream& out, std::vector<CMailAccountResult>* results)
+        : m_out(out), m_results(results) {}
     void AccountChecked(const CMailAccountResult& result) override {
+        if (m_results) {
+            m_results->push_back(result);
+            return;
+        }
         m_out << result.account << "\t";
         if (result.failed) {
             m_out << "failed\n";
@@ -32,6 +38,7 @@ public:
 
 private:
     std::ostream& m_out;
+    std::vector<CMailAccountResult>* m_results;
 };
 
 bool ParseNumber(const std::string& text, long low, long high, long& value) {
@@ -96,14 +103,15 @@ int AddMailAccount(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& 
 }
 
 int CheckMail(CTarnwickDlg& dlg, CMailGroup& mail, const CCliOptions& options, std::ostream& out,
-              std::ostream& err) {
+              std::ostream& err, std::string* body) {
     long timeout = 20000;
     if (!options.connectTimeout.empty() &&
         !ParseNumber(options.connectTimeout, 1, 3600000, timeout)) {
         err << "tarnwick-cli: --connect-timeout needs milliseconds from 1 to 3600000\n";
         return 2;
     }
-    CConsoleMailFrontEnd frontEnd(out);
+    std::vector<CMailAccountResult> results;
+    CConsoleMailFrontEnd frontEnd(out, body ? &results : nullptr);
     mail.SetFrontEnd(&frontEnd);
     CMailChecker& checker = mail.Checker();
     checker.Options().checkForNewMail = true;  // the command asks for this one pass
@@ -113,15 +121,20 @@ int CheckMail(CTarnwickDlg& dlg, CMailGroup& mail, const CCliOptions& options, s
     }
     if (checker.IsChecking()) checker.CancelCheckForMail();
     mail.SetFrontEnd(nullptr);
-    if (checker.PassFailed()) out << "The mail check ended with an error.\n";
+    if (body) *body = MailCheckBody(results);
+    if (checker.PassFailed()) (body ? err : out) << "The mail check ended with an error.\n";
     return checker.PassFailed() ? 1 : 0;
 }
 
 // The rows the New Mail window would show: a heading line, then one line per account.
-int ListNewMail(CTarnwickDlg& dlg, CMailGroup& mail, std::ostream& out) {
+int ListNewMail(CTarnwickDlg& dlg, CMailGroup& mail, std::ostream& out, std::string* body) {
     CMailDlg window(dlg.Database(), dlg.Settings(), mail.Checker().Options().leaveMailOnServer);
     window.FillAccountRows();
     const CMemoryList& rows = window.Rows();
+    if (body) {
+        *body = NewMailBody(rows);
+        return 0;
+    }
     out << "Mail Account\t# Msgs\t# Bytes\n";
     for (int row = 0; row < rows.RowCount(); ++row) {
         const std::vector<std::string>& cells = rows.Row(row);
@@ -142,22 +155,28 @@ const char* LightText(CStatusLights::EState state) {
 }
 
 // One tick of timer 3; waits for the attempt and the light's update that follows it.
-int KeepAliveOnce(CTarnwickDlg& dlg, std::ostream& out) {
+int KeepAliveOnce(CTarnwickDlg& dlg, std::ostream& out, std::string* body, int* code) {
     CStatusLights& lights = dlg.StatusLights();
     bool updated = false;
     const int connection = lights.Changed().Connect([&updated] { updated = true; });
     dlg.KeepAlive();
     if (!updated) {  // the light shows activity once an attempt starts
         lights.Changed().Disconnect(connection);
-        out << "No keep-alive attempt was made.\n";
+        if (body) *body = KeepAliveBody(false, 0, LightText(lights.State(CStatusLights::kKeepAlive)));
+        if (!body) out << "No keep-alive attempt was made.\n";
         return 0;
     }
     updated = false;
     while ((dlg.KeepAliveRunning() || !updated) && dlg.Loop().RunOnce(10)) {
     }
     lights.Changed().Disconnect(connection);
-    out << "Keep alive: error code " << dlg.KeepAliveError() << ", light "
-        << LightText(lights.State(CStatusLights::kKeepAlive)) << "\n";
+    const char* light = LightText(lights.State(CStatusLights::kKeepAlive));
+    if (code) *code = dlg.KeepAliveError();
+    if (body) {
+        *body = KeepAliveBody(true, dlg.KeepAliveError(), light);
+    } else {
+        out << "Keep alive: error code " << dlg.KeepAliveError() << ", light " << light << "\n";
+    }
     return dlg.KeepAliveError() == 0 ? 0 : 1;
 }
 
@@ -169,8 +188,9 @@ bool IsMailCommand(const CCliOptions& options) {
 }
 
 int RunMailCommand(CTarnwickDlg& dlg, CMailGroup* mail, const CCliOptions& options,
-                   std::istream& in, std::ostream& out, std::ostream& err) {
-    if (options.keepAlive) return KeepAliveOnce(dlg, out);
+                   std::istream& in, std::ostream& out, std::ostream& err, std::string* body,
+                   int* code) {
+    if (options.keepAlive) return KeepAliveOnce(dlg, out, body, code);
     dlg.Database().OpenDatabase();
     if (!dlg.Database().IsDatabaseOpen()) return 1;
     if (!options.addMailAccount.empty()) return AddMailAccount(dlg, options, in, err);
@@ -178,7 +198,7 @@ int RunMailCommand(CTarnwickDlg& dlg, CMailGroup* mail, const CCliOptions& optio
         err << "tarnwick-cli: this build has no mail checker\n";
         return 2;
     }
-    if (options.newMail) return ListNewMail(dlg, *mail, out);
+    if (options.newMail) return ListNewMail(dlg, *mail, out, body);
     if (options.markMailRead) {
         mail->MarkMailAsRead();
         return 0;
@@ -187,5 +207,5 @@ int RunMailCommand(CTarnwickDlg& dlg, CMailGroup* mail, const CCliOptions& optio
         mail->StartMailClient();
         return 0;
     }
-    return CheckMail(dlg, *mail, options, out, err);
+    return CheckMail(dlg, *mail, options, out, err, body);
 }

@@ -15,5 +15,9 @@ class CTarnwickDlg;
 bool IsMailCommand(const CCliOptions& options);
 // Returns the exit status: 0 success, 1 a failure, 2 a usage error.
 // mail: the main window's mail group; none when the program has no mail checker.
+// With body, --check-mail, --new-mail and --keep-alive put the members of their JSON document
+// there (command_document.h) instead of writing their text to out; code gets the failure's
+// code (the keep-alive attempt's error code).
 int RunMailCommand(CTarnwickDlg& dlg, CMailGroup* mail, const CCliOptions& options,
-                   std::istream& in, std::ostream& out, std::ostream& err);
+                   std::istream& in, std::ostream& out, std::ostream& err,
+                   std::string* body = nullptr, int* code = nullptr);

@@ -9,6 +9,7 @@ const char kCliUsage[] =
     "Usage: tarnwick-cli [options] PARAMETER-STRING\n"
     "       tarnwick-cli [options] --bookmark PATH/LABEL\n"
     "       tarnwick-cli [options] --export-bookmarks FILE | --import-bookmarks FILE\n"
+    "       tarnwick-cli [options] --list-bookmarks | --local-info\n"
     "       tarnwick-cli [options] --compact-database\n"
     "       tarnwick-cli [options] --check-mail | --new-mail | --mark-mail-read\n"
     "       tarnwick-cli [options] --start-mail-client | --keep-alive\n"
@@ -30,11 +31,23 @@ const char kCliUsage[] =
     "  --report FILE        save the function's report text to FILE\n"
     "  --verbose            show the status texts (and titles) on standard error\n"
     "  --local-info         first find the local host's name and addresses, as the\n"
-    "                       window does at start-up (LocalInfo.log, the title)\n"
+    "                       window does at start-up (LocalInfo.log, the title); alone,\n"
+    "                       print them (\"Local Hostname: \" and \"Local IP Address: \" lines)\n"
+    "  --format text|json|jsonl|csv  how results are written: text (the default);\n"
+    "                       json, one document at the end of the run; jsonl, a line per\n"
+    "                       list row as it completes, then the document; csv, the rows\n"
+    "                       of Ping, TraceRoute, NetScanner and DBScanner under a\n"
+    "                       heading line. --check-mail, --new-mail, --keep-alive,\n"
+    "                       --list-bookmarks, --export-bookmarks and --local-info write\n"
+    "                       a document of their own in json and jsonl. The schemas:\n"
+    "                       share/tarnwick/schemas/*.schema.json\n"
     "  --bookmark PATH/LABEL  run a stored bookmark instead of a string, for example\n"
     "                       'Ping/local host' (folder labels from the root, then its own)\n"
     "  --use-in FUNCTION    with --bookmark: use it in another function\n"
     "  --dont-copy-parameters  with --bookmark: apply only its function and host\n"
+    "  --list-bookmarks     print the bookmark tree: a line per folder (its label and\n"
+    "                       \"/\") and per bookmark (its label, a tab, its parameter\n"
+    "                       string), indented two blanks a level\n"
     "  --export-bookmarks FILE  write every bookmark to a bookmarks file (.cbm)\n"
     "  --import-bookmarks FILE  add a bookmarks file (.cbm) or an old address book\n"
     "                       (.pbk) under \"Imported Bookmarks\"\n"
@@ -66,8 +79,12 @@ const char kCliUsage[] =
     "Options may stand before or after the parameter string; after \"--\" every\n"
     "word belongs to the string.\n"
     "\n"
-    "Exit status: 0 the run ended without a failure, 1 it ended with one,\n"
-    "2 a usage error.\n";
+    "Exit status: 0 the run or command ended without a failure; 1 it ended with\n"
+    "one, did not start, or was stopped by Ctrl+C; 2 a usage error. In json and\n"
+    "jsonl the document is written to standard output in every case but a usage\n"
+    "error, its \"end\" telling the reason (finished, stopped, failed, timeout),\n"
+    "the error code, the message and the exit status; messages go to standard\n"
+    "error.\n";
 
 namespace {
 
@@ -101,6 +118,7 @@ std::string* ValueOf(CCliOptions& options, const std::string& argument) {
 bool CheckBookmarkOptions(const CCliOptions& options, std::string& error) {
     const int commands = !options.parameters.empty() + !options.bookmark.empty() +
                          !options.exportBookmarks.empty() + !options.importBookmarks.empty() +
+                         options.listBookmarks +
                          options.compactDatabase + options.checkMail +
                          !options.addMailAccount.empty() + options.newMail + options.markMailRead +
                          options.startMailClient + options.keepAlive + !options.dial.empty() +
@@ -108,9 +126,9 @@ bool CheckBookmarkOptions(const CCliOptions& options, std::string& error) {
     if (commands > 1) {
         error =
             "give only one of a parameter string, --bookmark, --export-bookmarks, "
-            "--import-bookmarks, --compact-database, --check-mail, --add-mail-account, "
-            "--new-mail, --mark-mail-read, --start-mail-client, --keep-alive, --dial, "
-            "--hang-up and --dial-entries";
+            "--import-bookmarks, --list-bookmarks, --compact-database, --check-mail, "
+            "--add-mail-account, --new-mail, --mark-mail-read, --start-mail-client, --keep-alive, "
+            "--dial, --hang-up and --dial-entries";
     } else if ((!options.useIn.empty() || options.dontCopyParameters) && options.bookmark.empty()) {
         error = "--use-in and --dont-copy-parameters go with --bookmark";
     } else if (options.mailSecurity && options.addMailAccount.empty()) {
@@ -168,6 +186,8 @@ std::optional<CCliOptions> ParseCliOptions(const std::vector<std::string>& argum
             }
         } else if (argument == "--dont-copy-parameters") {
             options.dontCopyParameters = true;
+        } else if (argument == "--list-bookmarks") {
+            options.listBookmarks = true;
         } else if (argument == "--compact-database") {
             options.compactDatabase = true;
         } else if (argument == "--check-mail") {

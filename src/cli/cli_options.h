@@ -18,6 +18,7 @@ struct CCliOptions {
     std::string useIn;                         // --use-in FUNCTION, with --bookmark
     bool dontCopyParameters = false;           // --dont-copy-parameters, with --bookmark
     std::string exportBookmarks;               // --export-bookmarks FILE
+    bool listBookmarks = false;                // --list-bookmarks: print the bookmark tree
     std::string importBookmarks;               // --import-bookmarks FILE
     bool compactDatabase = false;              // --compact-database
     bool checkMail = false;                    // --check-mail: one pass over the mail accounts

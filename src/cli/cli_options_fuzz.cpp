@@ -37,6 +37,7 @@ std::vector<std::string> ArgumentsOf(const CCliOptions& options) {
     flag("--dont-copy-parameters", options.dontCopyParameters);
     value("--export-bookmarks", options.exportBookmarks);
     value("--import-bookmarks", options.importBookmarks);
+    flag("--list-bookmarks", options.listBookmarks);
     flag("--compact-database", options.compactDatabase);
     flag("--check-mail", options.checkMail);
     value("--connect-timeout", options.connectTimeout);

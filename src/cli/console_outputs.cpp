@@ -99,13 +99,15 @@ CConsoleOutputs::CConsoleOutputs(std::ostream& out, ECliFormat format, bool term
                               ? std::make_unique<CConsoleTextPane>(m_out, m_terminal)
                               : std::make_unique<CConsoleTextPane>());
         m_statistics.push_back(std::make_unique<CMemoryTextLine>());
+        m_data.push_back(std::make_unique<CMemoryRunData>());
     }
 }
 
 CConsoleOutputs::Outputs CConsoleOutputs::All() const {
     Outputs outputs;
     for (int index = 0; index < IFunctionHost::kFunctionCount; ++index) {
-        outputs[index] = {m_lists[index].get(), m_panes[index].get(), m_statistics[index].get()};
+        outputs[index] = {m_lists[index].get(), m_panes[index].get(), m_statistics[index].get(),
+                          m_data[index].get()};
     }
     return outputs;
 }

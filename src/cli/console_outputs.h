@@ -101,6 +101,7 @@ public:
     const CMemoryList& List(int index) const { return *m_lists.at(index); }
     const CMemoryTextPane& Pane(int index) const { return *m_panes.at(index); }
     const CMemoryTextLine& Statistics(int index) const { return *m_statistics.at(index); }
+    const CMemoryRunData& Data(int index) const { return *m_data.at(index); }
 
 private:
     std::ostream& m_out;
@@ -109,6 +110,7 @@ private:
     std::vector<std::unique_ptr<CConsoleList>> m_lists;
     std::vector<std::unique_ptr<CConsoleTextPane>> m_panes;
     std::vector<std::unique_ptr<CMemoryTextLine>> m_statistics;
+    std::vector<std::unique_ptr<CMemoryRunData>> m_data;
 };
 
 class CConsoleMessageBox : public IMessageBox {

@@ -30,10 +30,11 @@ TEST(MachineLists, JsonLinesHaveNoHeadingLine) {
     WriteRows(list);
     list.Print(out);
     EXPECT_EQ(out.str(),
-              "{\"type\":\"row\",\"function\":\"NetScanner\",\"row\":{\"#\":\"1\","
-              "\"Host Name\":\"a, \\\"b\\\"\"}}\n"
-              "{\"type\":\"row\",\"function\":\"NetScanner\",\"row\":{\"#\":\"2\","
-              "\"Host Name\":\"\"}}\n");
+              "{\"type\":\"row\",\"schema\":2,\"function\":\"NetScanner\",\"row\":{\"#\":\"1\","
+              "\"Host Name\":\"a, \\\"b\\\"\"},\"result\":{\"number\":1,"
+              "\"host_name\":\"a, \\\"b\\\"\"}}\n"
+              "{\"type\":\"row\",\"schema\":2,\"function\":\"NetScanner\",\"row\":{\"#\":\"2\","
+              "\"Host Name\":\"\"},\"result\":{\"number\":2,\"host_name\":null}}\n");
 }
 
 TEST(MachineLists, TheJsonListPrintsNothing) {

@@ -6,6 +6,7 @@
 
 #include "cli/console_outputs.h"
 #include "cli/machine_text.h"
+#include "cli/typed_rows.h"
 #include "foundation/command_line.h"
 
 namespace {
@@ -47,14 +48,35 @@ std::string UtcTimeText(std::chrono::system_clock::time_point when) {
     return text;
 }
 
+std::string_view EndReason(bool stopped, bool failed, int code, std::string_view errorText) {
+    if (stopped) return "stopped";
+    if (!failed) return "finished";
+    const bool timeout = code == 10060 || errorText.find("error 10060") != std::string_view::npos;
+    return timeout ? "timeout" : "failed";
+}
+
+std::string EndObject(bool failed, int code, std::string_view text, int status,
+                      std::chrono::system_clock::time_point time, bool stopped) {
+    return "{\"reason\":\"" + std::string(EndReason(stopped, failed, code, text)) +
+           "\",\"code\":" + std::to_string(code) +
+           ",\"text\":" + (text.empty() ? "null" : JsonString(text)) +
+           ",\"status\":" + std::to_string(status) + ",\"time\":" + JsonString(UtcTimeText(time)) +
+           "}";
+}
+
 std::string RowLine(std::string_view function, const CMemoryList& list, int row) {
-    return "{\"type\":\"row\",\"function\":" + JsonString(function) +
-           ",\"row\":" + RowObject(list, row) + "}\n";
+    return "{\"type\":\"row\",\"schema\":2,\"function\":" + JsonString(function) +
+           ",\"row\":" + RowObject(list, row) + ",\"result\":" + TypedRow(list, row) + "}\n";
 }
 
 std::string RunDocument(const CRunRecord& record) {
-    std::string columns, rows;
+    const CMemoryRunData none;
+    const CMemoryRunData& data = record.data ? *record.data : none;
+    std::string columns, rows, results = "[]",
+                               summary = RunSummary(record.function, CMemoryList(), data);
     if (record.list) {
+        results = TypedRows(*record.list);
+        summary = RunSummary(record.function, *record.list, data);
         for (const std::string& heading : record.list->Headings()) {
             columns += (columns.empty() ? "" : ",") + JsonString(heading);
         }
@@ -65,13 +87,16 @@ std::string RunDocument(const CRunRecord& record) {
     const std::string text = record.pane ? ToTerminalText(record.pane->Text()) : "";
     const std::string statistics =
         record.statistics ? ToTerminalText(record.statistics->Text()) : "";
-    return "{\"type\":\"run\",\"function\":" + JsonString(record.function) +
+    const std::string errorText = ToTerminalText(record.errorText);
+    const std::string end = EndObject(record.failed, record.errorCode, errorText, record.status,
+                                      record.end, record.stopped);
+    return "{\"type\":\"run\",\"schema\":2,\"function\":" + JsonString(record.function) +
            ",\"parameters\":" + ParametersObject(record.parameters) + ",\"columns\":[" + columns +
-           "],\"rows\":[" + rows + "],\"text\":" + JsonString(text) +
+           "],\"rows\":[" + rows + "],\"results\":" + results + ",\"summary\":" + summary +
+           ",\"text\":" + JsonString(text) +
            ",\"statistics\":" + JsonString(statistics) +
            ",\"error\":{\"code\":" + std::to_string(record.errorCode) +
-           ",\"text\":" + JsonString(ToTerminalText(record.errorText)) +
-           "},\"start\":" + JsonString(UtcTimeText(record.start)) +
-           ",\"end\":" + JsonString(UtcTimeText(record.end)) +
+           ",\"text\":" + JsonString(errorText) +
+           "},\"start\":" + JsonString(UtcTimeText(record.start)) + ",\"end\":" + end +
            (record.answerJson.empty() ? "" : ",\"rdap\":" + record.answerJson) + "}\n";
 }

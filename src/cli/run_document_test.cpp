@@ -29,18 +29,26 @@ TEST(RunDocument, AListRunWithItsParametersStatisticsAndFailure) {
                             .statistics = &statistics,
                             .errorCode = 11001,
                             .errorText = "Failed\r\nHost not found",
+                            .failed = true,
+                            .status = 1,
                             .start = At(1000),
                             .end = At(2500)};
     EXPECT_EQ(RunDocument(record),
-              "{\"type\":\"run\",\"function\":\"Ping\","
+              "{\"type\":\"run\",\"schema\":2,\"function\":\"Ping\","
               "\"parameters\":{\"Address\":\"host\",\"Timeout\":\"2\",\"Packets\":\"2\","
               "\"Quiet\":\"\"},"
               "\"columns\":[\"#\",\"Address\",\"Time\"],"
               "\"rows\":[{\"#\":\"1\",\"Address\":\"10.0.0.1\",\"Time\":\"\"},"
               "{\"#\":\"2\",\"Address\":\"\",\"Time\":\"\"}],"
+              "\"results\":[{\"number\":1,\"address\":\"10.0.0.1\",\"time\":null},"
+              "{\"number\":2,\"address\":null,\"time\":null}],"
+              "\"summary\":{\"sent\":2,\"received\":0,\"loss_percent\":100,\"min_ms\":null,"
+              "\"avg_ms\":null,\"max_ms\":null,\"stddev_ms\":null},"
               "\"text\":\"\",\"statistics\":\"Out 2, in 1\","
               "\"error\":{\"code\":11001,\"text\":\"Failed\\nHost not found\"},"
-              "\"start\":\"1970-01-01T00:00:01.000Z\",\"end\":\"1970-01-01T00:00:02.500Z\"}\n");
+              "\"start\":\"1970-01-01T00:00:01.000Z\",\"end\":{\"reason\":\"failed\","
+              "\"code\":11001,\"text\":\"Failed\\nHost not found\",\"status\":1,"
+              "\"time\":\"1970-01-01T00:00:02.500Z\"}}\n");
 }
 
 TEST(RunDocument, ATextRunWithoutParametersOrOutputs) {
@@ -50,13 +58,28 @@ TEST(RunDocument, ATextRunWithoutParametersOrOutputs) {
     pane.Append("\nline two\r\n");
     const CRunRecord withPane{.function = "Quote Of The Day", .list = &list, .pane = &pane};
     EXPECT_EQ(RunDocument(withPane),
-              "{\"type\":\"run\",\"function\":\"Quote Of The Day\",\"parameters\":{},"
-              "\"columns\":[],\"rows\":[],\"text\":\"line one\\nline two\\n\","
+              "{\"type\":\"run\",\"schema\":2,\"function\":\"Quote Of The Day\","
+              "\"parameters\":{},\"columns\":[],\"rows\":[],\"results\":[],\"summary\":null,"
+              "\"text\":\"line one\\nline two\\n\","
               "\"statistics\":\"\",\"error\":{\"code\":0,\"text\":\"\"},"
-              "\"start\":\"1970-01-01T00:00:00.000Z\",\"end\":\"1970-01-01T00:00:00.000Z\"}\n");
+              "\"start\":\"1970-01-01T00:00:00.000Z\",\"end\":{\"reason\":\"finished\","
+              "\"code\":0,\"text\":null,\"status\":0,\"time\":\"1970-01-01T00:00:00.000Z\"}}\n");
     const CRunRecord bare{.function = "DBScanner"};
-    EXPECT_NE(RunDocument(bare).find("\"columns\":[],\"rows\":[],\"text\":\"\",\"statistics\":\"\""),
+    EXPECT_NE(RunDocument(bare).find("\"columns\":[],\"rows\":[],\"results\":[],"
+                                     "\"summary\":{\"rows\":0},\"text\":\"\",\"statistics\":\"\""),
               std::string::npos);
+}
+
+TEST(RunDocument, EndReasons) {
+    EXPECT_EQ(EndReason(false, false, 0, ""), "finished");
+    EXPECT_EQ(EndReason(true, false, 0, ""), "stopped");
+    EXPECT_EQ(EndReason(true, true, 7, "returned error 10060"), "stopped");
+    EXPECT_EQ(EndReason(false, true, 7, "Host not found"), "failed");
+    EXPECT_EQ(EndReason(false, true, 7,
+                        "Windows Socket Error:\nThe function 'connect' returned error 10060 "
+                        "(Connection timed out)"),
+              "timeout");
+    EXPECT_EQ(EndReason(false, true, 10060, ""), "timeout");
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // gives. Checks, besides reading nothing past the end: a malformed reply ends with the line of
 // its fault, any other with "---"; rendering is the same every time; the framing gives the same
 // text and the same end however the stream is cut; a complete transfer ends with its count of
-// records.
+// records; a reply read as data has at most the records its header counts, all of them when it
+// names no fault, and a fault is one of the decoder's.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "dns/dns_display.h"
+#include "dns/dns_records.h"
 #include "dns/range_reply.h"
 #include "dns/zone_transfer.h"
 
@@ -49,6 +51,22 @@ void OneReply(std::span<const std::uint8_t> message) {
     }
     const CRangeAnswer answer = ParseRangeReply(message);
     Check(answer.address.find_first_not_of("0123456789.") == std::string::npos);
+    const CDNSReplyData data = ReadReplyData(message);
+    const std::size_t records = data.answer.size() + data.authority.size() + data.additional.size();
+    if (message.size() >= 12) {
+        const auto count = [&](std::size_t at) {
+            return std::size_t{message[at]} << 8 | message[at + 1];
+        };
+        Check(records <= count(6) + count(8) + count(10));
+        Check(!data.fault.empty() || records == count(6) + count(8) + count(10));
+    }
+    bool known = data.fault.empty();
+    for (EDecodeError error : {EDecodeError::ShortHeader, EDecodeError::PointerOutside,
+                               EDecodeError::PointerLoop, EDecodeError::NameTooLong,
+                               EDecodeError::FieldPastMessage, EDecodeError::FieldPastRecord}) {
+        known = known || std::string_view(DecodeErrorText(error)).starts_with(data.fault);
+    }
+    Check(known);
 }
 
 struct CFed {

@@ -461,7 +461,7 @@ bool CNSLookUp::ProcessZoneTransfer() {
     std::string text;
     std::size_t consumed = 0;
     const bool ended =
-        m_zone.Process({m_receive.Data(), m_receive.Used()}, m_verbose, text, consumed);
+        m_zone.Process({m_receive.Data(), m_receive.Used()}, m_verbose, text, consumed, m_data);
     m_receive.Consume(consumed);
     Write(text);
     if (ended && !m_zone.Complete() && !m_rangeMode) SetLastErrorCode(kZoneTransferFailedCode);
@@ -472,6 +472,7 @@ bool CNSLookUp::ProcessZoneTransfer() {
 CDisplayResult CNSLookUp::DisplayMessage(std::span<const std::uint8_t> message) {
     std::string text;
     const CDisplayResult result = ::DisplayMessage(message, m_verbose, nullptr, text);
+    if (m_data) m_data->AddMessage(message);
     Write(text);
     return result;
 }

@@ -61,6 +61,8 @@ public:
 
     void SetListControl(IListOutput* list) { m_list = list; }
     void SetOutputPane(ITextPane* pane) { m_pane = pane; }
+    // Where each reply shown goes as it came (each message of a zone transfer). Not owned.
+    void SetRunData(IRunData* data) { m_data = data; }
     // Both the name server shown and the one asked; the latter becomes the address's text once a
     // name server given by name has been resolved.
     void SetNameServer(std::string_view text);
@@ -176,6 +178,7 @@ private:
 
     IListOutput* m_list = nullptr;
     ITextPane* m_pane = nullptr;
+    IRunData* m_data = nullptr;
     std::string m_nameServerDisplay;
     std::string m_nameServerAddress;
     std::string m_query;

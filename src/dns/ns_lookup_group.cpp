@@ -53,6 +53,7 @@ void CNSLookUpGroup::NSLookUp() {
     if (fields.clearOutput && pane) pane->Clear();
     m_nsLookUp.SetStatusWindow(m_host.StatusLine());
     m_nsLookUp.SetOutputPane(pane);
+    m_nsLookUp.SetRunData(m_host.Outputs(IFunctionHost::kNSLookUp).data);
     m_nsLookUp.SetNameServer(fields.nameServer);
     m_nsLookUp.SetQuery(fields.query);
     m_nsLookUp.SetSearchType(fields.typeOfSearch);

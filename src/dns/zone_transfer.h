@@ -11,13 +11,15 @@
 #include <string>
 
 #include "dns/dns_display.h"
+#include "foundation/outputs.h"
 
 class CZoneTransferStream {
 public:
     // Handles the complete messages at the front of the bytes received so far: appends their
-    // text and tells how many bytes they took. True when the transfer has ended.
+    // text and tells how many bytes they took; each message goes to data as it came. True when
+    // the transfer has ended.
     bool Process(std::span<const std::uint8_t> buffered, bool verbose, std::string& text,
-                 std::size_t& consumed);
+                 std::size_t& consumed, IRunData* data = nullptr);
     int Records() const { return m_zone.records; }
     // The closing SOA has been shown.
     bool Complete() const { return m_zone.soaRecords >= 2; }

@@ -2,6 +2,7 @@
 // engine wrote so that it can be read back.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,19 +24,43 @@ public:
     int InsertRow(int index, std::string_view itemText) override;
     void SetCell(int row, std::string_view heading, std::string_view text) override;
     std::string GetCell(int row, std::string_view heading) const override;
+    void SetCellValue(int row, std::string_view heading, double value) override;
     int RowCount() const override { return static_cast<int>(m_rows.size()); }
-    void DeleteAllRows() override { m_rows.clear(); }
+    void DeleteAllRows() override {
+        m_rows.clear();
+        m_values.clear();
+    }
     // Deletes one row; an index out of range is skipped.
     void DeleteRow(int row);
 
     const std::vector<std::string>& Headings() const { return m_headings; }
     const std::vector<std::string>& Row(int row) const { return m_rows.at(row); }
+    // The value SetCellValue gave the cell of the row and column; none when it gave none.
+    std::optional<double> CellValue(int row, std::size_t column) const;
 
 private:
     int Column(std::string_view heading) const;
 
     std::vector<std::string> m_headings;
     std::vector<std::vector<std::string>> m_rows;
+    std::vector<std::vector<std::optional<double>>> m_values;  // per row, as m_rows
+};
+
+// Figures in the order first set (a figure set again keeps its place) and messages in order.
+class CMemoryRunData : public IRunData {
+public:
+    void SetFigure(std::string_view name, double value) override;
+    void AddMessage(std::span<const std::uint8_t> message) override {
+        m_messages.emplace_back(message.begin(), message.end());
+    }
+    const std::vector<std::pair<std::string, double>>& Figures() const { return m_figures; }
+    // The figure of that name; none when it was not set.
+    std::optional<double> Figure(std::string_view name) const;
+    const std::vector<std::vector<std::uint8_t>>& Messages() const { return m_messages; }
+
+private:
+    std::vector<std::pair<std::string, double>> m_figures;
+    std::vector<std::vector<std::uint8_t>> m_messages;
 };
 
 // Keeps the pane's text within the bound of ITextPane.

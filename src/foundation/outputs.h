@@ -4,6 +4,8 @@
 // tests keep them in memory. An engine skips an output it was not given.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,11 @@ public:
     // Sets the cell of the column with that heading; an unknown heading or row is skipped.
     virtual void SetCell(int row, std::string_view heading, std::string_view text) = 0;
     virtual std::string GetCell(int row, std::string_view heading) const = 0;
+    // The number the cell shows, more precisely than its text: a round trip that reads "0" ms
+    // as 0.043. Set after the text; a front end that shows only text skips it.
+    virtual void SetCellValue(int row, std::string_view heading, double value) {
+        (void)row, (void)heading, (void)value;
+    }
     virtual int RowCount() const = 0;
     virtual void DeleteAllRows() = 0;
     // The engine has written the row's last cell (a front end may print it now).
@@ -31,6 +38,18 @@ public:
 
 protected:
     ~IListOutput() = default;
+};
+
+// What a run found, for programs rather than people: named figures its text words ("closed":
+// 12 ports, "offset_ms": -3.25) and the raw messages it decoded for its text (a name server's
+// replies). A front end that shows only text gives none; an engine given none skips it.
+class IRunData {
+public:
+    virtual void SetFigure(std::string_view name, double value) = 0;
+    virtual void AddMessage(std::span<const std::uint8_t> message) = 0;
+
+protected:
+    ~IRunData() = default;
 };
 
 // A text pane keeps the last part of its text only, so that a server that never stops cannot

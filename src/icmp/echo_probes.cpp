@@ -73,6 +73,7 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
     const std::uint16_t sequence = m_nextWireSequence++;
     std::array<std::uint8_t, kIcmpBufferSize> request;
     probe.sendTick = GetTickCount();
+    probe.sendNs = WallClockNs();
     const std::size_t length = family.build(request, m_settings.identifier, sequence,
                                             probe.sendTick, m_settings.packetSize);
     const CSocketAddress& peer = probe.target.address;
@@ -102,7 +103,7 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
 }
 
 void CEchoProbes::OnDatagram(const CEchoFamily& family, std::span<const std::uint8_t> datagram,
-                             const CSocketAddress& from) {
+                             const CSocketAddress& from, std::int64_t arrivedNs) {
     if (!ScheduleRunning()) return;
     for (std::uint16_t sequence : CandidateSequences(datagram, family)) {
         const auto found = m_bySequence.find(sequence);
@@ -118,6 +119,8 @@ void CEchoProbes::OnDatagram(const CEchoFamily& family, std::span<const std::uin
         outcome.datagram.assign(datagram.begin(), datagram.end());
         outcome.from = from;
         outcome.roundTripMs = family.roundTrip(datagram, GetTickCount(), m_probes[slot].sendTick);
+        outcome.preciseMs =
+            PreciseRoundTripMs(m_probes[slot].sendNs, arrivedNs, outcome.roundTripMs);
         return Finish(slot, outcome);
     }
 }

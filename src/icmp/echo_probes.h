@@ -37,6 +37,7 @@ struct CEchoOutcome {
     std::vector<std::uint8_t> datagram;  // the answer, in the layout of the family's socket
     platform::CSocketAddress from;       // its sender as the receive named it
     std::uint32_t roundTripMs = 0;
+    double preciseMs = 0;  // from the kernel's arrival stamp (PreciseRoundTripMs)
     int failure = 0;  // the engine's failure number, with the call and its error
     std::string call;
     int error = 0;
@@ -73,14 +74,16 @@ public:
     void Start(const CSettings& settings);
     using CProbeSchedule::Continue;
     void Stop();
-    // A datagram the engine read from its socket of the family, and its sender.
+    // A datagram the engine read from its socket of the family, its sender and the kernel's
+    // arrival stamp (CSocketLayer::ReceivedAt).
     void OnDatagram(const CEchoFamily& family, std::span<const std::uint8_t> datagram,
-                    const platform::CSocketAddress& from);
+                    const platform::CSocketAddress& from, std::int64_t arrivedNs);
 
 private:
     struct CProbe {
         CEchoTarget target;
         std::uint32_t sendTick = 0;
+        std::int64_t sendNs = 0;  // the wall clock at the send
         std::vector<std::uint16_t> sequences;  // of the request and its retry
     };
 

@@ -147,6 +147,15 @@ bool MatchReply(std::span<const std::uint8_t> datagram, std::uint16_t identifier
            EchoHeaderMatches(datagram, kQuotedIcmpAt, identifier, sequence);
 }
 
+double PreciseRoundTripMs(std::int64_t sentNs, std::int64_t arrivedNs, std::uint32_t wholeMs) {
+    const std::int64_t microseconds = (arrivedNs - sentNs) / 1000;
+    if (arrivedNs == 0 || microseconds < 0 ||
+        microseconds > (static_cast<std::int64_t>(wholeMs) + 2) * 1000) {
+        return wholeMs;
+    }
+    return static_cast<double>(microseconds) / 1000.0;
+}
+
 std::uint32_t RoundTripTime(std::span<const std::uint8_t> datagram, std::uint32_t now,
                             std::uint32_t sendTime) {
     std::optional<std::uint32_t> stamp;

@@ -42,6 +42,13 @@ bool MatchReply(std::span<const std::uint8_t> datagram, std::uint16_t identifier
 std::uint32_t RoundTripTime(std::span<const std::uint8_t> datagram, std::uint32_t now,
                             std::uint32_t sendTime);
 
+// The round trip in milliseconds with the microseconds, from the wall-clock send time and the
+// kernel's arrival stamp of the answer (nanoseconds); the whole-millisecond round trip
+// (RoundTripTime) stands in when there is no stamp (0) or the two clocks disagree: a stamp
+// before the send, or more than 2 ms after what the tick counter measured (the wall clock
+// was set meanwhile).
+double PreciseRoundTripMs(std::int64_t sentNs, std::int64_t arrivedNs, std::uint32_t wholeMs);
+
 // "Echo Reply", "TTL Exceeded", ... or "Undefined Message (Type=%d, Code=%d)".
 std::string MessageTypeText(int type, int code);
 

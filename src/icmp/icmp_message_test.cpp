@@ -150,6 +150,25 @@ TEST(RoundTripTime, Table) {
     }
 }
 
+TEST(PreciseRoundTripMs, Table) {
+    struct Case {
+        std::int64_t sent, arrived;
+        std::uint32_t whole;
+        double expected;
+        const char* what;
+    } cases[] = {
+        {1'000'000'000, 1'000'043'210, 0, 0.043, "microseconds of a loopback answer"},
+        {1'000'000'000, 1'012'345'999, 12, 12.345, "cut, not rounded, to the microsecond"},
+        {1'000'000'000, 0, 7, 7.0, "no stamp"},
+        {1'000'000'000, 999'000'000, 3, 3.0, "a stamp before the send"},
+        {1'000'000'000, 1'500'000'000, 20, 20.0, "the wall clock set forward"},
+        {1'000'000'000, 1'021'900'000, 20, 21.9, "a late read: the tick within 2 ms"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(PreciseRoundTripMs(c.sent, c.arrived, c.whole), c.expected) << c.what;
+    }
+}
+
 TEST(RoundTripTime, AcrossTheTickWrap) {
     Bytes reply = EchoReply();
     reply[28] = 0xF6, reply[29] = reply[30] = reply[31] = 0xFF;  // 2^32 - 10

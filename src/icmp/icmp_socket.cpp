@@ -181,6 +181,7 @@ void CICMPSocket::SendEcho() {
     ++m_sequence;
     std::array<std::uint8_t, kIcmpBufferSize> request;
     m_sendTime = GetTickCount();
+    m_sendNs = WallClockNs();
     const std::size_t length = family.build(
         request, m_identifier, static_cast<std::uint16_t>(m_sequence), m_sendTime, m_packetSize);
     const int sent =
@@ -224,14 +225,15 @@ void CICMPSocket::OnEchoSelect(const CEchoFamily& family, long event, int error)
     const std::span<const std::uint8_t> bytes(datagram.data(), static_cast<std::size_t>(received));
     const CSocketAddress sender =
         CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&from), fromLength);
-    if (!m_manyAtOnce) return ProcessReply(family, bytes, sender);
+    const std::int64_t arrivedNs = Sockets().ReceivedAt(m_sockets.Of(family));
+    if (!m_manyAtOnce) return ProcessReply(family, bytes, sender, arrivedNs);
     TraceBytes("ICMP Message in", bytes);
-    m_probes.OnDatagram(family, bytes, sender);
+    m_probes.OnDatagram(family, bytes, sender, arrivedNs);
 }
 
 // An answer on the other family's socket is late: no request of that family is out.
 void CICMPSocket::ProcessReply(const CEchoFamily& family, std::span<const std::uint8_t> datagram,
-                               const CSocketAddress& from) {
+                               const CSocketAddress& from, std::int64_t arrivedNs) {
     TraceBytes("ICMP Message in", datagram);
     if (&family != m_family) return;
     const std::optional<CEchoAnswer> answer = m_family->read(datagram, from);
@@ -240,10 +242,12 @@ void CICMPSocket::ProcessReply(const CEchoFamily& family, std::span<const std::u
         return;
     }
     StopTimer(kReplyTimer);
-    ShowAnswer(*answer, m_family->roundTrip(datagram, GetTickCount(), m_sendTime));
+    const std::uint32_t roundTripMs = m_family->roundTrip(datagram, GetTickCount(), m_sendTime);
+    ShowAnswer(*answer, roundTripMs, PreciseRoundTripMs(m_sendNs, arrivedNs, roundTripMs));
 }
 
-void CICMPSocket::ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripMs) {
+void CICMPSocket::ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripMs,
+                             double preciseMs) {
     if (m_mode == kPingRangeMode && !answer.echoReply) {
         --m_sequence;
         NextRequest();
@@ -258,6 +262,7 @@ void CICMPSocket::ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripM
     SetCell(row, "Msg Type", m_messageText);
     SetCell(row, "TTL", std::to_string(m_lastTtl));
     SetCell(row, "Time", std::to_string(m_lastTime));
+    if (m_list) m_list->SetCellValue(row, "Time", preciseMs);
     m_figures.Add(m_lastTime);
     ShowStatistics();
     if (m_mode == kTraceRouteMode && answer.echoReply) m_currentTtl = m_lastHop;
@@ -476,7 +481,7 @@ void CICMPSocket::OnEchoDecided(CEchoOutcome& outcome) {
     if (outcome.kind != CEchoOutcome::kAnswered) return OnReplyTimeout();
     const CEchoFamily& family = EchoFamilyOf(outcome.target.address);
     ShowAnswer(family.read(outcome.datagram, outcome.from).value_or(CEchoAnswer{}),
-               outcome.roundTripMs);
+               outcome.roundTripMs, outcome.preciseMs);
 }
 
 void CICMPSocket::OnEchoesDone() {

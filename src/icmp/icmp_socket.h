@@ -120,9 +120,10 @@ private:
     void StartWithPeer(const platform::CSocketAddress& address, int selectFailure);
     void SendEcho();
     void ProcessReply(const CEchoFamily& family, std::span<const std::uint8_t> datagram,
-                      const platform::CSocketAddress& from);
-    // The row of an answer to the current request.
-    void ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripMs);
+                      const platform::CSocketAddress& from, std::int64_t arrivedNs);
+    // The row of an answer to the current request: the whole milliseconds as the text, the
+    // precise round trip as the cell's value.
+    void ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripMs, double preciseMs);
     void StartProbes();
     bool NextEchoTarget(CEchoTarget& target) override;
     void OnEchoDecided(CEchoOutcome& outcome) override;
@@ -180,6 +181,7 @@ private:
     platform::CSocketAddress m_current;  // the ping range's address
     platform::CSocketAddress m_peer;
     std::uint32_t m_sendTime = 0;
+    std::int64_t m_sendNs = 0;  // the wall clock at the send, for the kernel's arrival stamp
     bool m_tooLong = false;  // the last request was larger than the path takes (10040)
     const std::uint16_t m_identifier;
     bool m_manyAtOnce = false;  // this run's requests go through m_probes

@@ -182,6 +182,7 @@ void CNetScannerGroup::StartPortScan() {
     const char* title = "NetScanner - Scan Ports";
     m_port.SetStatusWindow(m_host.StatusLine());
     m_port.SetListControl(m_host.Outputs(IFunctionHost::kNetScanner).list);
+    m_port.SetRunData(m_host.Outputs(IFunctionHost::kNetScanner).data);
     m_port.SetReplyTimeout(5000);
     m_port.SetConnectTimeout(5000);
     m_port.SetProbesAtOnce(m_page.Fields().probesAtOnce);

@@ -45,6 +45,7 @@ CPortProbes::~CPortProbes() {
 void CPortProbes::Start(const CSettings& settings) {
     Stop();
     m_settings = settings;
+    m_counts = {};
     const int atOnce = std::max(std::min(settings.atOnce, DescriptorsLeft(kDescriptorMargin)), 1);
     m_probes.assign(static_cast<std::size_t>(std::clamp(atOnce, 1, 1024)), CProbe{});
     StartSchedule(atOnce, settings.perSecond);
@@ -178,7 +179,7 @@ void CPortProbes::OnReadable(std::size_t slot) {
 // A silent connect after its retry; a connected port that said nothing within its wait.
 void CPortProbes::Expired(std::size_t slot, EWait wait) {
     CProbe& probe = m_probes[slot];
-    if (wait == kAnswerWait) return Finish(slot, CPortOutcome::kClosed);
+    if (wait == kAnswerWait) return Finish(slot, CPortOutcome::kSilent);
     if (probe.response.empty()) probe.response = "Timeout";
     Finish(slot, CPortOutcome::kOpen);
 }
@@ -188,7 +189,9 @@ void CPortProbes::Finish(std::size_t slot, CPortOutcome::EKind kind) {
     CPortOutcome& outcome = OutcomeOf(slot);
     outcome.kind = kind;
     outcome.target = probe.target;
-    if (kind != CPortOutcome::kClosed) outcome.response = std::move(probe.response);
+    if (kind == CPortOutcome::kOpen || kind == CPortOutcome::kUnlogged) {
+        outcome.response = std::move(probe.response);
+    }
     CloseProbeSocket(slot);
     Decide(slot);
 }
@@ -212,7 +215,10 @@ void CPortProbes::CloseProbeSocket(std::size_t slot) {
 }
 
 bool CPortProbes::Deliver(CPortOutcome& outcome) {
-    if (outcome.kind == CPortOutcome::kClosed) return false;
+    if (outcome.kind == CPortOutcome::kClosed || outcome.kind == CPortOutcome::kSilent) {
+        ++(outcome.kind == CPortOutcome::kClosed ? m_counts.closed : m_counts.silent);
+        return false;
+    }
     m_owner.OnPortDecided(outcome);
     return true;
 }

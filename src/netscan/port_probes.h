@@ -41,9 +41,16 @@ struct CPortTarget {
     std::uint64_t pass = 0;  // which address of the set: the same address twice gives two passes
 };
 
+// The ports of a scan that gave no row, so far.
+struct CPortCounts {
+    int closed = 0;  // refused or unreachable
+    int silent = 0;  // no answer to the connect
+};
+
 struct CPortOutcome {
     enum EKind {
-        kClosed,    // refused, unreachable or silent: no row
+        kClosed,    // refused or unreachable: no row
+        kSilent,    // the connect had no answer, after its retry: no row
         kOpen,      // accepted: a row, named and logged
         kUnlogged,  // accepted, but the inquiry could not be sent: a row without a log line
         kFailed,    // a socket call failed: the scan ends here
@@ -88,6 +95,8 @@ public:
     using CProbeSchedule::Continue;
     // Closes every probe socket and timer; nothing more reaches the owner.
     void Stop();
+    // The ports decided closed or silent since Start, in scan order.
+    const CPortCounts& Counts() const { return m_counts; }
 
 private:
     struct CProbe {
@@ -116,6 +125,7 @@ private:
 
     platform::CSocketLayer& m_sockets;
     IPortProbeOwner& m_owner;
+    CPortCounts m_counts;
     CSettings m_settings;
     std::vector<CProbe> m_probes;
     std::unordered_map<platform::SOCKET, std::size_t> m_bySocket;

@@ -93,6 +93,7 @@ void CPortScanner::OpenLogFile(bool enabled, std::string_view title, std::string
 void CPortScanner::Reset() {
     WriteTrace("CPortScanner::Reset()");
     m_connected = false;
+    m_counts = {};
     if (m_list) m_list->DeleteAllRows();
 }
 
@@ -145,6 +146,11 @@ void CPortScanner::StartScan() {
 void CPortScanner::Cancel() {
     WriteTrace("CPortScanner::Cancel()");
     m_probes.Stop();
+    if (m_data) {
+        m_data->SetFigure("open", m_list ? m_list->RowCount() : 0);
+        m_data->SetFigure("closed", m_counts.closed + m_probes.Counts().closed);
+        m_data->SetFigure("silent", m_counts.silent + m_probes.Counts().silent);
+    }
     m_addresses.Close();
     m_portFile.close();
     EndRun();
@@ -210,7 +216,10 @@ void CPortScanner::AsyncOpenSocket() {
 void CPortScanner::OnSelect(long event, int error) {
     WriteTrace("CPortScanner::OnSelect()");
     if (error != 0) {
-        if (!m_connected) return NextPortOrAddress();  // closed or unreachable: no row
+        if (!m_connected) {
+            ++m_counts.closed;  // closed or unreachable: no row
+            return NextPortOrAddress();
+        }
         if (m_response.empty()) m_response = "Socket Error " + std::to_string(error);
         StopTimer(kReplyTimer);
         ShowResponse();
@@ -235,6 +244,7 @@ void CPortScanner::OnSelect(long event, int error) {
 void CPortScanner::OnConnect() {
     StopTimer(kConnectTimer);
     if (IsConnectedToItself(Sockets(), m_socket, m_peer)) {
+        ++m_counts.closed;  // nothing listens on the port
         return NextPortOrAddress();
     }
     m_connected = true;
@@ -296,7 +306,8 @@ void CPortScanner::OnTimer(UINT id) {
         ShowResponse();
         AsyncGetHostname();
     } else if (id == kConnectTimer) {
-        NextPortOrAddress();  // silent: passed over without a row
+        ++m_counts.silent;  // passed over without a row
+        NextPortOrAddress();
     }
 }
 

@@ -32,6 +32,9 @@ public:
     explicit CPortScanner(platform::CEventLoop& loop);
 
     void SetListControl(IListOutput* list) { m_list = list; }
+    // Where the end of a port scan puts its figures: "open" (the rows), "closed" (refused or
+    // unreachable) and "silent" (no answer to the connect) ports. Not owned.
+    void SetRunData(IRunData* data) { m_data = data; }
     // 0 on success; 1 when the two texts make no range (CAddressRange::Set; the set stays as
     // it was).
     int SetAddressRange(std::string_view startText, std::string_view endText);
@@ -95,6 +98,8 @@ private:
     void ShowProbeStatus(std::string_view text) override;
 
     IListOutput* m_list = nullptr;
+    IRunData* m_data = nullptr;
+    CPortCounts m_counts;  // of the one-at-a-time scan
     CAddressWalk m_addresses;
     std::string m_hostToResolve;  // SetAddressHost's name until the next set
     platform::CSocketAddress m_current;

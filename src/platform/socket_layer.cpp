@@ -1,8 +1,10 @@
 #include "platform/socket_layer.h"
 
 #include <linux/errqueue.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +24,14 @@ CSocketLayer::~CSocketLayer() {
 }
 
 namespace {
+
+// The kernel's receive stamp of the last message read from the socket (SIOCGSTAMPNS); the first
+// call, made when the socket opens, turns the stamps on and tells none.
+std::int64_t LastReceiveStamp(int fd) {
+    timespec stamp{};
+    if (::ioctl(fd, SIOCGSTAMPNS, &stamp) != 0) return 0;
+    return static_cast<std::int64_t>(stamp.tv_sec) * 1000000000 + stamp.tv_nsec;
+}
 
 // Empties the error queue of a datagram socket that has IP_RECVERR (IPV6_RECVERR) on; gives
 // the errno of the first ICMP or ICMPv6 error in it, 0 when there was none.
@@ -97,6 +107,7 @@ SOCKET CSocketLayer::Socket(int family, int type, int protocol) {
     entry.type = type;
     entry.generation = m_nextGeneration++;
     entry.established = type != SOCK_STREAM;
+    if (type != SOCK_STREAM) LastReceiveStamp(s);
     m_entries[s] = entry;
     m_loop.WatchFd(s, 0, this);
     return s;
@@ -179,11 +190,17 @@ int CSocketLayer::RecvFrom(SOCKET socket, void* buffer, std::size_t length, int 
     int error = 0;
     if (received < 0)
         error = entry->udp ? DatagramReceiveError(socket, errno) : ErrorFromErrno(errno);
+    if (received >= 0 && entry->type != SOCK_STREAM) entry->receivedAt = LastReceiveStamp(socket);
     // Every receive, whatever it returns, lets the next FD_READ be told.
     entry->readArmed = true;
     entry->suspended = false;
     Update(socket);
     return received >= 0 ? static_cast<int>(received) : Fail(error);
+}
+
+std::int64_t CSocketLayer::ReceivedAt(SOCKET socket) const {
+    const auto it = m_entries.find(socket);
+    return it == m_entries.end() ? 0 : it->second.receivedAt;
 }
 
 int CSocketLayer::SetSockOpt(SOCKET socket, int level, int name, const void* value,

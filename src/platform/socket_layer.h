@@ -17,6 +17,12 @@
 // where allowed, else the datagram ICMP socket, whose receives still hand over
 // the raw layout (icmp_transport.h). Socket(AF_INET6, SOCK_RAW, IPPROTO_ICMPV6) likewise
 // gives the ICMPv6 socket, whose receives hand over the layout of icmp6_transport.h.
+//
+// Datagram and raw sockets keep the kernel's receive time stamp of the last message a receive
+// returned (ReceivedAt), taken when the packet reached this host, not when the engine got to
+// read it: round trips from it are not stretched by a busy event loop. The kernel turns its
+// stamps on a moment after the first socket of the system asks for them (deferred work): a
+// datagram that arrives before then bears the time of its receive.
 #pragma once
 
 #include <sys/socket.h>
@@ -53,6 +59,10 @@ public:
     int SetSockOpt(SOCKET socket, int level, int name, const void* value, socklen_t length);
     // The local address the socket is bound to (after a connect: the one the system chose).
     int GetSockName(SOCKET socket, sockaddr* address, socklen_t* length);
+    // When the message of the last successful receive of a datagram or raw socket reached this
+    // host, in nanoseconds of the wall clock (CLOCK_REALTIME, which the kernel stamps with);
+    // 0 when the kernel told none (a stream socket, or no receive yet).
+    std::int64_t ReceivedAt(SOCKET socket) const;
 
     // A window that is being destroyed gets no more notifications.
     void WindowRemoved(HWND window);
@@ -74,6 +84,7 @@ private:
         bool icmpDatagram = false;         // the datagram kind of the ICMP socket
         bool icmp6 = false;                // the ICMPv6 socket, either kind
         std::uint16_t icmpIdentifier = 0;  // identifier field of its last request
+        std::int64_t receivedAt = 0;       // kernel stamp of the last receive, ns; 0 none
     };
 
     void OnFdReady(int fd, std::uint32_t events) override;

@@ -10,6 +10,7 @@
 
 #include "platform/socket_errors.h"
 #include "platform/test_recorder.h"
+#include "platform/tick.h"
 
 namespace platform {
 namespace {
@@ -220,6 +221,32 @@ TEST_F(SocketLayerTest, DatagramSocketIsWritableAtOnceAndReadsEachDatagram) {
     };
     ASSERT_TRUE(RunUntil(loop, [&] { return datagrams.size() == 2; }));
     EXPECT_EQ(datagrams, (std::vector<std::string>{"one", "two"}));
+    sockets.CloseSocket(s);
+}
+
+// The stamp is when the datagram arrived, not when it was read: read 50 ms later, it still lies
+// before the read by about that much. The kernel may turn its stamps on only a moment after the
+// socket asked: a few datagrams are tried.
+TEST_F(SocketLayerTest, ReceivedAtIsTheKernelsArrivalTimeOfTheDatagram) {
+    SOCKET s = sockets.Socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in self = Loopback(0);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&self), sizeof self), 0);
+    socklen_t length = sizeof self;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&self), &length);
+    EXPECT_EQ(sockets.ReceivedAt(s), 0);
+    std::int64_t sent = 0, arrived = 0, read = 0;
+    for (int attempt = 0; attempt < 5 && read - arrived < 40'000'000; ++attempt) {
+        sent = WallClockNs();
+        ASSERT_EQ(sockets.SendTo(s, "one", 3, 0, reinterpret_cast<sockaddr*>(&self), sizeof self),
+                  3);
+        ::usleep(50000);
+        char buffer[16];
+        ASSERT_EQ(sockets.RecvFrom(s, buffer, sizeof buffer, 0, nullptr, nullptr), 3);
+        read = WallClockNs();
+        arrived = sockets.ReceivedAt(s);
+    }
+    EXPECT_GE(arrived, sent);
+    EXPECT_GE(read - arrived, 40'000'000);
     sockets.CloseSocket(s);
 }
 

@@ -12,4 +12,10 @@ std::uint32_t GetTickCount() {
     return static_cast<std::uint32_t>(milliseconds);
 }
 
+std::int64_t WallClockNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 }  // namespace platform

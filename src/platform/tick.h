@@ -9,4 +9,8 @@ namespace platform {
 // Milliseconds of the monotonic clock, cut to 32 bits.
 std::uint32_t GetTickCount();
 
+// Nanoseconds of the wall clock (CLOCK_REALTIME), the clock of the kernel's receive stamps
+// (CSocketLayer::ReceivedAt): a send time to measure a round trip against such a stamp.
+std::int64_t WallClockNs();
+
 }  // namespace platform

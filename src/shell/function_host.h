@@ -77,6 +77,7 @@ public:
         IListOutput* list = nullptr;
         ITextPane* pane = nullptr;
         ITextLine* statistics = nullptr;
+        IRunData* data = nullptr;  // for programs (the headless front end's documents)
     };
     // Local Info, given by the group that owns its engine; the front end starts it at the end
     // of start-up. It runs beside the functions and does not use the busy state.

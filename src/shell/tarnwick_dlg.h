@@ -106,6 +106,9 @@ public:
 
     void LocalInfo();
     bool LocalInfoRunning() const;
+    // What the last Local Info found: the host name and the addresses joined by ", ".
+    const std::string& LocalHostName() const { return m_localHostName; }
+    const std::string& LocalAddresses() const { return m_localAddresses; }
     // One tick of the keep-alive timer, and whether an attempt is under way.
     void KeepAlive();
     bool KeepAliveRunning() const;

@@ -32,6 +32,7 @@ void CTimeGroup::Time() {
     m_host.BeginFunction();
     m_engine.SetStatusWindow(m_host.StatusLine());
     m_engine.SetOutputPane(m_host.Outputs(IFunctionHost::kTime).pane);
+    m_engine.SetRunData(m_host.Outputs(IFunctionHost::kTime).data);
     m_engine.SetTimeServer(fields.server);  // as typed: no port suffix
     m_engine.SetTimeProtocol(fields.service);
     m_engine.SetSynchronize(fields.synchronize);

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 
+#include <cmath>
+
 #include "foundation/format_text.h"
 #include "foundation/program_trace.h"
 #include "platform/byte_order.h"
@@ -139,6 +141,7 @@ void CTimeSync::OnSelect(long event, int error) {
 void CTimeSync::SendSntpRequest() {
     ShowStatus("Requesting local time from time server");
     m_request = MakeSntpRequest(m_clock.Now());
+    m_sentNs = WallClockNs();
     if (Sockets().SendTo(m_socket, m_request.data(), m_request.size(), 0, m_serverAddress.Get(),
                          m_serverAddress.Length()) == SOCKET_ERROR) {
         // A send that would block goes again with the next write notification.
@@ -184,10 +187,10 @@ void CTimeSync::ReceiveSntp() {
     if (reply && reply->originate != RequestTimestamp(m_request)) return;  // not our answer
     StopTimer(kReplyTimer);
     TraceBytes("Message in", bytes);
-    EvaluateSntp(bytes);
+    EvaluateSntp(bytes, Sockets().ReceivedAt(m_socket));
 }
 
-void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes) {
+void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes, std::int64_t arrivedNs) {
     const std::optional<CSntpReply> reply = ParseSntpReply(bytes);
     // A reply without a time is no answer to set a clock from.
     if (!reply || !CarriesTime(*reply)) {
@@ -212,6 +215,23 @@ void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes) {
           FormatLongDateTime(static_cast<std::int64_t>(reply->transmit.Since1970())) + "\r\n");
     Write(FormatSntpDelta(result.offset));
     Write(FormatRoundTrip(static_cast<std::int64_t>(result.roundTrip * 1000.0)));
+    // The figures measure with the wall clock's send time and the kernel's arrival stamp, to the
+    // microsecond, where both agree with the clock the text read (a clock of tests is no wall
+    // clock); else with that clock's milliseconds.
+    CSntpOffset precise = result;
+    const double sent = static_cast<double>(m_sentNs) / 1e9;
+    const double arrived = static_cast<double>(arrivedNs) / 1e9;
+    if (arrivedNs != 0 && std::abs(arrived - t4) < 1 &&
+        std::abs(sent - reply->originate.Since1970()) < 1) {
+        precise = ComputeSntpOffset(*reply, arrived);
+        const double t1 = reply->originate.Since1970();
+        precise.roundTrip += t1 - sent;    // measured from the precise send
+        precise.offset += (t1 - sent) / 2;
+    }
+    SetFigure("server_time_s", reply->transmit.Since1970());
+    SetFigure("offset_ms", precise.offset * 1000.0);
+    SetFigure("round_trip_ms", precise.roundTrip * 1000.0);
+    SetFigure("stratum", reply->stratum);
     if (m_synchronize) SetLocalClock(ClockTimeOf(t4 + result.offset), 13);
     if (IsRunning()) Cancel();
 }
@@ -254,7 +274,11 @@ void CTimeSync::EvaluateTime() {
     const std::int64_t serverTime = static_cast<std::uint32_t>(since1900 - kSeconds1900To1970);
     Write("Server Date & Time: " + FormatLongDateTime(serverTime) + "\r\n");
     Write(FormatTimeDelta(m_clock.Now().seconds - serverTime));
-    Write(FormatRoundTrip(static_cast<std::int64_t>(GetTickCount() - m_connectTick)));
+    const std::uint32_t roundTrip = GetTickCount() - m_connectTick;
+    Write(FormatRoundTrip(static_cast<std::int64_t>(roundTrip)));
+    SetFigure("server_time_s", static_cast<double>(serverTime));
+    SetFigure("offset_ms", static_cast<double>(serverTime - m_clock.Now().seconds) * 1000.0);
+    SetFigure("round_trip_ms", roundTrip);
     // The server's whole seconds with the local clock's current millisecond.
     if (m_synchronize) SetLocalClock({serverTime, m_clock.Now().milliseconds}, 12);
 }

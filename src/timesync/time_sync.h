@@ -42,6 +42,9 @@ public:
     // 0 Time, 1 Daytime, 2 SNTP; any other number asks by the Time protocol.
     void SetTimeProtocol(int protocol);
     void SetSynchronize(bool synchronize) { m_synchronize = synchronize; }
+    // Where an answer puts its figures: "server_time_s" (seconds since 1970), "offset_ms" (what
+    // the local clock must add), "round_trip_ms" and, over SNTP, "stratum". Not owned.
+    void SetRunData(IRunData* data) { m_data = data; }
     void SetQuiet(bool quiet) { SetQuietFlag(quiet); }
 
     // Empties the pane.
@@ -66,7 +69,10 @@ private:
     void ReceiveSntp();
     void CollectTimeBytes(std::span<const std::uint8_t> bytes);
     void EvaluateTime();
-    void EvaluateSntp(std::span<const std::uint8_t> bytes);
+    void EvaluateSntp(std::span<const std::uint8_t> bytes, std::int64_t arrivedNs);
+    void SetFigure(std::string_view name, double value) {
+        if (m_data) m_data->SetFigure(name, value);
+    }
     void SetLocalClock(const platform::CClockTime& time, int failureCode);
     void ProcessStreamSocketReply(std::span<const std::uint8_t> bytes);
 
@@ -77,6 +83,8 @@ private:
 
     platform::CSocketAddress m_serverAddress;
     std::uint32_t m_connectTick = 0;
+    std::int64_t m_sentNs = 0;  // the wall clock when the SNTP request went
+    IRunData* m_data = nullptr;
     CSntpMessage m_request{};
     std::vector<std::uint8_t> m_timeBytes;  // the Time answer, gathered across chunks
     bool m_timeShown = false;

@@ -48,4 +48,12 @@ CRunResult RunCli(const CCliFolders& folders, const std::vector<std::string>& ar
     return RunCommand(argv, options);
 }
 
+CRunResult CheckMachineOutput(const std::string& output, const std::vector<std::string>& check) {
+    std::vector<std::string> argv = {"/usr/bin/python3", TARNWICK_TESTS_DIR "/check_run_output.py"};
+    argv.insert(argv.end(), check.begin(), check.end());
+    CRunOptions options;
+    options.input = output;
+    return RunCommand(argv, options);
+}
+
 }  // namespace testsupport

@@ -29,4 +29,10 @@ private:
 CRunResult RunCli(const CCliFolders& folders, const std::vector<std::string>& arguments,
                   const CRunOptions& options = {});
 
+// Checks what the CLI wrote in a machine format with check_run_output.py (Debian's Python
+// with python3-jsonschema), against the package's schemas and the checker's arguments
+// ("document", "keep-alive", "--end", "code=0"); the checker's status is 0 when all holds,
+// its output says what did not.
+CRunResult CheckMachineOutput(const std::string& output, const std::vector<std::string>& check);
+
 }  // namespace testsupport
