@@ -222,7 +222,7 @@ TEST_F(CliAppTest, MachineFormatsThatDoNotFitAreUsageErrors) {
         {{"--format", "jsonl", "--compact-database"}, "--format json and jsonl go with"},
         {{"--format", "json", "--import-bookmarks", "x.cbm"}, "--format json and jsonl go with"},
         {{"--format", "yaml", "Ping://h"}, "--format needs text, json, jsonl or csv"},
-        {{"--format", "csv", "--dial-entries"}, "--format csv is for the functions"},
+        {{"--format", "csv", "--dial-entries"}, "--format csv goes with"},
     };
     for (const auto& [arguments, message] : cases) {
         out.str("");

@@ -1,7 +1,9 @@
 #include "cli/cli_dial.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "cli/command_document.h"
 #include "cli/machine_text.h"
 #include "cli/stop_on_interrupt.h"
 #include "platform/event_loop.h"
@@ -43,23 +45,23 @@ bool IsDialCommand(const CCliOptions& options) {
     return !options.dial.empty() || options.hangUp || options.dialEntries;
 }
 
-std::string DialEntriesDocument(bool available, std::string_view notice,
-                                const std::vector<CDialEntryState>& entries) {
-    std::string json = "{\"type\":\"dial-entries\",\"available\":";
+std::string DialEntriesBody(bool available, std::string_view notice,
+                            const std::vector<CDialEntryState>& entries) {
+    std::string json = "\"available\":";
     json += JsonBool(available);
-    json += ",\"notice\":" + JsonString(notice) + ",\"entries\":[";
+    json += ",\"notice\":" + (notice.empty() ? std::string("null") : JsonString(notice)) +
+            ",\"entries\":[";
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i) json += ',';
         json += "{\"name\":" + JsonString(entries[i].name) + ",\"active\":" +
                 JsonBool(entries[i].active) + "}";
     }
-    return json + "]}\n";
+    return json + "]";
 }
 
-std::string DialDocument(std::string_view type, std::string_view entry, bool done,
-                         std::string_view error) {
-    return "{\"type\":" + JsonString(type) + ",\"entry\":" + JsonString(entry) +
-           ",\"done\":" + JsonBool(done) + ",\"error\":" + JsonString(error) + "}\n";
+std::string DialBody(std::string_view entry, bool done) {
+    return "\"entry\":" + (entry.empty() ? std::string("null") : JsonString(entry)) +
+           ",\"done\":" + JsonBool(done);
 }
 
 int RunDialCommand(CDialUp& dialer, platform::CEventLoop& loop, const CCliOptions& options,
@@ -71,7 +73,9 @@ int RunDialCommand(CDialUp& dialer, platform::CEventLoop& loop, const CCliOption
             entries.push_back({entry, dialer.IsActive(entry)});
         }
         if (json) {
-            out << DialEntriesDocument(dialer.Available(), dialer.Notice(), entries);
+            out << CommandDocument("dial-entries",
+                                   DialEntriesBody(dialer.Available(), dialer.Notice(), entries),
+                                   {.time = std::chrono::system_clock::now()});
         } else {
             if (!dialer.Available()) err << dialer.Notice() << "\n";
             out << "Entry\tActive\n";
@@ -118,6 +122,11 @@ int RunDialCommand(CDialUp& dialer, platform::CEventLoop& loop, const CCliOption
         err << "tarnwick-cli: " << failure << "\n";
     }
     if (!done && failure.empty()) failure = "the dial was cancelled";
-    if (json) out << DialDocument(dial ? "dial" : "hang-up", entry, done, failure);
+    if (json) {
+        out << CommandDocument(dial ? "dial" : "hang-up", DialBody(entry, done),
+                               {.text = failure,
+                                .status = done ? 0 : 1,
+                                .time = std::chrono::system_clock::now()});
+    }
     return done ? 0 : 1;
 }

@@ -2,14 +2,15 @@
 // waits until the entry is up or has failed (--dial ENTRY) and a hang-up (--hang-up [ENTRY]),
 // on the main window's dialer as the window's Dial menus use it.
 //
-// With --format json each writes one document, ended by "\n":
+// With --format json or jsonl each writes one command document (command_document.h) of its own
+// kind, with these bodies:
 //
-//   entries = { "type": "dial-entries", "available": BOOL, "notice": TEXT,
-//               "entries": [ { "name": NAME, "active": BOOL }, ... ] }
-//   dial    = { "type": "dial" | "hang-up", "entry": NAME, "done": BOOL, "error": TEXT }
+//   dial-entries = "available": BOOL, "notice": TEXT|null,
+//                  "entries": [ { "name": NAME, "active": BOOL }, ... ]
+//   dial, hang-up = "entry": NAME|null, "done": BOOL
 //
-// notice says why dial-up is not offered ("" when it is); error is the message the command
-// showed ("" none).
+// notice says why dial-up is not offered (null when it is); entry is null for a hang-up of every
+// entry that is up. The message the command showed is the end object's text.
 #pragma once
 
 #include <ostream>
@@ -34,7 +35,6 @@ struct CDialEntryState {
     std::string name;
     bool active = false;
 };
-std::string DialEntriesDocument(bool available, std::string_view notice,
-                                const std::vector<CDialEntryState>& entries);
-std::string DialDocument(std::string_view type, std::string_view entry, bool done,
-                         std::string_view error);
+std::string DialEntriesBody(bool available, std::string_view notice,
+                            const std::vector<CDialEntryState>& entries);
+std::string DialBody(std::string_view entry, bool done);

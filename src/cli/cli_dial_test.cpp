@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
-TEST(CliDialDocuments, EntriesAndResultsAsOneLineEach) {
-    EXPECT_EQ(DialEntriesDocument(true, "", {{"Office", true}, {"My \"VPN\"", false}}),
-              "{\"type\":\"dial-entries\",\"available\":true,\"notice\":\"\",\"entries\":["
+#include "cli/command_document.h"
+
+TEST(CliDialDocuments, EntriesAndResultsAsCommandDocuments) {
+    EXPECT_EQ(DialEntriesBody(true, "", {{"Office", true}, {"My \"VPN\"", false}}),
+              "\"available\":true,\"notice\":null,\"entries\":["
               "{\"name\":\"Office\",\"active\":true},"
-              "{\"name\":\"My \\\"VPN\\\"\",\"active\":false}]}\n");
-    EXPECT_EQ(DialEntriesDocument(false, "Dial-up networking is not offered: x", {}),
-              "{\"type\":\"dial-entries\",\"available\":false,"
-              "\"notice\":\"Dial-up networking is not offered: x\",\"entries\":[]}\n");
-    EXPECT_EQ(DialDocument("hang-up", "", true, ""),
-              "{\"type\":\"hang-up\",\"entry\":\"\",\"done\":true,\"error\":\"\"}\n");
-    EXPECT_EQ(DialDocument("dial", "Office", false, "The login to the server failed.\n"),
-              "{\"type\":\"dial\",\"entry\":\"Office\",\"done\":false,"
-              "\"error\":\"The login to the server failed.\\n\"}\n");
+              "{\"name\":\"My \\\"VPN\\\"\",\"active\":false}]");
+    EXPECT_EQ(DialEntriesBody(false, "Dial-up networking is not offered: x", {}),
+              "\"available\":false,"
+              "\"notice\":\"Dial-up networking is not offered: x\",\"entries\":[]");
+    EXPECT_EQ(DialBody("", true), "\"entry\":null,\"done\":true");
+    const std::string failed =
+        CommandDocument("dial", DialBody("Office", false),
+                        {.text = "The login to the server failed.\n", .status = 1, .time = {}});
+    EXPECT_EQ(failed.rfind("{\"type\":\"dial\",\"schema\":2,\"entry\":\"Office\",\"done\":false,"
+                           "\"end\":{\"reason\":\"failed\",\"code\":0,"
+                           "\"text\":\"The login to the server failed.\\n\"",
+                           0),
+              0u)
+        << failed;
 }

@@ -11,7 +11,7 @@
 //                  "parameters": TEXT|null, "children": [ NODE, ... ] }
 //   bookmarks-export = "file": PATH, "bookmarks": N, "folders": N
 //   local-info  = "host_name": TEXT|null, "addresses": [ TEXT, ... ]
-//   dial-entries = the dial-up entries (the --dial-entries command's own body)
+//   dial-entries, dial, hang-up = the dial-up commands' bodies (cli_dial.h)
 //
 // END is the run document's end object (run_document.h). The builders read what they are
 // given and own nothing.

@@ -18,6 +18,17 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from nm_fixture import PrivateSystemBus, wait_for  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import check_run_output  # noqa: E402  the package's schemas
+
+
+def document(result, kind):
+    """The command's JSON document, checked against the schema of its kind."""
+    parsed = json.loads(result.stdout)
+    check_run_output.valid(parsed, kind, kind)
+    return parsed
+
+
 CLI = os.environ.get('TARNWICK_CLI', 'tarnwick-cli')
 
 
@@ -67,12 +78,12 @@ class DialUpCliTest(unittest.TestCase):
                          ['Entry\tActive', 'Office\tno', 'Phone\tno', 'Work VPN\tno', 'Tunnel\tno',
                           'Handy\tno', 'Line\tno', 'Old\tno'])
         bus.activate(bus.add_profile('Second', 'pppoe'))
-        document = json.loads(self.folders.run(bus, '--dial-entries', '--format', 'json').stdout)
-        self.assertEqual(document['type'], 'dial-entries')
-        self.assertTrue(document['available'])
-        self.assertEqual(document['notice'], '')
-        self.assertEqual(document['entries'][-1], {'name': 'Second', 'active': True})
-        self.assertEqual(document['entries'][0], {'name': 'Office', 'active': False})
+        entries = document(self.folders.run(bus, '--dial-entries', '--format', 'json'),
+                           'dial-entries')
+        self.assertTrue(entries['available'])
+        self.assertIsNone(entries['notice'])
+        self.assertEqual(entries['entries'][-1], {'name': 'Second', 'active': True})
+        self.assertEqual(entries['entries'][0], {'name': 'Office', 'active': False})
 
     def test_without_the_service_or_switched_off_dialling_is_not_offered(self):
         cases = [
@@ -99,11 +110,11 @@ class DialUpCliTest(unittest.TestCase):
                 started = time.monotonic()
                 self.folders.settings(settings)
                 result = self.folders.run(bus, '--dial-entries', '--format', 'json')
-                document = json.loads(result.stdout)
+                offered = document(result, 'dial-entries')
                 self.assertLess(time.monotonic() - started, 2)  # the start waits a second at most
-                self.assertFalse(document['available'])
-                self.assertEqual(document['entries'], [])
-                self.assertIn('Dial-up networking is not offered: ' + reason, document['notice'])
+                self.assertFalse(offered['available'])
+                self.assertEqual(offered['entries'], [])
+                self.assertIn('Dial-up networking is not offered: ' + reason, offered['notice'])
                 dial = self.folders.run(bus, '--dial', 'Office')
                 self.assertEqual(dial.returncode, 1)
                 self.assertIn(reason, dial.stderr)
@@ -117,8 +128,9 @@ class DialUpCliTest(unittest.TestCase):
         bus.add_profile('Phone', 'gsm')
         result = self.folders.run(bus, '--dial', 'Office', '--verbose', '--format', 'json')
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(json.loads(result.stdout),
-                         {'type': 'dial', 'entry': 'Office', 'done': True, 'error': ''})
+        dialled = document(result, 'dial')
+        self.assertEqual((dialled['entry'], dialled['done'], dialled['end']['reason']),
+                         ('Office', True, 'finished'))
         self.assertIn('Connecting to Office\nStatus: Idle\nStatus: Opening Port ...\n'
                       'Status: Connected\n', result.stderr)
         self.assertTrue(bus.called('ActivateConnection', f'"{office}" "/" "/"'))
@@ -130,8 +142,9 @@ class DialUpCliTest(unittest.TestCase):
         self.assertEqual(self.folders.run(bus, '--dial', 'office').returncode, 1)  # exact names
         result = self.folders.run(bus, '--hang-up', '--format', 'json')
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual(json.loads(result.stdout),
-                         {'type': 'hang-up', 'entry': '', 'done': True, 'error': ''})
+        hung_up = document(result, 'hang-up')
+        self.assertEqual((hung_up['entry'], hung_up['done'], hung_up['end']['text']),
+                         (None, True, None))
         self.assertTrue(bus.called('DeactivateConnection'))
         self.assertEqual(bus.active_ids(), [])
 
@@ -143,7 +156,7 @@ class DialUpCliTest(unittest.TestCase):
         result = self.folders.run(bus, '--dial', 'Office', '--format', 'json')
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stderr, 'Not authorized to control networking.\n')
-        self.assertEqual(json.loads(result.stdout)['error'],
+        self.assertEqual(document(result, 'dial')['end']['text'],
                          'Not authorized to control networking.')
 
         # The activation starts, then ends with NetworkManager's reason 10 (login failed).
@@ -193,7 +206,7 @@ class DialUpCliTest(unittest.TestCase):
         process.send_signal(signal.SIGINT)
         out, _ = process.communicate(timeout=20)
         self.assertEqual(process.returncode, 1)
-        self.assertEqual(json.loads(out)['error'], 'the dial was cancelled')
+        self.assertEqual(json.loads(out)['end']['text'], 'the dial was cancelled')
         wait_for(lambda: bus.called('DeactivateConnection', stalled), what='the hang-up')
 
     def test_a_dial_ends_when_the_system_bus_goes(self):
