@@ -8,7 +8,9 @@
 // the program holds each for its link's delay, give or take the jitter (a uniform share of
 // the delay, so ±50% of 30 ms is 15-45 ms and packets may pass each other as on a real
 // link), drops it at the loss rate, and writes it back to the kernel, which forwards it on
-// as usual. A packet matches the longest prefix that holds its destination. The router's
+// as usual. A packet matches the longest prefix that holds its destination. Each link draws
+// from a random sequence of its own, so with --seed the n-th packet of a link meets the same
+// fate in every run, whatever the other links carry. The router's
 // own packets (its "TTL Exceeded" and "Host Unreachable") are not delayed by its own line;
 // a line on the next router toward the sender delays them.
 //
@@ -44,6 +46,7 @@ struct CLink {
     double delayMs = 0;
     double jitterPercent = 0;
     double lossPercent = 0;
+    std::mt19937_64* random = nullptr;
 };
 
 struct CHeld {
@@ -75,13 +78,13 @@ bool ParseLink(const std::string& text, CLink& link) {
     return true;
 }
 
-const CLink* LinkFor(const std::vector<CLink>& links, const uint8_t* packet, std::size_t size) {
+CLink* LinkFor(std::vector<CLink>& links, const uint8_t* packet, std::size_t size) {
     if (size < 20 || (packet[0] >> 4) != 4) return nullptr;
     uint32_t destination;
     std::memcpy(&destination, packet + 16, 4);
     destination = ntohl(destination);
-    const CLink* best = nullptr;
-    for (const CLink& link : links) {
+    CLink* best = nullptr;
+    for (CLink& link : links) {
         if ((destination & link.mask) == link.network &&
             (best == nullptr || link.prefixLength > best->prefixLength)) {
             best = &link;
@@ -146,9 +149,9 @@ int Usage() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::mt19937_64 random(std::random_device{}());
+    std::uint64_t seed = std::random_device{}();
     if (args.size() >= 2 && args[0] == "--seed") {
-        random.seed(std::strtoull(args[1].c_str(), nullptr, 10));
+        seed = std::strtoull(args[1].c_str(), nullptr, 10);
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() < 2) return Usage();
@@ -161,6 +164,9 @@ int main(int argc, char** argv) {
         links.push_back(link);
         prefixes.push_back(args[i].substr(0, args[i].find(':')));
     }
+    std::vector<std::mt19937_64> randoms;
+    for (std::size_t i = 0; i < links.size(); ++i) randoms.emplace_back(seed + i);
+    for (std::size_t i = 0; i < links.size(); ++i) links[i].random = &randoms[i];
     const int tun = OpenTun(device);
     if (tun < 0) {
         std::perror("tarnwick-delay-line: /dev/net/tun");
@@ -199,11 +205,11 @@ int main(int argc, char** argv) {
         for (;;) {
             const ssize_t size = read(tun, buffer.data(), buffer.size());
             if (size <= 0) break;
-            const CLink* link = LinkFor(links, buffer.data(), static_cast<std::size_t>(size));
-            if (link != nullptr && unit(random) * 100.0 < link->lossPercent) continue;
+            CLink* link = LinkFor(links, buffer.data(), static_cast<std::size_t>(size));
+            if (link != nullptr && unit(*link->random) * 100.0 < link->lossPercent) continue;
             double delayMs = link == nullptr ? 0 : link->delayMs;
             if (link != nullptr && link->jitterPercent > 0) {
-                delayMs *= 1.0 + (2.0 * unit(random) - 1.0) * link->jitterPercent / 100.0;
+                delayMs *= 1.0 + (2.0 * unit(*link->random) - 1.0) * link->jitterPercent / 100.0;
             }
             const auto delay = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double, std::milli>(delayMs));

@@ -14,8 +14,8 @@ std::string LinkArgument(const CLinkShape& link) {
 }
 
 CDelayLine::CDelayLine(const CNetns& router, const std::vector<CLinkShape>& links,
-                       const std::string& logFolder) {
-    std::vector<std::string> argv = {TARNWICK_DELAY_LINE, "tdline"};
+                       const std::string& logFolder, unsigned seed) {
+    std::vector<std::string> argv = {TARNWICK_DELAY_LINE, "--seed", std::to_string(seed), "tdline"};
     for (const CLinkShape& link : links) argv.push_back(LinkArgument(link));
     const std::string log = logFolder + "/delay-line-" + router.Name() + ".log";
     m_program = std::make_unique<CBackground>(argv, router.Options(), log);

@@ -17,7 +17,7 @@
 //   CDelayLine hosts(r2, {{"10.62.9.10/32", 1}, {"10.62.9.20/32", 300, 50}}, folder.Path());
 //
 // The router needs net.ipv4.ip_forward=1. One line per router namespace; a longer prefix wins.
-// From a script: ip netns exec R tarnwick-delay-line DEVICE PREFIX:MS[:JITTER%[:LOSS%]]...
+// From a script: ip netns exec R tarnwick-delay-line [--seed N] DEVICE PREFIX:MS[:JITTER%[:LOSS%]]...
 #pragma once
 
 #include <memory>
@@ -38,9 +38,10 @@ struct CLinkShape {
 
 class CDelayLine {
 public:
-    // Starts the line in the router; its output goes to DELAY-LINE-NAME.log in logFolder.
+    // Starts the line in the router; its output goes to delay-line-NAME.log in logFolder. The
+    // seed fixes each link's sequence of losses and jitter, so that a run can be repeated.
     CDelayLine(const CNetns& router, const std::vector<CLinkShape>& links,
-               const std::string& logFolder);
+               const std::string& logFolder, unsigned seed = 1);
     // True once its routes are in place.
     bool Ok() const { return m_ok; }
 
