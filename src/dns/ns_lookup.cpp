@@ -422,42 +422,41 @@ void CNSLookUp::ReceiveDatagram() {
     NextLookUp();
 }
 
+// One receive a notification: the socket layer tells again while more is waiting, so a name
+// server that keeps the socket full still leaves the loop free for Stop and the window.
 void CNSLookUp::ReceiveStream() {
     std::vector<std::uint8_t>& chunk = m_chunk;
     chunk.resize(kChunk);
-    for (;;) {
-        const int received = Sockets().Recv(m_socket, chunk.data(), chunk.size());
-        if (received == SOCKET_ERROR) {
-            if (WSAGetLastError() == WSAEWOULDBLOCK) return;
-            Report("recv", WSAGetLastError());
-            NextLookUp();
-            return;
-        }
-        if (received == 0) return;  // the close notification ends the run
-        const auto count = static_cast<std::size_t>(received);
-        TraceBytes("NSLookUp Message in", {chunk.data(), count});
-        if (!m_receive.Append(chunk.data(), count)) {
-            if (!m_rangeMode)
-                ShowMessageBox("Unsufficient memory available to expand receive buffer",
-                               EMessageIcon::Exclamation);
-            NextLookUp();
-            return;
-        }
-        m_bytesReceived += count;
-        ShowStatus("Receiving data ... " + std::to_string(m_bytesReceived) + " bytes");
-        if (IsZoneTransfer(m_searchType)) {
-            if (ProcessZoneTransfer()) return;
-            continue;
-        }
-        if (const auto message = FirstStreamMessage({m_receive.Data(), m_receive.Used()})) {
-            DisplayMessage(*message);
-            NextLookUp();
-            return;
-        }
+    const int received = Sockets().Recv(m_socket, chunk.data(), chunk.size());
+    if (received == SOCKET_ERROR) {
+        if (WSAGetLastError() == WSAEWOULDBLOCK) return;
+        Report("recv", WSAGetLastError());
+        NextLookUp();
+        return;
+    }
+    if (received == 0) return;  // the close notification ends the run
+    const auto count = static_cast<std::size_t>(received);
+    TraceBytes("NSLookUp Message in", {chunk.data(), count});
+    if (!m_receive.Append(chunk.data(), count)) {
+        if (!m_rangeMode)
+            ShowMessageBox("Unsufficient memory available to expand receive buffer",
+                           EMessageIcon::Exclamation);
+        NextLookUp();
+        return;
+    }
+    m_bytesReceived += count;
+    ShowStatus("Receiving data ... " + std::to_string(m_bytesReceived) + " bytes");
+    if (IsZoneTransfer(m_searchType)) {
+        ProcessZoneTransfer();
+        return;
+    }
+    if (const auto message = FirstStreamMessage({m_receive.Data(), m_receive.Used()})) {
+        DisplayMessage(*message);
+        NextLookUp();
     }
 }
 
-bool CNSLookUp::ProcessZoneTransfer() {
+void CNSLookUp::ProcessZoneTransfer() {
     std::string text;
     std::size_t consumed = 0;
     const bool ended =
@@ -466,7 +465,6 @@ bool CNSLookUp::ProcessZoneTransfer() {
     Write(text);
     if (ended && !m_zone.Complete() && !m_rangeMode) SetLastErrorCode(kZoneTransferFailedCode);
     if (ended) NextLookUp();
-    return ended;
 }
 
 CDisplayResult CNSLookUp::DisplayMessage(std::span<const std::uint8_t> message) {

@@ -152,8 +152,8 @@ private:
     void SendQuery();
     void ReceiveDatagram();
     void ReceiveStream();
-    // Consumes the complete messages of a zone transfer; true when the run has moved on.
-    bool ProcessZoneTransfer();
+    // Consumes the complete messages of a zone transfer; the run moves on at its end.
+    void ProcessZoneTransfer();
 
     void StartLocalInfo();
     void ShowLocalInfo();

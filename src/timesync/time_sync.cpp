@@ -146,6 +146,7 @@ void CTimeSync::SendSntpRequest() {
         return;
     }
     TraceBytes("Message out", m_request);
+    m_sentTick = GetTickCount();
     if (!m_quiet) return;
     if (!StartTimer(kReplyTimer, kReplyTimeoutMs)) {
         ReportError(9, "Cannot start a timeout timer for SNTP");
@@ -189,8 +190,13 @@ void CTimeSync::ReceiveSntp() {
 
 void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes) {
     const std::optional<CSntpReply> reply = ParseSntpReply(bytes);
-    // A reply without a time is no answer to set a clock from.
-    if (!reply || !CarriesTime(*reply)) {
+    const CClockTime now = m_clock.Now();
+    const double t4 = static_cast<double>(now.seconds) + now.milliseconds / 1000.0;
+    const double waited = (GetTickCount() - m_sentTick) / 1000.0;
+    // A reply without a time, or with times no real answer can have, is none to set a clock
+    // from.
+    if (!reply || !CarriesTime(*reply) ||
+        !PlausibleRoundTrip(*reply, ComputeSntpOffset(*reply, t4), waited)) {
         Write(kCorruptedResponse);
         SetLastErrorCode(kNoTimeAnswerCode);  // a failure, not an answer
         Cancel();
@@ -205,8 +211,6 @@ void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes) {
         Cancel();
         return;
     }
-    const CClockTime now = m_clock.Now();
-    const double t4 = static_cast<double>(now.seconds) + now.milliseconds / 1000.0;
     const CSntpOffset result = ComputeSntpOffset(*reply, t4);
     Write("Server Date & Time: " +
           FormatLongDateTime(static_cast<std::int64_t>(reply->transmit.Since1970())) + "\r\n");

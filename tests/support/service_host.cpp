@@ -67,6 +67,15 @@ bool CServiceHost::StartInetd(const std::string& config, const std::string& list
            Start({"/usr/sbin/inetd", "-d", m_folder + "/inetd.conf"}, "inetd.log", listening);
 }
 
+bool CServiceHost::StartHostile(const std::vector<std::string>& arguments,
+                                const std::string& logName, bool udp) {
+    std::vector<std::string> argv = {"/usr/bin/python3", TARNWICK_TESTS_DIR "/support/hostile_servers.py"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const std::string& address = arguments.at(1);
+    const std::string shown = address.find(':') != std::string::npos ? "[" + address + "]" : address;
+    return Start(argv, logName, shown + ":" + arguments.at(2), udp);
+}
+
 std::string CServiceHost::DovecotConfig(const std::string& address,
                                         const std::string& suffix) const {
     const std::string& folder = m_folder;

@@ -1,0 +1,174 @@
+// tarnwick-cli against servers that mean harm or are broken in the ways such servers are
+// (support/hostile_servers.py), inside a namespace of the test's own: a zone transfer that never
+// ends, SNTP replies whose times cannot be real, a name server that keeps the query IDs it sees
+// and answers reverse look-ups with names full of control bytes and spreadsheet formulas. The
+// runs are made as nobody, who may not set the clock, and under strace, which refuses every
+// attempt: no test sets this machine's clock.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "platform/settings_store.h"
+#include "support/cli.h"
+#include "support/service_host.h"
+#include "support/text_files.h"
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr char kEndlessZone[] = "127.0.80.1";
+constexpr char kSntpAhead[] = "127.0.80.123";
+constexpr char kSntpBackwards[] = "127.0.80.124";
+constexpr char kNames[] = "127.0.80.53";
+
+class HostileServers : public CServiceHostSuite<HostileServers> {
+public:
+    static std::unique_ptr<CServiceHost> MakeHost() {
+        auto host = std::make_unique<CServiceHost>(
+            "hostile", std::vector<std::string>{kEndlessZone, kSntpAhead, kSntpBackwards, kNames},
+            "");
+        const bool ready =
+            host->Ok() &&
+            host->StartHostile({"axfr-endless", kEndlessZone, "53"}, "axfr.log", false) &&
+            host->StartHostile({"sntp", kSntpAhead, "123", "ahead"}, "ahead.log", true) &&
+            host->StartHostile({"sntp", kSntpBackwards, "123", "backwards"}, "backwards.log",
+                               true) &&
+            host->StartHostile({"names", kNames, "53", host->Folder() + "/ids.txt"}, "names.log",
+                               true);
+        return ready ? std::move(host) : nullptr;
+    }
+
+protected:
+    // The settings file, written before a run; the runs are made as nobody.
+    void Settings(const std::function<void(platform::CSettingsStore&)>& write) {
+        const std::string path = folders.Config() + "/Tarnwick.conf";
+        {
+            platform::CSettingsStore settings(path);
+            write(settings);
+        }
+        chmod(folders.Config().c_str(), 0777);
+        chmod(path.c_str(), 0666);
+    }
+
+    // The CLI as nobody inside the namespace, under strace, which records every clock_settime
+    // call and lets none of them through.
+    CRunResult RunRefusingTheClock(const std::vector<std::string>& arguments,
+                                   std::string& clockCalls) {
+        // Beside the settings folder, where nobody may write.
+        const std::string trace = folders.Config() + "-clock-" + std::to_string(++m_traces);
+        std::vector<std::string> argv = {"strace",         "-f",
+                                         "-qq",            "-o",
+                                         trace,            "-e",
+                                         "trace=clock_settime", "-e",
+                                         "inject=clock_settime:error=EPERM",
+                                         TARNWICK_CLI,     "--config-dir",
+                                         folders.Config(), "--data-dir",
+                                         folders.Data()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        CRunOptions options = s_host->Netns().Options();
+        options.asNobody = true;
+        options.timeout = 30s;
+        CRunResult run = RunCommand(argv, options);
+        clockCalls = ReadFile(trace);
+        return run;
+    }
+
+    // NetScanner's resolve scan asks the hostile name server.
+    void UseNameServer() {
+        Settings([](platform::CSettingsStore& settings) {
+            settings.SetNumber("NetScanner", "Use NameServer", 1);
+            settings.SetText("NetScanner", "NameServer", kNames);
+        });
+    }
+
+    int m_traces = 0;
+};
+
+// The size of a file; 0 when there is none.
+off_t FileSize(const std::string& path) {
+    struct stat status{};
+    return stat(path.c_str(), &status) == 0 ? status.st_size : 0;
+}
+
+// The zone transfer never ends and the server keeps the socket full: the first stop signal still
+// ends the run, and the program, within a second.
+TEST_F(HostileServers, AnEndlessZoneTransferStopsAtTheFirstSignal) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const std::string name = "endless-" + std::to_string(signal) + ".out";
+        auto cli = s_host->StartCli(
+            folders, {"NSLookUp://" + std::string(kEndlessZone) +
+                      "?Query=endless.test?Type Of Search=AXFR?Protocol=TCP"},
+            name);
+        const std::string output = s_host->Folder() + "/" + name;
+        ASSERT_TRUE(WaitFor([&] { return FileSize(output) > 1000000; }))
+            << signal << ReadFile(output).substr(0, 2000) << s_host->ReadFile("axfr.log");
+        ASSERT_TRUE(cli->Running());
+        kill(cli->Pid(), signal);
+        const auto sent = std::chrono::steady_clock::now();
+        EXPECT_TRUE(WaitFor([&] { return !cli->Running(); }, 1s)) << "signal " << signal;
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1100ms) << "signal " << signal;
+        EXPECT_NE(ReadFile(output).find("10.0.0.1"), std::string::npos);
+        std::remove(output.c_str());
+    }
+}
+
+// Replies whose times no real answer has: the Time function and the keep-alive's time mode both
+// refuse them as corrupted and never try to set the clock.
+TEST_F(HostileServers, SntpRepliesWithImpossibleTimesNeverSetTheClock) {
+    for (const char* server : {kSntpAhead, kSntpBackwards}) {
+        std::string clockCalls;
+        const CRunResult run = RunRefusingTheClock(
+            {"Time://" + std::string(server) + "?Service=SNTP?Synchronize Local Clock=1"},
+            clockCalls);
+        EXPECT_EQ(run.status, 1) << server << run.err;
+        EXPECT_EQ(run.out, "Received a corrupted response from time server\n") << server;
+        EXPECT_EQ(clockCalls.find("clock_settime"), std::string::npos) << server << clockCalls;
+
+        Settings([&](platform::CSettingsStore& settings) {
+            settings.SetNumber("Keep Alive", "Keep Alive", 1);
+            settings.SetNumber("Keep Alive", "Only When RAS Is Active", 0);
+            settings.SetNumber("Keep Alive", "Protocol", 1);
+            settings.SetText("Keep Alive", "Time Host", server);
+        });
+        const CRunResult tick = RunRefusingTheClock({"--keep-alive"}, clockCalls);
+        EXPECT_EQ(tick.out, "Keep alive: error code 16, light error\n") << server << tick.err;
+        EXPECT_EQ(clockCalls.find("clock_settime"), std::string::npos) << server << clockCalls;
+        EXPECT_NE(folders.ReadDataFile("KeepAlive.log")
+                      .find("Received a corrupted response from time server"),
+                  std::string::npos)
+            << server;
+    }
+}
+
+// A thousand reverse look-ups one after another, most of them within the same second: their
+// query IDs are the system's random numbers, not the clock's.
+TEST_F(HostileServers, QueryIdsAreRandomEvenWithinOneSecond) {
+    const std::string ids = s_host->Folder() + "/ids.txt";
+    for (const char* atOnce : {"1", "64"}) {
+        WriteFile(ids, "");
+        UseNameServer();
+        const auto start = std::chrono::steady_clock::now();
+        const CRunResult run =
+            Run({"NetScanner://10.80.0.1 - 10.80.3.232?Type Of Scan=Resolve Addresses?Probes At "
+                 "Once=" +
+                 std::string(atOnce)});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> seen = Lines(ReadFile(ids));
+        EXPECT_GE(seen.size(), 1000u) << atOnce;
+        const std::set<std::string> different(seen.begin(), seen.end());
+        EXPECT_GE(different.size(), 990u)
+            << atOnce << " at once, "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - start)
+                   .count()
+            << " ms";
+    }
+}
+
+}  // namespace
