@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "dns/dns_query.h"
 #include "dns/dns_stream.h"
@@ -353,7 +352,7 @@ void CNSLookUp::OnSelect(long event, int error) {
 
 void CNSLookUp::SendQuery() {
     EQueryError error = EQueryError::None;
-    m_queryId = static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF);
+    m_queryId = m_ids.Next();
     const CQueryRequest request{m_query, SearchTypeCode(m_searchType), IsTcp(), m_recursionDesired,
                                 m_queryId};
     const std::size_t length = BuildQuery(request, m_message, error);
@@ -378,6 +377,7 @@ void CNSLookUp::SendQuery() {
             NextLookUp();
             return;
         }
+        m_lastQuery.assign(m_message, m_message + length);
         if (m_rangeMode) StartTimer(kReplyTimer, static_cast<UINT>(m_timeout) * 1000u);
     }
     TraceBytes("NSLookUp Message out", {m_message, length});
@@ -401,12 +401,13 @@ void CNSLookUp::ReceiveDatagram() {
         NextLookUp();
         return;
     }
-    // Only the name server that was asked answers, and only with a response to this query;
-    // anything else is dropped and the wait goes on.
+    // Only the name server that was asked answers, and only with a response to this query (its
+    // ID and its question); anything else is dropped and the wait goes on.
     if (!(CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&from), fromLength) ==
           m_server))
         return;
-    if (!CouldAnswer({m_message, static_cast<std::size_t>(received)}, m_queryId)) return;
+    const std::span<const std::uint8_t> got(m_message, static_cast<std::size_t>(received));
+    if (!CouldAnswer(got, m_queryId) || !CarriesQuestion(m_lastQuery, got)) return;
     if (received == 0) {
         NextLookUp();
         return;
