@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <thread>
 
 #include "platform/settings_store.h"
 #include "support/cli.h"
+#include "support/desktop.h"
 #include "support/service_host.h"
 #include "support/text_files.h"
 
@@ -30,9 +33,12 @@ constexpr char kNames[] = "127.0.80.53";
 class HostileServers : public CServiceHostSuite<HostileServers> {
 public:
     static std::unique_ptr<CServiceHost> MakeHost() {
+        // The local host's name too, which the window looks up at the end of its start-up.
+        char name[256] = {};
+        gethostname(name, sizeof name - 1);
         auto host = std::make_unique<CServiceHost>(
             "hostile", std::vector<std::string>{kEndlessZone, kSntpAhead, kSntpBackwards, kNames},
-            "");
+            "127.0.0.1 " + std::string(name) + "\n");
         const bool ready =
             host->Ok() &&
             host->StartHostile({"axfr-endless", kEndlessZone, "53"}, "axfr.log", false) &&
@@ -116,6 +122,42 @@ TEST_F(HostileServers, AnEndlessZoneTransferStopsAtTheFirstSignal) {
         EXPECT_NE(ReadFile(output).find("10.0.0.1"), std::string::npos);
         std::remove(output.c_str());
     }
+}
+
+// The window runs the endless zone transfer on a desktop: Esc, pressed as a person presses it,
+// ends the run within a second, and with it the window (?Quit).
+TEST_F(HostileServers, EscEndsTheWindowsEndlessZoneTransfer) {
+    const CDesktop desktop(s_host->Netns(), s_host->Folder());
+    ASSERT_TRUE(desktop.Ok()) << s_host->ReadFile("xvfb.out") << s_host->ReadFile("openbox.out");
+    const std::string home = folders.Config() + "-home";
+    std::filesystem::create_directories(home + "/config/Quorvane");
+    std::filesystem::create_directories(home + "/runtime");
+    std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
+    WriteFile(home + "/config/Quorvane/Tarnwick.conf", "[Tip Of The Day]\nShow At StartUp=dword:0\n");
+    const std::string log = s_host->Folder() + "/axfr.log";
+    const int before = CountOf(ReadFile(log), "streaming");
+    CBackground window({TARNWICK_WINDOW, "NSLookUp://" + std::string(kEndlessZone) +
+                                             "?Query=endless.test?Type Of Search=AXFR?Protocol="
+                                             "TCP?Activate?Quit"},
+                       desktop.Options({"XDG_CONFIG_HOME=" + home + "/config",
+                                        "XDG_DATA_HOME=" + home + "/data",
+                                        "XDG_RUNTIME_DIR=" + home + "/runtime",
+                                        "QT_QPA_PLATFORM=xcb"}),
+                       s_host->Folder() + "/window.out");
+    ASSERT_TRUE(WaitFor([&] { return CountOf(ReadFile(log), "streaming") > before; }))
+        << s_host->ReadFile("window.out");
+    std::this_thread::sleep_for(1s);  // well into the stream
+    const std::string id = desktop.Xdotool({"search", "--sync", "--onlyvisible", "--name", "^NSLookUp"});
+    ASSERT_FALSE(id.empty());
+    const std::string shown = id.substr(0, id.find('\n'));
+    std::filesystem::create_directories(TARNWICK_SCREENSHOTS);
+    desktop.Screenshot(TARNWICK_SCREENSHOTS "/endless-zone-transfer.png");
+    ASSERT_TRUE(window.Running()) << "the run ended by itself";
+    desktop.Xdotool({"windowactivate", "--sync", shown});
+    desktop.Xdotool({"key", "--clearmodifiers", "Escape"});
+    const auto pressed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitFor([&] { return !window.Running(); }, 1s));
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 1100ms);
 }
 
 // Replies whose times no real answer has: the Time function and the keep-alive's time mode both
