@@ -17,6 +17,7 @@
 #include "platform/settings_store.h"
 #include "support/cli.h"
 #include "support/desktop.h"
+#include "support/echo_runs.h"
 #include "support/service_host.h"
 #include "support/text_files.h"
 
@@ -29,6 +30,21 @@ constexpr char kEndlessZone[] = "127.0.80.1";
 constexpr char kSntpAhead[] = "127.0.80.123";
 constexpr char kSntpBackwards[] = "127.0.80.124";
 constexpr char kNames[] = "127.0.80.53";
+// Addresses of the host, and between them one it has no route to.
+constexpr const char* kRouted[] = {"10.81.0.1", "10.81.0.2", "10.81.0.4", "10.81.0.5"};
+constexpr char kUnroutable[] = "10.81.0.3";
+
+// A port that accepts and says hello on every address of the host.
+constexpr char kListener[] = R"(import socket, threading
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("0.0.0.0", 4000))
+s.listen(16)
+while True:
+    c, _ = s.accept()
+    c.sendall(b"hello\r\n")
+    c.close()
+)";
 
 class HostileServers : public CServiceHostSuite<HostileServers> {
 public:
@@ -36,11 +52,17 @@ public:
         // The local host's name too, which the window looks up at the end of its start-up.
         char name[256] = {};
         gethostname(name, sizeof name - 1);
+        std::vector<std::string> addresses = {kEndlessZone, kSntpAhead, kSntpBackwards, kNames};
+        addresses.insert(addresses.end(), std::begin(kRouted), std::end(kRouted));
         auto host = std::make_unique<CServiceHost>(
-            "hostile", std::vector<std::string>{kEndlessZone, kSntpAhead, kSntpBackwards, kNames},
-            "127.0.0.1 " + std::string(name) + "\n");
+            "hostile", addresses,
+            "127.0.0.1 " + std::string(name) + "\n10.81.0.1 one\n10.81.0.2 two\n10.81.0.4 four\n"
+            "10.81.0.5 five\n");
         const bool ready =
-            host->Ok() &&
+            host->Ok() && host->Netns().Sysctl("net.ipv4.ping_group_range", "0 2147483647") &&
+            host->WriteFile("listener.py", kListener) &&
+            host->Start({"/usr/bin/python3", host->Folder() + "/listener.py"}, "listener.log",
+                        "0.0.0.0:4000") &&
             host->StartHostile({"axfr-endless", kEndlessZone, "53"}, "axfr.log", false) &&
             host->StartHostile({"sntp", kSntpAhead, "123", "ahead"}, "ahead.log", true) &&
             host->StartHostile({"sntp", kSntpBackwards, "123", "backwards"}, "backwards.log",
@@ -210,6 +232,46 @@ TEST_F(HostileServers, QueryIdsAreRandomEvenWithinOneSecond) {
                    std::chrono::steady_clock::now() - start)
                    .count()
             << " ms";
+    }
+}
+
+// An address in the middle of a range or an address file that this host has no route to: its
+// row tells the failed call, and the sweep and the port scan go on to the addresses after it,
+// one probe at a time and many at once.
+TEST_F(HostileServers, AnUnroutableAddressGetsItsRowAndTheWalkGoesOn) {
+    const std::string file = folders.Config() + "-addresses.txt";
+    WriteFile(file, "10.81.0.2\n10.81.0.3\n10.81.0.4\n");
+    const std::string sendto =
+        "The function 'sendto' returned error 10051 \\(Network is unreachable\\)";
+    const std::string connect =
+        "The function 'connect' returned error 10051 \\(Network is unreachable\\)";
+    for (const char* atOnce : {"1", "8"}) {
+        for (const std::string& set : {std::string("10.81.0.1 - 10.81.0.5"), file}) {
+            SCOPED_TRACE(set + ", " + atOnce + " at once");
+            const bool range = set != file;
+            const std::string more = "?Probes At Once=" + std::string(atOnce);
+            const CRunResult sweep =
+                Run({"NetScanner://" + set + "?Type Of Scan=Ping Addresses" + more});
+            EXPECT_EQ(sweep.status, 0) << sweep.err;
+            std::vector<std::string> rows = {"#\tAddress\tHost Name\tMsg Type\tTTL\tTime"};
+            if (range) rows.push_back("1\t10.81.0.1\tone\tEcho Reply\t64\t[0-9]+");
+            rows.push_back(std::to_string(rows.size()) + "\t10.81.0.2\ttwo\tEcho Reply\t64\t[0-9]+");
+            rows.push_back(std::to_string(rows.size()) + "\t10.81.0.3\t\t" + sendto + "\t\t");
+            rows.push_back(std::to_string(rows.size()) + "\t10.81.0.4\tfour\tEcho Reply\t64\t[0-9]+");
+            if (range) rows.push_back("5\t10.81.0.5\tfive\tEcho Reply\t64\t[0-9]+");
+            ExpectLines(Lines(sweep.out), rows);
+
+            const CRunResult scan = Run({"NetScanner://" + set +
+                                         "?Port Range=3999 - 4001?Type Of Scan=Scan Ports" + more});
+            EXPECT_EQ(scan.status, 0) << scan.err;
+            rows = {"#\tAddress\tHost Name\tPort\tProtocol\tService\tResponse Message"};
+            if (range) rows.push_back("1\t10.81.0.1\tone\t4000\t\t\thello<CR><LF>");
+            rows.push_back(std::to_string(rows.size()) + "\t10.81.0.2\ttwo\t4000\t\t\thello<CR><LF>");
+            rows.push_back(std::to_string(rows.size()) + "\t10.81.0.3\t\t3999\t\t\t" + connect);
+            rows.push_back(std::to_string(rows.size()) + "\t10.81.0.4\tfour\t4000\t\t\thello<CR><LF>");
+            if (range) rows.push_back("5\t10.81.0.5\tfive\t4000\t\t\thello<CR><LF>");
+            ExpectLines(Lines(scan.out), rows);
+        }
     }
 }
 

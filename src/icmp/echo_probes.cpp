@@ -90,7 +90,15 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
         Finish(slot, outcome);
         return true;
     }
-    if (sent == SOCKET_ERROR || static_cast<std::size_t>(sent) != length) {
+    if (sent == SOCKET_ERROR) {
+        CEchoOutcome outcome;
+        outcome.kind = CEchoOutcome::kUnsent;
+        outcome.call = "sendto";
+        outcome.error = WSAGetLastError();
+        Finish(slot, outcome);
+        return true;
+    }
+    if (static_cast<std::size_t>(sent) != length) {
         Fail(slot, 3, "sendto", WSAGetLastError());
         return true;
     }

@@ -183,11 +183,19 @@ void CICMPSocket::SendEcho() {
     m_sendTime = GetTickCount();
     const std::size_t length = family.build(
         request, m_identifier, static_cast<std::uint16_t>(m_sequence), m_sendTime, m_packetSize);
-    const int sent =
-        Sockets().SendTo(socket, request.data(), length, 0, m_peer.Get(), m_peer.Length());
+    auto send = [&] {
+        return Sockets().SendTo(socket, request.data(), length, 0, m_peer.Get(), m_peer.Length());
+    };
+    // The datagram socket reports an error that an earlier request met (a router's
+    // unreachable) on the next send, which then fails without sending: it is sent once more.
+    int sent = send();
+    if (sent == SOCKET_ERROR && WSAGetLastError() != WSAEMSGSIZE) sent = send();
     // Larger than the path takes without fragments (after a "Fragmentation needed"): the
     // request is lost, as a peer ping counts it, when its reply timer fires at once.
     m_tooLong = sent == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE;
+    if (!m_tooLong && sent == SOCKET_ERROR && m_mode == kPingRangeMode) {
+        return UnsentRow(m_peer, "sendto", WSAGetLastError());
+    }
     if (!m_tooLong && (sent == SOCKET_ERROR || static_cast<std::size_t>(sent) != length)) {
         FailCall(3, "sendto", WSAGetLastError());
         return;
@@ -321,6 +329,24 @@ void CICMPSocket::LostRequest(std::string_view why) {
     NextRequest();
 }
 
+// An address of the range that this host cannot send to (no route to it, a broadcast
+// address): its row says why, and the walk goes on. It is no answer and no lost request.
+void CICMPSocket::UnsentRow(const CSocketAddress& address, const char* call, int error) {
+    const int row = InsertRow();
+    const std::string text = FormatSocketErrorLine(call, error);
+    SetCell(row, "Address", address.Text());
+    SetCell(row, "Msg Type", text);
+    WriteLog(Format("#%d (%s): %s\r\n", m_sequence + 1, address.Text().c_str(), text.c_str()));
+    if (m_list) m_list->RowComplete(m_currentRow);
+    if (m_manyAtOnce) return NextRequest();
+    // The next address from the loop, after the pause: a range without a route must not nest
+    // one call an address.
+    if (!NextAddress()) return Cancel();
+    if (!StartTimer(kPauseTimer, static_cast<UINT>(std::max(m_delay, 0)))) {
+        FailText(6, "Cannot start a delay timer for ICMP");
+    }
+}
+
 void CICMPSocket::NextRequest() {
     if (!IsRunning()) return;
     if (m_manyAtOnce) {
@@ -434,6 +460,10 @@ std::string CICMPSocket::GetReportText() const {
     std::string text = MakeReportHeader(title) + ParameterBlock();
     for (int row = 0; m_list && row < m_list->RowCount(); ++row) {
         auto cell = [&](const char* heading) { return m_list->GetCell(row, heading); };
+        if (!cell("Address").empty() && cell("TTL").empty()) {  // an address not sent to
+            text += "#" + cell("#") + " (" + cell("Address") + "): " + cell("Msg Type") + "\r\n";
+            continue;
+        }
         text += "#" + cell("#") + " " + cell("Host Name") + " (" + cell("Address") +
                 "): " + cell("Msg Type") + ", ttl=" + cell("TTL") + ", " + cell("Time") + " ms\r\n";
     }
@@ -471,6 +501,12 @@ void CICMPSocket::OnEchoDecided(CEchoOutcome& outcome) {
     if (m_mode == kTraceRouteMode) m_currentTtl = outcome.target.ttl;
     if (outcome.kind == CEchoOutcome::kFailed) {
         return FailCall(outcome.failure, outcome.call.c_str(), outcome.error);
+    }
+    if (outcome.kind == CEchoOutcome::kUnsent) {
+        if (m_mode == kPingRangeMode) {
+            return UnsentRow(outcome.target.address, outcome.call.c_str(), outcome.error);
+        }
+        return FailCall(3, outcome.call.c_str(), outcome.error);
     }
     m_tooLong = outcome.kind == CEchoOutcome::kTooLong;
     if (outcome.kind != CEchoOutcome::kAnswered) return OnReplyTimeout();

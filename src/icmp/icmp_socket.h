@@ -25,7 +25,8 @@
 // may mix IPv4 and IPv6 addresses. The run keeps a socket per family (echo_sockets.h), the
 // second one opened when the first address of its family comes; a socket that cannot be
 // opened ends the run there, as the first one does (failure 10 and the socket error), with
-// the rows so far kept.
+// the rows so far kept. An address of the range that cannot be sent to (no route to it, a
+// broadcast address) gets a row with the failed call and the walk goes on.
 //
 // A run: set up, OpenTraceFile/OpenLogFile (the log then gets the parameter
 // block), Reset, Go; it ends in Cancel, which writes the statistics block to the
@@ -132,6 +133,7 @@ private:
     // A request without answer: its row (none in ping range) with the reason as the host name,
     // the statistics, then the next request.
     void LostRequest(std::string_view why);
+    void UnsentRow(const platform::CSocketAddress& address, const char* call, int error);
     void NextRequest();
     bool NextAddress();
     // The end of a row: its log line, the row told complete, the texts emptied.

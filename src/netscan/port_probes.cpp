@@ -95,7 +95,10 @@ bool CPortProbes::SendProbe(std::size_t slot) {
     Wait(slot, kAnswerWait);
     if (m_sockets.Connect(socket, peer.Get(), peer.Length()) != 0 &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
-        Fail(slot, "connect", WSAGetLastError());
+        CPortOutcome& outcome = OutcomeOf(slot);
+        outcome.call = "connect";
+        outcome.error = WSAGetLastError();
+        Finish(slot, CPortOutcome::kUnreachable);
     }
     return true;
 }
