@@ -68,7 +68,8 @@ public:
             host->StartHostile({"sntp", kSntpBackwards, "123", "backwards"}, "backwards.log",
                                true) &&
             host->StartHostile({"names", kNames, "53", host->Folder() + "/ids.txt"}, "names.log",
-                               true);
+                               true) &&
+            host->StartHostile({"tcp-log", "::", "79", "2,17,43"}, "connections.log", false);
         return ready ? std::move(host) : nullptr;
     }
 
@@ -272,6 +273,46 @@ TEST_F(HostileServers, AnUnroutableAddressGetsItsRowAndTheWalkGoesOn) {
             if (range) rows.push_back("5\t10.81.0.5\tfive\t4000\t\t\thello<CR><LF>");
             ExpectLines(Lines(scan.out), rows);
         }
+    }
+}
+
+// Texts that name no host and port: many colons that make no IPv6 address, a port that is a
+// number no TCP port has. Finger, WhoIs and Quote Of The Day refuse them with a message and
+// connect nowhere (where they once went to 0.0.0.1 port 2, or silently to the default port).
+TEST_F(HostileServers, HostTextsThatNameNoHostAndPortAreRefused) {
+    const std::string noIPv6 = "The host is written as an IPv6 address but is none\n";
+    const std::string badPort = "The port must be a number from 1 to 65535\n";
+    const struct {
+        const char* parameters;
+        const std::string& message;
+    } cases[] = {
+        {"Finger://1:2:3:4:5:6:7:8:9", noIPv6},
+        {"WhoIs://127.0.0.1:2:43?Query=x", noIPv6},
+        {"Quote Of The Day://[fd00:::1]:17", noIPv6},
+        {"Finger://[::1]:99999", badPort},
+        {"Finger://127.0.0.1:99999", badPort},
+        {"Finger://[::1]:4294967375", badPort},  // 2^32 + 79
+        {"WhoIs://127.0.0.1:0?Query=x", badPort},
+        {"Quote Of The Day://127.0.0.1:-17", badPort},
+    };
+    const std::string log = s_host->Folder() + "/connections.log";
+    for (const auto& c : cases) {
+        const CRunResult run = Run({c.parameters});
+        EXPECT_EQ(run.status, 1) << c.parameters;
+        EXPECT_EQ(run.err, c.message) << c.parameters;
+        EXPECT_EQ(run.out, "") << c.parameters;
+    }
+    EXPECT_EQ(CountOf(ReadFile(log), "connected"), 0) << ReadFile(log);
+    // What is well formed still goes through, to the port given and to the default one.
+    for (const char* parameters : {"Finger://127.0.0.1:2", "Finger://[::1]", "WhoIs://[::1]:17"}) {
+        const CRunResult run = Run({parameters});
+        EXPECT_EQ(run.status, 0) << parameters << run.err;
+        EXPECT_EQ(run.out, "hello\n") << parameters;
+    }
+    EXPECT_TRUE(WaitFor([&] { return CountOf(ReadFile(log), "connected") == 3; }))
+        << ReadFile(log);
+    for (const char* port : {"connected 2\n", "connected 79\n", "connected 17\n"}) {
+        EXPECT_EQ(CountOf(ReadFile(log), port), 1) << port;
     }
 }
 

@@ -44,12 +44,13 @@ void CTCPQueryGroup::Finger() {
     m_host.SetCurrentFunction(IFunctionHost::kFinger);
     m_fingerPage.OnStore();
     CFingerPage::CValues& fields = m_fingerPage.Fields();
-    if (!HostEntered(m_host, fields.host)) return;
+    const CHostPort target = SplitHostPort(fields.host, kFingerPort);
+    if (!HostEntered(m_host, fields.host) || !HostPortValid(target)) return;
     std::string item = fields.query.empty() ? fields.host : fields.query + "@" + fields.host;
     m_fingerPage.RecentList().Add(item);
     m_fingerPage.OnShow();
     m_host.BeginFunction();
-    Start(m_finger, IFunctionHost::kFinger, "Finger", SplitHostPort(fields.host, kFingerPort),
+    Start(m_finger, IFunctionHost::kFinger, "Finger", target,
           (fields.verbose ? "/W " : "") + fields.query,
           m_host.Settings().GetText("Finger", "FireWall"), fields.clearOutput);
 }
@@ -59,12 +60,13 @@ void CTCPQueryGroup::WhoIs() {
     m_host.SetCurrentFunction(IFunctionHost::kWhoIs);
     m_whoIsPage.OnStore();
     CWhoIsPage::CValues& fields = m_whoIsPage.Fields();
-    if (!HostEntered(m_host, fields.host)) return;
+    const CHostPort target = SplitHostPort(fields.host, kWhoIsPort);
+    if (!HostEntered(m_host, fields.host) || !HostPortValid(target)) return;
     m_whoIsPage.RecentHosts().Add(fields.host);
     m_whoIsPage.RecentQueries().Add(fields.query);
     m_whoIsPage.OnShow();
     m_host.BeginFunction();
-    Start(m_whoIs, IFunctionHost::kWhoIs, "WhoIs", SplitHostPort(fields.host, kWhoIsPort),
+    Start(m_whoIs, IFunctionHost::kWhoIs, "WhoIs", target,
           fields.query, m_host.Settings().GetText("WhoIs", "FireWall"), fields.clearOutput);
 }
 
@@ -73,12 +75,20 @@ void CTCPQueryGroup::QuoteOfDay() {
     m_host.SetCurrentFunction(IFunctionHost::kQuoteOfDay);
     m_quoteOfDayPage.OnStore();
     CQuoteOfDayPage::CValues& fields = m_quoteOfDayPage.Fields();
-    if (!HostEntered(m_host, fields.host)) return;
+    const CHostPort target = SplitHostPort(fields.host, kQuoteOfDayPort);
+    if (!HostEntered(m_host, fields.host) || !HostPortValid(target)) return;
     m_quoteOfDayPage.RecentList().Add(fields.host);
     m_quoteOfDayPage.OnShow();
     m_host.BeginFunction();
-    Start(m_quoteOfDay, IFunctionHost::kQuoteOfDay, "QuoteOfDay",
-          SplitHostPort(fields.host, kQuoteOfDayPort), "", "", fields.clearOutput);
+    Start(m_quoteOfDay, IFunctionHost::kQuoteOfDay, "QuoteOfDay", target, "", "",
+          fields.clearOutput);
+}
+
+bool CTCPQueryGroup::HostPortValid(const CHostPort& target) {
+    if (target.error == CHostPort::kNone) return true;
+    // Refused before anything is looked up or connected, as a mistyped address is.
+    RefuseLaunch(m_host, ErrorText(target.error));
+    return false;
 }
 
 void CTCPQueryGroup::Start(CTCPSocket& engine, int function, const char* title,

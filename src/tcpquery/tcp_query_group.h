@@ -59,6 +59,8 @@ public:
     void QuoteOfDay();
 
 private:
+    // False, with the message, for a host text that names no host and port (host_port.h).
+    bool HostPortValid(const CHostPort& target);
     // Hands the engine its outputs and parameters, opens its files, then Reset and Go.
     void Start(CTCPSocket& engine, int function, const char* title, const CHostPort& target,
                std::string request, std::string firewall, bool clearOutput);

@@ -7,6 +7,9 @@
                 fast as the client takes it, so the client's socket never runs dry
   sntp KIND     SNTP server whose reply lies: "ahead" puts its transmit time five years
                 after its receive time, "backwards" one second before it
+  tcp-log MORE   TCP server (ADDRESS "::" takes IPv4 too) on PORT and the comma-separated
+                ports MORE: it says "hello" and writes "connected PORT" to its output for every
+                connection
   names FILE    UDP name server: writes the ID of every query it sees to FILE (one a
                 line) and answers a PTR query of a.b.c.N with the name of table NAMES for
                 N (hostile bytes among them), or "host-N.test"
@@ -87,6 +90,31 @@ def axfr_endless(address, port):
         threading.Thread(target=serve, args=(connection,), daemon=True).start()
 
 
+def tcp_log(address, ports):
+    def serve(listener, port):
+        while True:
+            connection, _ = listener.accept()
+            print("connected %d" % port, flush=True)
+            try:
+                connection.sendall(b"hello\r\n")
+            except OSError:
+                pass
+            connection.close()
+
+    threads = []
+    for port in ports:
+        listener = socket.socket(socket.AF_INET6, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
+        listener.bind((address, port))
+        listener.listen(16)
+        threads.append(threading.Thread(target=serve, args=(listener, port), daemon=True))
+    for thread in threads:
+        thread.start()
+    print("ready", flush=True)
+    threading.Event().wait()
+
+
 def udp_socket(address, port):
     family = socket.AF_INET6 if ":" in address else socket.AF_INET
     sock = socket.socket(family, socket.SOCK_DGRAM)
@@ -150,6 +178,8 @@ def main():
     mode, address, port = sys.argv[1], sys.argv[2], int(sys.argv[3])
     if mode == "axfr-endless":
         axfr_endless(address, port)
+    elif mode == "tcp-log":
+        tcp_log(address, [port] + [int(p) for p in sys.argv[4].split(",") if p])
     elif mode == "sntp":
         sntp(address, port, sys.argv[4])
     elif mode == "names":

@@ -72,7 +72,10 @@ bool CServiceHost::StartHostile(const std::vector<std::string>& arguments,
     std::vector<std::string> argv = {"/usr/bin/python3", TARNWICK_TESTS_DIR "/support/hostile_servers.py"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const std::string& address = arguments.at(1);
-    const std::string shown = address.find(':') != std::string::npos ? "[" + address + "]" : address;
+    // ss shows a socket of both families as "*".
+    const std::string shown = address == "::"                        ? "*"
+                              : address.find(':') != std::string::npos ? "[" + address + "]"
+                                                                       : address;
     return Start(argv, logName, shown + ":" + arguments.at(2), udp);
 }
 
