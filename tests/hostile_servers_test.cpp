@@ -70,7 +70,20 @@ public:
             host->StartHostile({"names", kNames, "53", host->Folder() + "/ids.txt"}, "names.log",
                                true) &&
             host->StartHostile({"tcp-log", "::", "79", "2,17,43"}, "connections.log", false);
-        return ready ? std::move(host) : nullptr;
+        // A box on the path that answers every echo request from its own address: the
+        // addresses behind it are its loopback's, which its kernel does not answer.
+        s_box = std::make_unique<CNetns>("box");
+        const bool boxReady =
+            ready && s_box->Ok() && host->Netns().Link("10.83.9.1/24", *s_box, "10.83.9.2/24") &&
+            s_box->Exec("ip addr add 10.83.0.1/32 dev lo && ip addr add 10.83.0.2/32 dev lo && "
+                        "ip addr add 10.83.0.3/32 dev lo") &&
+            s_box->Sysctl("net.ipv4.icmp_echo_ignore_all", "1") &&
+            host->Netns().Exec("ip route add 10.83.0.0/24 via 10.83.9.2");
+        return boxReady ? std::move(host) : nullptr;
+    }
+    static void TearDownTestSuite() {
+        CServiceHostSuite::TearDownTestSuite();
+        s_box.reset();
     }
 
 protected:
@@ -117,6 +130,7 @@ protected:
     }
 
     int m_traces = 0;
+    static inline std::unique_ptr<CNetns> s_box;
 };
 
 // The size of a file; 0 when there is none.
@@ -314,6 +328,51 @@ TEST_F(HostileServers, HostTextsThatNameNoHostAndPortAreRefused) {
     for (const char* port : {"connected 2\n", "connected 79\n", "connected 17\n"}) {
         EXPECT_EQ(CountOf(ReadFile(log), port), 1) << port;
     }
+}
+
+// A box on the path answers every echo request with an echo reply from its own address. Such
+// a reply is not the target's: Ping shows it marked "(DIFFERENT ADDRESS!)" and counts no answer
+// (nor does the keep-alive); the sweep lists each target it asked with the sender after it, and
+// neither names it nor writes it to the hosts file. A reply from the address asked counts.
+TEST_F(HostileServers, EchoRepliesFromAnotherAddressAreNotTheTargetsAnswer) {
+    const std::string responderLog = folders.Config() + "-responder.log";
+    CBackground responder({"/usr/bin/python3", TARNWICK_TESTS_DIR "/icmp_responder.py",
+                           "--lifetime", "120"},
+                          s_box->Options(), responderLog);
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(responderLog).starts_with("ready"); }));
+    const std::string hosts = folders.Config() + "-sweep.hosts";
+    Settings([&](platform::CSettingsStore& settings) {
+        settings.SetNumber("NetScanner", "Generate Hosts File", 1);
+        settings.SetText("NetScanner", "Hosts File", hosts);
+    });
+    for (const char* atOnce : {"1", "8"}) {
+        SCOPED_TRACE(std::string(atOnce) + " at once");
+        const CRunResult sweep = Run({"NetScanner://10.83.0.1 - 10.83.0.3?Type Of Scan=Ping "
+                                      "Addresses?Probes At Once=" + std::string(atOnce)});
+        EXPECT_EQ(sweep.status, 0) << sweep.err;
+        ExpectLines(sweep.out, {"#\tAddress\tHost Name\tMsg Type\tTTL\tTime",
+                                "1\t10.83.0.1\t\tEcho Reply \\[<- 10.83.9.2\\]\t64\t[0-9]+",
+                                "2\t10.83.0.2\t\tEcho Reply \\[<- 10.83.9.2\\]\t64\t[0-9]+",
+                                "3\t10.83.0.3\t\tEcho Reply \\[<- 10.83.9.2\\]\t64\t[0-9]+"});
+        EXPECT_EQ(ReadFile(hosts).find("10.83."), std::string::npos) << ReadFile(hosts);
+    }
+    const CRunResult ping = Run({"Ping://10.83.0.1?Packets=2?Timeout=1"});
+    ExpectLines(ping.out, {"#\tAddress\tHost Name\tMsg Type\tTTL\tTime",
+                           "1\t10.83.9.2\t.*\tEcho Reply \\(DIFFERENT ADDRESS!\\)\t64\t[0-9]+",
+                           "2\t10.83.9.2\t.*\tEcho Reply \\(DIFFERENT ADDRESS!\\)\t64\t[0-9]+",
+                           "Out 2, in 0, loss 100%, .*"});
+    Settings([](platform::CSettingsStore& settings) {
+        settings.SetNumber("Keep Alive", "Keep Alive", 1);
+        settings.SetNumber("Keep Alive", "Only When RAS Is Active", 0);
+        settings.SetNumber("Keep Alive", "Protocol", 0);
+        settings.SetText("Keep Alive", "Ping Host", "10.83.0.1");
+    });
+    EXPECT_EQ(Run({"--keep-alive"}).out, "Keep alive: error code 10060, light error\n");
+    const CRunResult own = Run({"Ping://10.83.9.2?Packets=2?Timeout=1"});
+    EXPECT_EQ(own.status, 0) << own.err;
+    ExpectLines(own.out, {"#\tAddress\tHost Name\tMsg Type\tTTL\tTime",
+                          "1\t10.83.9.2\t.*\tEcho Reply\t64\t[0-9]+",
+                          "2\t10.83.9.2\t.*\tEcho Reply\t64\t[0-9]+", "Out 2, in 2, loss 0%, .*"});
 }
 
 }  // namespace

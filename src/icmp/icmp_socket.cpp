@@ -248,28 +248,38 @@ void CICMPSocket::ProcessReply(const CEchoFamily& family, std::span<const std::u
         return;
     }
     StopTimer(kReplyTimer);
-    ShowAnswer(*answer, m_family->roundTrip(datagram, GetTickCount(), m_sendTime));
+    ShowAnswer(*answer, m_peer, m_family->roundTrip(datagram, GetTickCount(), m_sendTime));
 }
 
-void CICMPSocket::ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripMs) {
+void CICMPSocket::ShowAnswer(const CEchoAnswer& answer, const CSocketAddress& target,
+                             std::uint32_t roundTripMs) {
     if (m_mode == kPingRangeMode && !answer.echoReply) {
         --m_sequence;
         NextRequest();
         return;
     }
+    // An echo reply from another address than the target's is not the target's answer (a box
+    // on the path that answers every request): shown as such and never counted as one. The
+    // range lists the target it asked, with the sender after it, and names neither.
+    const bool foreign = answer.echoReply && (answer.source.IPv4() != target.IPv4() ||
+                                              answer.source.IPv6Bytes() != target.IPv6Bytes());
+    const bool range = m_mode == kPingRangeMode;
     const int row = InsertRow();
-    m_addressText = answer.source.Text();
+    m_addressText = (foreign && range ? target : answer.source).Text();
     m_messageText = answer.text;
+    if (foreign) {
+        m_messageText += range ? " [<- " + answer.source.Text() + "]" : " (DIFFERENT ADDRESS!)";
+    }
     m_lastTtl = answer.ttl;
     m_lastTime = static_cast<int>(roundTripMs);
     SetCell(row, "Address", m_addressText);
     SetCell(row, "Msg Type", m_messageText);
     SetCell(row, "TTL", std::to_string(m_lastTtl));
     SetCell(row, "Time", std::to_string(m_lastTime));
-    m_figures.Add(m_lastTime);
+    if (!foreign) m_figures.Add(m_lastTime);
     ShowStatistics();
-    if (m_mode == kTraceRouteMode && answer.echoReply) m_currentTtl = m_lastHop;
-    if (m_resolveAddresses) {
+    if (m_mode == kTraceRouteMode && answer.echoReply && !foreign) m_currentTtl = m_lastHop;
+    if (m_resolveAddresses && !(foreign && range)) {
         ShowStatus("Resolving " + m_addressText);
         if (StartGetHostByAddr(answer.source)) return;
         m_hostNameText = "Unavailable";
@@ -512,6 +522,7 @@ void CICMPSocket::OnEchoDecided(CEchoOutcome& outcome) {
     if (outcome.kind != CEchoOutcome::kAnswered) return OnReplyTimeout();
     const CEchoFamily& family = EchoFamilyOf(outcome.target.address);
     ShowAnswer(family.read(outcome.datagram, outcome.from).value_or(CEchoAnswer{}),
+               outcome.target.address,
                outcome.roundTripMs);
 }
 

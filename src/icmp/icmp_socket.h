@@ -28,6 +28,10 @@
 // the rows so far kept. An address of the range that cannot be sent to (no route to it, a
 // broadcast address) gets a row with the failed call and the walk goes on.
 //
+// Answers are matched by identifier and sequence; an echo reply whose sender is not the
+// target is shown with the sender marked (ping: "(DIFFERENT ADDRESS!)" after the message; the
+// range: the target's row with "[<- sender]") and never counts as an answer or a live host.
+//
 // A run: set up, OpenTraceFile/OpenLogFile (the log then gets the parameter
 // block), Reset, Go; it ends in Cancel, which writes the statistics block to the
 // log, releases the socket, timers, look-up and files and calls OnFinished.
@@ -123,7 +127,9 @@ private:
     void ProcessReply(const CEchoFamily& family, std::span<const std::uint8_t> datagram,
                       const platform::CSocketAddress& from);
     // The row of an answer to the current request.
-    void ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripMs);
+    // The row of an answer to a request to the target.
+    void ShowAnswer(const CEchoAnswer& answer, const platform::CSocketAddress& target,
+                    std::uint32_t roundTripMs);
     void StartProbes();
     bool NextEchoTarget(CEchoTarget& target) override;
     void OnEchoDecided(CEchoOutcome& outcome) override;
