@@ -54,10 +54,11 @@ public:
         gethostname(name, sizeof name - 1);
         std::vector<std::string> addresses = {kEndlessZone, kSntpAhead, kSntpBackwards, kNames};
         addresses.insert(addresses.end(), std::begin(kRouted), std::end(kRouted));
-        auto host = std::make_unique<CServiceHost>(
-            "hostile", addresses,
-            "127.0.0.1 " + std::string(name) + "\n10.81.0.1 one\n10.81.0.2 two\n10.81.0.4 four\n"
-            "10.81.0.5 five\n");
+        auto host =
+            std::make_unique<CServiceHost>("hostile", addresses,
+                                           "127.0.0.1 " + std::string(name) +
+                                               "\n10.81.0.1 one\n10.81.0.2 two\n10.81.0.4 four\n"
+                                               "10.81.0.5 five\n");
         const bool ready =
             host->Ok() && host->Netns().Sysctl("net.ipv4.ping_group_range", "0 2147483647") &&
             host->WriteFile("listener.py", kListener) &&
@@ -74,11 +75,16 @@ public:
         // addresses behind it are its loopback's, which its kernel does not answer.
         s_box = std::make_unique<CNetns>("box");
         const bool boxReady =
-            ready && s_box->Ok() && host->Netns().Link("10.83.9.1/24", *s_box, "10.83.9.2/24") &&
-            s_box->Exec("ip addr add 10.83.0.1/32 dev lo && ip addr add 10.83.0.2/32 dev lo && "
-                        "ip addr add 10.83.0.3/32 dev lo") &&
+            ready && s_box->Ok() &&
+            host->Netns().Link("10.83.9.1/24,fd00:83:9::1/64", *s_box,
+                               "10.83.9.2/24,fd00:83:9::2/64") &&
+            s_box->AddAddress("10.83.0.1/32,10.83.0.2/32,10.83.0.3/32,10.83.0.4/32,fd00:83::4/128",
+                              "lo") &&
             s_box->Sysctl("net.ipv4.icmp_echo_ignore_all", "1") &&
-            host->Netns().Exec("ip route add 10.83.0.0/24 via 10.83.9.2");
+            s_box->Sysctl("net.ipv6.icmp.echo_ignore_all", "1") &&
+            host->Netns().Exec(
+                "ip route add 10.83.0.0/24 via 10.83.9.2 && "
+                "ip -6 route add fd00:83::/64 via fd00:83:9::2");
         return boxReady ? std::move(host) : nullptr;
     }
     static void TearDownTestSuite() {
@@ -104,13 +110,19 @@ protected:
                                    std::string& clockCalls) {
         // Beside the settings folder, where nobody may write.
         const std::string trace = folders.Config() + "-clock-" + std::to_string(++m_traces);
-        std::vector<std::string> argv = {"strace",         "-f",
-                                         "-qq",            "-o",
-                                         trace,            "-e",
-                                         "trace=clock_settime", "-e",
+        std::vector<std::string> argv = {"strace",
+                                         "-f",
+                                         "-qq",
+                                         "-o",
+                                         trace,
+                                         "-e",
+                                         "trace=clock_settime",
+                                         "-e",
                                          "inject=clock_settime:error=EPERM",
-                                         TARNWICK_CLI,     "--config-dir",
-                                         folders.Config(), "--data-dir",
+                                         TARNWICK_CLI,
+                                         "--config-dir",
+                                         folders.Config(),
+                                         "--data-dir",
                                          folders.Data()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         CRunOptions options = s_host->Netns().Options();
@@ -135,7 +147,7 @@ protected:
 
 // The size of a file; 0 when there is none.
 off_t FileSize(const std::string& path) {
-    struct stat status{};
+    struct stat status {};
     return stat(path.c_str(), &status) == 0 ? status.st_size : 0;
 }
 
@@ -144,10 +156,10 @@ off_t FileSize(const std::string& path) {
 TEST_F(HostileServers, AnEndlessZoneTransferStopsAtTheFirstSignal) {
     for (const int signal : {SIGINT, SIGTERM}) {
         const std::string name = "endless-" + std::to_string(signal) + ".out";
-        auto cli = s_host->StartCli(
-            folders, {"NSLookUp://" + std::string(kEndlessZone) +
-                      "?Query=endless.test?Type Of Search=AXFR?Protocol=TCP"},
-            name);
+        auto cli = s_host->StartCli(folders,
+                                    {"NSLookUp://" + std::string(kEndlessZone) +
+                                     "?Query=endless.test?Type Of Search=AXFR?Protocol=TCP"},
+                                    name);
         const std::string output = s_host->Folder() + "/" + name;
         ASSERT_TRUE(WaitFor([&] { return FileSize(output) > 1000000; }))
             << signal << ReadFile(output).substr(0, 2000) << s_host->ReadFile("axfr.log");
@@ -170,21 +182,22 @@ TEST_F(HostileServers, EscEndsTheWindowsEndlessZoneTransfer) {
     std::filesystem::create_directories(home + "/config/Quorvane");
     std::filesystem::create_directories(home + "/runtime");
     std::filesystem::permissions(home + "/runtime", std::filesystem::perms::owner_all);
-    WriteFile(home + "/config/Quorvane/Tarnwick.conf", "[Tip Of The Day]\nShow At StartUp=dword:0\n");
+    WriteFile(home + "/config/Quorvane/Tarnwick.conf",
+              "[Tip Of The Day]\nShow At StartUp=dword:0\n");
     const std::string log = s_host->Folder() + "/axfr.log";
     const int before = CountOf(ReadFile(log), "streaming");
-    CBackground window({TARNWICK_WINDOW, "NSLookUp://" + std::string(kEndlessZone) +
-                                             "?Query=endless.test?Type Of Search=AXFR?Protocol="
-                                             "TCP?Activate?Quit"},
-                       desktop.Options({"XDG_CONFIG_HOME=" + home + "/config",
-                                        "XDG_DATA_HOME=" + home + "/data",
-                                        "XDG_RUNTIME_DIR=" + home + "/runtime",
-                                        "QT_QPA_PLATFORM=xcb"}),
-                       s_host->Folder() + "/window.out");
+    CBackground window(
+        {TARNWICK_WINDOW, "NSLookUp://" + std::string(kEndlessZone) +
+                              "?Query=endless.test?Type Of Search=AXFR?Protocol="
+                              "TCP?Activate?Quit"},
+        desktop.Options({"XDG_CONFIG_HOME=" + home + "/config", "XDG_DATA_HOME=" + home + "/data",
+                         "XDG_RUNTIME_DIR=" + home + "/runtime", "QT_QPA_PLATFORM=xcb"}),
+        s_host->Folder() + "/window.out");
     ASSERT_TRUE(WaitFor([&] { return CountOf(ReadFile(log), "streaming") > before; }))
         << s_host->ReadFile("window.out");
     std::this_thread::sleep_for(1s);  // well into the stream
-    const std::string id = desktop.Xdotool({"search", "--sync", "--onlyvisible", "--name", "^NSLookUp"});
+    const std::string id =
+        desktop.Xdotool({"search", "--sync", "--onlyvisible", "--name", "^NSLookUp"});
     ASSERT_FALSE(id.empty());
     const std::string shown = id.substr(0, id.find('\n'));
     std::filesystem::create_directories(TARNWICK_SCREENSHOTS);
@@ -241,12 +254,11 @@ TEST_F(HostileServers, QueryIdsAreRandomEvenWithinOneSecond) {
         const std::vector<std::string> seen = Lines(ReadFile(ids));
         EXPECT_GE(seen.size(), 1000u) << atOnce;
         const std::set<std::string> different(seen.begin(), seen.end());
-        EXPECT_GE(different.size(), 990u)
-            << atOnce << " at once, "
-            << std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now() - start)
-                   .count()
-            << " ms";
+        EXPECT_GE(different.size(), 990u) << atOnce << " at once, "
+                                          << std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::steady_clock::now() - start)
+                                                 .count()
+                                          << " ms";
     }
 }
 
@@ -270,20 +282,24 @@ TEST_F(HostileServers, AnUnroutableAddressGetsItsRowAndTheWalkGoesOn) {
             EXPECT_EQ(sweep.status, 0) << sweep.err;
             std::vector<std::string> rows = {"#\tAddress\tHost Name\tMsg Type\tTTL\tTime"};
             if (range) rows.push_back("1\t10.81.0.1\tone\tEcho Reply\t64\t[0-9]+");
-            rows.push_back(std::to_string(rows.size()) + "\t10.81.0.2\ttwo\tEcho Reply\t64\t[0-9]+");
+            rows.push_back(std::to_string(rows.size()) +
+                           "\t10.81.0.2\ttwo\tEcho Reply\t64\t[0-9]+");
             rows.push_back(std::to_string(rows.size()) + "\t10.81.0.3\t\t" + sendto + "\t\t");
-            rows.push_back(std::to_string(rows.size()) + "\t10.81.0.4\tfour\tEcho Reply\t64\t[0-9]+");
+            rows.push_back(std::to_string(rows.size()) +
+                           "\t10.81.0.4\tfour\tEcho Reply\t64\t[0-9]+");
             if (range) rows.push_back("5\t10.81.0.5\tfive\tEcho Reply\t64\t[0-9]+");
             ExpectLines(Lines(sweep.out), rows);
 
-            const CRunResult scan = Run({"NetScanner://" + set +
-                                         "?Port Range=3999 - 4001?Type Of Scan=Scan Ports" + more});
+            const CRunResult scan = Run(
+                {"NetScanner://" + set + "?Port Range=3999 - 4001?Type Of Scan=Scan Ports" + more});
             EXPECT_EQ(scan.status, 0) << scan.err;
             rows = {"#\tAddress\tHost Name\tPort\tProtocol\tService\tResponse Message"};
             if (range) rows.push_back("1\t10.81.0.1\tone\t4000\t\t\thello<CR><LF>");
-            rows.push_back(std::to_string(rows.size()) + "\t10.81.0.2\ttwo\t4000\t\t\thello<CR><LF>");
+            rows.push_back(std::to_string(rows.size()) +
+                           "\t10.81.0.2\ttwo\t4000\t\t\thello<CR><LF>");
             rows.push_back(std::to_string(rows.size()) + "\t10.81.0.3\t\t3999\t\t\t" + connect);
-            rows.push_back(std::to_string(rows.size()) + "\t10.81.0.4\tfour\t4000\t\t\thello<CR><LF>");
+            rows.push_back(std::to_string(rows.size()) +
+                           "\t10.81.0.4\tfour\t4000\t\t\thello<CR><LF>");
             if (range) rows.push_back("5\t10.81.0.5\tfive\t4000\t\t\thello<CR><LF>");
             ExpectLines(Lines(scan.out), rows);
         }
@@ -323,8 +339,7 @@ TEST_F(HostileServers, HostTextsThatNameNoHostAndPortAreRefused) {
         EXPECT_EQ(run.status, 0) << parameters << run.err;
         EXPECT_EQ(run.out, "hello\n") << parameters;
     }
-    EXPECT_TRUE(WaitFor([&] { return CountOf(ReadFile(log), "connected") == 3; }))
-        << ReadFile(log);
+    EXPECT_TRUE(WaitFor([&] { return CountOf(ReadFile(log), "connected") == 3; })) << ReadFile(log);
     for (const char* port : {"connected 2\n", "connected 79\n", "connected 17\n"}) {
         EXPECT_EQ(CountOf(ReadFile(log), port), 1) << port;
     }
@@ -336,9 +351,9 @@ TEST_F(HostileServers, HostTextsThatNameNoHostAndPortAreRefused) {
 // neither names it nor writes it to the hosts file. A reply from the address asked counts.
 TEST_F(HostileServers, EchoRepliesFromAnotherAddressAreNotTheTargetsAnswer) {
     const std::string responderLog = folders.Config() + "-responder.log";
-    CBackground responder({"/usr/bin/python3", TARNWICK_TESTS_DIR "/icmp_responder.py",
-                           "--lifetime", "120"},
-                          s_box->Options(), responderLog);
+    CBackground responder(
+        {"/usr/bin/python3", TARNWICK_TESTS_DIR "/icmp_responder.py", "--lifetime", "120"},
+        s_box->Options(), responderLog);
     ASSERT_TRUE(WaitFor([&] { return ReadFile(responderLog).starts_with("ready"); }));
     const std::string hosts = folders.Config() + "-sweep.hosts";
     Settings([&](platform::CSettingsStore& settings) {
@@ -347,8 +362,10 @@ TEST_F(HostileServers, EchoRepliesFromAnotherAddressAreNotTheTargetsAnswer) {
     });
     for (const char* atOnce : {"1", "8"}) {
         SCOPED_TRACE(std::string(atOnce) + " at once");
-        const CRunResult sweep = Run({"NetScanner://10.83.0.1 - 10.83.0.3?Type Of Scan=Ping "
-                                      "Addresses?Probes At Once=" + std::string(atOnce)});
+        const CRunResult sweep =
+            Run({"NetScanner://10.83.0.1 - 10.83.0.3?Type Of Scan=Ping "
+                 "Addresses?Probes At Once=" +
+                 std::string(atOnce)});
         EXPECT_EQ(sweep.status, 0) << sweep.err;
         ExpectLines(sweep.out, {"#\tAddress\tHost Name\tMsg Type\tTTL\tTime",
                                 "1\t10.83.0.1\t\tEcho Reply \\[<- 10.83.9.2\\]\t64\t[0-9]+",
@@ -373,6 +390,43 @@ TEST_F(HostileServers, EchoRepliesFromAnotherAddressAreNotTheTargetsAnswer) {
     ExpectLines(own.out, {"#\tAddress\tHost Name\tMsg Type\tTTL\tTime",
                           "1\t10.83.9.2\t.*\tEcho Reply\t64\t[0-9]+",
                           "2\t10.83.9.2\t.*\tEcho Reply\t64\t[0-9]+", "Out 2, in 2, loss 0%, .*"});
+}
+
+// A router's time exceeded quotes the request as it left: over IPv4 with the header's options,
+// over IPv6 (a request above the path's size leaves in fragments) with a Fragment header
+// between the quoted IPv6 header and the echo request. TraceRoute finds the request behind them
+// and lists the router, with the raw socket (root) and the datagram socket (nobody).
+TEST_F(HostileServers, TraceRouteFindsTheRequestBehindQuotedOptionsAndFragments) {
+    const std::string log = folders.Config() + "-quote.log";
+    CBackground router({"/usr/bin/python3", TARNWICK_TESTS_DIR "/support/hostile_servers.py",
+                        "quote", "10.83.0.4", "0", "fd00:83::4"},
+                       s_box->Options(), log);
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(log).starts_with("ready"); })) << ReadFile(log);
+    const struct {
+        const char* target;
+        const char* row;
+    } cases[] = {
+        {"10.83.0.4", "1\t10.83.9.2\t.*\tTTL Exceeded\t64\t[0-9]+"},
+        {"fd00:83::4", "1\tfd00:83:9::2\t.*\tHop Limit Exceeded\t64\t[0-9]+"},
+    };
+    for (const CEchoUser& user : kEchoUsers) {
+        for (const auto& c : cases) {
+            for (const char* atOnce : {"1", "16"}) {
+                SCOPED_TRACE(std::string(c.target) + " as " + user.name + ", " + atOnce +
+                             " at once");
+                CRunOptions options = s_host->Netns().Options();
+                options.asNobody = user.asNobody;
+                const CRunResult run = testsupport::RunCli(
+                    folders,
+                    {"TraceRoute://" + std::string(c.target) +
+                     "?Start With Hop=1?End With Hop=1?Timeout=2?Probes At Once=" + atOnce},
+                    options);
+                EXPECT_EQ(run.status, 0) << run.err;
+                ExpectLines(run.out, {"#\tAddress\tHost Name\tMsg Type\tTTL\tTime", c.row,
+                                      "Out 1, in 1, loss 0%, .*"});
+            }
+        }
+    }
 }
 
 }  // namespace

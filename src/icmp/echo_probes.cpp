@@ -20,7 +20,8 @@ std::array<std::uint16_t, 2> CandidateSequences(std::span<const std::uint8_t> da
         if (datagram.size() < offset + 2) return 0;
         return static_cast<std::uint16_t>(datagram[offset] | datagram[offset + 1] << 8);
     };
-    return {at(family.sequenceAt), at(family.quotedSequenceAt)};
+    const std::optional<std::size_t> quoted = family.quotedRequestAt(datagram);
+    return {at(family.sequenceAt), quoted ? at(*quoted + 6) : std::uint16_t{0}};
 }
 
 }  // namespace

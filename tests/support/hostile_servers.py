@@ -10,12 +10,18 @@
   tcp-log MORE   TCP server (ADDRESS "::" takes IPv4 too) on PORT and the comma-separated
                 ports MORE: it says "hello" and writes "connected PORT" to its output for every
                 connection
+  quote ADDRESS6  router that answers every echo request to ADDRESS (IPv4) or ADDRESS6 with
+                a time exceeded from its own address whose quote is as a router gives it for a
+                request with IP options or a first fragment: the quoted IPv4 header carries 4
+                bytes of options, the quoted IPv6 header is followed by a Fragment header.
+                PORT is not used; it needs root (raw sockets)
   names FILE    UDP name server: writes the ID of every query it sees to FILE (one a
                 line) and answers a PTR query of a.b.c.N with the name of table NAMES for
                 N (hostile bytes among them), or "host-N.test"
 
 It prints "ready" once it listens and serves until it is ended."""
 
+import select
 import socket
 import struct
 import sys
@@ -115,6 +121,49 @@ def tcp_log(address, ports):
     threading.Event().wait()
 
 
+def checksum(data):
+    if len(data) % 2:
+        data += b"\0"
+    total = sum(struct.unpack("!%dH" % (len(data) // 2), data))
+    while total >> 16:
+        total = (total & 0xFFFF) + (total >> 16)
+    return ~total & 0xFFFF
+
+
+def quote(address, address6):
+    s4 = socket.socket(socket.AF_INET, socket.SOCK_RAW, socket.IPPROTO_ICMP)
+    s6 = socket.socket(socket.AF_INET6, socket.SOCK_RAW, socket.IPPROTO_ICMPV6)
+    target4 = socket.inet_aton(address)
+    target6 = socket.inet_pton(socket.AF_INET6, address6)
+    print("ready", flush=True)
+    ident = 0
+    while True:
+        readable, _, _ = select.select([s4, s6], [], [])
+        if s4 in readable:
+            packet, (sender, _) = s4.recvfrom(65535)
+            length = (packet[0] & 0x0F) * 4
+            request = packet[length:]
+            if request[:1] == b"\x08" and packet[16:20] == target4:
+                # The request's header as it would be with options: NOP, NOP, NOP, end.
+                header = bytearray(packet[:20])
+                header[0] = 0x46
+                header[2:4] = struct.pack("!H", 24 + len(request))
+                quoted = bytes(header) + b"\x01\x01\x01\x00" + request[:16]
+                message = struct.pack("!BBHI", 11, 0, 0, 0) + quoted
+                message = message[:2] + struct.pack("!H", checksum(message)) + message[4:]
+                s4.sendto(message, (sender, 0))
+        if s6 in readable:
+            request, peer = s6.recvfrom(65535)
+            if request[:1] == b"\x80":
+                # The first fragment of the request: IPv6 header, Fragment header, echo request.
+                ident += 1
+                header = (b"\x60\0\0\0" + struct.pack("!HBB", 8 + len(request), 44, 1) +
+                          socket.inet_pton(socket.AF_INET6, peer[0]) + target6)
+                fragment = struct.pack("!BBHI", 58, 0, 1, ident)
+                message = struct.pack("!BBHI", 3, 0, 0, 0) + header + fragment + request[:16]
+                s6.sendto(message, peer)
+
+
 def udp_socket(address, port):
     family = socket.AF_INET6 if ":" in address else socket.AF_INET
     sock = socket.socket(family, socket.SOCK_DGRAM)
@@ -182,6 +231,8 @@ def main():
         tcp_log(address, [port] + [int(p) for p in sys.argv[4].split(",") if p])
     elif mode == "sntp":
         sntp(address, port, sys.argv[4])
+    elif mode == "quote":
+        quote(address, sys.argv[4])
     elif mode == "names":
         names(address, port, sys.argv[4])
     else:
