@@ -190,14 +190,27 @@ TEST(DnsQueryTest, ReplyMustCarryTheQuestionOfTheQuery) {
     };
     const SCase cases[] = {
         {"the same question", reply([](auto&) {}), true},
-        {"other letter case", reply([](auto& b) { b[13] = 'h'; b[18] = 'E'; }), true},
+        {"other letter case", reply([](auto& b) {
+             b[13] = 'h';
+             b[18] = 'E';
+         }),
+         true},
         {"answer records after it", reply([](auto& b) { b.insert(b.end(), 16, 0); }), true},
         {"another name", reply([](auto& b) { b[14] = 'x'; }), false},
         {"another type", reply([](auto& b) { b[b.size() - 3] = 28; }), false},
         {"another class", reply([](auto& b) { b[b.size() - 1] = 3; }), false},
         {"cut in the question", reply([](auto& b) { b.resize(b.size() - 1); }), false},
-        {"no question, no error", reply([](auto& b) { b.resize(12); b[5] = 0; }), false},
-        {"no question, an error", reply([](auto& b) { b.resize(12); b[5] = 0; b[3] |= 1; }), true},
+        {"no question, no error", reply([](auto& b) {
+             b.resize(12);
+             b[5] = 0;
+         }),
+         false},
+        {"no question, an error", reply([](auto& b) {
+             b.resize(12);
+             b[5] = 0;
+             b[3] |= 1;
+         }),
+         true},
         {"shorter than a header", reply([](auto& b) { b.resize(5); }), true},
     };
     for (const SCase& c : cases) {

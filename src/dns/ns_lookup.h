@@ -202,8 +202,8 @@ private:
 
     std::uint16_t m_serverPort = 53;
     CQueryIds m_ids;
-    std::uint16_t m_queryId = 0;               // of the query last sent
-    std::vector<std::uint8_t> m_lastQuery;     // the query last sent over UDP
+    std::uint16_t m_queryId = 0;            // of the query last sent
+    std::vector<std::uint8_t> m_lastQuery;  // the query last sent over UDP
     platform::CSocketAddress m_server;
     std::uint8_t m_message[kMessageBufferSize] = {};
     CReceiveBuffer m_receive;

@@ -87,10 +87,10 @@ bool CResolveProbes::SendQuery(std::size_t slot) {
     } while (m_byId.contains(id));
     std::array<std::uint8_t, kDatagramSize> message;
     const std::size_t length = BuildProbeQuery(slot, id, message);
-    const int sent = length == 0 ? SOCKET_ERROR
-                                 : m_loop.Sockets().SendTo(m_socket, message.data(), length, 0,
-                                                           m_settings.server.Get(),
-                                                           m_settings.server.Length());
+    const int sent =
+        length == 0 ? SOCKET_ERROR
+                    : m_loop.Sockets().SendTo(m_socket, message.data(), length, 0,
+                                              m_settings.server.Get(), m_settings.server.Length());
     if (sent == SOCKET_ERROR) {
         CResolveOutcome none;  // passed over, as a query that cannot be sent is
         Finish(slot, none);
@@ -113,9 +113,8 @@ void CResolveProbes::ReceiveReplies() {
     std::array<std::uint8_t, kDatagramSize> datagram;
     sockaddr_storage from{};
     socklen_t fromLength = sizeof from;
-    const int received = m_loop.Sockets().RecvFrom(
-        m_socket, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&from),
-        &fromLength);
+    const int received = m_loop.Sockets().RecvFrom(m_socket, datagram.data(), datagram.size(), 0,
+                                                   reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received == SOCKET_ERROR) {
         const int error = WSAGetLastError();
         if (error != WSAEWOULDBLOCK) m_owner.OnResolveFailed("recvfrom", error);

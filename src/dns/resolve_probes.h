@@ -1,9 +1,10 @@
 // CResolveProbes: the reverse look-ups of NetScanner's "Resolve Addresses" many at once. Each
 // address of the walk is asked either by a PTR query to the name server (all queries on one
-// UDP socket, told apart by their random IDs; a reply must carry its query's question too) or by the system resolver (its own request and result
-// buffer each). The decided addresses go back to the name-service engine in walk order, each
-// as soon as it and every address before it are decided; the engine lists and logs them as
-// the one-at-a-time walk does, then asks for the next one.
+// UDP socket, told apart by their random IDs; a reply must carry its query's question too) or by
+// the system resolver (its own request and result buffer each). The decided addresses go back to
+// the name-service engine in walk order, each as soon as it and every address before it are
+// decided; the engine lists and logs them as the one-at-a-time walk does, then asks for the next
+// one.
 //
 // A PTR query without reply is sent once more after the wait of probe_timing.h, then the
 // address is passed over; the system resolver is waited for as the one-at-a-time walk waits.

@@ -84,7 +84,8 @@ std::string FormatSocketErrorLine(std::string_view functionName, int errorCode) 
 }
 
 std::string FormatSocketError(std::string_view functionName, int errorCode) {
-    std::string message = "Windows Socket Error:\r\n" + FormatSocketErrorLine(functionName, errorCode);
+    std::string message =
+        "Windows Socket Error:\r\n" + FormatSocketErrorLine(functionName, errorCode);
     if (const SSocketErrorText* entry = FindSocketErrorText(errorCode)) message += entry->cause;
     return message;
 }

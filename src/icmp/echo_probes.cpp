@@ -66,8 +66,7 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
         return true;
     }
     if (m_settings.dontFragment &&
-        !family.SetOption(m_sockets, socket, family.dontFragmentOption,
-                          family.dontFragmentValue)) {
+        !family.SetOption(m_sockets, socket, family.dontFragmentOption, family.dontFragmentValue)) {
         Fail(slot, 2, family.dontFragmentCall, WSAGetLastError());
         return true;
     }

@@ -40,8 +40,8 @@ void CheckDatagram(std::span<const std::uint8_t> datagram) {
     const std::uint16_t quotedSequence = Little16(datagram, quoted.value_or(88) + 6, 7);
     if (MatchReply6(datagram, quotedIdentifier, quotedSequence) &&
         (quotedIdentifier != identifier || quotedSequence != sequence)) {
-        Check(quoted && *quoted >= 88 && *quoted + 8 <= datagram.size() &&
-              datagram[48] >> 4 == 6 && datagram[*quoted] == 128);
+        Check(quoted && *quoted >= 88 && *quoted + 8 <= datagram.size() && datagram[48] >> 4 == 6 &&
+              datagram[*quoted] == 128);
         Check(datagram[40] >= 1 && datagram[40] <= 4);
     }
     const auto fields = ReadReply6Fields(datagram);

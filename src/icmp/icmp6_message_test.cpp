@@ -145,8 +145,7 @@ TEST(MatchReply6, QuotedExtensionHeaders) {
         {"a later fragment", ErrorWithExtensions(44, laterFragment), std::nullopt},
         {"an unknown header", ErrorWithExtensions(6, routing), std::nullopt},
         {"more than eight headers", ErrorWithExtensions(0, nine), std::nullopt},
-        {"the fragment header cut", Cut(ErrorWithExtensions(44, firstFragment), 92),
-         std::nullopt},
+        {"the fragment header cut", Cut(ErrorWithExtensions(44, firstFragment), 92), std::nullopt},
         {"the request cut", Cut(ErrorWithExtensions(44, firstFragment), 103), std::nullopt},
     };
     for (const Case& c : cases) {

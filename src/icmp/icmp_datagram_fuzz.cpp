@@ -36,8 +36,8 @@ void CheckRawDatagram(std::span<const std::uint8_t> datagram) {
     const std::uint16_t quotedSequence = Little16(datagram, quoted.value_or(48) + 6, 7);
     if (MatchReply(datagram, quotedIdentifier, quotedSequence) &&
         (quotedIdentifier != identifier || quotedSequence != sequence)) {
-        Check(quoted && *quoted >= 48 && *quoted + 8 <= datagram.size() &&
-              datagram[28] >> 4 == 4 && datagram[37] == 1);
+        Check(quoted && *quoted >= 48 && *quoted + 8 <= datagram.size() && datagram[28] >> 4 == 4 &&
+              datagram[37] == 1);
     }
     Check(ReadReplyFields(datagram).has_value() == (datagram.size() >= 28));
 

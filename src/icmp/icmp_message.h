@@ -1,8 +1,8 @@
 // The messages of the ICMP echo engine: the echo request it sends, and what it
 // reads of a received datagram in the layout of a raw socket (IPv4 header at 0,
 // ICMP message at 20, the quoted IPv4 header of an error at 28 and the quoted
-// request after it, at 48 when it has no options). Every read checks the datagram's length: a short or lying
-// datagram answers nothing and is never read past its end.
+// request after it, at 48 when it has no options). Every read checks the datagram's length: a short
+// or lying datagram answers nothing and is never read past its end.
 //
 // Identifier, sequence and send stamp are stored little-endian, as the host
 // holds them; the checksum is the Internet checksum, high byte first.

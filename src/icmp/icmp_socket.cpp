@@ -173,8 +173,8 @@ void CICMPSocket::SendEcho() {
         FailCall(1, family.hopLimitCall, WSAGetLastError());
         return;
     }
-    if (m_dontFragment && !family.SetOption(Sockets(), socket, family.dontFragmentOption,
-                                            family.dontFragmentValue)) {
+    if (m_dontFragment &&
+        !family.SetOption(Sockets(), socket, family.dontFragmentOption, family.dontFragmentValue)) {
         FailCall(2, family.dontFragmentCall, WSAGetLastError());
         return;
     }
@@ -522,8 +522,7 @@ void CICMPSocket::OnEchoDecided(CEchoOutcome& outcome) {
     if (outcome.kind != CEchoOutcome::kAnswered) return OnReplyTimeout();
     const CEchoFamily& family = EchoFamilyOf(outcome.target.address);
     ShowAnswer(family.read(outcome.datagram, outcome.from).value_or(CEchoAnswer{}),
-               outcome.target.address,
-               outcome.roundTripMs);
+               outcome.target.address, outcome.roundTripMs);
 }
 
 void CICMPSocket::OnEchoesDone() {

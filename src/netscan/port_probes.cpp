@@ -225,7 +225,8 @@ void CPortProbes::ScheduleDone() {
 }
 
 std::uint32_t CPortProbes::WaitMs(EWait wait) const {
-    if (wait == kAnswerWait) return RoundTrips().TimeoutMs(kConnectFloorMs, m_settings.connectTimeoutMs);
+    if (wait == kAnswerWait)
+        return RoundTrips().TimeoutMs(kConnectFloorMs, m_settings.connectTimeoutMs);
     return RoundTrips().TimeoutMs(std::min(kReplyFloorMs, m_settings.replyTimeoutMs),
                                   m_settings.replyTimeoutMs);
 }

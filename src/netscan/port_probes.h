@@ -43,12 +43,12 @@ struct CPortTarget {
 
 struct CPortOutcome {
     enum EKind {
-        kClosed,    // refused, unreachable or silent: no row
-        kOpen,      // accepted: a row, named and logged
-        kUnlogged,  // accepted, but the inquiry could not be sent: a row without a log line
+        kClosed,       // refused, unreachable or silent: no row
+        kOpen,         // accepted: a row, named and logged
+        kUnlogged,     // accepted, but the inquiry could not be sent: a row without a log line
         kUnreachable,  // the connect failed at once (no route to the address): with the
                        // call and its error
-        kFailed,    // a socket call failed: the scan ends here
+        kFailed,       // a socket call failed: the scan ends here
     };
     EKind kind = kClosed;
     CPortTarget target;

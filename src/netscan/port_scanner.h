@@ -124,11 +124,11 @@ private:
     bool m_manyAtOnce = false;  // the scan in progress runs on m_probes
     bool m_firstTarget = false;
     std::uint64_t m_pass = 0;
-    std::uint32_t m_nextPort = 0;  // the walk of the many-at-once scan
+    std::uint32_t m_nextPort = 0;   // the walk of the many-at-once scan
     std::uint64_t m_namedPass = 0;  // the pass whose host name is stored
     static constexpr std::uint64_t kNoPass = ~std::uint64_t{0};
     std::uint64_t m_unreachablePass = kNoPass;  // the pass last listed as unreachable
-    platform::CSocketAddress m_peer;  // with the port of the probe
+    platform::CSocketAddress m_peer;            // with the port of the probe
     platform::CServEntry m_servEntry;
     std::string m_addressText;
     std::string m_hostName;

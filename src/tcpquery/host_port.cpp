@@ -33,7 +33,8 @@ int LeadingNumber(std::string_view text) {
 CHostPort WithPort(std::string_view host, std::string_view port, int defaultPort) {
     const int number = LeadingNumber(port);
     if (number < 0) return {std::string(host), defaultPort};
-    if (number < 1 || number > kLargestPort) return {std::string(host), 0, CHostPort::kPortOutOfRange};
+    if (number < 1 || number > kLargestPort)
+        return {std::string(host), 0, CHostPort::kPortOutOfRange};
     return {std::string(host), number};
 }
 

@@ -14,13 +14,13 @@ TEST(HostPortTest, SplitsAtTheFirstColon) {
         {"whois.example", {"whois.example", 43}},
         {"whois.example:4343", {"whois.example", 4343}},
         {"h:23", {"h", 23}},
-        {"h:", {"h", 43}},          // no digits count as 0
-        {"h:0", {"h", 0, CHostPort::kPortOutOfRange}},  // 0 is no port
-        {"h:abc", {"h", 43}},       // not a number
-        {"h:12ab", {"h", 12}},      // the leading digits
-        {"h: 12", {"h", 43}},       // a blank is not a digit
-        {"h:-5", {"h", 0, CHostPort::kPortOutOfRange}},  // a negative number
-        {"h:65535", {"h", 65535}},  // the largest port
+        {"h:", {"h", 43}},                                  // no digits count as 0
+        {"h:0", {"h", 0, CHostPort::kPortOutOfRange}},      // 0 is no port
+        {"h:abc", {"h", 43}},                               // not a number
+        {"h:12ab", {"h", 12}},                              // the leading digits
+        {"h: 12", {"h", 43}},                               // a blank is not a digit
+        {"h:-5", {"h", 0, CHostPort::kPortOutOfRange}},     // a negative number
+        {"h:65535", {"h", 65535}},                          // the largest port
         {"h:65536", {"h", 0, CHostPort::kPortOutOfRange}},  // no TCP port can be that
         {"127.0.0.1:99999", {"127.0.0.1", 0, CHostPort::kPortOutOfRange}},
         {"h:99999999999999999999", {"h", 0, CHostPort::kPortOutOfRange}},
@@ -40,7 +40,7 @@ TEST(HostPortTest, IPv6AddressesTakeThePortAfterTheirBrackets) {
         {"[::1]:79", {"::1", 79}},
         {"[::1]", {"::1", 43}},
         {"[::1]:", {"::1", 43}},
-        {"[fd00::1]:x", {"fd00::1", 43}},      // not a number
+        {"[fd00::1]:x", {"fd00::1", 43}},  // not a number
         {"[fd00::1]:65536", {"fd00::1", 0, CHostPort::kPortOutOfRange}},
         {"[::1]:99999", {"::1", 0, CHostPort::kPortOutOfRange}},
         {"[::1]:4294967375", {"::1", 0, CHostPort::kPortOutOfRange}},  // 2^32 + 79

@@ -66,8 +66,8 @@ void CTCPQueryGroup::WhoIs() {
     m_whoIsPage.RecentQueries().Add(fields.query);
     m_whoIsPage.OnShow();
     m_host.BeginFunction();
-    Start(m_whoIs, IFunctionHost::kWhoIs, "WhoIs", target,
-          fields.query, m_host.Settings().GetText("WhoIs", "FireWall"), fields.clearOutput);
+    Start(m_whoIs, IFunctionHost::kWhoIs, "WhoIs", target, fields.query,
+          m_host.Settings().GetText("WhoIs", "FireWall"), fields.clearOutput);
 }
 
 void CTCPQueryGroup::QuoteOfDay() {

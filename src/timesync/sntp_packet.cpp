@@ -118,8 +118,8 @@ CSntpOffset ComputeSntpOffset(const CSntpReply& reply, double t4) {
 bool PlausibleRoundTrip(const CSntpReply& reply, const CSntpOffset& result, double waited) {
     // The request and T4 carry whole milliseconds, and the wait is counted in them too.
     constexpr double kSlack = 0.005;
-    return reply.receive.Since1970() <= reply.transmit.Since1970() &&
-           result.roundTrip >= -kSlack && result.roundTrip <= waited + kSlack;
+    return reply.receive.Since1970() <= reply.transmit.Since1970() && result.roundTrip >= -kSlack &&
+           result.roundTrip <= waited + kSlack;
 }
 
 platform::CClockTime ClockTimeOf(double seconds) {

@@ -133,8 +133,8 @@ TEST(SntpPacketTest, ReferenceIdentifierStaysOnItsLine) {
         const char* shown;
     };
     const SCase cases[] = {
-        {1, {'G', 'P', '\r', 'S'}, "GP"},    {0, {'\n', 'A', 'B', 'C'}, ""},
-        {1, {'P', 'P', 'S', '\n'}, "PPS"},   {1, {'A', 0, 'B', 'C'}, "A"},
+        {1, {'G', 'P', '\r', 'S'}, "GP"},      {0, {'\n', 'A', 'B', 'C'}, ""},
+        {1, {'P', 'P', 'S', '\n'}, "PPS"},     {1, {'A', 0, 'B', 'C'}, "A"},
         {1, {0x1B, '[', '2', 'J'}, "\x1b[2J"},
     };
     for (const SCase& c : cases) {
@@ -143,9 +143,9 @@ TEST(SntpPacketTest, ReferenceIdentifierStaysOnItsLine) {
         reply.bytes[1] = c.stratum;
         for (int i = 0; i < 4; ++i) reply.bytes[12 + i] = c.referenceId[i];
         const std::string text = DescribeSntpReply(reply.Parse());
-        EXPECT_NE(text.find("\r\nReference Identifier " + std::string(c.shown) +
-                            "\r\nTime server clock"),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find("\r\nReference Identifier " + std::string(c.shown) + "\r\nTime server clock"),
+            std::string::npos)
             << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
     }

@@ -173,8 +173,8 @@ void CTimeSync::ReceiveSntp() {
         return;
     }
     const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(received));
-    const platform::CSocketAddress sender =
-        platform::CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&from), fromLength);
+    const platform::CSocketAddress sender = platform::CSocketAddress::FromSockaddr(
+        reinterpret_cast<const sockaddr*>(&from), fromLength);
     // Address and port; a link-local sender's scope is the socket's own.
     if (sender.IPv4() != m_serverAddress.IPv4() ||
         sender.IPv6Bytes() != m_serverAddress.IPv6Bytes() ||

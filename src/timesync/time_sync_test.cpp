@@ -75,10 +75,11 @@ struct CSntpAnswer {
         reply.replace(36, 4, Bytes32(part));
         const double transmit = part / 4294967296.0 + held;
         const double transmitWhole = std::floor(transmit);
-        reply.replace(40, 4, Bytes32(seconds + static_cast<std::uint32_t>(
-                                                   static_cast<std::int64_t>(transmitWhole))));
-        reply.replace(44, 4,
-                      Bytes32(static_cast<std::uint32_t>((transmit - transmitWhole) * 4294967296.0)));
+        reply.replace(40, 4,
+                      Bytes32(seconds + static_cast<std::uint32_t>(
+                                            static_cast<std::int64_t>(transmitWhole))));
+        reply.replace(
+            44, 4, Bytes32(static_cast<std::uint32_t>((transmit - transmitWhole) * 4294967296.0)));
         if (zeroTransmit) reply.replace(40, 8, std::string(8, '\0'));
         return reply;
     }
