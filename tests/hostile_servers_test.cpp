@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -426,6 +427,34 @@ TEST_F(HostileServers, TraceRouteFindsTheRequestBehindQuotedOptionsAndFragments)
                                       "Out 1, in 1, loss 0%, .*"});
             }
         }
+    }
+}
+
+// A soft limit of open files far below the hard one no longer leaves the port scan one probe at
+// a time: the program raises it at its start. Where the hard limit itself is low, the scan says
+// in its status line and its log that it has fewer probes at once than asked.
+TEST_F(HostileServers, ALowSoftDescriptorLimitIsRaisedAndAHardOneIsTold) {
+    const std::string notice = "Only [0-9]+ probes at once of the 64 asked: the limit of open "
+                               "files allows no more";
+    for (const char* limits : {"--nofile=40:4096", "--nofile=40:40"}) {
+        SCOPED_TRACE(limits);
+        const bool hard = std::string(limits) == "--nofile=40:40";
+        std::vector<std::string> argv = {"prlimit",        limits,           TARNWICK_CLI,
+                                         "--config-dir",   folders.Config(), "--data-dir",
+                                         folders.Data(),   "--verbose",      "--log-files",
+                                         "yes",
+                                         "NetScanner://10.81.0.1?Port Range=78 - 80?Type Of "
+                                         "Scan=Scan Ports?Probes At Once=64"};
+        CRunOptions options = s_host->Netns().Options();
+        options.asNobody = true;
+        const CRunResult run = RunCommand(argv, options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        ExpectLines(run.out, {"#\tAddress\tHost Name\tPort\tProtocol\tService\tResponse Message",
+                              "1\t10.81.0.1\tone\t79\ttcp\tfinger\thello<CR><LF>"});
+        const std::regex told(notice);
+        EXPECT_EQ(std::regex_search(run.err, told), hard) << run.err;
+        EXPECT_EQ(std::regex_search(folders.ReadDataFile("NetScanner.log"), told), hard)
+            << folders.ReadDataFile("NetScanner.log");
     }
 }
 

@@ -42,10 +42,14 @@ CPortProbes::~CPortProbes() {
     Stop();
 }
 
+int CPortProbes::SlotsFor(int atOnce) {
+    return std::max(std::min(atOnce, DescriptorsLeft(kDescriptorMargin)), 1);
+}
+
 void CPortProbes::Start(const CSettings& settings) {
     Stop();
     m_settings = settings;
-    const int atOnce = std::max(std::min(settings.atOnce, DescriptorsLeft(kDescriptorMargin)), 1);
+    const int atOnce = SlotsFor(settings.atOnce);
     m_probes.assign(static_cast<std::size_t>(std::clamp(atOnce, 1, 1024)), CProbe{});
     StartSchedule(atOnce, settings.perSecond);
 }

@@ -86,6 +86,9 @@ public:
     CPortProbes(platform::CEventLoop& loop, IPortProbeOwner& owner);
     ~CPortProbes();
 
+    // How many probes at once a scan that asks for atOnce gets: as many as the process may
+    // still open descriptors for, at least one.
+    static int SlotsFor(int atOnce);
     void Start(const CSettings& settings);
     using CProbeSchedule::Continue;
     // Closes every probe socket and timer; nothing more reaches the owner.

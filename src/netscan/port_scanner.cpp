@@ -137,6 +137,15 @@ void CPortScanner::StartScan() {
         m_firstTarget = true;
         m_pass = m_namedPass = 0;
         m_unreachablePass = kNoPass;
+        const int slots = CPortProbes::SlotsFor(m_probesAtOnce);
+        if (slots < m_probesAtOnce) {
+            // Said, as the scan takes longer than the setting lets one expect.
+            const std::string text = "Only " + std::to_string(slots) + " probes at once of the " +
+                                     std::to_string(m_probesAtOnce) +
+                                     " asked: the limit of open files allows no more";
+            ShowStatus(text);
+            WriteLog(text + "\r\n");
+        }
         m_probes.Start({m_probesAtOnce, m_probeRate, m_connectTimeout, m_replyTimeout});
         return;
     }
