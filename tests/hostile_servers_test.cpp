@@ -458,4 +458,58 @@ TEST_F(HostileServers, ALowSoftDescriptorLimitIsRaisedAndAHardOneIsTold) {
     }
 }
 
+// A name server whose reverse names carry CR, LF, NUL, ESC, TAB, bytes that are no UTF-8 and
+// spreadsheet formulas. The text rows keep each address on one line of tab-separated cells;
+// the CSV rows are valid UTF-8, one line each, with control characters visible and the
+// formulas guarded by "'".
+TEST_F(HostileServers, HostilePtrNamesInTextAndCsvRows) {
+    UseNameServer();
+    const std::string hosts = folders.Config() + "-resolve.hosts";
+    Settings([&](platform::CSettingsStore& settings) {
+        settings.SetNumber("NetScanner", "Generate Hosts File", 1);
+        settings.SetText("NetScanner", "Hosts File", hosts);
+    });
+    const std::string range = "NetScanner://10.80.0.1 - 10.80.0.11?Type Of Scan=Resolve Addresses";
+    const CRunResult text = Run({range});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out,
+              "#\tAddress\tHost Name\n"
+              "1\t10.80.0.1\tcr^Mname.test\n"
+              "2\t10.80.0.2\tlf^Jname.test\n" +
+                  std::string("3\t10.80.0.3\tnul\0name.test\n", 26) +
+                  "4\t10.80.0.4\tesc\x1bname.test\n"
+                  "5\t10.80.0.5\tcaf\xe9\xff.test\n"
+                  "6\t10.80.0.6\t=HYPERLINK(\"http://x\").test\n"
+                  "7\t10.80.0.7\t+cmd.test\n"
+                  "8\t10.80.0.8\t-2+3.test\n"
+                  "9\t10.80.0.9\t@sum.test\n"
+                  "10\t10.80.0.10\t^Itab.test\n"
+                  "11\t10.80.0.11\tcrlf^M^Jrow.test\n");
+    // The hosts file takes only the names that make one entry of one line each.
+    const std::vector<std::string> entries = Lines(ReadFile(hosts));
+    ASSERT_GE(entries.size(), 5u) << ReadFile(hosts);
+    EXPECT_EQ(std::vector<std::string>(entries.end() - 5, entries.end()),
+              (std::vector<std::string>{"10.80.0.5                caf\xe9\xff.test",
+                                        "10.80.0.6                =HYPERLINK(\"http://x\").test",
+                                        "10.80.0.7                +cmd.test",
+                                        "10.80.0.8                -2+3.test",
+                                        "10.80.0.9                @sum.test"}));
+    EXPECT_EQ(CountOf(ReadFile(hosts), "10.80."), 5) << ReadFile(hosts);
+    const CRunResult csv = Run({"--format", "csv", range});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out,
+              "#,Address,Host Name\n"
+              "1,10.80.0.1,cr^Mname.test\n"
+              "2,10.80.0.2,lf^Jname.test\n"
+              "3,10.80.0.3,nul^@name.test\n"
+              "4,10.80.0.4,esc^[name.test\n"
+              "5,10.80.0.5,caf\xc3\xa9\xc3\xbf.test\n"
+              "6,10.80.0.6,\"'=HYPERLINK(\"\"http://x\"\").test\"\n"
+              "7,10.80.0.7,'+cmd.test\n"
+              "8,10.80.0.8,'-2+3.test\n"
+              "9,10.80.0.9,'@sum.test\n"
+              "10,10.80.0.10,^Itab.test\n"
+              "11,10.80.0.11,crlf^M^Jrow.test\n");
+}
+
 }  // namespace

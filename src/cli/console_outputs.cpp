@@ -66,10 +66,31 @@ void CConsoleList::Print(std::ostream& out) {
     m_headingPrinted = true;
 }
 
+namespace {
+
+// A cell on its row's line: line ends and tabs inside it in their visible form ("^M", "^J",
+// "^I"), so that every row is one line of tab-separated cells; on a terminal every other
+// control character too.
+std::string CellText(std::string_view cell, bool terminal) {
+    std::string shown;
+    shown.reserve(cell.size());
+    for (const char c : cell) {
+        if (c == '\r' || c == '\n' || c == '\t') {
+            shown += '^';
+            shown += static_cast<char>(c + '@');
+        } else {
+            shown += c;
+        }
+    }
+    return terminal ? ToTerminalText(shown, true) : shown;
+}
+
+}  // namespace
+
 void CConsoleList::PrintLine(std::ostream& out, int row) const {
     const std::vector<std::string>& cells = row < 0 ? Headings() : Row(row);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        out << (i ? "\t" : "") << (m_terminal ? ToTerminalText(cells[i], true) : cells[i]);
+        out << (i ? "\t" : "") << CellText(cells[i], m_terminal);
     }
     out << '\n' << std::flush;
 }
