@@ -31,6 +31,7 @@ constexpr char kEndlessZone[] = "127.0.80.1";
 constexpr char kSntpAhead[] = "127.0.80.123";
 constexpr char kSntpBackwards[] = "127.0.80.124";
 constexpr char kNames[] = "127.0.80.53";
+constexpr char kPop[] = "127.0.80.110";
 // Addresses of the host, and between them one it has no route to.
 constexpr const char* kRouted[] = {"10.81.0.1", "10.81.0.2", "10.81.0.4", "10.81.0.5"};
 constexpr char kUnroutable[] = "10.81.0.3";
@@ -53,7 +54,8 @@ public:
         // The local host's name too, which the window looks up at the end of its start-up.
         char name[256] = {};
         gethostname(name, sizeof name - 1);
-        std::vector<std::string> addresses = {kEndlessZone, kSntpAhead, kSntpBackwards, kNames};
+        std::vector<std::string> addresses = {kEndlessZone, kSntpAhead, kSntpBackwards, kNames,
+                                              kPop};
         addresses.insert(addresses.end(), std::begin(kRouted), std::end(kRouted));
         auto host =
             std::make_unique<CServiceHost>("hostile", addresses,
@@ -71,7 +73,8 @@ public:
                                true) &&
             host->StartHostile({"names", kNames, "53", host->Folder() + "/ids.txt"}, "names.log",
                                true) &&
-            host->StartHostile({"tcp-log", "::", "79", "2,17,43"}, "connections.log", false);
+            host->StartHostile({"tcp-log", "::", "79", "2,17,43"}, "connections.log", false) &&
+            host->StartHostile({"pop3", kPop, "110", "4294967295 4294967295"}, "pop3.log", false);
         // A box on the path that answers every echo request from its own address: the
         // addresses behind it are its loopback's, which its kernel does not answer.
         s_box = std::make_unique<CNetns>("box");
@@ -434,14 +437,21 @@ TEST_F(HostileServers, TraceRouteFindsTheRequestBehindQuotedOptionsAndFragments)
 // a time: the program raises it at its start. Where the hard limit itself is low, the scan says
 // in its status line and its log that it has fewer probes at once than asked.
 TEST_F(HostileServers, ALowSoftDescriptorLimitIsRaisedAndAHardOneIsTold) {
-    const std::string notice = "Only [0-9]+ probes at once of the 64 asked: the limit of open "
-                               "files allows no more";
+    const std::string notice =
+        "Only [0-9]+ probes at once of the 64 asked: the limit of open "
+        "files allows no more";
     for (const char* limits : {"--nofile=40:4096", "--nofile=40:40"}) {
         SCOPED_TRACE(limits);
         const bool hard = std::string(limits) == "--nofile=40:40";
-        std::vector<std::string> argv = {"prlimit",        limits,           TARNWICK_CLI,
-                                         "--config-dir",   folders.Config(), "--data-dir",
-                                         folders.Data(),   "--verbose",      "--log-files",
+        std::vector<std::string> argv = {"prlimit",
+                                         limits,
+                                         TARNWICK_CLI,
+                                         "--config-dir",
+                                         folders.Config(),
+                                         "--data-dir",
+                                         folders.Data(),
+                                         "--verbose",
+                                         "--log-files",
                                          "yes",
                                          "NetScanner://10.81.0.1?Port Range=78 - 80?Type Of "
                                          "Scan=Scan Ports?Probes At Once=64"};
@@ -510,6 +520,42 @@ TEST_F(HostileServers, HostilePtrNamesInTextAndCsvRows) {
               "9,10.80.0.9,'@sum.test\n"
               "10,10.80.0.10,^Itab.test\n"
               "11,10.80.0.11,crlf^M^Jrow.test\n");
+}
+
+// An address with a zone by name that is not link-local ("::1%lo") is an address, not a name
+// to look up (where it was "Host not found"), for Ping and for Finger alike.
+TEST_F(HostileServers, AZoneByNameOnAnAddressThatIsNotLinkLocal) {
+    for (const char* host : {"::1%lo", "[::1%lo]"}) {
+        const CRunResult ping = Run({"Ping://" + std::string(host) + "?Packets=1"});
+        EXPECT_EQ(ping.status, 0) << host << ping.err;
+        ExpectLines(ping.out, {"#\tAddress\tHost Name\tMsg Type\tTTL\tTime",
+                               "1\t::1\t.*\tEcho Reply\t64\t[0-9]+", "Out 1, in 1, .*"});
+        const CRunResult finger = Run({"Finger://" + std::string(host)});
+        EXPECT_EQ(finger.status, 0) << host << finger.err;
+        EXPECT_EQ(finger.out, "hello\n") << host;
+    }
+}
+
+// A scan without rows in CSV still writes its heading line.
+TEST_F(HostileServers, AnEmptyCsvResultHasItsHeading) {
+    const CRunResult run =
+        Run({"--format", "csv", "NetScanner://10.81.0.1?Port Range=5 - 7?Type Of Scan=Scan Ports"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "#,Address,Host Name,Port,Protocol,Service,Response Message\n");
+}
+
+// A POP3 server's STAT count of 2^32 - 1: the mail log tells it as the server gave it.
+TEST_F(HostileServers, TheMailLogTellsAHugeStatCountAsGiven) {
+    const CRunResult add =
+        s_host->RunCli(folders, {"--add-mail-account", "Huge", kPop, "110", "someone"}, "secret\n");
+    ASSERT_EQ(add.status, 0) << add.err;
+    Run({"--log-files", "yes", "--check-mail"});
+    const std::string log = folders.ReadDataFile("CheckForMail.log");
+    EXPECT_NE(log.find("This account has 4294967295 messages for a total size of 4294967295 "
+                       "bytes\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("-1 messages"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     } else {
         notices.ShowIn(messageBox);  // they may tell why it did not start
     }
-    outputs.PrintAtEnd();
+    outputs.PrintAtEnd(started ? index : -1);
     const auto& lastError = dlg.Function(index).lastError;
     if (format == ECliFormat::kJson || format == ECliFormat::kJsonLines) {
         record.errorCode = lastError ? lastError() : 0;

@@ -53,8 +53,9 @@ TEST(ConsoleList, LineEndsAndTabsInACellStayOnItsLine) {
         list.SetCell(row, "Address", "10.0.0.1");
         list.SetCell(row, "Host Name", "cr\rlf\ncrlf\r\ntab\tend\x1b\a");
         list.RowComplete(row);
-        EXPECT_EQ(out.str(), std::string("#\tAddress\tHost Name\n1\t10.0.0.1\tcr^Mlf^Jcrlf^M^Jtab^Iend") +
-                                 (terminal ? "^[^G" : "\x1b\a") + "\n")
+        EXPECT_EQ(out.str(),
+                  std::string("#\tAddress\tHost Name\n1\t10.0.0.1\tcr^Mlf^Jcrlf^M^Jtab^Iend") +
+                      (terminal ? "^[^G" : "\x1b\a") + "\n")
             << terminal;
     }
 }

@@ -131,10 +131,12 @@ CConsoleOutputs::Outputs CConsoleOutputs::All() const {
     return outputs;
 }
 
-void CConsoleOutputs::PrintAtEnd() const {
+void CConsoleOutputs::PrintAtEnd(int function) const {
     if (m_format == ECliFormat::kJson) return;
-    for (const auto& list : m_lists) {
-        if (list->RowCount() > 0) list->Print(m_out);
+    for (std::size_t index = 0; index < m_lists.size(); ++index) {
+        // A CSV file of a run without rows still has its heading line.
+        const bool heading = m_format == ECliFormat::kCsv && static_cast<int>(index) == function;
+        if (m_lists[index]->RowCount() > 0 || heading) m_lists[index]->Print(m_out);
     }
     if (m_format != ECliFormat::kText) return;
     for (const auto& statistics : m_statistics) {

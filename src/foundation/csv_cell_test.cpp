@@ -24,9 +24,9 @@ TEST(CsvCellTest, ServerTextIsMadeSafe) {
     } cases[] = {
         {"host.example", "host.example"},
         {"", ""},
-        {"caf\xc3\xa9", "caf\xc3\xa9"},              // UTF-8 stays
-        {"caf\xe9\xff", "caf\xc3\xa9\xc3\xbf"},      // other bytes: their Latin-1 characters
-        {"cr\rname", "cr^Mname"},                    // control characters visible
+        {"caf\xc3\xa9", "caf\xc3\xa9"},          // UTF-8 stays
+        {"caf\xe9\xff", "caf\xc3\xa9\xc3\xbf"},  // other bytes: their Latin-1 characters
+        {"cr\rname", "cr^Mname"},                // control characters visible
         {"lf\nname", "lf^Jname"},
         {"esc\x1b[31mred", "esc^[[31mred"},
         {"bell\a", "bell^G"},

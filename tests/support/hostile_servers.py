@@ -15,6 +15,8 @@
                 request with IP options or a first fragment: the quoted IPv4 header carries 4
                 bytes of options, the quoted IPv6 header is followed by a Fragment header.
                 PORT is not used; it needs root (raw sockets)
+  pop3 TOTALS   POP3 server that takes any user and password and answers STAT with TOTALS
+                ("4294967295 4294967295"), then QUIT
   names FILE    UDP name server: writes the ID of every query it sees to FILE (one a
                 line) and answers a PTR query of a.b.c.N with the name of table NAMES for
                 N (hostile bytes among them), or "host-N.test"
@@ -164,6 +166,28 @@ def quote(address, address6):
                 s6.sendto(message, peer)
 
 
+def pop3(address, port, totals):
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind((address, port))
+    listener.listen(4)
+    print("ready", flush=True)
+    while True:
+        connection, _ = listener.accept()
+        reader = connection.makefile("rb")
+        connection.sendall(b"+OK ready\r\n")
+        for line in reader:
+            command = line.strip().split(b" ")[0].upper()
+            if command == b"STAT":
+                connection.sendall(b"+OK " + totals.encode() + b"\r\n")
+            elif command == b"QUIT":
+                connection.sendall(b"+OK bye\r\n")
+                break
+            else:
+                connection.sendall(b"+OK\r\n")
+        connection.close()
+
+
 def udp_socket(address, port):
     family = socket.AF_INET6 if ":" in address else socket.AF_INET
     sock = socket.socket(family, socket.SOCK_DGRAM)
@@ -231,6 +255,8 @@ def main():
         tcp_log(address, [port] + [int(p) for p in sys.argv[4].split(",") if p])
     elif mode == "sntp":
         sntp(address, port, sys.argv[4])
+    elif mode == "pop3":
+        pop3(address, port, sys.argv[4])
     elif mode == "quote":
         quote(address, sys.argv[4])
     elif mode == "names":
