@@ -558,4 +558,30 @@ TEST_F(HostileServers, TheMailLogTellsAHugeStatCountAsGiven) {
     EXPECT_EQ(log.find("-1 messages"), std::string::npos) << log;
 }
 
+// Ranges at the edges of the address space: 255.255.255.255 ends a range (where it was taken
+// for no address), and a link-local range without the zone of its link is refused with a
+// message that names the zone, before anything is sent.
+TEST_F(HostileServers, RangesAtTheEdgesOfTheAddressSpace) {
+    UseNameServer();
+    const CRunResult last =
+        Run({"NetScanner://255.255.255.254 - 255.255.255.255?Type Of Scan=Resolve Addresses"});
+    EXPECT_EQ(last.status, 0) << last.err;
+    EXPECT_EQ(last.out,
+              "#\tAddress\tHost Name\n1\t255.255.255.254\thost-254.test\n"
+              "2\t255.255.255.255\thost-255.test\n");
+    const std::string ids = s_host->Folder() + "/ids.txt";
+    const std::size_t before = Lines(ReadFile(ids)).size();
+    const CRunResult linkLocal =
+        Run({"NetScanner://fe80::1 - fe80::3?Type Of Scan=Resolve Addresses"});
+    EXPECT_EQ(linkLocal.status, 1);
+    EXPECT_EQ(linkLocal.err,
+              "A range of link-local addresses needs the zone of its link, the interface they are "
+              "on (such as fe80::1%eth0 - fe80::40), and this one has none:\nfe80::1 - fe80::3\n");
+    EXPECT_EQ(linkLocal.out, "");
+    EXPECT_EQ(Lines(ReadFile(ids)).size(), before);  // nothing was asked
+    const CRunResult zoned =
+        Run({"NetScanner://fe80::1%lo - fe80::2?Type Of Scan=Resolve Addresses"});
+    EXPECT_EQ(zoned.status, 0) << zoned.err;
+}
+
 }  // namespace
