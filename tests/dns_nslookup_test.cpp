@@ -319,7 +319,7 @@ TEST_F(NSLookUpNet, RefusedZoneTransfer) {
     EXPECT_EQ(refused.status, 1);  // a refusal is no transfer
     EXPECT_EQ(refused.out,
               "Resource records for this zone:\n- RCODE=REFUSED: The name server refuses to "
-              "perform the specified operation\n\nReceived 1 record\n");
+              "perform the specified operation\n");  // no count: it received no record
 }
 
 TEST_F(NSLookUpNet, NameServerGivenByNameAndOneThatIsNotThere) {

@@ -273,7 +273,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     } else {
         notices.ShowIn(messageBox);  // they may tell why it did not start
     }
-    outputs.PrintAtEnd();
+    outputs.PrintAtEnd(started ? index : -1);
     const auto& lastError = dlg.Function(index).lastError;
     record.errorCode = lastError ? lastError() : 0;
     record.stopped = stopped;

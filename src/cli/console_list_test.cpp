@@ -39,3 +39,25 @@ TEST(ConsoleList, ResetRowsArePrintedAgainWithoutASecondHeading) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hostile name with line ends or tabs keeps its row on one line of tab-separated cells, on a
+// terminal and in a pipe; a terminal also sees ESC and BEL in visible form.
+TEST(ConsoleList, LineEndsAndTabsInACellStayOnItsLine) {
+    for (const bool terminal : {false, true}) {
+        std::ostringstream out;
+        CConsoleList list(out, terminal);
+        list.SetColumns({"#", "Address", "Host Name"});
+        const int row = list.InsertRow(0, "1");
+        list.SetCell(row, "Address", "10.0.0.1");
+        list.SetCell(row, "Host Name", "cr\rlf\ncrlf\r\ntab\tend\x1b\a");
+        list.RowComplete(row);
+        EXPECT_EQ(out.str(),
+                  std::string("#\tAddress\tHost Name\n1\t10.0.0.1\tcr^Mlf^Jcrlf^M^Jtab^Iend") +
+                      (terminal ? "^[^G" : "\x1b\a") + "\n")
+            << terminal;
+    }
+}
+
+}  // namespace

@@ -66,10 +66,31 @@ void CConsoleList::Print(std::ostream& out) {
     m_headingPrinted = true;
 }
 
+namespace {
+
+// A cell on its row's line: line ends and tabs inside it in their visible form ("^M", "^J",
+// "^I"), so that every row is one line of tab-separated cells; on a terminal every other
+// control character too.
+std::string CellText(std::string_view cell, bool terminal) {
+    std::string shown;
+    shown.reserve(cell.size());
+    for (const char c : cell) {
+        if (c == '\r' || c == '\n' || c == '\t') {
+            shown += '^';
+            shown += static_cast<char>(c + '@');
+        } else {
+            shown += c;
+        }
+    }
+    return terminal ? ToTerminalText(shown, true) : shown;
+}
+
+}  // namespace
+
 void CConsoleList::PrintLine(std::ostream& out, int row) const {
     const std::vector<std::string>& cells = row < 0 ? Headings() : Row(row);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        out << (i ? "\t" : "") << (m_terminal ? ToTerminalText(cells[i], true) : cells[i]);
+        out << (i ? "\t" : "") << CellText(cells[i], m_terminal);
     }
     out << '\n' << std::flush;
 }
@@ -112,10 +133,12 @@ CConsoleOutputs::Outputs CConsoleOutputs::All() const {
     return outputs;
 }
 
-void CConsoleOutputs::PrintAtEnd() const {
+void CConsoleOutputs::PrintAtEnd(int function) const {
     if (m_format == ECliFormat::kJson) return;
-    for (const auto& list : m_lists) {
-        if (list->RowCount() > 0) list->Print(m_out);
+    for (std::size_t index = 0; index < m_lists.size(); ++index) {
+        // A CSV file of a run without rows still has its heading line.
+        const bool heading = m_format == ECliFormat::kCsv && static_cast<int>(index) == function;
+        if (m_lists[index]->RowCount() > 0 || heading) m_lists[index]->Print(m_out);
     }
     if (m_format != ECliFormat::kText) return;
     for (const auto& statistics : m_statistics) {

@@ -94,9 +94,10 @@ public:
                              bool terminal = false);
     // What the main window is given.
     Outputs All() const;
-    // At the end of a run: the rows of the lists not printed yet, then (text only) the last
-    // text of each statistics line, unless it is empty. Nothing in JSON.
-    void PrintAtEnd() const;
+    // At the end of a run: the rows of the lists not printed yet (in CSV the heading line of
+    // the function's list even without rows; -1: none ran), then (text only) the last text of
+    // each statistics line, unless it is empty. Nothing in JSON.
+    void PrintAtEnd(int function = -1) const;
 
     const CMemoryList& List(int index) const { return *m_lists.at(index); }
     const CMemoryTextPane& Pane(int index) const { return *m_panes.at(index); }

@@ -12,6 +12,6 @@
 // The text as a JSON string, with its quotes.
 std::string JsonString(std::string_view text);
 
-// The cells as one CSV line (RFC 4180 quoting: a cell with a comma, a quote, CR or LF is put in
-// quotes, its quotes doubled), ended by "\n".
+// The cells as one CSV line (each a CsvCell of foundation/csv_cell.h: valid UTF-8, control
+// characters visible, formula heads guarded, RFC 4180 quoting), ended by "\n".
 std::string CsvLine(const std::vector<std::string>& cells);

@@ -32,8 +32,9 @@ TEST(JsonString, BytesThatAreNoUtf8BecomeTheirLatin1Characters) {
 TEST(CsvLine, QuotesOnlyTheCellsThatNeedIt) {
     EXPECT_EQ(CsvLine({}), "\n");
     EXPECT_EQ(CsvLine({"1", "", "127.0.0.1"}), "1,,127.0.0.1\n");
+    // Line ends inside a cell are shown, so every row is one line (foundation/csv_cell.h).
     EXPECT_EQ(CsvLine({"RSPF, CPHB", "say \"hi\"", "two\r\nlines", "a\nb"}),
-              "\"RSPF, CPHB\",\"say \"\"hi\"\"\",\"two\r\nlines\",\"a\nb\"\n");
+              "\"RSPF, CPHB\",\"say \"\"hi\"\"\",two^M^Jlines,a^Jb\n");
 }
 
 }  // namespace

@@ -371,7 +371,8 @@ std::string ZoneTransferErrorText(int rcode) {
     };
     std::string_view line =
         rcode >= 1 && rcode <= 5 ? kLines[rcode] : "- RCODE=UNDEFINED ERROR\r\n";
-    return "Resource records for this zone:\r\n" + std::string(line) + "\r\nReceived 1 record\r\n";
+    // An error answer carries no record of the zone: no count follows it.
+    return "Resource records for this zone:\r\n" + std::string(line);
 }
 
 std::string ZoneTransferTotalText(int records) {

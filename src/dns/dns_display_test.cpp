@@ -383,8 +383,7 @@ TEST(DisplayMessage, EveryTruncationOfAReplyStopsCleanly) {
 TEST(ZoneTransferTexts, ErrorsAndTotal) {
     EXPECT_EQ(ZoneTransferErrorText(5),
               "Resource records for this zone:\r\n"
-              "- RCODE=REFUSED: The name server refuses to perform the specified operation\r\n"
-              "\r\nReceived 1 record\r\n");
+              "- RCODE=REFUSED: The name server refuses to perform the specified operation\r\n");
     EXPECT_NE(ZoneTransferErrorText(9).find("- RCODE=UNDEFINED ERROR\r\n"), std::string::npos);
     EXPECT_NE(ZoneTransferErrorText(3).find("- RCODE=NAME ERROR: The domain name referenced"),
               std::string::npos);

@@ -100,3 +100,23 @@ std::size_t BuildQuery(const CQueryRequest& request, std::span<std::uint8_t> buf
     if (request.tcp) EncodeBig16(start, static_cast<std::uint16_t>(total - 2));
     return total;
 }
+
+bool CarriesQuestion(std::span<const std::uint8_t> query, std::span<const std::uint8_t> reply) {
+    constexpr std::size_t kHeader = 12;
+    constexpr std::size_t kTypeAndClass = 4;
+    if (reply.size() < kHeader) return true;
+    if (DecodeBig16(&reply[4]) == 0) return (reply[3] & 0x0F) != 0;
+    if (query.size() < kHeader + kTypeAndClass + 1) return false;
+    const std::size_t length = query.size() - kHeader;
+    if (reply.size() < kHeader + length) return false;
+    const auto lower = [](std::uint8_t c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c + ('a' - 'A')) : c;
+    };
+    const std::size_t name = length - kTypeAndClass;
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::uint8_t asked = query[kHeader + i];
+        const std::uint8_t got = reply[kHeader + i];
+        if (i < name ? lower(asked) != lower(got) : asked != got) return false;
+    }
+    return true;
+}

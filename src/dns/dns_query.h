@@ -51,3 +51,10 @@ std::string_view QueryErrorText(EQueryError error);
 // with the TCP prefix; 0 with the error when it cannot be built.
 std::size_t BuildQuery(const CQueryRequest& request, std::span<std::uint8_t> buffer,
                        EQueryError& error);
+
+// Whether a datagram can be the reply to the query (a UDP message, as BuildQuery made it): its
+// first question is the query's (the same name, the case of ASCII letters aside, type and class),
+// or it has no question and an error RCODE, as a server answers what it could not read. A
+// datagram shorter than a header cannot tell and is taken, to be shown as the malformed reply it
+// is.
+bool CarriesQuestion(std::span<const std::uint8_t> query, std::span<const std::uint8_t> reply);

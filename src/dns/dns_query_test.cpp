@@ -168,3 +168,52 @@ TEST(QueryName, MalformedIPv6AddressesAreRefused) {
 }
 
 }  // namespace
+
+// A reply is the query's only with the query's question: its name in any case of letters, its
+// type and class; with no question only when it tells an error.
+TEST(DnsQueryTest, ReplyMustCarryTheQuestionOfTheQuery) {
+    std::uint8_t query[kMaxQueryLength];
+    EQueryError error = EQueryError::None;
+    const std::size_t length = BuildQuery({"Host.Example", 1, false, true, 0x1234}, query, error);
+    ASSERT_GT(length, 0u);
+    const std::vector<std::uint8_t> asked(query, query + length);
+    auto reply = [&](auto change) {
+        std::vector<std::uint8_t> bytes = asked;
+        bytes[2] |= 0x80;
+        change(bytes);
+        return bytes;
+    };
+    struct SCase {
+        const char* name;
+        std::vector<std::uint8_t> reply;
+        bool carries;
+    };
+    const SCase cases[] = {
+        {"the same question", reply([](auto&) {}), true},
+        {"other letter case", reply([](auto& b) {
+             b[13] = 'h';
+             b[18] = 'E';
+         }),
+         true},
+        {"answer records after it", reply([](auto& b) { b.insert(b.end(), 16, 0); }), true},
+        {"another name", reply([](auto& b) { b[14] = 'x'; }), false},
+        {"another type", reply([](auto& b) { b[b.size() - 3] = 28; }), false},
+        {"another class", reply([](auto& b) { b[b.size() - 1] = 3; }), false},
+        {"cut in the question", reply([](auto& b) { b.resize(b.size() - 1); }), false},
+        {"no question, no error", reply([](auto& b) {
+             b.resize(12);
+             b[5] = 0;
+         }),
+         false},
+        {"no question, an error", reply([](auto& b) {
+             b.resize(12);
+             b[5] = 0;
+             b[3] |= 1;
+         }),
+         true},
+        {"shorter than a header", reply([](auto& b) { b.resize(5); }), true},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(CarriesQuestion(asked, c.reply), c.carries) << c.name;
+    }
+}

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "dns/dns_query.h"
 #include "dns/dns_stream.h"
@@ -353,7 +352,7 @@ void CNSLookUp::OnSelect(long event, int error) {
 
 void CNSLookUp::SendQuery() {
     EQueryError error = EQueryError::None;
-    m_queryId = static_cast<std::uint16_t>(std::time(nullptr) & 0xFFFF);
+    m_queryId = m_ids.Next();
     const CQueryRequest request{m_query, SearchTypeCode(m_searchType), IsTcp(), m_recursionDesired,
                                 m_queryId};
     const std::size_t length = BuildQuery(request, m_message, error);
@@ -378,6 +377,7 @@ void CNSLookUp::SendQuery() {
             NextLookUp();
             return;
         }
+        m_lastQuery.assign(m_message, m_message + length);
         if (m_rangeMode) StartTimer(kReplyTimer, static_cast<UINT>(m_timeout) * 1000u);
     }
     TraceBytes("NSLookUp Message out", {m_message, length});
@@ -401,12 +401,13 @@ void CNSLookUp::ReceiveDatagram() {
         NextLookUp();
         return;
     }
-    // Only the name server that was asked answers, and only with a response to this query;
-    // anything else is dropped and the wait goes on.
+    // Only the name server that was asked answers, and only with a response to this query (its
+    // ID and its question); anything else is dropped and the wait goes on.
     if (!(CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&from), fromLength) ==
           m_server))
         return;
-    if (!CouldAnswer({m_message, static_cast<std::size_t>(received)}, m_queryId)) return;
+    const std::span<const std::uint8_t> got(m_message, static_cast<std::size_t>(received));
+    if (!CouldAnswer(got, m_queryId) || !CarriesQuestion(m_lastQuery, got)) return;
     if (received == 0) {
         NextLookUp();
         return;
@@ -422,42 +423,41 @@ void CNSLookUp::ReceiveDatagram() {
     NextLookUp();
 }
 
+// One receive a notification: the socket layer tells again while more is waiting, so a name
+// server that keeps the socket full still leaves the loop free for Stop and the window.
 void CNSLookUp::ReceiveStream() {
     std::vector<std::uint8_t>& chunk = m_chunk;
     chunk.resize(kChunk);
-    for (;;) {
-        const int received = Sockets().Recv(m_socket, chunk.data(), chunk.size());
-        if (received == SOCKET_ERROR) {
-            if (WSAGetLastError() == WSAEWOULDBLOCK) return;
-            Report("recv", WSAGetLastError());
-            NextLookUp();
-            return;
-        }
-        if (received == 0) return;  // the close notification ends the run
-        const auto count = static_cast<std::size_t>(received);
-        TraceBytes("NSLookUp Message in", {chunk.data(), count});
-        if (!m_receive.Append(chunk.data(), count)) {
-            if (!m_rangeMode)
-                ShowMessageBox("Unsufficient memory available to expand receive buffer",
-                               EMessageIcon::Exclamation);
-            NextLookUp();
-            return;
-        }
-        m_bytesReceived += count;
-        ShowStatus("Receiving data ... " + std::to_string(m_bytesReceived) + " bytes");
-        if (IsZoneTransfer(m_searchType)) {
-            if (ProcessZoneTransfer()) return;
-            continue;
-        }
-        if (const auto message = FirstStreamMessage({m_receive.Data(), m_receive.Used()})) {
-            DisplayMessage(*message);
-            NextLookUp();
-            return;
-        }
+    const int received = Sockets().Recv(m_socket, chunk.data(), chunk.size());
+    if (received == SOCKET_ERROR) {
+        if (WSAGetLastError() == WSAEWOULDBLOCK) return;
+        Report("recv", WSAGetLastError());
+        NextLookUp();
+        return;
+    }
+    if (received == 0) return;  // the close notification ends the run
+    const auto count = static_cast<std::size_t>(received);
+    TraceBytes("NSLookUp Message in", {chunk.data(), count});
+    if (!m_receive.Append(chunk.data(), count)) {
+        if (!m_rangeMode)
+            ShowMessageBox("Unsufficient memory available to expand receive buffer",
+                           EMessageIcon::Exclamation);
+        NextLookUp();
+        return;
+    }
+    m_bytesReceived += count;
+    ShowStatus("Receiving data ... " + std::to_string(m_bytesReceived) + " bytes");
+    if (IsZoneTransfer(m_searchType)) {
+        ProcessZoneTransfer();
+        return;
+    }
+    if (const auto message = FirstStreamMessage({m_receive.Data(), m_receive.Used()})) {
+        DisplayMessage(*message);
+        NextLookUp();
     }
 }
 
-bool CNSLookUp::ProcessZoneTransfer() {
+void CNSLookUp::ProcessZoneTransfer() {
     std::string text;
     std::size_t consumed = 0;
     const bool ended =
@@ -466,7 +466,6 @@ bool CNSLookUp::ProcessZoneTransfer() {
     Write(text);
     if (ended && !m_zone.Complete() && !m_rangeMode) SetLastErrorCode(kZoneTransferFailedCode);
     if (ended) NextLookUp();
-    return ended;
 }
 
 CDisplayResult CNSLookUp::DisplayMessage(std::span<const std::uint8_t> message) {

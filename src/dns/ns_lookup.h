@@ -14,8 +14,9 @@
 // addresses are asked side by side (resolve_probes.h) and come back here in walk order, to be
 // listed and logged as one at a time: the rows, log, report and hosts file are the same.
 //
-// Over UDP only a datagram from the name server asked, with the query's ID and marked as a
-// response, is the reply; others are dropped and the wait goes on. A port unreachable from the
+// Every query carries a random ID (query_ids.h). Over UDP only a datagram from the name server
+// asked, with the query's ID and question and marked as a response, is the reply; others are
+// dropped and the wait goes on. A port unreachable from the
 // name server ends the run at once with the "recvfrom" failure (10054), in a range too.
 //
 // The name server is an IPv4 or an IPv6 address, or a name resolved once a run to the first
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "dns/dns_display.h"
+#include "dns/query_ids.h"
 #include "dns/resolve_probes.h"
 #include "dns/zone_transfer.h"
 #include "foundation/address_walk.h"
@@ -154,8 +156,8 @@ private:
     void SendQuery();
     void ReceiveDatagram();
     void ReceiveStream();
-    // Consumes the complete messages of a zone transfer; true when the run has moved on.
-    bool ProcessZoneTransfer();
+    // Consumes the complete messages of a zone transfer; the run moves on at its end.
+    void ProcessZoneTransfer();
 
     void StartLocalInfo();
     void ShowLocalInfo();
@@ -202,7 +204,9 @@ private:
     CResolveProbes m_probes;
 
     std::uint16_t m_serverPort = 53;
-    std::uint16_t m_queryId = 0;  // of the query last sent
+    CQueryIds m_ids;
+    std::uint16_t m_queryId = 0;            // of the query last sent
+    std::vector<std::uint8_t> m_lastQuery;  // the query last sent over UDP
     platform::CSocketAddress m_server;
     std::uint8_t m_message[kMessageBufferSize] = {};
     CReceiveBuffer m_receive;

@@ -303,6 +303,26 @@ TEST_F(NSLookUpTest, DatagramsThatAreNotTheReplyAreDroppedAndTheWaitGoesOn) {
         {"another ID", [&](const Bytes& q) { return withId(ReplyTo(q, 1, ARecord(2)), 1); }},
         {"not a response", [&](const Bytes& q) { return asQuery(ReplyTo(q, 1, ARecord(3))); }},
         {"the query echoed", [](const Bytes& q) { return q; }},
+        // A forger who guessed the ID but not the name asked, or not its type.
+        {"another question",
+         [](const Bytes& q) {
+             Bytes reply = ReplyTo(q, 1, ARecord(5));
+             reply[13] = 'g';  // the first letter of "host"
+             return reply;
+         }},
+        {"another type",
+         [](const Bytes& q) {
+             Bytes reply = ReplyTo(q, 1, ARecord(6));
+             reply[q.size() - 3] = 28;  // AAAA in place of A
+             return reply;
+         }},
+        {"no question and no error",
+         [](const Bytes& q) {
+             Bytes reply(q.begin(), q.begin() + 12);
+             reply[2] |= 0x80;
+             reply[5] = 0;
+             return reply;
+         }},
     };
     for (const SCase& c : cases) {
         CUdpServer server([&](const Bytes& q, int) {

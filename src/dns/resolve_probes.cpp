@@ -70,18 +70,27 @@ bool CResolveProbes::SendProbe(std::size_t slot) {
     return true;
 }
 
+std::size_t CResolveProbes::BuildProbeQuery(std::size_t slot, std::uint16_t id,
+                                            std::span<std::uint8_t> message) const {
+    const std::string query = m_probes[slot].address.Text();
+    EQueryError error = EQueryError::None;
+    return BuildQuery({query, m_settings.type, false, m_settings.recursionDesired, id}, message,
+                      error);
+}
+
 bool CResolveProbes::SendQuery(std::size_t slot) {
     CProbe& probe = m_probes[slot];
-    const std::string query = probe.address.Text();
-    const std::uint16_t id = m_nextId++;
+    // A new ID, none of the queries still waiting.
+    std::uint16_t id;
+    do {
+        id = m_ids.Next();
+    } while (m_byId.contains(id));
     std::array<std::uint8_t, kDatagramSize> message;
-    EQueryError error = EQueryError::None;
-    const std::size_t length =
-        BuildQuery({query, m_settings.type, false, m_settings.recursionDesired, id}, message, error);
-    const int sent = length == 0 ? SOCKET_ERROR
-                                 : m_loop.Sockets().SendTo(m_socket, message.data(), length, 0,
-                                                           m_settings.server.Get(),
-                                                           m_settings.server.Length());
+    const std::size_t length = BuildProbeQuery(slot, id, message);
+    const int sent =
+        length == 0 ? SOCKET_ERROR
+                    : m_loop.Sockets().SendTo(m_socket, message.data(), length, 0,
+                                              m_settings.server.Get(), m_settings.server.Length());
     if (sent == SOCKET_ERROR) {
         CResolveOutcome none;  // passed over, as a query that cannot be sent is
         Finish(slot, none);
@@ -104,9 +113,8 @@ void CResolveProbes::ReceiveReplies() {
     std::array<std::uint8_t, kDatagramSize> datagram;
     sockaddr_storage from{};
     socklen_t fromLength = sizeof from;
-    const int received = m_loop.Sockets().RecvFrom(
-        m_socket, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&from),
-        &fromLength);
+    const int received = m_loop.Sockets().RecvFrom(m_socket, datagram.data(), datagram.size(), 0,
+                                                   reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received == SOCKET_ERROR) {
         const int error = WSAGetLastError();
         if (error != WSAEWOULDBLOCK) m_owner.OnResolveFailed("recvfrom", error);
@@ -120,9 +128,13 @@ void CResolveProbes::ReceiveReplies() {
     }
     const std::span<const std::uint8_t> reply(datagram.data(), static_cast<std::size_t>(received));
     m_owner.OnReplyReceived(reply);
-    const auto found = m_byId.find(static_cast<std::uint16_t>(datagram[0] << 8 | datagram[1]));
+    const auto id = static_cast<std::uint16_t>(datagram[0] << 8 | datagram[1]);
+    const auto found = m_byId.find(id);
     if (found == m_byId.end()) return;
     const std::size_t slot = found->second;
+    std::array<std::uint8_t, kDatagramSize> query;
+    const std::size_t length = BuildProbeQuery(slot, id, query);
+    if (!CarriesQuestion({query.data(), length}, reply)) return;
     Answered(slot);
     CResolveOutcome outcome;
     outcome.kind = CResolveOutcome::kReply;

@@ -1,9 +1,10 @@
 // CResolveProbes: the reverse look-ups of NetScanner's "Resolve Addresses" many at once. Each
 // address of the walk is asked either by a PTR query to the name server (all queries on one
-// UDP socket, told apart by their IDs) or by the system resolver (its own request and result
-// buffer each). The decided addresses go back to the name-service engine in walk order, each
-// as soon as it and every address before it are decided; the engine lists and logs them as
-// the one-at-a-time walk does, then asks for the next one.
+// UDP socket, told apart by their random IDs; a reply must carry its query's question too) or by
+// the system resolver (its own request and result buffer each). The decided addresses go back to
+// the name-service engine in walk order, each as soon as it and every address before it are
+// decided; the engine lists and logs them as the one-at-a-time walk does, then asks for the next
+// one.
 //
 // A PTR query without reply is sent again within the time-out, or once more after the wait
 // learned from the name server's own replies (probe_timing.h), then the address is passed
@@ -19,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dns/query_ids.h"
 #include "foundation/probe_set.h"
 #include "platform/resolver.h"
 #include "platform/socket_address.h"
@@ -86,6 +88,9 @@ private:
     void OnProbeLookUp(platform::HANDLE request, int error) override;
 
     bool SendQuery(std::size_t slot);
+    // The slot's PTR query with the ID given, as sent; its length (0 when it cannot be built).
+    std::size_t BuildProbeQuery(std::size_t slot, std::uint16_t id,
+                                std::span<std::uint8_t> message) const;
     void ReceiveReplies();
     void Finish(std::size_t slot, CResolveOutcome& outcome);
     void Forget(std::size_t slot);
@@ -94,7 +99,7 @@ private:
     IResolveProbeOwner& m_owner;
     CSettings m_settings;
     platform::SOCKET m_socket = platform::INVALID_SOCKET;
-    std::uint16_t m_nextId = 0;
+    CQueryIds m_ids;
     std::vector<CProbe> m_probes;
     std::unordered_map<std::uint16_t, std::size_t> m_byId;
     std::unordered_map<platform::HANDLE, std::size_t> m_byRequest;

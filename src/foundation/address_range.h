@@ -20,9 +20,11 @@ public:
         kMixedFamilies,  // an IPv4 end and an IPv6 end
         kReversed,       // the first address is above the last
         kTooWide,        // IPv6 ends in different /120s or zones
+        kNoZone,         // link-local IPv6 ends without the zone of their link
     };
 
-    // One end of a range: an IPv4 address by the rules of CIPAddress::SetFromText, or an
+    // One end of a range: an IPv4 address by the rules of CIPAddress::SetFromText (and
+    // 255.255.255.255, which a range may end with), or an
     // IPv6 address with or without brackets and a zone index ("fe80::1%eth0"); none else.
     static std::optional<platform::CSocketAddress> End(std::string_view text);
 

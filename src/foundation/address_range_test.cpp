@@ -31,7 +31,12 @@ TEST(AddressRange, WhichRangesAreTakenAndHowManyAddressesTheyHold) {
         {"10.0.0.254", "10.0.1.1", CAddressRange::kRange, 4, "10.0.0.254 - 10.0.1.1"},
         {"10.1", "10.0.0.1", CAddressRange::kRange, 1, "10.0.0.1 - 10.0.0.1"},
         {"10.0.0.9", "10.0.0.1", CAddressRange::kReversed, 0, ""},
-        {"10.0.0.1", "255.255.255.255", CAddressRange::kNoAddresses, 0, ""},
+        {"255.255.255.254", "255.255.255.255", CAddressRange::kRange, 2,
+         "255.255.255.254 - 255.255.255.255"},  // the last address ends a range too
+        {"255.255.255.255", "255.255.255.255", CAddressRange::kRange, 1,
+         "255.255.255.255 - 255.255.255.255"},
+        {"255.255.255.255", "10.0.0.1", CAddressRange::kReversed, 0, ""},
+        {"10.0.0.1", "255.255.255.256", CAddressRange::kNoAddresses, 0, ""},
         {"10.0.0.1", "host.test", CAddressRange::kNoAddresses, 0, ""},
         // IPv6 within one /120.
         {"fd00::1", "fd00::40", CAddressRange::kRange, 64, "fd00::1 - fd00::40"},
@@ -67,6 +72,11 @@ TEST(AddressRange, AZoneOnTheFirstEndCountsForBothAndTwoZonesAreNoRange) {
     const std::vector<std::string> all = Walk(range);
     EXPECT_EQ(all, (std::vector<std::string>{"fe80::1%lo", "fe80::2%lo", "fe80::3%lo"}));
     EXPECT_EQ(range.Set("fe80::1", "fe80::3%lo"), CAddressRange::kTooWide);
+    // Without a zone a link-local range reaches no link: refused, with the zone named.
+    EXPECT_EQ(range.Set("fe80::1", "fe80::3"), CAddressRange::kNoZone);
+    EXPECT_NE(CAddressRange::RefusalText(CAddressRange::kNoZone, "fe80::1 - fe80::3")
+                  .find("needs the zone of its link"),
+              std::string::npos);
     // A refused range leaves the one before.
     EXPECT_EQ(range.Text(), "fe80::1%lo - fe80::3%lo");
 }

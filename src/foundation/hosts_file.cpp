@@ -1,5 +1,6 @@
 #include "foundation/hosts_file.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "foundation/version.h"
@@ -33,5 +34,12 @@ std::string CHostsFile::Line(std::string_view address, std::string_view hostName
 }
 
 void CHostsFile::AddHost(std::string_view address, std::string_view hostName) {
-    if (m_file.IsOpen()) m_file.Write(Line(address, hostName));
+    // A blank or a control character (a line end from a hostile name server) would make
+    // aliases or lines of its own: such a name is left out.
+    const bool writable =
+        !hostName.empty() && std::none_of(hostName.begin(), hostName.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte <= 0x20 || byte == 0x7F;
+        });
+    if (m_file.IsOpen() && writable) m_file.Write(Line(address, hostName));
 }

@@ -15,7 +15,8 @@ public:
     // the current local time. False when the file cannot be created.
     bool Create(const std::string& path);
     // Appends "%-25s%s": the address padded to 25 characters, then the host name; an IPv6
-    // address of 25 characters or more is followed by one blank.
+    // address of 25 characters or more is followed by one blank. A name with a blank or a
+    // control character (which would make aliases or lines of its own) is left out.
     void AddHost(std::string_view address, std::string_view hostName);
     void Close() { m_file.Close(); }
     bool IsOpen() const { return m_file.IsOpen(); }

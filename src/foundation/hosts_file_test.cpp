@@ -34,6 +34,24 @@ TEST(HostsFile, OneLinePerNamedAddress) {
     EXPECT_FALSE(file.Create(folder.Path() + "/missing/hosts"));
 }
 
+// A name server's name with a line end would write a line of its own into the file (a host
+// entry for any name it likes), one with a blank an alias: such names are left out.
+TEST(HostsFile, NamesWithBlanksOrControlCharactersAreLeftOut) {
+    platform::CTempFolder folder("hostsfile");
+    const std::string path = folder.Path() + "/hosts";
+    CHostsFile file;
+    ASSERT_TRUE(file.Create(path));
+    for (const char* name : {"lf\n10.0.0.1 bank.example", "cr\rname", "two names", "tab\tname",
+                             "esc\x1bname", "del\x7f", ""}) {
+        file.AddHost("10.66.0.9", name);
+    }
+    file.AddHost("10.66.0.2", "caf\xe9.test");  // bytes above ASCII are no line break
+    file.Close();
+    EXPECT_TRUE(
+        platform::ReadWholeFile(path).ends_with("#\n10.66.0.2                caf\xe9.test\n"))
+        << platform::ReadWholeFile(path);
+}
+
 TEST(HostsFile, IPv6LinesInTheSameLayout) {
     const struct {
         const char* address;
@@ -41,9 +59,9 @@ TEST(HostsFile, IPv6LinesInTheSameLayout) {
     } cases[] = {
         {"fd00:66::1", "fd00:66::1               alpha6.test\n"},
         {"fe80::1%eth0", "fe80::1%eth0             alpha6.test\n"},
-        {"2001:db8:1234:5678::abc", "2001:db8:1234:5678::abc  alpha6.test\n"},  // 23
-        {"2001:db8:1234:5678::abcd", "2001:db8:1234:5678::abcd alpha6.test\n"},  // 24
-        {"2001:db8:1234:5678::a:bc", "2001:db8:1234:5678::a:bc alpha6.test\n"},  // 24
+        {"2001:db8:1234:5678::abc", "2001:db8:1234:5678::abc  alpha6.test\n"},     // 23
+        {"2001:db8:1234:5678::abcd", "2001:db8:1234:5678::abcd alpha6.test\n"},    // 24
+        {"2001:db8:1234:5678::a:bc", "2001:db8:1234:5678::a:bc alpha6.test\n"},    // 24
         {"2001:db8:1234:5678:9::abc", "2001:db8:1234:5678:9::abc alpha6.test\n"},  // 25
         {"2001:db8:1234:5678:9abc:def0:1234:5678",
          "2001:db8:1234:5678:9abc:def0:1234:5678 alpha6.test\n"},

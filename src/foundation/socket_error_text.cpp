@@ -72,18 +72,20 @@ const SSocketErrorText* FindSocketErrorText(int code) {
 
 }  // namespace
 
-std::string FormatSocketError(std::string_view functionName, int errorCode) {
-    std::string message = "Windows Socket Error:\r\nThe function '";
-    message += functionName;
-    message += "' returned error ";
-    message += std::to_string(errorCode);
-    message += ' ';
+std::string FormatSocketErrorLine(std::string_view functionName, int errorCode) {
+    std::string line = "The function '";
+    line += functionName;
+    line += "' returned error ";
+    line += std::to_string(errorCode);
+    line += ' ';
     const SSocketErrorText* entry = FindSocketErrorText(errorCode);
-    if (entry == nullptr) {
-        message += "(Undefined)";
-        return message;
-    }
-    message += entry->explanation;
-    message += entry->cause;
+    line += entry == nullptr ? "(Undefined)" : entry->explanation;
+    return line;
+}
+
+std::string FormatSocketError(std::string_view functionName, int errorCode) {
+    std::string message =
+        "Windows Socket Error:\r\n" + FormatSocketErrorLine(functionName, errorCode);
+    if (const SSocketErrorText* entry = FindSocketErrorText(errorCode)) message += entry->cause;
     return message;
 }

@@ -7,3 +7,7 @@
 
 // Lines end with CR LF; the message itself has no line end after its last line.
 std::string FormatSocketError(std::string_view functionName, int errorCode);
+
+// The line of that message that names the call, its error code and the explanation ("The
+// function 'sendto' returned error 10051 (Network is unreachable)"), for a list cell.
+std::string FormatSocketErrorLine(std::string_view functionName, int errorCode);

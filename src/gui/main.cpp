@@ -8,6 +8,7 @@
 
 #include "gui/gui_session.h"
 #include "gui/tip_of_the_day_dialog.h"
+#include "platform/descriptor_budget.h"
 #include "platform/settings_store.h"
 #include "platform/shipped_data.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
                              "tarnwick-cli runs without one\n");
         return 1;
     }
+    platform::RaiseDescriptorLimit();
     qInstallMessageHandler(OnQtMessage);
     QApplication application(argc, argv);
     g_starting = false;

@@ -36,9 +36,11 @@ struct CEchoFamily {
     int dontFragmentOption;
     int dontFragmentValue;
     const char* dontFragmentCall;
-    // Where an answer carries a request's sequence: its own header, the quoted request.
+    // Where an answer carries a request's sequence: its own header; and where an error
+    // message's quoted request starts (after the quoted header's options or extension
+    // headers), none when it quotes none.
     std::size_t sequenceAt;
-    std::size_t quotedSequenceAt;
+    std::optional<std::size_t> (*quotedRequestAt)(std::span<const std::uint8_t> datagram);
     std::size_t (*build)(std::span<std::uint8_t> out, std::uint16_t identifier,
                          std::uint16_t sequence, std::uint32_t stamp, int packetSize);
     bool (*match)(std::span<const std::uint8_t> datagram, std::uint16_t identifier,

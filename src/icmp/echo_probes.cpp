@@ -20,7 +20,8 @@ std::array<std::uint16_t, 2> CandidateSequences(std::span<const std::uint8_t> da
         if (datagram.size() < offset + 2) return 0;
         return static_cast<std::uint16_t>(datagram[offset] | datagram[offset + 1] << 8);
     };
-    return {at(family.sequenceAt), at(family.quotedSequenceAt)};
+    const std::optional<std::size_t> quoted = family.quotedRequestAt(datagram);
+    return {at(family.sequenceAt), quoted ? at(*quoted + 6) : std::uint16_t{0}};
 }
 
 }  // namespace
@@ -65,8 +66,7 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
         return true;
     }
     if (m_settings.dontFragment &&
-        !family.SetOption(m_sockets, socket, family.dontFragmentOption,
-                          family.dontFragmentValue)) {
+        !family.SetOption(m_sockets, socket, family.dontFragmentOption, family.dontFragmentValue)) {
         Fail(slot, 2, family.dontFragmentCall, WSAGetLastError());
         return true;
     }
@@ -91,7 +91,15 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
         Finish(slot, outcome);
         return true;
     }
-    if (sent == SOCKET_ERROR || static_cast<std::size_t>(sent) != length) {
+    if (sent == SOCKET_ERROR) {
+        CEchoOutcome outcome;
+        outcome.kind = CEchoOutcome::kUnsent;
+        outcome.call = "sendto";
+        outcome.error = WSAGetLastError();
+        Finish(slot, outcome);
+        return true;
+    }
+    if (static_cast<std::size_t>(sent) != length) {
         Fail(slot, 3, "sendto", WSAGetLastError());
         return true;
     }

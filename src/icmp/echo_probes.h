@@ -34,7 +34,9 @@ struct CEchoTarget {
 };
 
 struct CEchoOutcome {
-    enum EKind { kAnswered, kSilent, kTooLong, kFailed };  // too long: 10040 on the send
+    // Too long: 10040 on the send. Unsent: the send failed for this address (no route to it,
+    // a broadcast address), with the call and its error; failed: the run cannot go on.
+    enum EKind { kAnswered, kSilent, kTooLong, kUnsent, kFailed };
     EKind kind = kSilent;
     CEchoTarget target;
     std::vector<std::uint8_t> datagram;  // the answer, in the layout of the family's socket

@@ -33,11 +33,15 @@ void CheckDatagram(std::span<const std::uint8_t> datagram) {
     if (MatchReply6(datagram, identifier, sequence)) {
         Check(datagram.size() >= 48 && IsIcmp6Header(datagram, 0));
     }
-    const std::uint16_t quotedIdentifier = Little16(datagram, 92, 0x1234);
-    const std::uint16_t quotedSequence = Little16(datagram, 94, 7);
+    // The quoted request lies after the quoted header and its extension headers, within the
+    // datagram.
+    const std::optional<std::size_t> quoted = QuotedRequest6At(datagram);
+    const std::uint16_t quotedIdentifier = Little16(datagram, quoted.value_or(88) + 4, 0x1234);
+    const std::uint16_t quotedSequence = Little16(datagram, quoted.value_or(88) + 6, 7);
     if (MatchReply6(datagram, quotedIdentifier, quotedSequence) &&
         (quotedIdentifier != identifier || quotedSequence != sequence)) {
-        Check(datagram.size() >= 96 && IsIcmp6Header(datagram, 48) && datagram[88] == 128);
+        Check(quoted && *quoted >= 88 && *quoted + 8 <= datagram.size() && datagram[48] >> 4 == 6 &&
+              datagram[*quoted] == 128);
         Check(datagram[40] >= 1 && datagram[40] <= 4);
     }
     const auto fields = ReadReply6Fields(datagram);

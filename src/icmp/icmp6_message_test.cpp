@@ -110,6 +110,52 @@ TEST(MatchReply6, Table) {
     }
 }
 
+// An error quoting the request with extension headers between the quoted IPv6 header and the
+// echo request: the first of them named by the quoted header, the bytes as given.
+Bytes ErrorWithExtensions(std::uint8_t first, const Bytes& headers) {
+    Bytes datagram = With(Error(3), 54, first);
+    datagram.insert(datagram.begin() + 88, headers.begin(), headers.end());
+    return datagram;
+}
+
+// A request larger than the path leaves in fragments, and a router's error quotes the first:
+// the request follows the Fragment header (and any other extension header before it).
+TEST(MatchReply6, QuotedExtensionHeaders) {
+    const Bytes firstFragment = {58, 0, 0x00, 0x01, 0, 0, 0, 42};  // offset 0, more follow
+    const Bytes laterFragment = {58, 0, 0x05, 0x01, 0, 0, 0, 42};  // offset 160
+    const Bytes hopByHop = {44, 0, 1, 4, 0, 0, 0, 0};              // PadN, then the fragment
+    const Bytes destination16 = {58, 1, 1, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes routing = {58, 0, 0, 0, 0, 0, 0, 0};
+    Bytes nine;  // nine hop-by-hop headers, each leading to the next
+    for (int i = 0; i < 9; ++i) nine.insert(nine.end(), {0, 0, 1, 4, 0, 0, 0, 0});
+    nine.insert(nine.end() - 8, firstFragment.begin(), firstFragment.end());
+    Bytes hopThenFragment = hopByHop;
+    hopThenFragment.insert(hopThenFragment.end(), firstFragment.begin(), firstFragment.end());
+    struct Case {
+        const char* what;
+        Bytes datagram;
+        std::optional<std::size_t> requestAt;
+    };
+    const Case cases[] = {
+        {"no extension header", Error(3), 88},
+        {"the first fragment", ErrorWithExtensions(44, firstFragment), 96},
+        {"hop-by-hop, then the first fragment", ErrorWithExtensions(0, hopThenFragment), 104},
+        {"destination options of 16 bytes", ErrorWithExtensions(60, destination16), 104},
+        {"a routing header", ErrorWithExtensions(43, routing), 96},
+        {"a later fragment", ErrorWithExtensions(44, laterFragment), std::nullopt},
+        {"an unknown header", ErrorWithExtensions(6, routing), std::nullopt},
+        {"more than eight headers", ErrorWithExtensions(0, nine), std::nullopt},
+        {"the fragment header cut", Cut(ErrorWithExtensions(44, firstFragment), 92), std::nullopt},
+        {"the request cut", Cut(ErrorWithExtensions(44, firstFragment), 103), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuotedRequest6At(c.datagram), c.requestAt) << c.what;
+        EXPECT_EQ(MatchReply6(c.datagram, kId, kSeq), c.requestAt.has_value()) << c.what;
+    }
+    // The time comes from the stamp of the request behind the headers.
+    EXPECT_EQ(RoundTripTime6(ErrorWithExtensions(44, firstFragment), 2100, 1990), 100u);
+}
+
 TEST(RoundTripTime6, Table) {
     struct Case {
         const char* what;

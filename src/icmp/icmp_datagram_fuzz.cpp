@@ -30,11 +30,14 @@ void CheckRawDatagram(std::span<const std::uint8_t> datagram) {
     const std::uint16_t sequence = Little16(datagram, 26, 7);
     const bool matches = MatchReply(datagram, identifier, sequence);
     Check(!matches || (datagram.size() >= 28 && datagram[0] == 0x45));
-    const std::uint16_t quotedIdentifier = Little16(datagram, 52, 0x1234);
-    const std::uint16_t quotedSequence = Little16(datagram, 54, 7);
+    // The quoted request lies after the quoted header and its options, within the datagram.
+    const std::optional<std::size_t> quoted = QuotedRequestAt(datagram);
+    const std::uint16_t quotedIdentifier = Little16(datagram, quoted.value_or(48) + 4, 0x1234);
+    const std::uint16_t quotedSequence = Little16(datagram, quoted.value_or(48) + 6, 7);
     if (MatchReply(datagram, quotedIdentifier, quotedSequence) &&
         (quotedIdentifier != identifier || quotedSequence != sequence)) {
-        Check(datagram.size() >= 56 && datagram[28] == 0x45);
+        Check(quoted && *quoted >= 48 && *quoted + 8 <= datagram.size() && datagram[28] >> 4 == 4 &&
+              datagram[37] == 1);
     }
     Check(ReadReplyFields(datagram).has_value() == (datagram.size() >= 28));
 

@@ -9,16 +9,22 @@
 
 namespace {
 
-constexpr std::size_t kIcmpAt = 20;        // the ICMP message
-constexpr std::size_t kQuotedIpAt = 28;    // the quoted IPv4 header of an error
-constexpr std::size_t kQuotedIcmpAt = 48;  // the quoted request
+constexpr std::size_t kIcmpAt = 20;      // the ICMP message
+constexpr std::size_t kQuotedIpAt = 28;  // the quoted IPv4 header of an error
 constexpr std::uint8_t kIpv4NoOptions = 0x45;
+constexpr std::uint8_t kIcmpProtocol = 1;
 
-constexpr std::size_t kIcmp6At = 40;        // the ICMPv6 message
-constexpr std::size_t kQuotedIp6At = 48;    // the quoted IPv6 header of an error
-constexpr std::size_t kQuotedIcmp6At = 88;  // the quoted request
-constexpr std::size_t kNextHeaderAt = 6;    // of an IPv6 header
+constexpr std::size_t kIcmp6At = 40;      // the ICMPv6 message
+constexpr std::size_t kQuotedIp6At = 48;  // the quoted IPv6 header of an error
+constexpr std::size_t kIp6HeaderSize = 40;
+constexpr std::size_t kNextHeaderAt = 6;  // of an IPv6 header
 constexpr std::uint8_t kIcmp6NextHeader = 58;
+// The extension headers a quoted request may carry before its ICMPv6 header.
+constexpr std::uint8_t kHopByHop = 0;
+constexpr std::uint8_t kRouting = 43;
+constexpr std::uint8_t kFragment = 44;
+constexpr std::uint8_t kDestinationOptions = 60;
+constexpr int kMostExtensionHeaders = 8;
 constexpr int kEcho6Request = 128;
 constexpr int kEcho6Reply = 129;
 constexpr int kPacketTooBig = 2;
@@ -121,6 +127,42 @@ std::string NameOf(const CMessageName (&names)[N], int type, int code) {
 
 }  // namespace
 
+std::optional<std::size_t> QuotedRequestAt(std::span<const std::uint8_t> datagram) {
+    if (datagram.size() < kQuotedIpAt + 20) return std::nullopt;
+    const std::uint8_t* quoted = &datagram[kQuotedIpAt];
+    const std::size_t headerLength = (quoted[0] & 0x0Fu) * 4u;
+    const bool firstFragment = (DecodeBig16(quoted + 6) & 0x1FFFu) == 0;
+    if (quoted[0] >> 4 != 4 || headerLength < 20 || quoted[9] != kIcmpProtocol || !firstFragment)
+        return std::nullopt;
+    const std::size_t at = kQuotedIpAt + headerLength;
+    if (datagram.size() < at + 8) return std::nullopt;
+    return at;
+}
+
+std::optional<std::size_t> QuotedRequest6At(std::span<const std::uint8_t> datagram) {
+    if (datagram.size() < kQuotedIp6At + kIp6HeaderSize || datagram[kQuotedIp6At] >> 4 != 6)
+        return std::nullopt;
+    std::uint8_t next = datagram[kQuotedIp6At + kNextHeaderAt];
+    std::size_t at = kQuotedIp6At + kIp6HeaderSize;
+    for (int headers = 0; next != kIcmp6NextHeader; ++headers) {
+        if (headers == kMostExtensionHeaders || datagram.size() < at + 8) return std::nullopt;
+        std::size_t length = 0;
+        if (next == kFragment) {
+            // Only the first fragment holds the request's header.
+            if ((DecodeBig16(&datagram[at + 2]) & 0xFFF8u) != 0) return std::nullopt;
+            length = 8;
+        } else if (next == kHopByHop || next == kRouting || next == kDestinationOptions) {
+            length = (datagram[at + 1] + 1u) * 8u;
+        } else {
+            return std::nullopt;
+        }
+        next = datagram[at];
+        at += length;
+    }
+    if (datagram.size() < at + 8) return std::nullopt;
+    return at;
+}
+
 std::size_t BuildEchoRequest(std::span<std::uint8_t> out, std::uint16_t identifier,
                              std::uint16_t sequence, std::uint32_t stamp, int packetSize) {
     const std::size_t dataSize =
@@ -143,8 +185,8 @@ bool MatchReply(std::span<const std::uint8_t> datagram, std::uint16_t identifier
                 std::uint16_t sequence) {
     if (datagram.size() < 28 || datagram[0] != kIpv4NoOptions) return false;
     if (EchoHeaderMatches(datagram, kIcmpAt, identifier, sequence)) return true;
-    return datagram.size() >= 56 && datagram[kQuotedIpAt] == kIpv4NoOptions &&
-           EchoHeaderMatches(datagram, kQuotedIcmpAt, identifier, sequence);
+    const std::optional<std::size_t> quoted = QuotedRequestAt(datagram);
+    return quoted && EchoHeaderMatches(datagram, *quoted, identifier, sequence);
 }
 
 double PreciseRoundTripMs(std::int64_t sentNs, std::int64_t arrivedNs, std::uint32_t wholeMs) {
@@ -162,9 +204,10 @@ std::uint32_t RoundTripTime(std::span<const std::uint8_t> datagram, std::uint32_
     const int type = datagram.size() > kIcmpAt ? datagram[kIcmpAt] : -1;
     if ((type == 0 || type == 8) && datagram.size() >= 32) {
         stamp = Little32(datagram, kIcmpAt + 8);
-    } else if ((type == 3 || type == 4 || type == 5 || type == 11 || type == 12) &&
-               datagram.size() >= 60) {
-        stamp = Little32(datagram, kQuotedIcmpAt + 8);
+    } else if (type == 3 || type == 4 || type == 5 || type == 11 || type == 12) {
+        if (const std::optional<std::size_t> quoted = QuotedRequestAt(datagram)) {
+            stamp = Little32(datagram, *quoted + 8);
+        }
     }
     return TimeFromStamp(stamp, now, sendTime);
 }
@@ -197,9 +240,10 @@ bool MatchReply6(std::span<const std::uint8_t> datagram, std::uint16_t identifie
     if (datagram.size() < kIcmp6At + 8 || !IsIcmp6Header(datagram, 0)) return false;
     const int type = datagram[kIcmp6At];
     if (type == kEcho6Reply) return EchoHeaderMatches(datagram, kIcmp6At, identifier, sequence);
-    return IsIcmp6Error(type) && datagram.size() >= kQuotedIcmp6At + 8 &&
-           IsIcmp6Header(datagram, kQuotedIp6At) && datagram[kQuotedIcmp6At] == kEcho6Request &&
-           EchoHeaderMatches(datagram, kQuotedIcmp6At, identifier, sequence);
+    if (!IsIcmp6Error(type)) return false;
+    const std::optional<std::size_t> quoted = QuotedRequest6At(datagram);
+    return quoted && datagram[*quoted] == kEcho6Request &&
+           EchoHeaderMatches(datagram, *quoted, identifier, sequence);
 }
 
 std::uint32_t RoundTripTime6(std::span<const std::uint8_t> datagram, std::uint32_t now,
@@ -209,7 +253,9 @@ std::uint32_t RoundTripTime6(std::span<const std::uint8_t> datagram, std::uint32
     if (type == kEcho6Reply) {
         stamp = Little32(datagram, kIcmp6At + 8);
     } else if (IsIcmp6Error(type)) {
-        stamp = Little32(datagram, kQuotedIcmp6At + 8);
+        if (const std::optional<std::size_t> quoted = QuotedRequest6At(datagram)) {
+            stamp = Little32(datagram, *quoted + 8);
+        }
     }
     return TimeFromStamp(stamp, now, sendTime);
 }

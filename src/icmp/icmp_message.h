@@ -1,8 +1,8 @@
 // The messages of the ICMP echo engine: the echo request it sends, and what it
 // reads of a received datagram in the layout of a raw socket (IPv4 header at 0,
 // ICMP message at 20, the quoted IPv4 header of an error at 28 and the quoted
-// request at 48). Every read checks the datagram's length: a short or lying
-// datagram answers nothing and is never read past its end.
+// request after it, at 48 when it has no options). Every read checks the datagram's length: a short
+// or lying datagram answers nothing and is never read past its end.
 //
 // Identifier, sequence and send stamp are stored little-endian, as the host
 // holds them; the checksum is the Internet checksum, high byte first.
@@ -26,17 +26,22 @@ constexpr int kIcmpMaxPacketSize = 8212;
 std::size_t BuildEchoRequest(std::span<std::uint8_t> out, std::uint16_t identifier,
                              std::uint16_t sequence, std::uint32_t stamp, int packetSize);
 
+// Where the quoted request of an IPv4 error message starts: after the quoted IPv4 header of
+// the length its first byte gives (options included), when that header is of the first
+// fragment of an ICMP datagram and the datagram holds the request's first 8 bytes; none
+// otherwise.
+std::optional<std::size_t> QuotedRequestAt(std::span<const std::uint8_t> datagram);
+
 // True when the datagram answers the request with this identifier and
 // sequence: an IPv4 header without options (0x45) and either the ICMP header's
-// own identifier and sequence, or, in a datagram of at least 56 bytes whose
-// quoted header is 0x45 as well, those of the quoted request. The ICMP type is
-// not looked at. Nothing shorter than 28 bytes answers.
+// own identifier and sequence, or those of the quoted request (QuotedRequestAt).
+// The ICMP type is not looked at. Nothing shorter than 28 bytes answers.
 bool MatchReply(std::span<const std::uint8_t> datagram, std::uint16_t identifier,
                 std::uint16_t sequence);
 
 // The round-trip time in milliseconds (unsigned 32-bit arithmetic): from the
 // echoed stamp of a reply (types 0 and 8, at least 32 bytes) or the quoted
-// stamp of an error (types 3, 4, 5, 11 and 12, at least 60 bytes), else from
+// stamp of an error (types 3, 4, 5, 11 and 12, when the datagram holds it), else from
 // the send time; a stamp that gives a time more than 500 ms above the send
 // time's (damaged, or from the future) gives way to the send time.
 std::uint32_t RoundTripTime(std::span<const std::uint8_t> datagram, std::uint32_t now,
@@ -68,17 +73,24 @@ std::optional<CIcmpReplyFields> ReadReplyFields(std::span<const std::uint8_t> da
 std::size_t BuildEcho6Request(std::span<std::uint8_t> out, std::uint16_t identifier,
                               std::uint16_t sequence, std::uint32_t stamp, int packetSize);
 
+// Where the quoted request of an ICMPv6 error message starts: after the quoted IPv6 header
+// and the extension headers it leads through (hop-by-hop, routing and destination options,
+// and a first fragment's Fragment header, at most eight of them), at an ICMPv6 header of
+// which the datagram holds the first 8 bytes; none otherwise (a later fragment, another
+// protocol, a header that runs past the end).
+std::optional<std::size_t> QuotedRequest6At(std::span<const std::uint8_t> datagram);
+
 // True when the datagram answers the request with this identifier and sequence:
 // an IPv6 header whose next header is ICMPv6 (58), and either an echo reply
 // (129) with the request's identifier and sequence, or an error message (types
-// 1 to 4) of at least 96 bytes whose quoted IPv6 header (next header 58) holds
-// an echo request (128) with them. Nothing shorter than 48 bytes answers.
+// 1 to 4) whose quoted request (QuotedRequest6At) is an echo request (128) with
+// them. Nothing shorter than 48 bytes answers.
 bool MatchReply6(std::span<const std::uint8_t> datagram, std::uint16_t identifier,
                  std::uint16_t sequence);
 
 // RoundTripTime's rule for ICMPv6: the echoed stamp of an echo reply (type 129,
-// at least 52 bytes) or the quoted stamp of an error (types 1 to 4, at least
-// 100 bytes), else the send time.
+// at least 52 bytes) or the quoted stamp of an error (types 1 to 4, when the
+// datagram holds it), else the send time.
 std::uint32_t RoundTripTime6(std::span<const std::uint8_t> datagram, std::uint32_t now,
                              std::uint32_t sendTime);
 

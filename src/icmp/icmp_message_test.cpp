@@ -121,6 +121,37 @@ TEST(MatchReply, Table) {
     }
 }
 
+// The quoted request lies after the quoted header's options, if it has any: a router quotes the
+// header as the request carried it.
+TEST(MatchReply, QuotedHeaderWithOptions) {
+    auto withOptions = [](std::uint8_t ihl, std::size_t optionBytes) {
+        Bytes datagram = TimeExceeded();
+        datagram[28] = static_cast<std::uint8_t>(0x40 | ihl);
+        datagram.insert(datagram.begin() + 48, optionBytes, 0x01);  // NOP options
+        return datagram;
+    };
+    struct Case {
+        const char* what;
+        Bytes datagram;
+        std::optional<std::size_t> requestAt;
+    };
+    const Case cases[] = {
+        {"no options", TimeExceeded(), 48},
+        {"four bytes of options", withOptions(6, 4), 52},
+        {"the longest header", withOptions(15, 40), 88},
+        {"header length below 20", With(TimeExceeded(), 28, 0x44), std::nullopt},
+        {"not IPv4", With(TimeExceeded(), 28, 0x65), std::nullopt},
+        {"quoting a later fragment", With(TimeExceeded(), 35, 0x10), std::nullopt},
+        {"quoting UDP", With(TimeExceeded(), 37, 17), std::nullopt},
+        {"options past the end", Cut(withOptions(15, 40), 90), std::nullopt},
+        {"request cut in its first 8 bytes", Cut(withOptions(6, 4), 59), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuotedRequestAt(c.datagram), c.requestAt) << c.what;
+        EXPECT_EQ(MatchReply(c.datagram, kId, kSeq), c.requestAt.has_value()) << c.what;
+    }
+}
+
 TEST(RoundTripTime, Table) {
     struct Case {
         const char* what;

@@ -175,8 +175,8 @@ void CICMPSocket::SendEcho() {
         FailCall(1, family.hopLimitCall, WSAGetLastError());
         return;
     }
-    if (m_dontFragment && !family.SetOption(Sockets(), socket, family.dontFragmentOption,
-                                            family.dontFragmentValue)) {
+    if (m_dontFragment &&
+        !family.SetOption(Sockets(), socket, family.dontFragmentOption, family.dontFragmentValue)) {
         FailCall(2, family.dontFragmentCall, WSAGetLastError());
         return;
     }
@@ -186,11 +186,19 @@ void CICMPSocket::SendEcho() {
     m_sendNs = WallClockNs();
     const std::size_t length = family.build(
         request, m_identifier, static_cast<std::uint16_t>(m_sequence), m_sendTime, m_packetSize);
-    const int sent =
-        Sockets().SendTo(socket, request.data(), length, 0, m_peer.Get(), m_peer.Length());
+    auto send = [&] {
+        return Sockets().SendTo(socket, request.data(), length, 0, m_peer.Get(), m_peer.Length());
+    };
+    // The datagram socket reports an error that an earlier request met (a router's
+    // unreachable) on the next send, which then fails without sending: it is sent once more.
+    int sent = send();
+    if (sent == SOCKET_ERROR && WSAGetLastError() != WSAEMSGSIZE) sent = send();
     // Larger than the path takes without fragments (after a "Fragmentation needed"): the
     // request is lost, as a peer ping counts it, when its reply timer fires at once.
     m_tooLong = sent == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE;
+    if (!m_tooLong && sent == SOCKET_ERROR && m_mode == kPingRangeMode) {
+        return UnsentRow(m_peer, "sendto", WSAGetLastError());
+    }
     if (!m_tooLong && (sent == SOCKET_ERROR || static_cast<std::size_t>(sent) != length)) {
         FailCall(3, "sendto", WSAGetLastError());
         return;
@@ -245,19 +253,28 @@ void CICMPSocket::ProcessReply(const CEchoFamily& family, std::span<const std::u
     }
     StopTimer(kReplyTimer);
     const std::uint32_t roundTripMs = m_family->roundTrip(datagram, GetTickCount(), m_sendTime);
-    ShowAnswer(*answer, roundTripMs, PreciseRoundTripMs(m_sendNs, arrivedNs, roundTripMs));
+    ShowAnswer(*answer, m_peer, roundTripMs, PreciseRoundTripMs(m_sendNs, arrivedNs, roundTripMs));
 }
 
-void CICMPSocket::ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripMs,
-                             double preciseMs) {
+void CICMPSocket::ShowAnswer(const CEchoAnswer& answer, const CSocketAddress& target,
+                             std::uint32_t roundTripMs, double preciseMs) {
     if (m_mode == kPingRangeMode && !answer.echoReply) {
         --m_sequence;
         NextRequest();
         return;
     }
+    // An echo reply from another address than the target's is not the target's answer (a box
+    // on the path that answers every request): shown as such and never counted as one. The
+    // range lists the target it asked, with the sender after it, and names neither.
+    const bool foreign = answer.echoReply && (answer.source.IPv4() != target.IPv4() ||
+                                              answer.source.IPv6Bytes() != target.IPv6Bytes());
+    const bool range = m_mode == kPingRangeMode;
     const int row = InsertRow();
-    m_addressText = answer.source.Text();
+    m_addressText = (foreign && range ? target : answer.source).Text();
     m_messageText = answer.text;
+    if (foreign) {
+        m_messageText += range ? " [<- " + answer.source.Text() + "]" : " (DIFFERENT ADDRESS!)";
+    }
     m_lastTtl = answer.ttl;
     m_lastTime = static_cast<int>(roundTripMs);
     SetCell(row, "Address", m_addressText);
@@ -265,13 +282,13 @@ void CICMPSocket::ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripM
     SetCell(row, "TTL", std::to_string(m_lastTtl));
     SetCell(row, "Time", std::to_string(m_lastTime));
     if (m_list) m_list->SetCellValue(row, "Time", preciseMs);
-    m_figures.Add(m_lastTime);
+    if (!foreign) m_figures.Add(m_lastTime);
     ShowStatistics();
-    if (m_mode == kTraceRouteMode && answer.echoReply) m_currentTtl = m_lastHop;
+    if (m_mode == kTraceRouteMode && answer.echoReply && !foreign) m_currentTtl = m_lastHop;
     if (m_resolveAddresses && m_mode == kPingMode && m_addressText == m_namedAddress) {
         m_hostNameText = m_namedText;
         SetCell(row, "Host Name", m_hostNameText);
-    } else if (m_resolveAddresses) {
+    } else if (m_resolveAddresses && !(foreign && range)) {
         ShowStatus("Resolving " + m_addressText);
         if (StartGetHostByAddr(answer.source)) return;
         m_hostNameText = "Unavailable";
@@ -331,6 +348,24 @@ void CICMPSocket::LostRequest(std::string_view why) {
     ShowStatistics();
     FinishRow();
     NextRequest();
+}
+
+// An address of the range that this host cannot send to (no route to it, a broadcast
+// address): its row says why, and the walk goes on. It is no answer and no lost request.
+void CICMPSocket::UnsentRow(const CSocketAddress& address, const char* call, int error) {
+    const int row = InsertRow();
+    const std::string text = FormatSocketErrorLine(call, error);
+    SetCell(row, "Address", address.Text());
+    SetCell(row, "Msg Type", text);
+    WriteLog(Format("#%d (%s): %s\r\n", m_sequence + 1, address.Text().c_str(), text.c_str()));
+    if (m_list) m_list->RowComplete(m_currentRow);
+    if (m_manyAtOnce) return NextRequest();
+    // The next address from the loop, after the pause: a range without a route must not nest
+    // one call an address.
+    if (!NextAddress()) return Cancel();
+    if (!StartTimer(kPauseTimer, static_cast<UINT>(std::max(m_delay, 0)))) {
+        FailText(6, "Cannot start a delay timer for ICMP");
+    }
 }
 
 void CICMPSocket::NextRequest() {
@@ -446,6 +481,10 @@ std::string CICMPSocket::GetReportText() const {
     std::string text = MakeReportHeader(title) + ParameterBlock();
     for (int row = 0; m_list && row < m_list->RowCount(); ++row) {
         auto cell = [&](const char* heading) { return m_list->GetCell(row, heading); };
+        if (!cell("Address").empty() && cell("TTL").empty()) {  // an address not sent to
+            text += "#" + cell("#") + " (" + cell("Address") + "): " + cell("Msg Type") + "\r\n";
+            continue;
+        }
         text += "#" + cell("#") + " " + cell("Host Name") + " (" + cell("Address") +
                 "): " + cell("Msg Type") + ", ttl=" + cell("TTL") + ", " + cell("Time") + " ms\r\n";
     }
@@ -484,11 +523,17 @@ void CICMPSocket::OnEchoDecided(CEchoOutcome& outcome) {
     if (outcome.kind == CEchoOutcome::kFailed) {
         return FailCall(outcome.failure, outcome.call.c_str(), outcome.error);
     }
+    if (outcome.kind == CEchoOutcome::kUnsent) {
+        if (m_mode == kPingRangeMode) {
+            return UnsentRow(outcome.target.address, outcome.call.c_str(), outcome.error);
+        }
+        return FailCall(3, outcome.call.c_str(), outcome.error);
+    }
     m_tooLong = outcome.kind == CEchoOutcome::kTooLong;
     if (outcome.kind != CEchoOutcome::kAnswered) return OnReplyTimeout();
     const CEchoFamily& family = EchoFamilyOf(outcome.target.address);
     ShowAnswer(family.read(outcome.datagram, outcome.from).value_or(CEchoAnswer{}),
-               outcome.roundTripMs, outcome.preciseMs);
+               outcome.target.address, outcome.roundTripMs, outcome.preciseMs);
 }
 
 void CICMPSocket::OnEchoesDone() {

@@ -25,7 +25,12 @@
 // may mix IPv4 and IPv6 addresses. The run keeps a socket per family (echo_sockets.h), the
 // second one opened when the first address of its family comes; a socket that cannot be
 // opened ends the run there, as the first one does (failure 10 and the socket error), with
-// the rows so far kept.
+// the rows so far kept. An address of the range that cannot be sent to (no route to it, a
+// broadcast address) gets a row with the failed call and the walk goes on.
+//
+// Answers are matched by identifier and sequence; an echo reply whose sender is not the
+// target is shown with the sender marked (ping: "(DIFFERENT ADDRESS!)" after the message; the
+// range: the target's row with "[<- sender]") and never counts as an answer or a live host.
 //
 // A run: set up, OpenTraceFile/OpenLogFile (the log then gets the parameter
 // block), Reset, Go; it ends in Cancel, which writes the statistics block to the
@@ -121,9 +126,10 @@ private:
     void SendEcho();
     void ProcessReply(const CEchoFamily& family, std::span<const std::uint8_t> datagram,
                       const platform::CSocketAddress& from, std::int64_t arrivedNs);
-    // The row of an answer to the current request: the whole milliseconds as the text, the
+    // The row of an answer to a request to the target: the whole milliseconds as the text, the
     // precise round trip as the cell's value.
-    void ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripMs, double preciseMs);
+    void ShowAnswer(const CEchoAnswer& answer, const platform::CSocketAddress& target,
+                    std::uint32_t roundTripMs, double preciseMs);
     void StartProbes();
     bool NextEchoTarget(CEchoTarget& target) override;
     void OnEchoDecided(CEchoOutcome& outcome) override;
@@ -133,6 +139,7 @@ private:
     // A request without answer: its row (none in ping range) with the reason as the host name,
     // the statistics, then the next request.
     void LostRequest(std::string_view why);
+    void UnsentRow(const platform::CSocketAddress& address, const char* call, int error);
     void NextRequest();
     bool NextAddress();
     // The end of a row: its log line, the row told complete, the texts emptied.

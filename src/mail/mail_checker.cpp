@@ -181,7 +181,8 @@ void CMailChecker::OnSelectMail(SOCKET socket, LPARAM info) {
             // Before STAT was answered the account has no totals: a close then is a failure
             // (after QUIT it is the server's way to end the dialogue).
             if (m_state != 0 && m_state != kPop3QuitSent) {
-                Log("Connection closed by " + m_account.host + " before the end of the dialogue\r\n");
+                Log("Connection closed by " + m_account.host +
+                    " before the end of the dialogue\r\n");
                 FailAccount();
                 break;
             }
@@ -239,8 +240,11 @@ void CMailChecker::OnReplyLine(const std::string& line) {
             StartTls();  // what came after the "+OK" line was sent in the clear: it goes
             break;
         case CPop3Step::kDone:
-            Log("This account has " + std::to_string(m_account.messages) +
-                " messages for a total size of " + std::to_string(m_account.size) + " bytes\r\n");
+            // The totals are kept as the database keeps them, but counted as STAT gave them.
+            Log("This account has " +
+                std::to_string(static_cast<std::uint32_t>(m_account.messages)) +
+                " messages for a total size of " +
+                std::to_string(static_cast<std::uint32_t>(m_account.size)) + " bytes\r\n");
             m_state = 0;
             if (CheckNextMailAccount()) CancelCheckForMail();
             break;

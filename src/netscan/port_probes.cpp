@@ -42,11 +42,15 @@ CPortProbes::~CPortProbes() {
     Stop();
 }
 
+int CPortProbes::SlotsFor(int atOnce) {
+    return std::max(std::min(atOnce, DescriptorsLeft(kDescriptorMargin)), 1);
+}
+
 void CPortProbes::Start(const CSettings& settings) {
     Stop();
     m_settings = settings;
     m_counts = {};
-    const int atOnce = std::max(std::min(settings.atOnce, DescriptorsLeft(kDescriptorMargin)), 1);
+    const int atOnce = SlotsFor(settings.atOnce);
     m_probes.assign(static_cast<std::size_t>(std::clamp(atOnce, 1, 1024)), CProbe{});
     StartSchedule(atOnce, settings.perSecond);
 }
@@ -96,7 +100,10 @@ bool CPortProbes::SendProbe(std::size_t slot) {
     Wait(slot, kAnswerWait);
     if (m_sockets.Connect(socket, peer.Get(), peer.Length()) != 0 &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
-        Fail(slot, "connect", WSAGetLastError());
+        CPortOutcome& outcome = OutcomeOf(slot);
+        outcome.call = "connect";
+        outcome.error = WSAGetLastError();
+        Finish(slot, CPortOutcome::kUnreachable);
     }
     return true;
 }

@@ -50,11 +50,13 @@ struct CPortCounts {
 
 struct CPortOutcome {
     enum EKind {
-        kClosed,    // refused or unreachable: no row
-        kSilent,    // the connect had no answer, after its retry: no row
-        kOpen,      // accepted: a row, named and logged
-        kUnlogged,  // accepted, but the inquiry could not be sent: a row without a log line
-        kFailed,    // a socket call failed: the scan ends here
+        kClosed,       // refused or unreachable: no row
+        kSilent,       // the connect had no answer, after its retry: no row
+        kOpen,         // accepted: a row, named and logged
+        kUnlogged,     // accepted, but the inquiry could not be sent: a row without a log line
+        kUnreachable,  // the connect failed at once (no route to the address): with the
+                       // call and its error
+        kFailed,       // a socket call failed: the scan ends here
     };
     EKind kind = kClosed;
     CPortTarget target;
@@ -90,6 +92,9 @@ public:
     CPortProbes(platform::CEventLoop& loop, IPortProbeOwner& owner);
     ~CPortProbes();
 
+    // How many probes at once a scan that asks for atOnce gets: as many as the process may
+    // still open descriptors for, at least one.
+    static int SlotsFor(int atOnce);
     void Start(const CSettings& settings);
     using CProbeSchedule::Continue;
     // Closes every probe socket and timer; nothing more reaches the owner.

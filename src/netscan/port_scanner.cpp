@@ -137,6 +137,16 @@ void CPortScanner::StartScan() {
     if (m_manyAtOnce) {
         m_firstTarget = true;
         m_pass = m_namedPass = 0;
+        m_unreachablePass = kNoPass;
+        const int slots = CPortProbes::SlotsFor(m_probesAtOnce);
+        if (slots < m_probesAtOnce) {
+            // Said, as the scan takes longer than the setting lets one expect.
+            const std::string text = "Only " + std::to_string(slots) + " probes at once of the " +
+                                     std::to_string(m_probesAtOnce) +
+                                     " asked: the limit of open files allows no more";
+            ShowStatus(text);
+            WriteLog(text + "\r\n");
+        }
         m_probes.Start({m_probesAtOnce, m_probeRate, m_connectTimeout, m_replyTimeout});
         return;
     }
@@ -178,19 +188,37 @@ void CPortScanner::NextPortOrAddress() {
     m_service.clear();
     m_protocol.clear();
     m_connected = false;
-    if (!NextPort(m_currentPort)) {
-        // The ports of this address are done: start them again on the next one.
-        m_hostName.clear();
-        if (m_portsFromFile) {
-            m_portFile.close();
-            if (SetPortFile(m_portRangeText) != 0 || !NextPort(m_currentPort)) return Cancel();
-        } else {
-            m_currentPort = m_firstPort;
-        }
-        if (!NextAddress()) return Cancel();
-        m_addressText = m_current.Text();
-    }
+    if (!NextPort(m_currentPort) && !StartNextAddress()) return Cancel();
     AsyncOpenSocket();
+}
+
+bool CPortScanner::FirstPortAgain(std::uint32_t& port) {
+    if (!m_portsFromFile) {
+        port = m_firstPort;
+        return true;
+    }
+    m_portFile.close();
+    return SetPortFile(m_portRangeText) == 0 && NextPort(port);
+}
+
+bool CPortScanner::StartNextAddress() {
+    m_hostName.clear();
+    if (!FirstPortAgain(m_currentPort) || !NextAddress()) return false;
+    m_addressText = m_current.Text();
+    return true;
+}
+
+void CPortScanner::UnreachableRow(std::string_view call, int error) {
+    m_hostName.clear();
+    m_service.clear();
+    m_protocol.clear();
+    ++m_row;
+    if (m_list) m_list->InsertRow(m_row, std::to_string(m_row + 1));
+    SetCell("Address", m_addressText);
+    SetCell("Port", Number(m_currentPort));
+    m_response = FormatSocketErrorLine(call, error);
+    ShowResponse();
+    LogMessage();
 }
 
 void CPortScanner::AsyncOpenSocket() {
@@ -208,7 +236,15 @@ void CPortScanner::AsyncOpenSocket() {
     }
     if (Sockets().Connect(m_socket, m_peer.Get(), m_peer.Length()) != 0 &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
-        return Fail("connect", WSAGetLastError());
+        const int error = WSAGetLastError();
+        if (!m_hostToResolve.empty()) return Fail("connect", error);
+        // Its other ports go no better: the next address, from the loop, so that a range
+        // without a route does not nest one call an address.
+        UnreachableRow("connect", error);
+        CloseSocket();
+        if (!StartNextAddress()) return Cancel();
+        StartTimer(kNextAddressTimer, 0);
+        return;
     }
     StartTimer(kConnectTimer, m_connectTimeout);
 }
@@ -308,6 +344,8 @@ void CPortScanner::OnTimer(UINT id) {
     } else if (id == kConnectTimer) {
         ++m_counts.silent;  // passed over without a row
         NextPortOrAddress();
+    } else if (id == kNextAddressTimer) {
+        AsyncOpenSocket();
     }
 }
 
@@ -396,13 +434,7 @@ bool CPortScanner::NextProbeTarget(CPortTarget& target) {
     if (m_firstTarget) {
         m_nextPort = m_currentPort;
     } else if (!NextPort(m_nextPort)) {
-        if (m_portsFromFile) {
-            m_portFile.close();
-            if (SetPortFile(m_portRangeText) != 0 || !NextPort(m_nextPort)) return false;
-        } else {
-            m_nextPort = m_firstPort;
-        }
-        if (!NextAddress()) return false;
+        if (!FirstPortAgain(m_nextPort) || !NextAddress()) return false;
         ++m_pass;
     }
     m_firstTarget = false;
@@ -414,6 +446,17 @@ bool CPortScanner::NextProbeTarget(CPortTarget& target) {
 // scan, which ends in NextPortOrAddress and so asks for the next one.
 void CPortScanner::OnPortDecided(CPortOutcome& outcome) {
     if (outcome.kind == CPortOutcome::kFailed) return Fail(outcome.call, outcome.error);
+    if (outcome.kind == CPortOutcome::kUnreachable) {
+        if (!m_hostToResolve.empty()) return Fail(outcome.call, outcome.error);
+        // One row an address; its other ports fail the same way.
+        if (outcome.target.pass != m_unreachablePass) {
+            m_unreachablePass = outcome.target.pass;
+            m_addressText = outcome.target.address.Text();
+            m_currentPort = outcome.target.port;
+            UnreachableRow(outcome.call, outcome.error);
+        }
+        return m_probes.Continue();
+    }
     m_peer = outcome.target.address;
     m_addressText = m_peer.Text();
     m_currentPort = outcome.target.port;

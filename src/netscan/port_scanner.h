@@ -6,7 +6,10 @@
 // port are named (host and service look-ups), the port is logged and the scan moves on.
 //
 // Per port: Connecting (timer 2) -> Awaiting reply (timer 1) -> Naming host -> Naming
-// service -> next port. A refused, unreachable or silent port gives no row. Addresses are
+// service -> next port. A refused, unreachable or silent port gives no row. An address of a
+// range or a file that this host cannot connect to at all (the connect fails at once: no
+// route to it, a broadcast address) gets one row with the failed call and the scan goes on
+// with the next address; a single host given by name ends the scan with that failure. Addresses are
 // the outer loop, ports the inner one; a port file is read again for every address.
 //
 // With more than one probe at once (SetProbesAtOnce) the connects and the waits for an answer
@@ -73,11 +76,20 @@ protected:
 private:
     static constexpr platform::UINT kReplyTimer = 1;
     static constexpr platform::UINT kConnectTimer = 2;
+    static constexpr platform::UINT kNextAddressTimer = 3;
 
     void StartScan();
     bool NextAddress();
     bool NextPort(std::uint32_t& port);
     void NextPortOrAddress();
+    // The first port of the set again (a port file is read from its start); false when it has
+    // none.
+    bool FirstPortAgain(std::uint32_t& port);
+    // The ports of this address are done: the first port again, on the next address; false
+    // at the end of the set.
+    bool StartNextAddress();
+    // The row and log line of an address that cannot be connected to, with the failed call.
+    void UnreachableRow(std::string_view call, int error);
     void AsyncOpenSocket();
     void OnConnect();
     void OnRead();
@@ -117,9 +129,11 @@ private:
     bool m_manyAtOnce = false;  // the scan in progress runs on m_probes
     bool m_firstTarget = false;
     std::uint64_t m_pass = 0;
-    std::uint32_t m_nextPort = 0;  // the walk of the many-at-once scan
+    std::uint32_t m_nextPort = 0;   // the walk of the many-at-once scan
     std::uint64_t m_namedPass = 0;  // the pass whose host name is stored
-    platform::CSocketAddress m_peer;  // with the port of the probe
+    static constexpr std::uint64_t kNoPass = ~std::uint64_t{0};
+    std::uint64_t m_unreachablePass = kNoPass;  // the pass last listed as unreachable
+    platform::CSocketAddress m_peer;            // with the port of the probe
     platform::CServEntry m_servEntry;
     std::string m_addressText;
     std::string m_hostName;

@@ -17,7 +17,7 @@ TEST(ScanRangeText, AddressTexts) {
         {"10.0.0.1 - x", false, "10.0.0.1 - x"},
         {"/etc/hosts", false, "/etc/hosts"},
         {" hosts.txt ", false, "hosts.txt"},
-        {"10.0.0.1 - 255.255.255.255", false, "10.0.0.1 - 255.255.255.255"},
+        {"255.255.255.254 - 255.255.255.255", true, "255.255.255.254 - 255.255.255.255"},
         {"", false, ""},
         // IPv6 ends: whether they make a range to walk is the launcher's check.
         {"fd00::1-fd00::40", true, "fd00::1 - fd00::40"},

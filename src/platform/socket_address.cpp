@@ -4,6 +4,8 @@
 #include <net/if.h>
 #include <netdb.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -24,6 +26,21 @@ std::optional<CSocketAddress> IPv4FromText(const std::string& text) {
     return CSocketAddress::FromIPv4(value);
 }
 
+// The C library takes an interface name as the zone of a link-local or multicast address
+// only; any other address with one ("::1%lo") is read here: the address, and the index of the
+// interface the zone names.
+std::optional<CSocketAddress> WithNamedZone(const std::string& text) {
+    const std::size_t percent = text.find('%');
+    if (percent == std::string::npos) return std::nullopt;
+    in6_addr address{};
+    if (inet_pton(AF_INET6, text.substr(0, percent).c_str(), &address) != 1) return std::nullopt;
+    const unsigned index = if_nametoindex(text.substr(percent + 1).c_str());
+    if (index == 0) return std::nullopt;
+    std::array<std::uint8_t, 16> bytes{};
+    std::memcpy(bytes.data(), &address, bytes.size());
+    return CSocketAddress::FromIPv6(bytes, index);
+}
+
 // Only a text with a ":" can be an IPv6 address; getaddrinfo without look-up takes the zone.
 std::optional<CSocketAddress> IPv6FromText(const std::string& text) {
     if (text.find(':') == std::string::npos) return std::nullopt;
@@ -31,7 +48,7 @@ std::optional<CSocketAddress> IPv6FromText(const std::string& text) {
     hints.ai_family = AF_INET6;
     hints.ai_flags = AI_NUMERICHOST;
     addrinfo* found = nullptr;
-    if (getaddrinfo(text.c_str(), nullptr, &hints, &found) != 0) return std::nullopt;
+    if (getaddrinfo(text.c_str(), nullptr, &hints, &found) != 0) return WithNamedZone(text);
     const CSocketAddress address = CSocketAddress::FromSockaddr(found->ai_addr, found->ai_addrlen);
     freeaddrinfo(found);
     if (address.Empty()) return std::nullopt;

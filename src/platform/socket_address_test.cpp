@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"fe80::1%lo", AF_INET6, "fe80::1%lo"},
                       TextCase{"[fe80::1%1]", AF_INET6, "fe80::1%lo"},
                       TextCase{"fe80::1%no-such-if9", 0, ""},
+                      // A zone by name on an address that is not link-local.
+                      TextCase{"::1%lo", AF_INET6, "::1%lo"},
+                      TextCase{"[::1%lo]", AF_INET6, "::1%lo"},
+                      TextCase{"fd00::1%no-such-if9", 0, ""},
                       TextCase{"[::1]:79", 0, ""}, TextCase{"[::1", 0, ""},
                       TextCase{"::1]", 0, ""}, TextCase{"1::2::3", 0, ""},
                       TextCase{"host.example", 0, ""}, TextCase{"", 0, ""},

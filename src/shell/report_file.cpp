@@ -1,26 +1,14 @@
 #include "shell/report_file.h"
 
+#include "foundation/csv_cell.h"
 #include "platform/replace_file.h"
 
 namespace {
 
-void AppendCell(std::string& csv, std::string_view cell) {
-    if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
-        csv += cell;
-        return;
-    }
-    csv += '"';
-    for (const char c : cell) {
-        if (c == '"') csv += '"';
-        csv += c;
-    }
-    csv += '"';
-}
-
 void AppendRow(std::string& csv, const std::vector<std::string>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) csv += ',';
-        AppendCell(csv, cells[i]);
+        csv += CsvCell(cells[i]);
     }
     csv += "\r\n";
 }

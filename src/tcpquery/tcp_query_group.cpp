@@ -31,13 +31,13 @@ void CTCPQueryGroup::Finger() {
     m_host.SetCurrentFunction(IFunctionHost::kFinger);
     m_fingerPage.OnStore();
     CFingerPage::CValues& fields = m_fingerPage.Fields();
-    if (!HostEntered(m_host, fields.host)) return;
+    const CHostPort target = SplitHostPort(fields.host, kFingerPort);
+    if (!HostEntered(m_host, fields.host) || !HostPortValid(m_host, target)) return;
     std::string item = fields.query.empty() ? fields.host : fields.query + "@" + fields.host;
     m_fingerPage.RecentList().Add(item);
     m_fingerPage.OnShow();
     m_host.BeginFunction();
-    StartTextQuery(m_host, m_finger, IFunctionHost::kFinger, "Finger",
-                   SplitHostPort(fields.host, kFingerPort),
+    StartTextQuery(m_host, m_finger, IFunctionHost::kFinger, "Finger", target,
                    (fields.verbose ? "/W " : "") + fields.query,
                    m_host.Settings().GetText("Finger", "FireWall"), fields.clearOutput);
 }
@@ -47,12 +47,20 @@ void CTCPQueryGroup::QuoteOfDay() {
     m_host.SetCurrentFunction(IFunctionHost::kQuoteOfDay);
     m_quoteOfDayPage.OnStore();
     CQuoteOfDayPage::CValues& fields = m_quoteOfDayPage.Fields();
-    if (!HostEntered(m_host, fields.host)) return;
+    const CHostPort target = SplitHostPort(fields.host, kQuoteOfDayPort);
+    if (!HostEntered(m_host, fields.host) || !HostPortValid(m_host, target)) return;
     m_quoteOfDayPage.RecentList().Add(fields.host);
     m_quoteOfDayPage.OnShow();
     m_host.BeginFunction();
-    StartTextQuery(m_host, m_quoteOfDay, IFunctionHost::kQuoteOfDay, "QuoteOfDay",
-                   SplitHostPort(fields.host, kQuoteOfDayPort), "", "", fields.clearOutput);
+    StartTextQuery(m_host, m_quoteOfDay, IFunctionHost::kQuoteOfDay, "QuoteOfDay", target, "", "",
+                   fields.clearOutput);
+}
+
+bool HostPortValid(IFunctionHost& host, const CHostPort& target) {
+    if (target.error == CHostPort::kNone) return true;
+    // Refused before anything is looked up or connected, as a mistyped address is.
+    RefuseLaunch(host, ErrorText(target.error));
+    return false;
 }
 
 void StartTextQuery(IFunctionHost& host, CTCPSocket& engine, int function, const char* title,

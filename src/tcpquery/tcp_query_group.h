@@ -39,6 +39,9 @@ void StartTextQuery(IFunctionHost& host, CTCPSocket& engine, int function, const
                     const CHostPort& target, std::string request, std::string firewall,
                     bool clearOutput, bool continues = false);
 
+// False, with the message, for a host text that names no host and port (host_port.h).
+bool HostPortValid(IFunctionHost& host, const CHostPort& target);
+
 class CFinger : public CTCPQueryCompletion<> {
 public:
     explicit CFinger(IFunctionHost& host)

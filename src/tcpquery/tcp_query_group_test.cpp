@@ -55,6 +55,21 @@ TEST_F(TCPQueryGroupTest, AnEmptyHostIsRefused) {
     EXPECT_EQ(files.box.icons[0], EMessageIcon::Exclamation);
 }
 
+// A text with many colons that is no IPv6 address, and a port out of range, are refused as an
+// empty host is: with a message, and no run.
+TEST_F(TCPQueryGroupTest, AHostTextThatNamesNoHostAndPortIsRefused) {
+    m_group->FingerPage().OnHostEdited("1:2:3:4:5:6:7:8:9");
+    m_group->WhoIsPage().OnHostEdited("127.0.0.1:99999");
+    m_group->QuoteOfDayPage().OnHostEdited("[::1]:0");
+    for (int index : {CTarnwickDlg::kFinger, CTarnwickDlg::kWhoIs, CTarnwickDlg::kQuoteOfDay}) {
+        scope.dlg.SelectFunction(index);
+        scope.dlg.Go();
+        EXPECT_FALSE(scope.dlg.IsBusy());
+    }
+    EXPECT_EQ(files.box.texts, (std::vector<std::string>{kHostNoIPv6Text, kPortOutOfRangeText,
+                                                         kPortOutOfRangeText}));
+}
+
 TEST_F(TCPQueryGroupTest, FingerVerboseThroughTheRelayEndsTheProgramWhenAsked) {
     CRequestServer relay(kServer, "answer\n");
     const std::string port = std::to_string(relay.Port());

@@ -40,7 +40,11 @@ void CWhoIsGroup::WhoIs() {
     CWhoIsPage::CValues& fields = m_page.Fields();
     // A chain of referrals and an RDAP lookup find their servers by themselves.
     const bool hostOptional = fields.followReferrals || fields.protocol != kWhoIsOnly;
-    if (!(hostOptional && fields.host.empty()) && !HostEntered(m_host, fields.host)) return;
+    if (!(hostOptional && fields.host.empty()) &&
+        (!HostEntered(m_host, fields.host) ||
+         !HostPortValid(m_host, SplitHostPort(fields.host, kWhoIsPort)))) {
+        return;
+    }
     if (!fields.host.empty()) m_page.RecentHosts().Add(fields.host);
     m_page.RecentQueries().Add(fields.query);
     m_page.OnShow();

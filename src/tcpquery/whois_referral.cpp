@@ -54,7 +54,7 @@ CWhoIsReferral ReadValue(std::string_view value) {
         authority = authority.substr(0, authority.find('/'));
     }
     const CHostPort target = SplitHostPort(authority, defaultPort);
-    if (!IsAskableHost(target.host)) {
+    if (target.error != CHostPort::kNone || !IsAskableHost(target.host)) {
         referral.kind = CWhoIsReferral::EKind::kUnfollowable;
         return referral;
     }

@@ -112,7 +112,14 @@ CSntpOffset ComputeSntpOffset(const CSntpReply& reply, double t4) {
     const double t1 = reply.originate.Since1970();
     const double t2 = reply.receive.Since1970();
     const double t3 = reply.transmit.Since1970();
-    return {(t4 - t1) - (t2 - t3), ((t2 - t1) + (t3 - t4)) / 2.0};
+    return {(t4 - t1) - (t3 - t2), ((t2 - t1) + (t3 - t4)) / 2.0};
+}
+
+bool PlausibleRoundTrip(const CSntpReply& reply, const CSntpOffset& result, double waited) {
+    // The request and T4 carry whole milliseconds, and the wait is counted in them too.
+    constexpr double kSlack = 0.005;
+    return reply.receive.Since1970() <= reply.transmit.Since1970() && result.roundTrip >= -kSlack &&
+           result.roundTrip <= waited + kSlack;
 }
 
 platform::CClockTime ClockTimeOf(double seconds) {

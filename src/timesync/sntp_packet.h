@@ -62,13 +62,20 @@ bool CarriesTime(const CSntpReply& reply);
 // root delay and dispersion; reference identifier; last synchronisation, then an empty line.
 std::string DescribeSntpReply(const CSntpReply& reply);
 
-// Round trip d = (T4 - T1) - (T2 - T3), offset t = ((T2 - T1) + (T3 - T4)) / 2, in seconds, with
-// T4 the local clock when the reply came, in seconds since 1970.
+// Round trip d = (T4 - T1) - (T3 - T2) (the time on the way, less the time the server held the
+// request), offset t = ((T2 - T1) + (T3 - T4)) / 2, in seconds, with T4 the local clock when the
+// reply came, in seconds since 1970.
 struct CSntpOffset {
     double roundTrip = 0;
     double offset = 0;
 };
 CSntpOffset ComputeSntpOffset(const CSntpReply& reply, double t4);
+
+// True when the reply's times can be those of a real answer to a request that waited the seconds
+// given for it: the server received the request before it sent the reply, and the round trip is
+// neither negative nor longer than the wait (give or take the local clock's milliseconds). A
+// reply that fails is a forged or broken one and must not set the clock.
+bool PlausibleRoundTrip(const CSntpReply& reply, const CSntpOffset& result, double waited);
 
 // A moment in seconds since 1970 as the clock takes it: whole seconds and milliseconds.
 platform::CClockTime ClockTimeOf(double seconds);

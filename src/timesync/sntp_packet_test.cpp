@@ -133,8 +133,8 @@ TEST(SntpPacketTest, ReferenceIdentifierStaysOnItsLine) {
         const char* shown;
     };
     const SCase cases[] = {
-        {1, {'G', 'P', '\r', 'S'}, "GP"},    {0, {'\n', 'A', 'B', 'C'}, ""},
-        {1, {'P', 'P', 'S', '\n'}, "PPS"},   {1, {'A', 0, 'B', 'C'}, "A"},
+        {1, {'G', 'P', '\r', 'S'}, "GP"},      {0, {'\n', 'A', 'B', 'C'}, ""},
+        {1, {'P', 'P', 'S', '\n'}, "PPS"},     {1, {'A', 0, 'B', 'C'}, "A"},
         {1, {0x1B, '[', '2', 'J'}, "\x1b[2J"},
     };
     for (const SCase& c : cases) {
@@ -143,9 +143,9 @@ TEST(SntpPacketTest, ReferenceIdentifierStaysOnItsLine) {
         reply.bytes[1] = c.stratum;
         for (int i = 0; i < 4; ++i) reply.bytes[12 + i] = c.referenceId[i];
         const std::string text = DescribeSntpReply(reply.Parse());
-        EXPECT_NE(text.find("\r\nReference Identifier " + std::string(c.shown) +
-                            "\r\nTime server clock"),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find("\r\nReference Identifier " + std::string(c.shown) + "\r\nTime server clock"),
+            std::string::npos)
             << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
     }
@@ -166,7 +166,8 @@ TEST(SntpPacketTest, OffsetAndRoundTrip) {
         {0, 0.25, 0.25, 0, 0, 0.25},  // the server is a quarter second ahead
         {0, -2.5, -2.5, 0, 0, -2.5},  // 2.5 seconds behind
         {0, 0.1, 0.1, 0.2, 0.2, 0},   // 100 ms each way, clocks equal
-        {0, 1.05, 1.06, 0.12, 0.13, 0.995}, {5, 4, 4.5, 5.5, 1, -1},
+        {0, 1.05, 1.06, 0.12, 0.11, 0.995}, {5, 4, 4.5, 5.5, 0, -1},
+        {0, 0.5, 0.52, 0.1, 0.08, 0.46},  // the server held the request 20 ms
     };
     for (const SCase& c : cases) {
         auto fraction = [](double s) { return static_cast<std::uint32_t>(s * 4294967296.0); };
@@ -181,6 +182,40 @@ TEST(SntpPacketTest, OffsetAndRoundTrip) {
         const CSntpOffset result = ComputeSntpOffset(reply.Parse(), 1000000000.0 + c.t4);
         EXPECT_NEAR(result.roundTrip, c.roundTrip, 1e-6) << c.t2;
         EXPECT_NEAR(result.offset, c.offset, 1e-6) << c.t2;
+    }
+}
+
+// A reply is believed only when its times fit the wait: the server's five years between
+// receiving and sending, a transmit time before the receive time, or a round trip longer than
+// the request waited are the marks of a forged or broken reply.
+TEST(SntpPacketTest, RoundTripsThatCannotBeRealAreRefused) {
+    struct SCase {
+        const char* name;
+        double t2, t3, t4, waited;  // seconds after T1
+        bool plausible;
+    };
+    const SCase cases[] = {
+        {"a server one second ahead", 1.01, 1.011, 0.02, 0.02, true},
+        {"a server held the request", 0.3, 0.45, 0.2, 0.2, true},
+        {"the milliseconds of the clocks", 0.0, 0.0, 0.0, 0.0, true},
+        {"transmit five years after receive", 0.01, 0.01 + 157680000.0, 0.02, 0.02, false},
+        {"transmit before receive", 0.5, 0.49, 0.02, 0.02, false},
+        {"longer than the wait", 0.01, 0.01, 2.0, 0.05, false},
+        {"negative", 0.01, 0.2, 0.02, 0.02, false},
+    };
+    for (const SCase& c : cases) {
+        CReplyBytes reply;
+        auto put = [&](std::size_t at, double s) {
+            const double whole = std::floor(s);
+            reply.PutTime(at, 1000000000u + static_cast<std::uint32_t>(whole),
+                          static_cast<std::uint32_t>((s - whole) * 4294967296.0));
+        };
+        put(24, 0);
+        put(32, c.t2);
+        put(40, c.t3);
+        const CSntpReply parsed = reply.Parse();
+        const CSntpOffset result = ComputeSntpOffset(parsed, 1000000000.0 + c.t4);
+        EXPECT_EQ(PlausibleRoundTrip(parsed, result, c.waited), c.plausible) << c.name;
     }
 }
 

@@ -149,6 +149,7 @@ void CTimeSync::SendSntpRequest() {
         return;
     }
     TraceBytes("Message out", m_request);
+    m_sentTick = GetTickCount();
     if (!m_quiet) return;
     if (!StartTimer(kReplyTimer, kReplyTimeoutMs)) {
         ReportError(9, "Cannot start a timeout timer for SNTP");
@@ -175,8 +176,8 @@ void CTimeSync::ReceiveSntp() {
         return;
     }
     const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(received));
-    const platform::CSocketAddress sender =
-        platform::CSocketAddress::FromSockaddr(reinterpret_cast<const sockaddr*>(&from), fromLength);
+    const platform::CSocketAddress sender = platform::CSocketAddress::FromSockaddr(
+        reinterpret_cast<const sockaddr*>(&from), fromLength);
     // Address and port; a link-local sender's scope is the socket's own.
     if (sender.IPv4() != m_serverAddress.IPv4() ||
         sender.IPv6Bytes() != m_serverAddress.IPv6Bytes() ||
@@ -192,8 +193,13 @@ void CTimeSync::ReceiveSntp() {
 
 void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes, std::int64_t arrivedNs) {
     const std::optional<CSntpReply> reply = ParseSntpReply(bytes);
-    // A reply without a time is no answer to set a clock from.
-    if (!reply || !CarriesTime(*reply)) {
+    const CClockTime now = m_clock.Now();
+    const double t4 = static_cast<double>(now.seconds) + now.milliseconds / 1000.0;
+    const double waited = (GetTickCount() - m_sentTick) / 1000.0;
+    // A reply without a time, or with times no real answer can have, is none to set a clock
+    // from.
+    if (!reply || !CarriesTime(*reply) ||
+        !PlausibleRoundTrip(*reply, ComputeSntpOffset(*reply, t4), waited)) {
         Write(kCorruptedResponse);
         SetLastErrorCode(kNoTimeAnswerCode);  // a failure, not an answer
         Cancel();
@@ -208,8 +214,6 @@ void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes, std::int64_t a
         Cancel();
         return;
     }
-    const CClockTime now = m_clock.Now();
-    const double t4 = static_cast<double>(now.seconds) + now.milliseconds / 1000.0;
     const CSntpOffset result = ComputeSntpOffset(*reply, t4);
     Write("Server Date & Time: " +
           FormatLongDateTime(static_cast<std::int64_t>(reply->transmit.Since1970())) + "\r\n");

@@ -11,8 +11,10 @@
 //
 // Only datagrams from the server's address and port whose originate timestamp echoes the
 // request count as the SNTP reply; anything else is dropped and the run waits on. A reply that
-// carries no time (CarriesTime: a kiss-o'-death, a client's message, a zero transmit time) and a
-// Time answer of zero are shown as a corrupted response and never set the clock. A port
+// carries no time (CarriesTime: a kiss-o'-death, a client's message, a zero transmit time), one
+// whose times no real answer has (PlausibleRoundTrip: sent before received, a round trip below
+// zero or longer than the request waited) and a Time answer of zero are shown as a corrupted
+// response and never set the clock. A port
 // unreachable from the SNTP server ends the run at once with the "recvfrom" failure (10054).
 #pragma once
 
@@ -84,6 +86,7 @@ private:
     platform::CSocketAddress m_serverAddress;
     std::uint32_t m_connectTick = 0;
     std::int64_t m_sentNs = 0;  // the wall clock when the SNTP request went
+    std::uint32_t m_sentTick = 0;  // of the SNTP request
     IRunData* m_data = nullptr;
     CSntpMessage m_request{};
     std::vector<std::uint8_t> m_timeBytes;  // the Time answer, gathered across chunks

@@ -56,6 +56,7 @@ struct CSntpAnswer {
     bool echo = true;
     const char* referenceId = "\x7f\x7f\x01\x01";
     bool zeroTransmit = false;
+    double held = 0;  // seconds from the receive time to the transmit time
     std::string For(std::string_view request) const {
         std::string reply(48, '\0');
         reply[0] = static_cast<char>(header);
@@ -70,10 +71,15 @@ struct CSntpAnswer {
         const double whole = std::floor(fraction);
         seconds += static_cast<std::int32_t>(whole);
         const auto part = static_cast<std::uint32_t>((fraction - whole) * 4294967296.0);
-        for (std::size_t at : {32u, 40u}) {
-            reply.replace(at, 4, Bytes32(seconds));
-            reply.replace(at + 4, 4, Bytes32(part));
-        }
+        reply.replace(32, 4, Bytes32(seconds));
+        reply.replace(36, 4, Bytes32(part));
+        const double transmit = part / 4294967296.0 + held;
+        const double transmitWhole = std::floor(transmit);
+        reply.replace(40, 4,
+                      Bytes32(seconds + static_cast<std::uint32_t>(
+                                            static_cast<std::int64_t>(transmitWhole))));
+        reply.replace(
+            44, 4, Bytes32(static_cast<std::uint32_t>((transmit - transmitWhole) * 4294967296.0)));
         if (zeroTransmit) reply.replace(40, 8, std::string(8, '\0'));
         return reply;
     }
@@ -345,6 +351,11 @@ TEST_F(TimeSyncTest, SntpRepliesThatAreNotAnswersOfTheRun) {
             {"mode 3 (a client's request)", {.header = 0x0B}, 0, corrupted},
             {"mode 0", {.header = 0x08}, 0, corrupted},
             {"mode 6 (control)", {.header = 0x0E}, 0, corrupted},
+            // Times no real answer has: the round trip would come out at minus five years, at
+            // two seconds where the request waited a few milliseconds, or from a server that
+            // sent its reply before it had the request.
+            {"transmit five years after receive", {.held = 157680000.0}, 0, corrupted},
+            {"transmit two seconds before receive", {.held = -2.0}, 0, corrupted},
             {"mode 5 (broadcast) is a time",
              {.header = 0x0D},
              0,

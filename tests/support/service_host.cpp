@@ -67,13 +67,26 @@ bool CServiceHost::StartInetd(const std::string& config, const std::string& list
            Start({"/usr/sbin/inetd", "-d", m_folder + "/inetd.conf"}, "inetd.log", listening);
 }
 
+bool CServiceHost::StartHostile(const std::vector<std::string>& arguments,
+                                const std::string& logName, bool udp) {
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     TARNWICK_TESTS_DIR "/support/hostile_servers.py"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const std::string& address = arguments.at(1);
+    // ss shows a socket of both families as "*".
+    const std::string shown = address == "::"                          ? "*"
+                              : address.find(':') != std::string::npos ? "[" + address + "]"
+                                                                       : address;
+    return Start(argv, logName, shown + ":" + arguments.at(2), udp);
+}
+
 std::string CServiceHost::DovecotConfig(const std::string& address,
                                         const std::string& suffix) const {
     const std::string& folder = m_folder;
     const std::string tls = suffix.empty()
                                 ? "ssl = no\n"
-                                : "ssl = yes\nssl_cert = <" + folder +
-                                      "/server.pem\nssl_key = <" + folder + "/server.key\n";
+                                : "ssl = yes\nssl_cert = <" + folder + "/server.pem\nssl_key = <" +
+                                      folder + "/server.key\n";
     const std::string pop3s = suffix.empty() ? ""
                                              : "inet_listener pop3 {\nport = 110\n}\n"
                                                "inet_listener pop3s {\nport = 995\n"

@@ -45,6 +45,10 @@ public:
     // The same on an IPv6 address too, serving the clients of its subnet ("fd00:77::/64").
     bool StartChrony(const std::string& address, const std::string& ipv6Address,
                      const std::string& ipv6Subnet);
+    // One of the hostile servers of support/hostile_servers.py: MODE ADDRESS PORT [ARGUMENT]
+    // (the modes are described there), its output to the log file given.
+    bool StartHostile(const std::vector<std::string>& arguments, const std::string& logName,
+                      bool udp);
     // A configuration of dovecot's POP3 server on the address with the users of Folder()/users
     // (passwd-file lines); with a suffix, files of its own and TLS with server.pem and server.key
     // of Folder(). Started with Start({"dovecot", "-F", "-c", file}, ...).
