@@ -12,6 +12,7 @@
 #include "bookmarks/bookmark_file.h"
 #include "foundation/message_box.h"
 #include "foundation/utf8_cut.h"
+#include "platform/replace_file.h"
 
 namespace {
 
@@ -43,6 +44,11 @@ void ShowNoIndexLeft(std::int32_t maxIndex) {
          std::to_string(maxIndex) + "), aborting import!");
 }
 
+// A file that ends inside a record was cut short (a full disk, a kill while it was written).
+void ShowCutFile() {
+    Show("This Bookmarks file ends inside a record (it was cut short), aborting import!");
+}
+
 }  // namespace
 
 bool CTarnwickDB::SetBookmarkText(CDBTable& table, std::string_view field, std::string_view text) {
@@ -72,8 +78,10 @@ int CTarnwickDB::AppendBookmarkRecord(CDBTable& table, const CBookmarkRecord& re
 void CTarnwickDB::ExportBookmarks(const CBookmarkTree& tree, const std::string& path) {
     CDBTable table;
     if (!OpenTable(table, "Bookmark") || !tree.Root()) return;
-    platform::CExclusiveFile file;
-    if (!file.Create(path)) {
+    // A new file that replaces the old one once complete: a full disk or a kill leaves the
+    // earlier export as it was.
+    platform::CReplacingFile file;
+    if (!file.Open(path)) {
         Show("Cannot export to " + path);
         return;
     }
@@ -113,7 +121,7 @@ void CTarnwickDB::ExportBookmarks(const CBookmarkTree& tree, const std::string& 
             bytes.clear();
         }
     });
-    if (!written || !file.Write(bytes)) Show("Cannot export to " + path);
+    if (!written || !file.Write(bytes) || !file.Commit()) Show("Cannot export to " + path);
 }
 
 void CTarnwickDB::ImportBookmarks(CBookmarkTree& tree, const std::string& path,
@@ -192,9 +200,11 @@ void CTarnwickDB::ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::is
     const std::uint32_t labelLength = table.FieldLength("Label");
     for (;;) {
         std::string index, parent, type, label, parameters, notes;
-        if (!reader.ReadText(index)) return;  // the end of the file: complete
-        reader.ReadText(parent);
-        reader.ReadText(type);
+        if (!reader.ReadText(index) && index.empty()) return;  // the end of the file: complete
+        if (!reader.ReadText(parent) || !reader.ReadText(type)) {
+            ShowCutFile();
+            return;
+        }
         const bool decimal = IsDecimalText(index) && IsDecimalText(parent) && IsDecimalText(type);
         // Numbers that fit 32 bits but not once moved behind the database's Index.
         std::int32_t newIndex = 0, newParent = 0, value = 0;
@@ -205,9 +215,11 @@ void CTarnwickDB::ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::is
         }
         CBookmarkItem* parentItem = nullptr;
         if (decimal && Offset(base, index, newIndex) && Offset(base, parent, newParent)) {
-            reader.ReadText(label);
-            reader.ReadText(parameters);
-            reader.ReadText(notes);
+            if (!reader.ReadText(label) || !reader.ReadText(parameters) ||
+                !reader.ReadText(notes)) {
+                ShowCutFile();
+                return;
+            }
             parentItem = tree.FindItem(newParent);
         }
         if (!parentItem) {

@@ -14,6 +14,8 @@ namespace {
 
 const std::string kInvalid = "This is not a valid Tarnwick Bookmarks file!";
 const std::string kCorrupted = "This Bookmarks file is corrupted, aborting import!";
+const std::string kCut =
+    "This Bookmarks file ends inside a record (it was cut short), aborting import!";
 
 class BookmarkFilesTest : public ::testing::Test, public CMemoryDatabase {
 protected:
@@ -96,10 +98,14 @@ TEST_F(BookmarkFilesTest, FilesThatAreRefusedOrEndEarly) {
         {"ends after a whole record", header + record1 + record2, {}, "F(2,0)B(3,2)"},
         {"ends without the last zero",
          header + record1 + record2.substr(0, record2.size() - 1),
-         {},
-         "F(2,0)B(3,2)"},
-        {"ends in a Parent text", header + record1 + Texts({"2"}) + "1", {kCorrupted}, "F(2,0)"},
-        {"ends after an Index", header + record1 + Texts({"2"}), {kCorrupted}, "F(2,0)"},
+         {kCut},
+         "F(2,0)"},
+        {"ends in a Label", header + record1 + Texts({"2", "1", "2"}) + "B", {kCut}, "F(2,0)"},
+        {"ends after a Parameters text", header + record1 + Texts({"2", "1", "2", "B", "p"}),
+         {kCut}, "F(2,0)"},
+        {"ends in a Parent text", header + record1 + Texts({"2"}) + "1", {kCut}, "F(2,0)"},
+        {"ends after an Index", header + record1 + Texts({"2"}), {kCut}, "F(2,0)"},
+        {"ends in an Index", header + record1 + "2", {kCut}, "F(2,0)"},
         {"a sign in an Index", header + Texts({"-1", "0", "1", "x", "", ""}), {kCorrupted}, ""},
         {"an empty Type", header + Texts({"1", "0", "", "x", "", ""}), {kCorrupted}, ""},
         {"a parent that comes later", header + record2 + record1, {kCorrupted}, ""},
@@ -129,6 +135,12 @@ TEST_F(BookmarkFilesTest, FilesThatAreRefusedOrEndEarly) {
 
 TEST_F(BookmarkFilesTest, EveryCutOfAnExportImportsTheRecordsBeforeTheCut) {
     const std::string whole = Export();
+    // Where a record ends: after every sixth zero byte behind the two of the header (and the
+    // header without its last zero, which reads as whole).
+    std::vector<std::size_t> recordEnds{20};
+    for (std::size_t at = 0, zeros = 0; at < whole.size(); ++at) {
+        if (whole[at] == '\0' && ++zeros >= 2 && (zeros - 2) % 6 == 0) recordEnds.push_back(at + 1);
+    }
     for (std::size_t length = 0; length <= whole.size(); ++length) {
         SCOPED_TRACE(length);
         ImportIntoEmpty(whole.substr(0, length));
@@ -139,9 +151,10 @@ TEST_F(BookmarkFilesTest, EveryCutOfAnExportImportsTheRecordsBeforeTheCut) {
             EXPECT_EQ(items, 1u);
         } else {
             EXPECT_GE(items, 2u);
-            if (!messages.texts.empty()) {
-                EXPECT_EQ(messages.texts[0], kCorrupted);
-            }
+            const bool atRecordEnd =
+                std::find(recordEnds.begin(), recordEnds.end(), length) != recordEnds.end();
+            EXPECT_EQ(messages.texts,
+                      atRecordEnd ? std::vector<std::string>{} : std::vector<std::string>{kCut});
         }
         EXPECT_EQ(Reloaded(), Dump(tree));
     }
