@@ -3,11 +3,13 @@
 // time; no change may be lost.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
 #include <string>
 
 #include "platform/settings_store.h"
 #include "support/cli.h"
+#include "support/text_files.h"
 
 using namespace testsupport;
 
@@ -33,6 +35,38 @@ TEST(SharedSettings, TwoCommandLinesAtOnceLoseNoChange) {
         lost += settings.GetNumber("TraceRoute", "Timeout", 0) != 31 - round;
     }
     EXPECT_EQ(lost, 0) << "of 60 changes";
+}
+
+// Two first starts at once, each importing bookmarks into the database it finds missing. strace
+// holds the first one back where it takes the lock of the file it creates, so the second
+// creates, fills and leaves the database meanwhile.
+TEST(SharedDatabase, TwoFirstStartsAtOnceKeepBothImports) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        CCliFolders folders;
+        const std::string input = folders.Config() + "-in.cbm";
+        using namespace std::string_literals;
+        WriteFile(input, "Tarnwick Bookmarks\0" "1\0" "1\0" "0\0" "2\0" "mine\0Ping://me\0\0"s);
+        auto first = std::async(std::launch::async, [&] {
+            return RunCommand({"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=flock", "-e",
+                               "inject=flock:delay_enter=1000000:when=1", TARNWICK_CLI,
+                               "--defaults", "--config-dir", folders.Config(), "--data-dir",
+                               folders.Data(), "--import-bookmarks", input});
+        });
+        ASSERT_TRUE(WaitFor([&] {
+            return std::filesystem::exists(folders.Data()) &&
+                   !std::filesystem::is_empty(folders.Data());
+        }));
+        const CRunResult second =
+            RunCli(folders, {"--defaults", "--import-bookmarks", input});
+        const CRunResult held = first.get();
+        EXPECT_EQ(second.status, 0) << second.err;
+        EXPECT_EQ(held.status, 0) << held.err;
+        const std::string output = folders.Config() + "-out.cbm";
+        ASSERT_EQ(RunCli(folders, {"--defaults", "--export-bookmarks", output}).status, 0);
+        EXPECT_EQ(CountOf(ReadFile(output), "Imported Bookmarks"), 2);
+        EXPECT_EQ(CountOf(ReadFile(output), "Ping://me"), 2);
+    }
 }
 
 }  // namespace

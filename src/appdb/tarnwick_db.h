@@ -62,6 +62,8 @@ public:
     static constexpr char kFileName[] = "Tarnwick.db";
     static constexpr char kCompactedName[] = "Tarnwick.dbc";
     static constexpr char kBackupName[] = "Tarnwick.db1";
+    // The previous file's second name while a compaction puts its copy in place.
+    static constexpr char kPreviousName[] = "Tarnwick.db1.new";
 
     // folder: the program folder with its trailing "/".
     CTarnwickDB(IDBFileSystem& files, std::string folder);

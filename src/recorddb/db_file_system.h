@@ -58,6 +58,8 @@ public:
     virtual int Rename(const std::string& from, const std::string& to, int& systemError) = 0;
     // Gives the file `from` the second name `to` (which must not exist), as link(2) does.
     virtual int Link(const std::string& from, const std::string& to, int& systemError) = 0;
+    // The file a symbolic link names (followed to its end); otherwise `path` itself.
+    virtual std::string Resolve(const std::string& path) { return path; }
 
 protected:
     ~IDBFileSystem() = default;

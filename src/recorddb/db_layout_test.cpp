@@ -54,6 +54,19 @@ TEST(DBLayout, ASmallDatabaseIsWrittenByteForByte) {
     EXPECT_EQ(files.Contents("t.db"), kTwoNotes);
 }
 
+TEST(DBLayout, ACreateNeverEmptiesAFileThatIsThereAndLeavesNothingWhenItFails) {
+    CMemoryDBFileSystem files;
+    files.SetContents("t.db", kTwoNotes);  // made and filled by another program meanwhile
+    ASSERT_EQ(CreateDatabase(files, "t.db", NotesSchema()), DBOK);
+    EXPECT_EQ(files.Contents("t.db"), kTwoNotes);
+    EXPECT_EQ(files.Files().size(), 1u);
+
+    CMemoryDBFileSystem full;
+    full.FailWriteAfter(0);
+    EXPECT_EQ(CreateDatabase(full, "t.db", NotesSchema()), DBERROR_FATAL);
+    EXPECT_TRUE(full.Files().empty());
+}
+
 TEST(DBLayout, TheImageReadsBack) {
     CMemoryDBFileSystem files;
     files.SetContents("t.db", kTwoNotes);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/replace_file.h"
 #include "recorddb/db_file_system.h"
 
 namespace {
@@ -98,6 +99,8 @@ public:
         systemError = link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
         return systemError == 0 ? kFileCauseNone : FileCauseFromErrno(systemError);
     }
+
+    std::string Resolve(const std::string& path) override { return platform::LinkTarget(path); }
 };
 
 }  // namespace
