@@ -68,8 +68,25 @@ bool CTarnwickDB::IsCompleteCopy(const std::string& path) {
     return Files().Exists(path) && copy.Open(path, 0) == DBOK;
 }
 
+bool CTarnwickDB::HasItsFields() {
+    for (const CDBTableSchema& schema : TarnwickTables()) {
+        CDBTable table;
+        if (table.Open(*this, schema.name) != DBOK) return false;
+        for (const CDBFieldSchema& field : schema.fields) {
+            if (!table.HasField(field.name) ? !IsLaterField(field.name)
+                                            : table.IsScrambled(field.name) != field.scrambled) {
+                SetError(DBERROR_DBCORRUPTED);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void CTarnwickDB::OpenCursors() {
-    if (m_mailCursor.Open(*this, "MailAccount") != DBOK ||
+    // A table that lacks a field the program reads (a damaged name), or keeps it otherwise
+    // scrambled, would be read wrong without a word: the file is taken for damaged.
+    if (!HasItsFields() || m_mailCursor.Open(*this, "MailAccount") != DBOK ||
         m_connectionCursor.Open(*this, "RAS") != DBOK) {
         ShowLastError();
         Close();

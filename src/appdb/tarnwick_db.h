@@ -160,6 +160,8 @@ private:
     // After a start that found no "Tarnwick.db": true when the compacted copy took its place.
     bool Recovered();
     bool IsCompleteCopy(const std::string& path);
+    // Whether each table has the fields the program reads, scrambled as the program made them.
+    bool HasItsFields();
     void OpenCursors();
     // Opens a cursor; on failure the failure rule applies and false is returned.
     bool OpenTable(CDBTable& table, std::string_view name);

@@ -272,6 +272,57 @@ TEST_F(TarnwickDBTest, CompactionFailures) {
     }
 }
 
+// A damaged field name hides a field the program reads, and a damaged flag leaves the passwords
+// unscrambled: such a file is refused as damaged. A file made before "Security" was added opens.
+TEST(TarnwickDBFields, ATableWithoutAFieldThatIsReadIsRefused) {
+    const Bytes made = [] {
+        CMemoryDatabase memory;
+        memory.db.OpenDatabase();
+        memory.db.CloseDatabase();
+        return memory.files.Contents(memory.Path());
+    }();
+    auto fieldAt = [&](std::string_view table, std::string_view field) -> std::size_t {
+        for (const CDBTableDef& def : dbtest::TableDefs(made)) {
+            if (NameText(def.name) != table) continue;
+            for (std::uint32_t at = def.firstField; at != 0;
+                 at = GetU32(std::span(made).subspan(at), kRecordNext)) {
+                if (NameText(CDBFieldDef::Decode(std::span<const std::uint8_t, kDBFieldDefSize>(
+                                                      made.data() + at, kDBFieldDefSize))
+                                 .name) == field) {
+                    return at;
+                }
+            }
+        }
+        return 0;
+    };
+    struct CCase {
+        const char* what;
+        std::size_t at;
+        std::uint8_t flip;
+        bool opens;
+    };
+    const CCase cases[] = {
+        {"a Label name", fieldAt("Bookmark", "Label") + 17, 0x20, false},
+        {"a Password no longer scrambled", fieldAt("MailAccount", "Password") + 67, 0x01, false},
+        {"an Account name of RAS", fieldAt("RAS", "Account") + 18, 0x01, false},
+        {"no Security field (an older file)", fieldAt("MailAccount", "Security") + 17, 0x20,
+         true},
+    };
+    for (const CCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        ASSERT_GT(test.at, 17u);
+        Bytes damaged = made;
+        damaged[test.at] ^= test.flip;
+        CMemoryDatabase memory;
+        memory.files.SetContents(memory.Path(), damaged);
+        memory.db.OpenDatabase();
+        EXPECT_EQ(memory.db.IsDatabaseOpen(), test.opens);
+        EXPECT_EQ(memory.messages.texts,
+                  test.opens ? std::vector<std::string>{}
+                             : std::vector<std::string>{"Database is corrupted! (DBERROR_DBCORRUPTED)"});
+    }
+}
+
 TEST_F(TarnwickDBTest, ASecondProgramCannotOpenTheDatabase) {
     CTarnwickDB second(files, kFolder);
     second.OpenDatabase();

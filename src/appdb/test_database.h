@@ -89,6 +89,8 @@ inline std::string CheckImport(const std::string& bytes, bool addressBook) {
                          std::string::npos;
         if (!cut && message != "This is not a valid Tarnwick Bookmarks file!" &&
             message != "This Bookmarks file is corrupted, aborting import!" &&
+            message != "This Bookmarks file ends inside a record (it was cut short), aborting "
+                       "import!" &&
             message.rfind("Cannot import: the bookmark Index would pass 2147483647", 0) != 0) {
             return "message " + message;
         }
