@@ -1,9 +1,13 @@
 // The command-line front end as a user meets it, inside a namespace of its own.
 #include "support/cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/netns.h"
+#include "support/text_files.h"
 
 using namespace testsupport;
 
@@ -31,6 +35,35 @@ TEST(Cli, RunsForAnUnprivilegedUserInANamespace) {
 }  // namespace
 
 namespace {
+
+// While it waits for a mail password the program's memory is closed to the user's other
+// processes: another process of the same user cannot read even its environment.
+TEST(Cli, AnotherProcessOfTheUserCannotReadTheProgramsMemory) {
+    if (!IsRoot()) GTEST_SKIP() << "running as another user needs root";
+    CCliFolders folders;
+    const std::string fifo = folders.Config() + "-password";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    CRunOptions nobody;
+    nobody.asNobody = true;
+    CBackground cli({"sh", "-c",
+                     std::string("exec ") + TARNWICK_CLI + " --config-dir " + folders.Config() +
+                         " --data-dir " + folders.Data() +
+                         " --add-mail-account home pop.test 110 joe < " + fifo},
+                    nobody, folders.Config() + "-cli.log");
+    const int writer = open(fifo.c_str(), O_WRONLY);  // the program has its standard input
+    ASSERT_GE(writer, 0);
+    // The shell has made way for the program, which waits for the password.
+    const std::string proc = "/proc/" + std::to_string(cli.Pid());
+    ASSERT_TRUE(WaitFor([&] {
+        return ReadFile(proc + "/cmdline").find("--add-mail-account") != std::string::npos;
+    }));
+    CRunResult peek = RunCommand({"cat", proc + "/environ"}, nobody);
+    EXPECT_NE(peek.status, 0);
+    EXPECT_NE(peek.err.find("Permission denied"), std::string::npos) << peek.err;
+    ASSERT_EQ(write(writer, "Secret\n", 7), 7);
+    close(writer);
+    EXPECT_TRUE(WaitFor([&] { return !cli.Running(); }));
+}
 
 TEST(Cli, AMailProfileThatDiffersOnlyInCaseIsRefused) {
     CCliFolders folders;

@@ -1,5 +1,7 @@
 // tarnwick: the desktop window. It takes the same parameter string as tarnwick-cli
 // (`tarnwick 'Ping://me?Packets=3'` opens the window on Ping and runs it).
+#include <sys/prctl.h>
+
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
@@ -50,6 +52,9 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window may hold mail passwords: no core dump and no other process of the user may
+    // read its memory.
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     if (!HasDisplay()) {
         std::fprintf(stderr, "tarnwick: no display to open the window on (DISPLAY is not set); "
                              "tarnwick-cli runs without one\n");

@@ -8,6 +8,7 @@
 #include "platform/program_folder.h"
 #include "platform/socket_errors.h"
 #include "platform/socket_layer.h"
+#include "platform/wipe_text.h"
 
 using namespace platform;
 
@@ -218,7 +219,7 @@ void CMailChecker::OnReadMail() {
 void CMailChecker::OnReplyLine(const std::string& line) {
     if (line == "\r\n") return;
     Log("(" + std::to_string(line.size()) + ") " + line + "\r\n");
-    const CPop3Step step =
+    CPop3Step step =
         NextPop3Step(m_state, line, m_account.security == kMailStls && !m_transport.IsTls(),
                      m_account.userName, m_account.password);
     switch (step.action) {
@@ -234,6 +235,7 @@ void CMailChecker::OnReplyLine(const std::string& line) {
                 m_account.size = static_cast<std::int32_t>(step.totals.bytes);
             }
             Send(step.command, step.nextState);
+            platform::WipeText(step.command);  // it may carry the password
             break;
         case CPop3Step::kStartTls:
             StartTls();  // what came after the "+OK" line was sent in the clear: it goes
@@ -248,6 +250,8 @@ void CMailChecker::OnReplyLine(const std::string& line) {
 }
 
 void CMailChecker::Send(std::string command, int nextState) {
+    platform::WipeText(m_sendBuffer);
+    m_sendingSecret = false;
     m_sendBuffer = std::move(command);
     m_state = nextState;
     ArmReplyTimer();
@@ -269,12 +273,22 @@ void CMailChecker::SendMailCommand() {
         return;
     }
     const auto count = static_cast<std::size_t>(sent);
-    if (StartsWith(m_sendBuffer, "PASS")) {
-        Log("(" + std::to_string(count) + ") PASS SSSssst\r\n\r\n");
-    } else {
+    // The password's command gets a fixed line with the count of its own bytes (the count sent
+    // would give the password's length away), once, however many sends it takes; its bytes are
+    // wiped once sent.
+    const bool secret = m_sendingSecret || StartsWith(m_sendBuffer, "PASS");
+    if (!secret) {
         Log("(" + std::to_string(count) + ") " + m_sendBuffer.substr(0, count) + "\r\n");
+    } else if (!m_sendingSecret) {
+        static constexpr std::string_view kMasked = "PASS SSSssst\r\n";
+        Log("(" + std::to_string(kMasked.size()) + ") " + std::string(kMasked) + "\r\n");
     }
-    m_sendBuffer.erase(0, count);
+    m_sendingSecret = secret && count < m_sendBuffer.size();
+    if (secret && count == m_sendBuffer.size()) {
+        platform::WipeText(m_sendBuffer);
+    } else {
+        m_sendBuffer.erase(0, count);
+    }
 }
 
 void CMailChecker::StartTls() {
