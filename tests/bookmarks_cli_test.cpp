@@ -74,12 +74,29 @@ TEST_F(BookmarksCli, BookmarksThatCannotRun) {
     }
 }
 
+// A FIFO as the file to import is refused at once: opened, it would keep the database held for
+// as long as nothing writes to it.
+TEST_F(BookmarksCli, AFifoIsNotImported) {
+    const std::string fifo = files.Path() + "/pipe.cbm";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CRunOptions quick;
+    quick.timeout = std::chrono::seconds(10);
+    const auto start = std::chrono::steady_clock::now();
+    CRunResult run = RunCli(folders, {"--import-bookmarks", fifo}, quick);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Cannot import " + fifo + ": it is not a file\n");
+    EXPECT_EQ(Exported(), bmtest::kSampleImported);
+}
+
 TEST_F(BookmarksCli, ADatabaseHeldByAnotherProgramIsNotOpened) {
     CDBFile holder;
     ASSERT_EQ(holder.Open(folders.Data() + "/Tarnwick.db", 0), DBOK);
     CRunResult run = RunCli(folders, {"--export-bookmarks", files.Path() + "/x.cbm"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Cannot open database (DBERROR_CANNOTOPEN)\n");
+    EXPECT_EQ(run.err,
+              "Cannot open database (DBERROR_CANNOTOPEN): Tarnwick.db is in use by another "
+              "Tarnwick (process " + std::to_string(getpid()) + ")\n");
     holder.Close();
     EXPECT_EQ(Exported(), bmtest::kSampleImported);
 }

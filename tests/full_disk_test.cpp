@@ -86,6 +86,30 @@ TEST_F(FullDisk, AReportThatDoesNotFitKeepsTheEarlierOne) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Report.txt", "filler"}));
 }
 
+// The last sync of an import fails: the records are in the file, and the message says so (a
+// "Fatal error" there made people import the file a second time).
+TEST_F(FullDisk, AnImportWhoseLastSyncFailsSaysItIsStored) {
+    const std::string input = disk + "/in.cbm";
+    WriteFile(input, BookmarksFile(3));
+    ASSERT_EQ(RunCli(folders, {"--import-bookmarks", input}).status, 0);  // the database is made
+    // The import's two syncs: the records, then the table's definition that takes them in.
+    CRunResult run = RunCommand({"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                 "trace=fdatasync", "-e", "inject=fdatasync:error=EIO:when=2",
+                                 TARNWICK_CLI, "--defaults", "--config-dir", folders.Config(),
+                                 "--data-dir", folders.Data(), "--import-bookmarks", input});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Fatal Database Error (10)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("The bookmarks are imported, but the database file could not be "
+                           "synced to the disk"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("Fatal error!"), std::string::npos) << run.err;
+    const std::string output = disk + "/out.cbm";
+    ASSERT_EQ(RunCli(folders, {"--export-bookmarks", output}).status, 0);
+    EXPECT_EQ(CountOf(ReadFile(output), "Imported Bookmarks"), 2);
+    EXPECT_EQ(CountOf(ReadFile(output), "Ping://host2.example.test"), 2);
+}
+
 TEST_F(FullDisk, FailuresAndKillsJustBeforeTheRenameKeepTheOldFile) {
     const std::string input = folders.Config() + "-in.cbm";
     WriteFile(input, BookmarksFile(20));

@@ -25,7 +25,7 @@ void CTarnwickDB::OpenDatabase() {
         if (!leftOver) CreateInitialDatabase(Files(), path);
     }
     if (Open(path, 0) != DBOK) {
-        ShowLastError();
+        ShowOpenFailure(path);
         return;
     }
     // Held now, so no compaction runs: a copy beside it is what a kill left, older than the
@@ -33,6 +33,19 @@ void CTarnwickDB::OpenDatabase() {
     int ignored = 0;
     if (Files().Exists(PathOf(kCompactedName))) Files().Remove(PathOf(kCompactedName), ignored);
     OpenCursors();
+}
+
+void CTarnwickDB::ShowOpenFailure(const std::string& path) {
+    const long holder = GetError() == DBERROR_CANNOTOPEN ? Files().Holder(path) : -1;
+    if (holder < 0) {
+        ShowLastError();
+        return;
+    }
+    std::string text = std::string(DBErrorText(DBERROR_CANNOTOPEN)) +
+                       ": Tarnwick.db is in use by another Tarnwick";
+    if (holder > 0) text += " (process " + std::to_string(holder) + ")";
+    ShowMessageBox(text, EMessageIcon::None);
+    SetError(DBOK);
 }
 
 bool CTarnwickDB::Recovered() {

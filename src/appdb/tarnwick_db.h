@@ -160,6 +160,9 @@ private:
     // After a start that found no "Tarnwick.db": true when the compacted copy took its place.
     bool Recovered();
     bool IsCompleteCopy(const std::string& path);
+    // Shows why the database did not open; a file another program holds says so, and which
+    // process that is when it can be told.
+    void ShowOpenFailure(const std::string& path);
     // Whether each table has the fields the program reads, scrambled as the program made them.
     bool HasItsFields();
     void OpenCursors();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -106,13 +107,15 @@ TEST_F(BookmarkFilesTest, FilesThatAreRefusedOrEndEarly) {
         {"ends in a Parent text", header + record1 + Texts({"2"}) + "1", {kCut}, "F(2,0)"},
         {"ends after an Index", header + record1 + Texts({"2"}), {kCut}, "F(2,0)"},
         {"ends in an Index", header + record1 + "2", {kCut}, "F(2,0)"},
-        {"a sign in an Index", header + Texts({"-1", "0", "1", "x", "", ""}), {kCorrupted}, ""},
-        {"an empty Type", header + Texts({"1", "0", "", "x", "", ""}), {kCorrupted}, ""},
-        {"a parent that comes later", header + record2 + record1, {kCorrupted}, ""},
+        // A file refused at its first record leaves no empty folder behind.
+        {"a sign in an Index", header + Texts({"-1", "0", "1", "x", "", ""}), {kCorrupted}, "-"},
+        {"an empty Type", header + Texts({"1", "0", "", "x", "", ""}), {kCorrupted}, "-"},
+        {"a parent that comes later", header + record2 + record1, {kCorrupted}, "-"},
         {"an Index beyond 32 bits",
          header + Texts({"99999999999", "0", "1", "x", "", ""}),
          {kCorrupted},
-         ""},
+         "-"},
+        {"cut in the first record", header + Texts({"1", "0"}), {kCut}, "-"},
     };
     for (const CCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -150,7 +153,8 @@ TEST_F(BookmarkFilesTest, EveryCutOfAnExportImportsTheRecordsBeforeTheCut) {
             EXPECT_EQ(messages.texts, std::vector<std::string>{kInvalid});
             EXPECT_EQ(items, 1u);
         } else {
-            EXPECT_GE(items, 2u);
+            // The folder and what came before the cut; nothing when the first record is cut.
+            EXPECT_EQ(items >= 2u, length <= 21 || length >= recordEnds[2]);
             const bool atRecordEnd =
                 std::find(recordEnds.begin(), recordEnds.end(), length) != recordEnds.end();
             EXPECT_EQ(messages.texts,
@@ -239,6 +243,20 @@ TEST_F(BookmarkFilesTest, AnAddressBookIsReadForAtMost1000Entries) {
     EXPECT_NE(tree.FindItem(5), nullptr);
     EXPECT_EQ(tree.FindItem(5)->label, "last@host");
     EXPECT_EQ(tree.FindItem(6), nullptr);
+}
+
+// What is no file is refused before it is opened: a FIFO would keep the import waiting, the
+// database held, until something writes to it.
+TEST_F(BookmarkFilesTest, WhatIsNoFileIsNotImported) {
+    const std::string fifo = folder.Path() + "/pipe.cbm";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, folder.Path(), std::string("/dev/null")}) {
+        messages.texts.clear();
+        db.ImportBookmarks(tree, path, maxIndex);
+        EXPECT_EQ(messages.texts,
+                  std::vector<std::string>{"Cannot import " + path + ": it is not a file"});
+    }
+    EXPECT_EQ(tree.FindItem(4), nullptr);
 }
 
 TEST_F(BookmarkFilesTest, FilesThatCannotBeOpened) {

@@ -328,7 +328,8 @@ TEST_F(TarnwickDBTest, ASecondProgramCannotOpenTheDatabase) {
     second.OpenDatabase();
     EXPECT_FALSE(second.IsDatabaseOpen());
     EXPECT_EQ(messages.texts,
-              std::vector<std::string>{"Cannot open database (DBERROR_CANNOTOPEN)"});
+              std::vector<std::string>{"Cannot open database (DBERROR_CANNOTOPEN): Tarnwick.db is "
+                                       "in use by another Tarnwick"});
 }
 
 TEST(TarnwickDBFiles, TheDatabaseAndItsBackupArePrivate) {

@@ -135,7 +135,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         return messageBox.Count() == 0 ? 0 : 1;
     }
     if (!options->bookmark.empty() && !UseBookmark(dlg.Database(), *options, parameters, error)) {
-        m_err << "tarnwick-cli: " << error << "\n";
+        if (!error.empty()) m_err << "tarnwick-cli: " << error << "\n";
         return messageBox.Count() == 0 ? 2 : 1;
     }
 

@@ -102,6 +102,7 @@ int CDBFile::CompactInto(const std::string& target, std::unique_ptr<IDBStream>& 
 int CDBFile::BeginBatch() {
     if (!IsOpen()) return SetError(DBERROR_NOTOPEN);
     m_batch = true;
+    m_batchWritten = false;
     m_tail.reserve(kTailBlock + kDBMaxRecordLength);  // a block and the record that ends it
     return SetError(DBOK);
 }
@@ -121,6 +122,7 @@ int CDBFile::EndBatch() {
     for (const CDBTableDef& table : changed) {
         if (result == DBOK) result = WriteTableDef(table);
     }
+    m_batchWritten = result == DBOK;
     if (result == DBOK) result = FlushFile();
     return SetError(result);
 }
