@@ -2,12 +2,14 @@
 // the window open while a script runs. Each round both change a value of their own at the same
 // time; no change may be lost.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <future>
 #include <string>
 
 #include "platform/settings_store.h"
+#include "platform/test_support.h"
 #include "support/cli.h"
 #include "support/text_files.h"
 
@@ -35,6 +37,44 @@ TEST(SharedSettings, TwoCommandLinesAtOnceLoseNoChange) {
         lost += settings.GetNumber("TraceRoute", "Timeout", 0) != 31 - round;
     }
     EXPECT_EQ(lost, 0) << "of 60 changes";
+}
+
+// The window open while a script runs tarnwick-cli: the window, ended by SIGTERM as a logout or
+// a kill ends it, keeps its own settings as at Exit (its placement) and writes none of the
+// values the script changed meanwhile.
+TEST(SharedSettings, TheWindowEndingKeepsWhatACommandLineChanged) {
+    platform::CTempFolder root("tarnwick-window-cli-");
+    const std::string config = root.Path() + "/config";
+    const std::string data = root.Path() + "/data";
+    const std::string path = config + "/Quorvane/Tarnwick.conf";
+    std::filesystem::create_directories(config + "/Quorvane");
+    WriteFile(path, "[Tip Of The Day]\nShow At StartUp=dword:0\n[Ping]\nTimeout=dword:15\n");
+    CRunOptions window;
+    window.env = {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + config,
+                  "XDG_DATA_HOME=" + data, "XDG_RUNTIME_DIR=" + root.Path()};
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        CBackground shown({TARNWICK_WINDOW}, window, root.Path() + "/window.log");
+        // Up once it holds its database, which it opens after reading the settings.
+        const std::string database = data + "/Tarnwick/Tarnwick.db";
+        ASSERT_TRUE(WaitFor([&] {
+            std::error_code none;
+            for (const auto& fd : std::filesystem::directory_iterator(
+                     "/proc/" + std::to_string(shown.Pid()) + "/fd", none)) {
+                if (std::filesystem::read_symlink(fd.path(), none) == database) return true;
+            }
+            return false;
+        })) << ReadFile(root.Path() + "/window.log");
+        CRunResult cli = RunCommand({TARNWICK_CLI, "--config-dir", config + "/Quorvane",
+                                     "--data-dir", root.Path() + "/cli-data",
+                                     "Ping://?Timeout=" + std::to_string(round)});
+        ASSERT_EQ(cli.status, 1) << cli.err;
+        ASSERT_EQ(kill(shown.Pid(), SIGTERM), 0);
+        ASSERT_TRUE(WaitFor([&] { return !shown.Running(); }));
+        platform::CSettingsStore settings(path);
+        EXPECT_EQ(settings.GetNumber("Ping", "Timeout", 0), round);
+        EXPECT_NE(settings.GetText("Window", "Windowplacement", ""), "");
+    }
 }
 
 // Two first starts at once, each importing bookmarks into the database it finds missing. strace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/gui_session.h"
+#include "gui/termination_notifier.h"
 #include "gui/tip_of_the_day_dialog.h"
 #include "platform/settings_store.h"
 #include "platform/shipped_data.h"
@@ -79,5 +80,7 @@ int main(int argc, char** argv) {
             .exec();
     }
     session.Start(commandLine);
+    // Ended by a signal, the window ends as at Exit: its settings are kept.
+    CTerminationNotifier termination([&session] { session.Window().Exit(); });
     return QApplication::exec();
 }
