@@ -256,7 +256,8 @@ void CTarnwickDB::ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::is
                 !reader.ReadText(notes)) {
                 return refuse(ShowCutFile);
             }
-            parentItem = tree.FindItem(newParent);
+            // Index 0 is the file's root, the folder: no item of its own.
+            if (newIndex != base) parentItem = tree.FindItem(newParent);
         }
         if (!parentItem) return refuse(ShowCorruptedFile);
         if (!storeFolder()) return;

@@ -116,6 +116,8 @@ TEST_F(BookmarkFilesTest, FilesThatAreRefusedOrEndEarly) {
          {kCorrupted},
          "-"},
         {"cut in the first record", header + Texts({"1", "0"}), {kCut}, "-"},
+        {"an Index 0, the file's root", header + record1 + Texts({"00", "1", "2", "B", "p", "n"}),
+         {kCorrupted}, "F(2,0)"},
     };
     for (const CCase& test : cases) {
         SCOPED_TRACE(test.what);
