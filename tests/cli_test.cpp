@@ -3,8 +3,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "support/netns.h"
 #include "support/text_files.h"
@@ -12,6 +15,19 @@
 using namespace testsupport;
 
 namespace {
+
+// Whether the process of that /proc folder runs the program (not the wrappers before it).
+bool Runs(const std::string& proc, const std::string& program) {
+    std::error_code none;
+    return std::filesystem::read_symlink(proc + "/exe", none) ==
+           std::filesystem::weakly_canonical(program, none);
+}
+
+// The owner of a file; -1 when it cannot be told.
+long OwnerOf(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_uid) : -1;
+}
 
 TEST(Cli, RunsForAnUnprivilegedUserInANamespace) {
     if (!IsRoot()) GTEST_SKIP() << "namespaces need root";
@@ -52,10 +68,11 @@ TEST(Cli, AnotherProcessOfTheUserCannotReadTheProgramsMemory) {
                     nobody, folders.Config() + "-cli.log");
     const int writer = open(fifo.c_str(), O_WRONLY);  // the program has its standard input
     ASSERT_GE(writer, 0);
-    // The shell has made way for the program, which waits for the password.
+    // The shell has made way for the program, which waits for the password; its files under
+    // /proc belong to root once it is no longer dumpable.
     const std::string proc = "/proc/" + std::to_string(cli.Pid());
     ASSERT_TRUE(WaitFor([&] {
-        return ReadFile(proc + "/cmdline").find("--add-mail-account") != std::string::npos;
+        return Runs(proc, TARNWICK_CLI) && OwnerOf(proc + "/environ") == 0;
     }));
     CRunResult peek = RunCommand({"cat", proc + "/environ"}, nobody);
     EXPECT_NE(peek.status, 0);
@@ -63,6 +80,30 @@ TEST(Cli, AnotherProcessOfTheUserCannotReadTheProgramsMemory) {
     ASSERT_EQ(write(writer, "Secret\n", 7), 7);
     close(writer);
     EXPECT_TRUE(WaitFor([&] { return !cli.Running(); }));
+}
+
+// The same for the window, which may hold mail passwords as long as it is open.
+TEST(Cli, AnotherProcessOfTheUserCannotReadTheWindowsMemory) {
+    if (!IsRoot()) GTEST_SKIP() << "running as another user needs root";
+    CCliFolders folders;
+    const std::string root = folders.Config() + "-window";
+    ASSERT_EQ(mkdir(root.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(root.c_str(), 0777), 0);
+    CRunOptions nobody;
+    nobody.asNobody = true;
+    CRunOptions window = nobody;
+    window.env = {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + root,
+                  "XDG_DATA_HOME=" + root, "XDG_RUNTIME_DIR=" + root, "HOME=" + root};
+    CBackground shown({TARNWICK_WINDOW}, window, root + "/window.log");
+    const std::string proc = "/proc/" + std::to_string(shown.Pid());
+    ASSERT_TRUE(WaitFor([&] {
+        return Runs(proc, TARNWICK_WINDOW) && OwnerOf(proc + "/environ") == 0;
+    })) << ReadFile(root + "/window.log");
+    CRunResult peek = RunCommand({"cat", proc + "/environ"}, nobody);
+    EXPECT_NE(peek.status, 0);
+    EXPECT_NE(peek.err.find("Permission denied"), std::string::npos) << peek.err;
+    ASSERT_EQ(kill(shown.Pid(), SIGTERM), 0);
+    EXPECT_TRUE(WaitFor([&] { return !shown.Running(); }));
 }
 
 TEST(Cli, AMailProfileThatDiffersOnlyInCaseIsRefused) {
