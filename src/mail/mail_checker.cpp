@@ -286,6 +286,7 @@ void CMailChecker::SendMailCommand() {
     m_sendingSecret = secret && count < m_sendBuffer.size();
     if (secret && count == m_sendBuffer.size()) {
         platform::WipeText(m_sendBuffer);
+        platform::WipeText(m_account.password);  // not needed again for this account
     } else {
         m_sendBuffer.erase(0, count);
     }
@@ -355,6 +356,7 @@ bool CMailChecker::CheckNextMailAccount() {
     KillTimer2();
     CloseMailSocket();
     m_state = 0;
+    platform::WipeText(m_account.password);
     CTarnwickDB& database = m_database;
     if (!database.IsDatabaseOpen()) return true;
     database.UpdateMailAccountCounters(m_account.account, m_account.messages, m_account.size);
@@ -411,6 +413,7 @@ void CMailChecker::CancelCheckForMail() {
     WriteTrace("CTarnwickDlg::CancelCheckForMail()");
     KillTimer2();
     CloseMailSocket();
+    platform::WipeText(m_account.password);
     m_log.Close();
     if (!m_found) {
         m_notified = false;
