@@ -283,17 +283,17 @@ ERead ReadFile(const std::string& path, std::string& text) {
 // again, so that two programs' changes are applied one after the other (the folder, not the
 // file: the file is replaced by every write, and a lock file would be one more file to leave
 // behind). A holder that keeps it for more than a few seconds is waited for no longer: the
-// change is then lost.
+// change is then lost. A file system that has no such locks (some network ones) writes
+// without it.
 class CFolderLock {
 public:
     explicit CFolderLock(const std::string& folder) {
         m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd < 0) return;
-        for (int attempt = 0; flock(m_fd, LOCK_EX | LOCK_NB) != 0; ++attempt) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || attempt == 500) {
-                close(m_fd);
-                m_fd = -1;
-                return;
+        for (int attempt = 0; m_fd >= 0 && flock(m_fd, LOCK_EX | LOCK_NB) != 0; ++attempt) {
+            if (errno != EWOULDBLOCK && errno != EINTR) break;  // no locks here
+            if (attempt == 500) {
+                m_held = false;
+                break;
             }
             usleep(10 * 1000);
         }
@@ -303,10 +303,12 @@ public:
     }
     CFolderLock(const CFolderLock&) = delete;
     CFolderLock& operator=(const CFolderLock&) = delete;
-    bool Held() const { return m_fd >= 0; }
+    // False when another program held the lock too long.
+    bool Held() const { return m_held; }
 
 private:
     int m_fd = -1;
+    bool m_held = true;
 };
 
 // A file the user made read-only (no write bit at all, or no write access for this user).

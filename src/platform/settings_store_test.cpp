@@ -1,16 +1,20 @@
 #include "platform/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -377,6 +381,30 @@ TEST_F(SettingsStoreTest, StoringWhatWasReadKeepsAnotherProgramsChange) {
     // A value this program changed again is written again, over the other program's.
     window.SetNumber("Ping", "Timeout", 3);
     EXPECT_EQ(CSettingsStore(m_path).GetNumber("Ping", "Timeout", 0), 3);
+}
+
+// Another program that holds the lock of the folder is waited for; what it wrote meanwhile
+// stays.
+TEST_F(SettingsStoreTest, AWriteWaitsForTheLockOfAnotherProgram) {
+    CSettingsStore store(m_path);
+    store.SetText("A", "mine", "1");
+    const int folder = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WriteWholeFile(m_path, ReadWholeFile(m_path) + "theirs=sz:2\n");
+        flock(folder, LOCK_UN);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    store.SetText("A", "mine", "3");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    other.join();
+    close(folder);
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    CSettingsStore reread(m_path);
+    EXPECT_EQ(reread.GetText("A", "mine", ""), "3");
+    EXPECT_EQ(reread.GetText("A", "theirs", ""), "2");
 }
 
 TEST_F(SettingsStoreTest, HandEditDuringARunStays) {
