@@ -72,6 +72,10 @@ int CreateDatabase(IDBFileSystem& files, const std::string& path,
     if (cause == kFileCauseNone) {
         cause = files.Link(made, path, systemError);
         if (systemError == EEXIST) cause = kFileCauseNone;  // another program made it first
+        // A file system without hard links: the name is taken unless it is there already.
+        if (systemError == EPERM || systemError == EOPNOTSUPP || systemError == ENOSYS) {
+            cause = files.Exists(path) ? kFileCauseNone : files.Rename(made, path, systemError);
+        }
     }
     int ignored = 0;
     files.Remove(made, ignored);

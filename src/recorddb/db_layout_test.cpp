@@ -1,6 +1,9 @@
 #include "recorddb/db_layout.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "recorddb/db_test_image.h"
 #include "recorddb/memory_db_file_system.h"
@@ -60,6 +63,12 @@ TEST(DBLayout, ACreateNeverEmptiesAFileThatIsThereAndLeavesNothingWhenItFails) {
     ASSERT_EQ(CreateDatabase(files, "t.db", NotesSchema()), DBOK);
     EXPECT_EQ(files.Contents("t.db"), kTwoNotes);
     EXPECT_EQ(files.Files().size(), 1u);
+
+    CMemoryDBFileSystem noLinks;  // a file system without hard links
+    noLinks.FailLinkOf("t.db.new-" + std::to_string(getpid()), EPERM);
+    ASSERT_EQ(CreateDatabase(noLinks, "t.db", NotesSchema()), DBOK);
+    EXPECT_EQ(noLinks.Contents("t.db"), NotesStructure(0, 0, 0));
+    EXPECT_EQ(noLinks.Files().size(), 1u);
 
     CMemoryDBFileSystem full;
     full.FailWriteAfter(0);
