@@ -62,6 +62,8 @@ public:
     static constexpr char kFileName[] = "Tarnwick.db";
     static constexpr char kCompactedName[] = "Tarnwick.dbc";
     static constexpr char kBackupName[] = "Tarnwick.db1";
+    // The previous file's second name while a compaction puts its copy in place.
+    static constexpr char kPreviousName[] = "Tarnwick.db1.new";
 
     // folder: the program folder with its trailing "/".
     CTarnwickDB(IDBFileSystem& files, std::string folder);
@@ -160,6 +162,11 @@ private:
     // After a start that found no "Tarnwick.db": true when the compacted copy took its place.
     bool Recovered();
     bool IsCompleteCopy(const std::string& path);
+    // Shows why the database did not open; a file another program holds says so, and which
+    // process that is when it can be told.
+    void ShowOpenFailure(const std::string& path);
+    // Whether each table has the fields the program reads, scrambled as the program made them.
+    bool HasItsFields();
     void OpenCursors();
     // Opens a cursor; on failure the failure rule applies and false is returned.
     bool OpenTable(CDBTable& table, std::string_view name);

@@ -205,9 +205,10 @@ bool CTarnwickDB::NewMailOf(const CMailAccount& account, std::uint32_t& messages
 
 namespace {
 
+// The counts are the server's unsigned 32-bit numbers (kept in signed fields of the file).
 void SetNewMailCells(IListOutput& list, int row, std::uint32_t messages, std::uint32_t bytes) {
-    list.SetCell(row, "# Msgs", std::to_string(static_cast<std::int32_t>(messages)));
-    list.SetCell(row, "# Bytes", std::to_string(static_cast<std::int32_t>(bytes)));
+    list.SetCell(row, "# Msgs", std::to_string(messages));
+    list.SetCell(row, "# Bytes", std::to_string(bytes));
 }
 
 }  // namespace

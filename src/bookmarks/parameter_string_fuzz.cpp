@@ -1,8 +1,8 @@
 // Fuzz target: a parameter string of any content is read by every function's
 // reader and by the Bookmarks window's display rules, and rewritten as a used
 // bookmark. What a reader takes from a string must come back unchanged from
-// the string built of it, and a bookmark used in a function always names that
-// function.
+// the string built of it, field by field, and a bookmark used in a function
+// always names that function.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +27,8 @@ void RoundTrip(const std::string& text, Read read, Build build, const char* what
     Fields second;
     read(built, second);
     Check(build(second) == built, what);
+    // Field by field: what the reader took is what the built string gives back.
+    Check(second == first, what);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cli/cli_app.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "foundation/version.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
+#include "platform/replace_file.h"
 #include "platform/settings_store.h"
 #include "shell/startup_keys.h"
 #include "shell/tarnwick_dlg.h"
@@ -51,12 +53,18 @@ private:
     std::vector<std::pair<std::string, EMessageIcon>> m_notices;
 };
 
-// The report text of the function's last run, as Save writes it.
+// The report text of the function's last run, written as Save writes it: in one step, so that
+// a full disk or a kill leaves the earlier file as it was. What is no file (a terminal, a pipe,
+// /dev/stdout) is written to as it stands.
 bool WriteReport(const CTarnwickDlg& dlg, int index, const std::string& path) {
     const auto& report = dlg.Function(index).report;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (report) file << report();
-    return static_cast<bool>(file.flush());
+    const std::string text = report ? report() : std::string();
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        std::ofstream stream(path, std::ios::binary);
+        return static_cast<bool>(stream << text) && static_cast<bool>(stream.flush());
+    }
+    return platform::ReplaceFile(path, text);
 }
 
 // The kind of the command's own document (command_document.h); "" for a function run and for
@@ -213,7 +221,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
                           messageBox, m_out, m_err);
     }
     if (!options->bookmark.empty() && !UseBookmark(dlg.Database(), *options, parameters, error)) {
-        m_err << "tarnwick-cli: " << error << "\n";
+        if (!error.empty()) m_err << "tarnwick-cli: " << error << "\n";
         return messageBox.Count() == 0 ? 2 : 1;
     }
 

@@ -90,6 +90,8 @@ public:
     bool IsExpanded() const { return !m_output->isHidden(); }
     // The placement as it would be stored now.
     CWindowPlacement Placement() const;
+    // Ends the window as File > Exit does (a signal asks the program to end).
+    void Exit() { OnCommand(CMainMenu::kExit); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -116,6 +116,7 @@ private:
     bool m_openedByChecker = false;
     int m_state = 0;
     std::string m_sendBuffer;
+    bool m_sendingSecret = false;  // the rest of the password's command is still to go
     std::string m_received;  // bytes of a reply line not yet complete
     platform::SOCKET m_socket = platform::INVALID_SOCKET;
     platform::CSocketTransport m_transport;

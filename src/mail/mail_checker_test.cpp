@@ -92,9 +92,13 @@ protected:
     }
     ~MailCheckerTest() override { SetProgramFolder(""); }
 
-    void AddAccount(const std::string& name, std::uint16_t port) {
-        scope.dlg.Database().AddMailAccount(
-            {.account = name, .host = "127.0.0.1", .port = port, .userName = "u", .password = "p"});
+    void AddAccount(const std::string& name, std::uint16_t port,
+                    const std::string& password = "p") {
+        scope.dlg.Database().AddMailAccount({.account = name,
+                                             .host = "127.0.0.1",
+                                             .port = port,
+                                             .userName = "u",
+                                             .password = password});
     }
     void RunPass() {
         checker.CheckForMail();
@@ -155,6 +159,24 @@ TEST_F(MailCheckerTest, AServerThatClosesBeforeStatFailsItsAccount) {
     EXPECT_NE(Log().find("Connection closed by 127.0.0.1 before the end of the dialogue\r\n"),
               std::string::npos)
         << Log();
+}
+
+// The log's line for the password is the same whatever the password: not even its length shows.
+TEST_F(MailCheckerTest, TheLogSaysNothingOfThePassword) {
+    CPop3Script shortOne(kGoodDialogue);
+    CPop3Script longOne(kGoodDialogue);
+    AddAccount("Short", shortOne.Port(), "x");
+    AddAccount("Long", longOne.Port(), "a-much-longer-password");
+    RunPass();
+    EXPECT_EQ(longOne.Commands()[1], "PASS a-much-longer-password\r\n");
+    const std::string log = Log();
+    const std::string masked = "(14) PASS SSSssst\r\n\r\n";
+    const std::size_t first = log.find(masked);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(masked, first + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("a-much"), std::string::npos);
+    EXPECT_EQ(log.find("(9) PASS"), std::string::npos);
+    EXPECT_EQ(log.find("(29) PASS"), std::string::npos);
 }
 
 TEST_F(MailCheckerTest, RepliesSplitOverReadsAndLongGreetingsAreReadWhole) {

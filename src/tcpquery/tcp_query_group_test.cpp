@@ -59,7 +59,7 @@ TEST_F(TCPQueryGroupTest, AnEmptyHostIsRefused) {
 // empty host is: with a message, and no run.
 TEST_F(TCPQueryGroupTest, AHostTextThatNamesNoHostAndPortIsRefused) {
     m_group->FingerPage().OnHostEdited("1:2:3:4:5:6:7:8:9");
-    m_group->WhoIsPage().OnHostEdited("127.0.0.1:99999");
+    m_whoIs->WhoIsPage().OnHostEdited("127.0.0.1:99999");
     m_group->QuoteOfDayPage().OnHostEdited("[::1]:0");
     for (int index : {CTarnwickDlg::kFinger, CTarnwickDlg::kWhoIs, CTarnwickDlg::kQuoteOfDay}) {
         scope.dlg.SelectFunction(index);
