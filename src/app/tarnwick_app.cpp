@@ -61,6 +61,10 @@ CTarnwickDlg& CTarnwickApp::CreateMainWindow(const CFrontEnd& frontEnd, const In
     return *m_dlg;
 }
 
+void CTarnwickApp::StartDuties() {
+    if (m_groups.mail) m_groups.mail->StartChecking();
+}
+
 void CTarnwickApp::ExitInstance() {
     if (m_dlg) {
         CProgramSettings values = m_dlg->ProgramSettings();

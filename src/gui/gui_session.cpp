@@ -28,6 +28,7 @@ void CGuiSession::Start(const std::string& commandLine, bool localInfo) {
     m_notifier = std::make_unique<CLoopNotifier>(m_app.Loop());
     m_window.BindPages(dlg, *m_commands, m_app.Groups());
     m_window.ShowAtStart();
+    m_app.StartDuties();
     // Dialling an entry comes with the dial-up service; the rest of the string is applied here.
     dlg.ProcessCommandLine(m_app.CommandLine());
     if (localInfo) dlg.LocalInfo();

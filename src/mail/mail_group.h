@@ -42,6 +42,7 @@ public:
     void MarkMailAsRead();
 
     CMailDlg* NewMailWindow() const { return m_window.get(); }
+    bool DatabaseOpen() const { return m_host.Database().IsDatabaseOpen(); }
     // Where the open window goes, read when it opened.
     const CMailDlg::CPlacement& NewMailPlacement() const { return m_placement; }
     bool NewMailIconShown() const { return m_iconShown; }

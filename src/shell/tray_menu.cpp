@@ -65,6 +65,7 @@ std::vector<CTrayMenu::CItem> CTrayMenu::Items(const CState& state) {
 }
 
 bool CTrayMenu::IsEnabled(int command, const CState& state) {
+    if (state.modal) return false;
     if (command == kCheckForMail) {
         return !state.checking && state.checkForNewMail && state.databaseOpen;
     }
@@ -75,6 +76,15 @@ bool CTrayMenu::IsEnabled(int command, const CState& state) {
         return false;
     }
     return true;
+}
+
+CMainMenu::ECommand CTrayMenu::MenuCommand(int command) {
+    switch (command) {
+        case kCheckForMail: return CMainMenu::kCheckForMail;
+        case kSettings: return CMainMenu::kSettings;
+        case kExit: return CMainMenu::kExit;
+        default: return CMainMenu::kNone;
+    }
 }
 
 CTrayMenu::EClick CTrayMenu::OnClick(bool rightButton, bool modal) {

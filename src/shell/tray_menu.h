@@ -2,11 +2,16 @@
 // the "Paste in ..." and "Paste as Query in ..." popups of the paste targets, the dial items when
 // the dial-up service has entries, "Check for &Mail", "&Settings", "E&xit") with the rules that
 // gray "Check for &Mail" and the paste items (no text on the clipboard), and what a click on the icon does while a modal
-// window (the Settings sheet, a dial in progress) is open: only the standard beep.
+// window (the Settings sheet, a dial in progress) is open: only the standard beep. The menu is
+// given to the desktop's tray before any click (a StatusNotifierItem host reads it over D-Bus),
+// so its gray rules are applied again whenever the state changes; while a modal window is open
+// every item is grayed.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "shell/main_menu.h"
 
 class CTrayMenu {
 public:
@@ -30,11 +35,15 @@ public:
         bool databaseOpen = false;
         std::vector<std::string> dialEntries{};
         bool clipboardHasText = false;
+        bool modal = false;  // the Settings sheet or a dial in progress
     };
 
     static std::vector<CItem> Items(const CState& state);
     // The dial items are never enabled: the dial-up service cannot dial yet.
     static bool IsEnabled(int command, const CState& state);
+    // The main window's command that a tray command gives (Check for Mail, Settings, Exit);
+    // kNone for the others (the "Restore to", "Paste in" and dial items do their own work).
+    static CMainMenu::ECommand MenuCommand(int command);
 
     enum EClick { kRestore, kPopUpMenu, kBeep };
     // A left (restore) or right (menu) click; while a modal window is open, a beep instead.
