@@ -11,6 +11,7 @@
 
 #include "app/tarnwick_app.h"
 #include "foundation/message_box.h"
+#include "gui/desktop_notifier.h"
 #include "gui/gui_mail_front_end.h"
 #include "gui/loop_notifier.h"
 #include "gui/main_window.h"
@@ -41,12 +42,15 @@ public:
     CGuiMailFrontEnd& MailFrontEnd() { return m_mailFrontEnd; }
 
 private:
+    void OpenNewMailFromNotice();
+
     // The window goes last: the main window's logic shows itself on it to its end.
     CMainWindow m_window;
     CQtMessageBox m_qtMessageBox{&m_window};
     IMessageBox* m_messageBox;
     CGuiMailFrontEnd m_mailFrontEnd{[this](bool enabled) { m_window.EnableCheckMail(enabled); }};
+    CDesktopNotifier m_notifier{[this] { OpenNewMailFromNotice(); }};
     CTarnwickApp m_app;
     std::unique_ptr<CMainCommands> m_commands;
-    std::unique_ptr<CLoopNotifier> m_notifier;
+    std::unique_ptr<CLoopNotifier> m_loopNotifier;
 };

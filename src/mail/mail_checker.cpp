@@ -56,6 +56,8 @@ bool CMailChecker::RestartIntervalTimer() {
         m_notifier.EnableCheckMailCommand(false);
         return true;
     }
+    // Checking switched on again: the command comes back (unless a pass runs).
+    m_notifier.EnableCheckMailCommand(!m_checking);
     const UINT interval = MinutesToTimerInterval(m_options.timeout < 1 ? 1 : m_options.timeout);
     return loop.SetTimer(m_window.Handle(), kIntervalTimer, interval) != 0;
 }
@@ -370,6 +372,7 @@ void CMailChecker::NotifyNewMail(std::uint32_t newMessages) {
         m_found = true;
         if (!(m_options.onlyNotifyOnce && m_notified)) {
             m_notified = true;
+            m_noticeDue = true;
             if (m_options.playASound) m_notifier.PlayMailSound(m_options.sound);
         }
     }
@@ -381,11 +384,7 @@ void CMailChecker::NotifyNewMail(std::uint32_t newMessages) {
             m_notifier.ShowNewMailDialog();
         }
     }
-    if (m_options.addIconToTray) {
-        m_notifier.ShowNewMailTrayIcon(
-            true, m_total <= 1 ? std::string("There is 1 new message for you!")
-                               : "There are " + std::to_string(m_total) + " new messages for you!");
-    }
+    if (m_options.addIconToTray) m_notifier.ShowNewMailTrayIcon(true, NewMailText(m_total));
 }
 
 void CMailChecker::ClearError() {
@@ -393,11 +392,20 @@ void CMailChecker::ClearError() {
     m_lights.ClearErrors(CStatusLights::kMail);
 }
 
+std::string CMailChecker::NewMailText(std::uint32_t total) {
+    return total <= 1 ? std::string("There is 1 new message for you!")
+                      : "There are " + std::to_string(total) + " new messages for you!";
+}
+
 void CMailChecker::CancelCheckForMail() {
     WriteTrace("CTarnwickDlg::CancelCheckForMail()");
     KillTimer2();
     CloseMailSocket();
     m_log.Close();
+    if (m_found && m_noticeDue && m_options.desktopNotification) {
+        m_notifier.ShowNewMailNotice(NewMailText(m_total));
+    }
+    m_noticeDue = false;
     if (!m_found) {
         m_notified = false;
         m_notifier.ShowNewMailTrayIcon(false, "");

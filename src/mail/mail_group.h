@@ -63,6 +63,7 @@ private:
     void AccountChecked(const CMailAccountResult& result) override {
         m_frontEnd->AccountChecked(result);
     }
+    void ShowNewMailNotice(const std::string& text) override;
     void RestartIntervalTimer();
     // Keeps the window's place, counts all mail as read and forgets the window.
     void CloseWindow(const std::array<int, 3>& columnWidths, int left, int top);
