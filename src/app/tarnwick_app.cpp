@@ -5,6 +5,7 @@
 #include "foundation/program_trace.h"
 #include "mail/mail_group.h"
 #include "platform/program_folder.h"
+#include "platform/secret_store.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ void CTarnwickApp::InitInstance(const std::string& settingsPath) {
 
 CTarnwickDlg& CTarnwickApp::CreateMainWindow(const CFrontEnd& frontEnd, const Installer& install) {
     m_dlg = std::make_unique<CTarnwickDlg>(m_loop, frontEnd.view, *m_settings);
+    // Both front ends keep the mail passwords in the desktop's keyring where one answers.
+    m_dlg->Database().Passwords().SetStore(&platform::SystemSecretStore());
     m_dlg->SetStatusLine(frontEnd.statusLine);
     for (int index = 0; index < IFunctionHost::kFunctionCount; ++index) {
         m_dlg->SetOutputs(index, frontEnd.outputs[index]);
