@@ -78,4 +78,5 @@ class TrayWindowTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    dt.needs("Xvfb", "openbox", "xdotool", "trayer")
     unittest.main(argv=sys.argv[:1], verbosity=2)
