@@ -93,15 +93,14 @@ class Desktop:
             elif tray == "sni":
                 self.start("watcher", ["status-notifier-watcher"])
                 self.wait_bus_name("org.kde.StatusNotifierWatcher")
-                self.start("sni-host", ["gtk-sni-tray-standalone"])
-                wait_for(self._host_registered, 10, "the StatusNotifierItem host")
+                self._start_sni_host()
             if notifications:
                 self.notify_log = self.path("notifications.log")
                 self.start("notifications", ["/usr/bin/python3", "-m", "dbusmock", "-t",
                                              "notification_daemon", "-l", self.notify_log])
                 self.wait_bus_name("org.freedesktop.Notifications")
             if keyring_password is not None:
-                self._start_keyring(keyring_password)
+                self.start_keyring(keyring_password)
         except BaseException:
             self.close()
             raise
@@ -159,9 +158,19 @@ class Desktop:
         self.env["DISPLAY"] = ":" + number
 
     def _start_bus(self):
+        # A bus that starts no service by itself (only an empty folder of service files): every
+        # desktop service a test has is one it started.
         address = "unix:path=" + self.path("runtime/bus")
-        self.start("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                            "--address=" + address])
+        os.makedirs(self.path("services"))
+        config = self.path("bus.conf")
+        with open(config, "w") as f:
+            f.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration '
+                    '1.0//EN" "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                    f"<busconfig><type>session</type><listen>{address}</listen>"
+                    f"<servicedir>{self.path('services')}</servicedir>"
+                    '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
+                    '<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>\n')
+        self.start("dbus", ["dbus-daemon", "--nofork", "--nopidfile", "--config-file=" + config])
         wait_for(lambda: os.path.exists(self.path("runtime/bus")), 10, "the session bus")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         Gio, _ = gio()
@@ -169,7 +178,7 @@ class Desktop:
             address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
             Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
 
-    def _start_keyring(self, password):
+    def start_keyring(self, password):
         read, write = os.pipe()
         self.start("keyring", ["gnome-keyring-daemon", "--foreground", "--unlock",
                                "--components=secrets"], stdin=read)
@@ -178,6 +187,19 @@ class Desktop:
         os.close(write)
         self.wait_bus_name("org.freedesktop.secrets")
 
+    def _start_sni_host(self):
+        # The host now and then misses the watcher that has only just come up: a host that has
+        # not registered within a few seconds is started again.
+        for attempt in range(3):
+            host = self.start("sni-host", ["gtk-sni-tray-standalone"])
+            try:
+                return wait_for(self._host_registered, 5, "the StatusNotifierItem host")
+            except DesktopError:
+                if attempt == 2:
+                    raise
+                self.end(host)
+                self.processes.remove(("sni-host", host))
+
     def _host_registered(self):
         try:
             return self.property("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
@@ -185,6 +207,52 @@ class Desktop:
                                  "IsStatusNotifierHostRegistered")
         except Exception:
             return False
+
+    def start_dovecot(self, address, users):
+        """dovecot's POP3 server on address:110 inside the namespace; users: {name: (password,
+        [message texts])}. Its log (self.pop_log) has a "Login: user=<NAME>" line per login."""
+        self.run(["ip", "addr", "add", address + "/32", "dev", "lo"], check=True)
+        folder = self.path("dovecot")
+        os.makedirs(folder)
+        lines = []
+        for user, (password, messages) in users.items():
+            home = os.path.join(folder, user)
+            for sub in ("cur", "new", "tmp"):
+                os.makedirs(os.path.join(home, "Maildir", sub))
+            for number, text in enumerate(messages, 1):
+                with open(os.path.join(home, "Maildir", "new", f"100{number}.M1P1.pophost"),
+                          "w") as f:
+                    f.write(text)
+            lines.append(f"{user}:{{PLAIN}}{password}:65534:65534::{home}\n")
+        subprocess.run(["chown", "-R", "65534:65534", folder], check=True)
+        with open(os.path.join(folder, "users"), "w") as f:
+            f.write("".join(lines))
+        self.pop_log = os.path.join(folder, "dovecot.log")
+        config = os.path.join(folder, "dovecot.conf")
+        with open(config, "w") as f:
+            f.write(f"protocols = pop3\nlisten = {address}\nssl = no\n"
+                    "disable_plaintext_auth = no\n"
+                    f"base_dir = {folder}/run\nlog_path = {self.pop_log}\n"
+                    "mail_location = maildir:~/Maildir\n"
+                    "default_login_user = nobody\ndefault_internal_user = nobody\n"
+                    "first_valid_uid = 1\n"
+                    f"passdb {{\ndriver = passwd-file\nargs = {folder}/users\n}}\n"
+                    f"userdb {{\ndriver = passwd-file\nargs = {folder}/users\n}}\n"
+                    "service pop3-login {\nchroot =\n}\nservice anvil {\nchroot =\n}\n")
+        self.start("dovecot", ["dovecot", "-F", "-c", config])
+        wait_for(lambda: f"{address}:110 " in self.run(["ss", "-H", "-n", "-lt"]).stdout, 15,
+                 "dovecot listening")
+
+    def logins(self, user):
+        """The lines of the logins of the user that dovecot logged so far."""
+        try:
+            with open(self.pop_log) as f:
+                return [line for line in f if f"Login: user=<{user}>" in line]
+        except OSError:
+            return []
+
+    def cli(self, program, args, input=None, env=None):
+        return self.run([program] + list(args), input=input, env=env)
 
     # -- D-Bus -------------------------------------------------------------------------------
 
