@@ -1,14 +1,18 @@
 #include "gui/gui_session.h"
 
+#include "gui/file_chooser.h"
 #include "mail/mail_group.h"
 #include "shell/startup_keys.h"
 
 CGuiSession::CGuiSession(const std::string& settingsPath, IMessageBox* messageBox)
     : m_messageBox(messageBox ? messageBox : &m_qtMessageBox) {
     m_app.InitInstance(settingsPath);
+    m_fileFolders = std::make_unique<CFileFolders>(m_app.Settings());
+    SetFileFolders(m_fileFolders.get());
 }
 
 CGuiSession::~CGuiSession() {
+    SetFileFolders(nullptr);
     m_loopNotifier.reset();
     m_mailFrontEnd.Attach(nullptr);
     m_window.UnbindPages();

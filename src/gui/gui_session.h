@@ -16,6 +16,7 @@
 #include "gui/loop_notifier.h"
 #include "gui/main_window.h"
 #include "gui/qt_message_box.h"
+#include "shell/file_folders.h"
 #include "shell/main_commands.h"
 
 class CGuiSession {
@@ -53,4 +54,5 @@ private:
     CTarnwickApp m_app;
     std::unique_ptr<CMainCommands> m_commands;
     std::unique_ptr<CLoopNotifier> m_loopNotifier;
+    std::unique_ptr<CFileFolders> m_fileFolders;
 };

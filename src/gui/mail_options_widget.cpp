@@ -117,15 +117,19 @@ void CMailOptionsWidget::ShowEnabling() {
 
 void CMailOptionsWidget::BrowseProgram() {
     const QString chosen = ChooseFile(
-        this, {"Select your E-Mail Program ...", "Programs (*)|*||", true,
-               ToQt(CMailOptionsPage::ProgramPath(m_page->Values().program))});
+        this, {.title = "Select your E-Mail Program ...",
+               .filter = "Programs (*)|*||",
+               .defaultName = ToQt(CMailOptionsPage::ProgramPath(m_page->Values().program)),
+               .kind = CFileFolders::kProgram});
     if (!chosen.isEmpty()) m_program->setText(ToQt(CMailOptionsPage::QuotedProgram(FromQt(chosen))));
 }
 
 void CMailOptionsWidget::BrowseSound() {
     const QString chosen =
-        ChooseFile(this, {"Select your E-Mail Notification Sound ...", "Sound Files (*.wav)|*.wav||",
-                          true, m_sound->text()});
+        ChooseFile(this, {.title = "Select your E-Mail Notification Sound ...",
+                          .filter = "Sound Files (*.wav)|*.wav||",
+                          .defaultName = m_sound->text(),
+                          .kind = CFileFolders::kSound});
     if (!chosen.isEmpty()) m_sound->setText(chosen);
 }
 
