@@ -333,6 +333,11 @@ class Desktop:
         icon = self.tray_icon()
         self.xdotool("mousemove", "--window", icon, 6, 6, "click", button)
 
+    def screenshot(self, folder, name):
+        """The whole screen as folder/name.png, for review."""
+        os.makedirs(folder, exist_ok=True)
+        self.run(["import", "-window", "root", os.path.join(folder, name + ".png")])
+
     def output(self):
         try:
             with open(self.path("tarnwick.out")) as f:

@@ -19,6 +19,7 @@ import desktop as dt
 import sni_tray_test as sni
 
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
+SHOTS = os.path.join(BUILD, "screenshots", "desktop")
 POP = "127.0.110.1"
 PASSWORD = "wonder-Pw7"
 SETTINGS = ("[Mail]\nCheck For New Mail=dword:1\nTimeout=dword:1\nCheck At Startup=dword:1\n"
@@ -99,6 +100,8 @@ class MailDesktopTest(unittest.TestCase):
         self.assertFalse(tray.enabled(item, "Close New Mail Dialog"))
         tray.click(item, "New Mail Dialog")
         window = d.wait_window("^New Mail$")
+        time.sleep(0.5)
+        d.screenshot(SHOTS, "sni-tray-new-mail")
         dt.wait_for(lambda: tray.enabled(item, "Close New Mail Dialog"), 10, "Close offered")
         tray.click(item, "Close New Mail Dialog")
         d.wait_no_window("^New Mail$")

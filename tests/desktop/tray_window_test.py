@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop as dt
 
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
+SHOTS = os.path.join(BUILD, "screenshots", "desktop")
 
 
 class TrayWindowTest(unittest.TestCase):
@@ -48,6 +49,7 @@ class TrayWindowTest(unittest.TestCase):
         # The Settings sheet from the tray menu (right button, then its mnemonic).
         d.click_tray(3)
         time.sleep(0.5)
+        d.screenshot(SHOTS, "xembed-tray-menu")
         d.xdotool("key", "s")
         sheet = d.wait_window("^Tarnwick Settings$")
         d.key(sheet, "Escape")
