@@ -9,13 +9,14 @@
 
 using namespace platform;
 
-void CKeepAliveRecord::EndAttempt(int errorCode) {
+void CKeepAliveRecord::EndAttempt(int errorCode, const std::string& errorText) {
     m_host.SetKeepAliveError(errorCode);
     m_host.Loop().PostMessage(m_host.Window().Handle(), IDutyHost::kStatusLightsMessage, 0,
                               CStatusLights::kKeepAlive);
     if (errorCode != 0 && m_worked && m_host.DesktopNotices()) {
-        m_host.DesktopNotices()->ShowNotice(IDesktopNotices::kKeepAliveFailed, "KeepAlive",
-                                            FormatSocketError("KeepAlive", errorCode));
+        m_host.DesktopNotices()->ShowNotice(
+            IDesktopNotices::kKeepAliveFailed, "KeepAlive",
+            errorText.empty() ? FormatSocketError("KeepAlive", errorCode) : errorText);
     }
     m_worked = errorCode == 0;
 }
@@ -24,12 +25,12 @@ void CKeepAlivePing::OnFinished() {
     WriteTrace("CTarnwickDlg::CKeepAlivePing::OnFinished()");
     // An echo request left without answer is no failure of the engine, but the link may be down.
     const bool unanswered = GetLastErrorCode() == 0 && Answers() == 0;
-    m_record.EndAttempt(unanswered ? WSAETIMEDOUT : GetLastErrorCode());
+    m_record.EndAttempt(unanswered ? WSAETIMEDOUT : GetLastErrorCode(), GetLastErrorText());
 }
 
 void CKeepAliveTime::OnFinished() {
     WriteTrace("CTarnwickDlg::CKeepAliveTime::OnFinished()");
-    m_record.EndAttempt(GetLastErrorCode());
+    m_record.EndAttempt(GetLastErrorCode(), GetLastErrorText());
 }
 
 CKeepAliveGroup::CKeepAliveGroup(IDutyHost& host, IClock& clock)

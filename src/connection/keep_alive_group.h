@@ -15,8 +15,9 @@
 class CKeepAliveRecord {
 public:
     explicit CKeepAliveRecord(IDutyHost& host) : m_host(host) {}
-    // The error code goes to the main window, which then updates the light.
-    void EndAttempt(int errorCode);
+    // The error code goes to the main window, which then updates the light; errorText is the
+    // failure's message ("": none, the code is a socket error's).
+    void EndAttempt(int errorCode, const std::string& errorText = "");
 
 private:
     IDutyHost& m_host;

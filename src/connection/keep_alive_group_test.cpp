@@ -60,19 +60,23 @@ TEST_F(KeepAliveGroupTest, AFailureAfterAWorkingAttemptIsToldOnce) {
     struct {
         int errorCode;
         bool told;
-    } const attempts[] = {{10060, false}, {0, false}, {10060, true}, {10060, false},
-                          {0, false},     {0, false}, {11001, true}};
+        const char* text;
+    } const attempts[] = {{10060, false, ""}, {0, false, ""},    {10060, true, ""},
+                          {10060, false, ""}, {0, false, ""},    {0, false, ""},
+                          {3, true, "The function 'sendto' returned error 10051"}};
     for (const auto& attempt : attempts) {
         const std::size_t before = notices.told.size();
-        record.EndAttempt(attempt.errorCode);
+        record.EndAttempt(attempt.errorCode, attempt.text);
         EXPECT_EQ(scope.dlg.KeepAliveError(), attempt.errorCode);
         ASSERT_EQ(notices.told.size(), before + (attempt.told ? 1 : 0)) << attempt.errorCode;
         if (!attempt.told) continue;
         EXPECT_EQ(notices.told.back().notice, IDesktopNotices::kKeepAliveFailed);
         EXPECT_EQ(notices.told.back().summary, "KeepAlive");
-        EXPECT_NE(notices.told.back().body.find("returned error " +
-                                                std::to_string(attempt.errorCode)),
-                  std::string::npos);
+        // The engine's own message, or the text of the socket error the code is.
+        const std::string body = *attempt.text
+                                     ? attempt.text
+                                     : "returned error " + std::to_string(attempt.errorCode);
+        EXPECT_NE(notices.told.back().body.find(body), std::string::npos);
     }
     scope.dlg.SetDesktopNotices(nullptr);
 }

@@ -68,7 +68,13 @@ CTrayIcon::CTrayIcon(CTarnwickDlg& dlg, CMailGroup* mail, CActions actions)
     : m_dlg(dlg), m_mail(mail), m_actions(std::move(actions)), m_menu(std::make_unique<QMenu>()) {
     m_menu->setTitle("Tarnwick");
     connect(m_menu.get(), &QMenu::aboutToShow, this, &CTrayIcon::UpdateMenu);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CTrayIcon::UpdateMenu);
+    // The clipboard is read when it changes, not at every update of the lights: on X11 a read
+    // asks the program that holds the selection and waits for it.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        m_clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty();
+        UpdateMenu();
+    });
+    m_clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty();
     // A modal window opening or closing moves the focus.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateMenu(); });
     UpdateMenu();
@@ -115,7 +121,7 @@ CTrayMenu::CState CTrayIcon::MenuState() const {
             .checkForNewMail = m_mail && m_mail->Checker().Options().checkForNewMail,
             .databaseOpen = m_dlg.Database().IsDatabaseOpen(),
             .dialEntries = m_dlg.DialUp().Entries(),
-            .clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty(),
+            .clipboardHasText = m_clipboardHasText,
             .modal = m_dlg.Modal() || QApplication::activeModalWidget() != nullptr};
 }
 

@@ -69,6 +69,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::vector<std::pair<QAction*, int>> m_commands;  // each item of m_menu and its command
     std::vector<std::string> m_itemTexts;              // the items m_menu was made of
+    bool m_clipboardHasText = false;
     QString m_tip = "Tarnwick";
     int m_activity = -1;
 };
