@@ -1,7 +1,8 @@
 // CGuiSession: the desktop program from start to end on the composition root the headless one
 // uses (CTarnwickApp: settings, migration, program folder, program trace, the loop, the main
 // window's logic with every function group), the core's loop inside Qt's, the window, the
-// start-up keys and the command line, and Local Info at the end of start-up. The program runs
+// start-up keys and the command line, the duties started once the window is shown, the desktop
+// notices and the file dialogs' folders, and Local Info at the end of start-up. The program runs
 // one session in Qt's event loop; the tests run theirs the same way with a message box of their
 // own.
 #pragma once

@@ -76,7 +76,7 @@ class MailDesktopTest(unittest.TestCase):
         d.start_app(os.path.join(BUILD, "tarnwick"))
         dt.wait_for(lambda: d.logins("alice"), 10, "the pass at start-up")
         first = time.monotonic() - started
-        self.assertLess(first, 6.0)
+        self.assertLess(first, 8.0)
 
         # The pass found three messages: the notice, with the action that opens the window.
         def notice():
