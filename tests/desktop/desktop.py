@@ -80,7 +80,8 @@ class Desktop:
             "LANG": "C.UTF-8",
             "LC_ALL": "C.UTF-8",
         }
-        for key in ("home", "runtime", "config", "data", "cache"):
+        # The folder the programs start in: neither home nor any folder of the source tree.
+        for key in ("home", "runtime", "config", "data", "cache", "started-in"):
             os.makedirs(self.path(key), mode=0o700)
         try:
             self._make_netns()
@@ -137,7 +138,8 @@ class Desktop:
         with open(self.path(f"{name}.out"), "w") as log:
             process = subprocess.Popen(self.command(argv), env=full, stdout=log,
                                        stderr=subprocess.STDOUT,
-                                       stdin=stdin or subprocess.DEVNULL, start_new_session=True)
+                                       stdin=stdin or subprocess.DEVNULL, start_new_session=True,
+                                       cwd=self.path("started-in"))
         self.processes.append((name, process))
         return process
 

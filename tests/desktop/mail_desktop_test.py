@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop as dt
 import sni_tray_test as sni
 
-BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 SHOTS = os.path.join(BUILD, "screenshots", "desktop")
 POP = "127.0.110.1"
 PASSWORD = "wonder-Pw7"
