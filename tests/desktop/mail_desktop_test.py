@@ -124,6 +124,16 @@ class MailDesktopTest(unittest.TestCase):
         self.assertNotIn(PASSWORD.encode(), self.database(d))
         self.assertNotIn(scrambled(PASSWORD), self.database(d))
 
+        # The Mail Accounts page, which says where the password is kept (for review).
+        d.key(d.wait_window(dt.MAIN_TITLE), "F9")
+        sheet = d.wait_window("^Tarnwick Settings$")
+        for _ in range(3):
+            d.key(sheet, "ctrl+Tab")
+        time.sleep(0.5)
+        d.screenshot(SHOTS, "mail-accounts-keyring")
+        d.key(sheet, "Escape")
+        d.wait_no_window("^Tarnwick Settings$")
+
     def test_without_a_keyring_the_password_stays_in_the_database_until_one_appears(self):
         d = self.make("nokeyr")
         d.settings(SETTINGS)
