@@ -87,7 +87,7 @@ class Desktop:
             self._make_netns()
             self._start_x()
             self._start_bus()
-            self.start("openbox", ["openbox", "--sm-disable"])
+            self._start_window_manager()
             if tray == "xembed":
                 self.start("trayer", ["trayer", "--edge", "bottom", "--align", "right"])
                 time.sleep(0.5)
@@ -189,18 +189,31 @@ class Desktop:
         os.close(write)
         self.wait_bus_name("org.freedesktop.secrets")
 
-    def _start_sni_host(self):
-        # The host now and then misses the watcher that has only just come up: a host that has
-        # not registered within a few seconds is started again.
+    def _start_until_ready(self, name, argv, ready, what):
+        """Starts a service and waits until ready() holds; one that has not within a few seconds
+        is started again (twice at most)."""
         for attempt in range(3):
-            host = self.start("sni-host", ["gtk-sni-tray-standalone"])
+            process = self.start(name, argv)
             try:
-                return wait_for(self._host_registered, 5, "the StatusNotifierItem host")
+                return wait_for(ready, 10, what)
             except DesktopError:
                 if attempt == 2:
                     raise
-                self.end(host)
-                self.processes.remove(("sni-host", host))
+                self.end(process)
+                self.processes.remove((name, process))
+
+    def _start_window_manager(self):
+        # A window mapped while the window manager is still starting may stay unmanaged, so the
+        # program starts only once openbox has taken the screen.
+        self._start_until_ready(
+            "openbox", ["openbox", "--sm-disable"],
+            lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout,
+            "openbox")
+
+    def _start_sni_host(self):
+        # The host now and then misses the watcher that has only just come up.
+        self._start_until_ready("sni-host", ["gtk-sni-tray-standalone"], self._host_registered,
+                                "the StatusNotifierItem host")
 
     def _host_registered(self):
         try:
@@ -306,7 +319,12 @@ class Desktop:
                 raise DesktopError(f"the program ended while waiting for {title!r}:\n" +
                                    self.output())
             return self.windows(title)
-        return wait_for(found, timeout, f"a window {title!r}")[0]
+        try:
+            return wait_for(found, timeout, f"a window {title!r}")[0]
+        except DesktopError as error:
+            names = [self.xdotool("getwindowname", w).strip()
+                     for w in self.xdotool("search", "--onlyvisible", "--name", ".").split()]
+            raise DesktopError(f"{error}; the windows shown: {names}") from None
 
     def wait_no_window(self, title, timeout=10):
         wait_for(lambda: not self.windows(title), timeout, f"no window {title!r}")
