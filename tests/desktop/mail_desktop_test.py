@@ -119,6 +119,7 @@ class MailDesktopTest(unittest.TestCase):
         # The next pass one interval (a minute) after the start, with the keyring's password.
         dt.wait_for(lambda: len(d.logins("alice")) >= 2, 80, "the pass after the interval")
         second = time.monotonic() - started
+        print(f"\nlogins {first:.1f} s and {second:.1f} s after the start", file=sys.stderr)
         self.assertGreater(second, 55.0)
         self.assertTrue(d.app_running(), d.output())
         self.assertNotIn(PASSWORD.encode(), self.database(d))
