@@ -109,6 +109,7 @@ void CTarnwickDB::OpenCursors() {
 }
 
 void CTarnwickDB::CloseDatabase() {
+    m_passwords.ForgetCache();
     if (!m_open) return;
     m_open = false;
     m_mailCursor.Close();

@@ -2,7 +2,9 @@
 // input: quotes, commas, line ends, control characters, bytes that are no UTF-8). Each cell as a
 // JSON string is strict JSON (read by an independent parser) that decodes to the cell's text:
 // its valid UTF-8 sequences as they are, every other byte as the Latin-1 character of its value.
-// The cells as a CSV line read back, by the RFC 4180 rules, as the same cells.
+// The cells as a CSV line read back, by the RFC 4180 rules, as as many cells, each valid UTF-8
+// without a control character and without a formula's head; a cell that was safe already reads
+// back as it was.
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -97,6 +99,53 @@ bool ReadCsvLine(std::string_view line, std::vector<std::string>& cells) {
     return true;
 }
 
+bool IsValidUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t length = SequenceLength(text);
+        if (length == 0) return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+// A C0 control, DEL, or a C1 control (U+0080 to U+009F, C2 80 to C2 9F in UTF-8).
+bool HasControl(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
+            static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsPlainNumber(std::string_view text) {
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) text.remove_prefix(1);
+    bool digits = false, dot = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !dot) {
+            dot = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+// A cell a spreadsheet would take for a formula.
+bool HasFormulaHead(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@").find(text[0]) != std::string_view::npos &&
+           !IsPlainNumber(text);
+}
+
+bool IsSafe(std::string_view text) {
+    return IsValidUtf8(text) && !HasControl(text) && !HasFormulaHead(text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -117,6 +166,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<std::string> read;
     Check(ReadCsvLine(CsvLine(cells), read), "a CSV line that breaks the rules");
-    Check(read == cells, "a CSV line of other cells");
+    Check(read.size() == cells.size(), "a CSV line of another number of cells");
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        Check(IsValidUtf8(read[i]) && !HasControl(read[i]) && !HasFormulaHead(read[i]),
+              "a CSV cell that is not safe to open");
+        if (IsSafe(cells[i])) Check(read[i] == cells[i], "a safe CSV cell changed");
+    }
     return 0;
 }

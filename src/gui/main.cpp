@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(OnQtMessage);
     QApplication application(argc, argv);
     g_starting = false;
+    // The program ends by Exit or by closing the main window, never because its last visible
+    // window closed: the main window may be hidden in the tray while the New Mail window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("Tarnwick");
     QGuiApplication::setDesktopFileName("org.quorvane.Tarnwick");
     QApplication::setWindowIcon(QIcon(":/tarnwick/tarnwick.svg"));

@@ -361,19 +361,18 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
 }
 
 void CMainWindow::OnTrayCommand(int command) {
-    switch (command) {
-        case CTrayMenu::kCheckForMail: OnCommand(CMainMenu::kCheckForMail); break;
-        case CTrayMenu::kSettings: OnCommand(CMainMenu::kSettings); break;
-        case CTrayMenu::kExit: OnCommand(CMainMenu::kExit); break;
-        default:
-            if (m_dialUp) m_dialUp->OnCommand(command);
-            break;
+    const CMainMenu::ECommand menuCommand = CTrayMenu::MenuCommand(command);
+    if (menuCommand != CMainMenu::kNone) {
+        OnCommand(menuCommand);
+    } else if (m_dialUp) {
+        m_dialUp->OnCommand(command);
     }
 }
 
 void CMainWindow::EnableCheckMail(bool enabled) {
     m_checkMailEnabled = enabled;
     UpdateCommands();
+    if (m_tray) m_tray->UpdateMenu();
 }
 
 void CMainWindow::HideToTray() {

@@ -57,6 +57,8 @@ bool CMailChecker::RestartIntervalTimer() {
         m_notifier.EnableCheckMailCommand(false);
         return true;
     }
+    // Checking switched on again: the command comes back (unless a pass runs).
+    m_notifier.EnableCheckMailCommand(!m_checking);
     const UINT interval = MinutesToTimerInterval(m_options.timeout < 1 ? 1 : m_options.timeout);
     return loop.SetTimer(m_window.Handle(), kIntervalTimer, interval) != 0;
 }
@@ -390,6 +392,7 @@ void CMailChecker::NotifyNewMail(std::uint32_t newMessages) {
         m_found = true;
         if (!(m_options.onlyNotifyOnce && m_notified)) {
             m_notified = true;
+            m_noticeDue = true;
             if (m_options.playASound) m_notifier.PlayMailSound(m_options.sound);
         }
     }
@@ -401,16 +404,17 @@ void CMailChecker::NotifyNewMail(std::uint32_t newMessages) {
             m_notifier.ShowNewMailDialog();
         }
     }
-    if (m_options.addIconToTray) {
-        m_notifier.ShowNewMailTrayIcon(
-            true, m_total <= 1 ? std::string("There is 1 new message for you!")
-                               : "There are " + std::to_string(m_total) + " new messages for you!");
-    }
+    if (m_options.addIconToTray) m_notifier.ShowNewMailTrayIcon(true, NewMailText(m_total));
 }
 
 void CMailChecker::ClearError() {
     m_error = false;
     m_lights.ClearErrors(CStatusLights::kMail);
+}
+
+std::string CMailChecker::NewMailText(std::uint32_t total) {
+    return total <= 1 ? std::string("There is 1 new message for you!")
+                      : "There are " + std::to_string(total) + " new messages for you!";
 }
 
 void CMailChecker::CancelCheckForMail() {
@@ -419,6 +423,10 @@ void CMailChecker::CancelCheckForMail() {
     CloseMailSocket();
     platform::WipeText(m_account.password);
     m_log.Close();
+    if (m_found && m_noticeDue && m_options.desktopNotification) {
+        m_notifier.ShowNewMailNotice(NewMailText(m_total));
+    }
+    m_noticeDue = false;
     if (!m_found) {
         m_notified = false;
         m_notifier.ShowNewMailTrayIcon(false, "");

@@ -36,6 +36,7 @@ public:
     void RemoveAccountRow(const std::string&) override {}
     void EnableCheckMailCommand(bool) override {}
     void AccountChecked(const CMailAccountResult& result) override { results.push_back(result); }
+    void ShowNewMailNotice(const std::string& text) override { events.push_back("notice " + text); }
     std::vector<CMailAccountResult> results;
     std::vector<std::string> events;
     bool dialogOpen = false;
@@ -229,7 +230,7 @@ TEST_F(MailCheckerTest, NewMailIsToldOncePerStretchOfPassesThatFindIt) {
                                                          {"+OK 0 0\r\n", "+OK 0 0\r\n"}};
     const std::vector<std::vector<std::string>> told = {
         {"sound /sounds/ding.wav", "dialog", "icon There are 3 new messages for you!",
-         "icon There are 4 new messages for you!"},
+         "icon There are 4 new messages for you!", "notice There are 4 new messages for you!"},
         {"icon There are 3 new messages for you!", "icon There are 4 new messages for you!"},
         {"no icon", "no dialog"}};
     for (std::size_t pass = 0; pass < stats.size(); ++pass) {
@@ -264,9 +265,10 @@ TEST_F(MailCheckerTest, APassWithoutNewMailMakesTheMailboxTheSeenOne) {
     const char* stats[] = {"+OK 5 500\r\n", "+OK 2 200\r\n", "+OK 3 300\r\n"};
     const std::uint32_t newMessages[] = {5, 0, 1};
     const std::uint32_t newBytes[] = {500, 0, 100};
-    const std::vector<std::vector<std::string>> told = {{"icon There are 5 new messages for you!"},
-                                                        {"no icon"},
-                                                        {"icon There is 1 new message for you!"}};
+    const std::vector<std::vector<std::string>> told = {
+        {"icon There are 5 new messages for you!", "notice There are 5 new messages for you!"},
+        {"no icon"},
+        {"icon There is 1 new message for you!", "notice There is 1 new message for you!"}};
     for (std::size_t pass = 0; pass < std::size(stats); ++pass) {
         SCOPED_TRACE(pass);
         std::vector<CPop3Script::Reply> replies = kGoodDialogue;
@@ -286,6 +288,17 @@ TEST_F(MailCheckerTest, APassWithoutNewMailMakesTheMailboxTheSeenOne) {
         EXPECT_EQ(notifier.events, told[pass]);
         if (pass == 0) scope.dlg.Database().ResetAllMailAccountCounters();  // read elsewhere
     }
+}
+
+// "Desktop Notification" off: the pass tells the desktop nothing, the rest as before.
+TEST_F(MailCheckerTest, TheDesktopNoticeCanBeTurnedOff) {
+    checker.Options().addIconToTray = true;
+    checker.Options().desktopNotification = false;
+    std::vector<CPop3Script::Reply> replies = kGoodDialogue;
+    CPop3Script server(replies);
+    AddAccount("Box", server.Port());
+    RunPass();
+    EXPECT_EQ(notifier.events, (std::vector<std::string>{"icon There are 3 new messages for you!"}));
 }
 
 // A security the program does not know (a damaged file, or one of a later version) must not

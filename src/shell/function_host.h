@@ -127,6 +127,8 @@ void RefuseLaunch(IFunctionHost& host, std::string_view message);
 // address" and Stop; true when the launch goes on.
 bool HostEntered(IFunctionHost& host, std::string_view text);
 
+class IDesktopNotices;
+
 class IDutyHost : public IFunctionHost {
 public:
     // Application message 9: UpdateStatusLights(first parameter, second parameter).
@@ -153,6 +155,8 @@ public:
     // The last error code of the engine that ended the last keep-alive attempt (0 = success).
     virtual std::int32_t KeepAliveError() const = 0;
     virtual void SetKeepAliveError(std::int32_t code) = 0;
+    // Where the duties' desktop notices go; nullptr: nowhere.
+    virtual IDesktopNotices* DesktopNotices() const = 0;
 
 protected:
     ~IDutyHost() = default;
