@@ -1,6 +1,7 @@
 // CIcmpPage: the model that the Ping and TraceRoute pages share: a host combo
 // with its recent list, numeric edit fields with their ranges, and the check
-// boxes "Resolve IP Addresses" and "Don't Fragment". The page reads its settings
+// boxes "Resolve IP Addresses" and "Don't Fragment", and the page's check box of a kept run
+// ("Keep Pinging", "Keep Tracing"), stored under its own name. The page reads its settings
 // section when it is made and writes it back when it goes.
 //
 // The controls are what the page's widgets hold (the view binds to them); the
@@ -24,6 +25,7 @@ struct CIcmpValues {
     std::vector<std::int32_t> numbers;  // in the order of the page's field table
     bool resolveAddresses = true;
     bool dontFragment = false;
+    bool keep = false;  // "Keep Pinging", "Keep Tracing": a kept run (path_monitor.h)
     bool operator==(const CIcmpValues&) const = default;
 };
 
@@ -62,7 +64,7 @@ public:
 
 protected:
     CIcmpPage(CSettings& settings, const CHostInputOptions& hostInput, const char* section,
-              std::span<const CNumberField> fields);
+              std::span<const CNumberField> fields, const char* keepName);
     std::int32_t Number(int field) const { return m_fields.numbers.at(field); }
 
 private:
@@ -70,6 +72,7 @@ private:
     void ClampAll();
 
     const char* m_section;
+    const char* m_keepName;
     std::span<const CNumberField> m_table;
     CRecentList m_recent;
 };
