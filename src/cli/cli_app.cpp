@@ -13,6 +13,7 @@
 #include "cli/cli_options.h"
 #include "cli/console_outputs.h"
 #include "cli/console_view.h"
+#include "cli/monitor_console.h"
 #include "cli/run_document.h"
 #include "cli/stop_on_interrupt.h"
 #include "dns/search_types.h"
@@ -109,12 +110,15 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CConsoleView view(loop, options->verbose ? &m_err : nullptr);
     CConsoleTextLine status(m_err, options->verbose, errTerminal);
     CConsoleOutputs outputs(m_out, format, outTerminal);
+    CMonitorConsole monitor(m_out, format);
+    CConsoleOutputs::Outputs all = outputs.All();
+    all[CTarnwickDlg::kPing].monitor = all[CTarnwickDlg::kTraceRoute].monitor = &monitor;
     // The main window goes before the console it writes to.
     struct CMainWindowScope {
         CTarnwickApp& app;
         ~CMainWindowScope() { app.DestroyMainWindow(); }
     } mainWindowScope{app};
-    CTarnwickDlg& dlg = app.CreateMainWindow({view, &status, outputs.All()}, m_install);
+    CTarnwickDlg& dlg = app.CreateMainWindow({view, &status, all}, m_install);
     SetMessageBox(&messageBox);
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
@@ -188,12 +192,16 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         record.errorCode = lastError ? lastError() : 0;
         record.errorText = messageBox.LastText();
         record.end = std::chrono::system_clock::now();
-        m_out << RunDocument(record) << std::flush;
+        const bool table = monitor.Started() && monitor.Kind() == IMonitorOutput::kTrace;
+        m_out << (table ? MonitorTableDocument(record, monitor.Rounds()) : RunDocument(record))
+              << std::flush;
     }
     if (!options->reportFile.empty() && !WriteReport(dlg, index, options->reportFile)) {
         m_err << "tarnwick-cli: cannot write the report to " << options->reportFile << "\n";
         return 1;
     }
+    // Ctrl+C is how a kept run ends: it ends well when it had answers.
+    if (stopped && monitor.Started() && monitor.Answers() > 0) stopped = false;
     return started && !stopped && messageBox.Count() == 0 && (!lastError || lastError() == 0) ? 0
                                                                                               : 1;
 }
