@@ -22,12 +22,15 @@ using namespace testsupport;
 namespace {
 
 // Listeners given as MODE,ADDRESS,PORT; "silent" never accepts, "close" accepts, takes the
-// inquiry and closes.
+// inquiry and closes (a client that resets the connection, as nmap does, is passed over).
 constexpr char kListeners[] = R"(import socket, sys, threading, time
 def close_all(s):
     while True:
         c, _ = s.accept()
-        c.recv(16)
+        try:
+            c.recv(16)
+        except OSError:
+            pass
         c.close()
 held = []
 for listener in sys.argv[1:]:

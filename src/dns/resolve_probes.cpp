@@ -123,7 +123,7 @@ void CResolveProbes::ReceiveReplies() {
     const auto found = m_byId.find(static_cast<std::uint16_t>(datagram[0] << 8 | datagram[1]));
     if (found == m_byId.end()) return;
     const std::size_t slot = found->second;
-    if (Tries(slot) == 1) AddRoundTrip(ProbeClockUs() - StartUs(slot));
+    Answered(slot);
     CResolveOutcome outcome;
     outcome.kind = CResolveOutcome::kReply;
     outcome.reply.assign(reply.begin(), reply.end());
@@ -171,6 +171,11 @@ void CResolveProbes::ScheduleDone() {
     m_owner.OnResolvesDone();
 }
 
-std::uint32_t CResolveProbes::WaitMs(EWait) const {
-    return RoundTrips().TimeoutMs(kFloorMs, m_settings.timeoutMs);
+std::uint32_t CResolveProbes::PromiseMs(EWait) const {
+    return m_settings.timeoutMs;
+}
+
+// Every query goes to the one name server: its replies teach the wait of them all.
+std::string CResolveProbes::LearnKey(std::size_t) const {
+    return m_settings.server.Text();
 }

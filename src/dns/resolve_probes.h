@@ -5,8 +5,9 @@
 // as soon as it and every address before it are decided; the engine lists and logs them as
 // the one-at-a-time walk does, then asks for the next one.
 //
-// A PTR query without reply is sent once more after the wait of probe_timing.h, then the
-// address is passed over; the system resolver is waited for as the one-at-a-time walk waits.
+// A PTR query without reply is sent again within the time-out, or once more after the wait
+// learned from the name server's own replies (probe_timing.h), then the address is passed
+// over; the system resolver is waited for as the one-at-a-time walk waits.
 // A port unreachable from the name server ends the walk at once. Stop ends every query and
 // request in flight.
 #pragma once
@@ -58,7 +59,6 @@ public:
         std::uint16_t type = 0;           // the PTR query type
         bool recursionDesired = true;
     };
-    static constexpr std::uint32_t kFloorMs = 5;
 
     CResolveProbes(platform::CEventLoop& loop, IResolveProbeOwner& owner);
     ~CResolveProbes();
@@ -70,7 +70,7 @@ public:
 private:
     struct CProbe {
         platform::CSocketAddress address;
-        std::vector<std::uint16_t> ids;  // of the query and its retry
+        std::vector<std::uint16_t> ids;  // of the query and its retries
         platform::HANDLE request = 0;
         platform::CHostEntry entry;
     };
@@ -80,7 +80,8 @@ private:
     bool SendProbe(std::size_t slot) override;
     void Expired(std::size_t slot, EWait wait) override;
     void ScheduleDone() override;
-    std::uint32_t WaitMs(EWait wait) const override;
+    std::uint32_t PromiseMs(EWait wait) const override;
+    std::string LearnKey(std::size_t slot) const override;
     void OnProbeSelect(platform::SOCKET socket, long event, int error) override;
     void OnProbeLookUp(platform::HANDLE request, int error) override;
 

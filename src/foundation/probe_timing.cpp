@@ -24,6 +24,36 @@ std::uint32_t CRoundTripEstimate::TimeoutMs(std::uint32_t floorMs, std::uint32_t
     return std::max<std::uint32_t>(static_cast<std::uint32_t>(bounded), 1);
 }
 
+CProbeWaitPlan::CProbeWaitPlan(const CRoundTripEstimate* learned, std::uint32_t promiseMs,
+                               int unlearnedTries) {
+    const std::uint64_t promiseUs = std::uint64_t{std::max<std::uint32_t>(promiseMs, 1)} * 1000;
+    if (learned != nullptr && learned->HasSamples()) {
+        const std::uint64_t waitUs =
+            std::uint64_t{learned->TimeoutMs(kLearnedFloorMs, std::max<std::uint32_t>(promiseMs, 1))} *
+            1000;
+        if (3 * waitUs < promiseUs) {
+            m_learned = true;
+            m_tries = 2;
+            m_stepsUs[0] = waitUs;
+            m_stepsUs[1] = 3 * waitUs;
+            return;
+        }
+    }
+    m_tries = std::clamp(unlearnedTries, 1, kMostTries);
+    double gap = static_cast<double>(promiseUs) / 10;
+    double at = 0;
+    for (int step = 0; step + 1 < m_tries; ++step) {
+        at += gap;
+        gap *= 1.5;
+        m_stepsUs[step] = static_cast<std::uint64_t>(at);
+    }
+    m_stepsUs[m_tries - 1] = promiseUs;
+}
+
+std::uint64_t CProbeWaitPlan::StepUs(int tries) const {
+    return m_stepsUs[std::clamp(tries, 1, m_tries) - 1];
+}
+
 std::uint64_t CProbePacer::WaitUs(std::uint64_t nowUs) const {
     if (m_perSecond == 0 || nowUs >= m_nextUs) return 0;
     return m_nextUs - nowUs;

@@ -35,6 +35,47 @@ TEST(RoundTripEstimate, SmoothedRoundTripPlusFourDeviationsWithinFloorAndCeiling
     }
 }
 
+TEST(ProbeWaitPlan, WithNothingLearnedTheProbeIsSilentOnlyAfterThePromise) {
+    // Retries inside five seconds with a back-off of 1.5: at 0.5, 1.25 and 2.375 s.
+    const CProbeWaitPlan retried(nullptr, 5000, 4);
+    EXPECT_FALSE(retried.Learned());
+    ASSERT_EQ(retried.Tries(), 4);
+    EXPECT_EQ(retried.StepUs(1), 500000u);
+    EXPECT_EQ(retried.StepUs(2), 1250000u);
+    EXPECT_EQ(retried.StepUs(3), 2375000u);
+    EXPECT_EQ(retried.StepUs(4), 5000000u);
+    // An engine whose retry would lose the first try's answer sends one try for it all.
+    const CProbeWaitPlan single(nullptr, 5000, 1);
+    ASSERT_EQ(single.Tries(), 1);
+    EXPECT_EQ(single.StepUs(1), 5000000u);
+    // A target with no answer yet learned nothing, whatever other targets answered.
+    const CRoundTripEstimate none;
+    EXPECT_EQ(CProbeWaitPlan(&none, 5000, 4).StepUs(4), 5000000u);
+}
+
+TEST(ProbeWaitPlan, ALearnedWaitIsRetriedOnceWithBackOffWhileThreeFitInThePromise) {
+    const struct {
+        std::uint64_t roundTripUs;
+        bool learned;
+        std::uint64_t retryUs, silentUs;
+    } cases[] = {
+        // 30 ms: 30 + 4 * 15 = 90 ms, below the floor of 100 ms.
+        {30000, true, 100000, 300000},
+        // 200 ms: 200 + 4 * 100 = 600 ms; silent after 1.8 s.
+        {200000, true, 600000, 1800000},
+        // 1 s: 3 s, and three of them do not fit in five seconds: the promise holds.
+        {1000000, false, 500000, 5000000},
+    };
+    for (const auto& c : cases) {
+        CRoundTripEstimate estimate;
+        estimate.Add(c.roundTripUs);
+        const CProbeWaitPlan plan(&estimate, 5000, 4);
+        EXPECT_EQ(plan.Learned(), c.learned) << c.roundTripUs;
+        EXPECT_EQ(plan.StepUs(1), c.retryUs) << c.roundTripUs;
+        EXPECT_EQ(plan.StepUs(plan.Tries()), c.silentUs) << c.roundTripUs;
+    }
+}
+
 TEST(ProbePacer, SpacesProbesEvenlyAndNeverWaitsWithoutALimit) {
     CProbePacer unlimited;
     unlimited.Sent(1000);

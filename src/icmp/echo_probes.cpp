@@ -112,7 +112,7 @@ void CEchoProbes::OnDatagram(const CEchoFamily& family, std::span<const std::uin
             continue;
         }
         const std::size_t slot = found->second;
-        if (Tries(slot) == 1) AddRoundTrip(ProbeClockUs() - StartUs(slot));
+        Answered(slot);
         CEchoOutcome outcome;
         outcome.kind = CEchoOutcome::kAnswered;
         outcome.datagram.assign(datagram.begin(), datagram.end());
@@ -160,6 +160,11 @@ void CEchoProbes::ScheduleDone() {
     m_owner.OnEchoesDone();
 }
 
-std::uint32_t CEchoProbes::WaitMs(EWait) const {
-    return RoundTrips().TimeoutMs(kFloorMs, m_settings.timeoutMs);
+std::uint32_t CEchoProbes::PromiseMs(EWait) const {
+    return m_settings.timeoutMs;
+}
+
+std::string CEchoProbes::LearnKey(std::size_t slot) const {
+    const CEchoTarget& target = m_probes[slot].target;
+    return target.ttl > 0 ? std::string() : target.address.Text();
 }

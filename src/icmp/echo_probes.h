@@ -7,9 +7,11 @@
 // order, hop order), each as soon as it and every target before it are decided; the engine
 // shows and logs them as that run does, then asks for the next one.
 //
-// A request without answer is sent once more (a router's ICMP rate limit drops single
-// answers) after the wait of probe_timing.h, which learns from the answers seen; an answer
-// to either request counts. Stop ends every request at once (the sockets stay the engine's).
+// A request without answer is sent again within the page's time-out, with the back-off of
+// probe_timing.h (a router's ICMP rate limit drops single answers), and an answer to any of
+// them counts until the time-out is over. The ping range learns each address's round trip
+// from its own answers only; a hop of a trace learns nothing (its router is known only once
+// it has answered, and then its probe is done). Stop ends every request at once (the sockets stay the engine's).
 // A family's socket that cannot be opened fails its target, as a failed send does (failure
 // 10 for the socket call, 8 for its notifications).
 #pragma once
@@ -66,8 +68,6 @@ public:
         std::uint16_t identifier = 0;
         CEchoSockets* sockets = nullptr;  // the engine's, one per family
     };
-    static constexpr std::uint32_t kFloorMs = 2;
-
     CEchoProbes(platform::CEventLoop& loop, IEchoProbeOwner& owner);
 
     void Start(const CSettings& settings);
@@ -81,7 +81,7 @@ private:
     struct CProbe {
         CEchoTarget target;
         std::uint32_t sendTick = 0;
-        std::vector<std::uint16_t> sequences;  // of the request and its retry
+        std::vector<std::uint16_t> sequences;  // of the request and its retries
     };
 
     bool NextTarget(CEchoTarget& target) override;
@@ -89,7 +89,8 @@ private:
     bool SendProbe(std::size_t slot) override;
     void Expired(std::size_t slot, EWait wait) override;
     void ScheduleDone() override;
-    std::uint32_t WaitMs(EWait wait) const override;
+    std::uint32_t PromiseMs(EWait wait) const override;
+    std::string LearnKey(std::size_t slot) const override;
 
     void Finish(std::size_t slot, CEchoOutcome& outcome);
     void Fail(std::size_t slot, int failure, const char* call, int error);

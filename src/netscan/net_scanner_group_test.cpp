@@ -211,7 +211,9 @@ TEST_F(NetScannerGroupTest, PortScanRunsToItsCompletion) {
 TEST_F(NetScannerGroupTest, StopDuringAScanCompletesItOnce) {
     CTestListener silent;
     Launch("127.0.0.1", std::to_string(silent.port), CNetScannerPage::kScanPorts);
-    ASSERT_TRUE(RunUntil(loop, [&] { return list.RowCount() == 1; }));
+    // The silent port's row comes once its reply time-out of five seconds is over.
+    ASSERT_TRUE(RunUntil(
+        loop, [&] { return list.RowCount() == 1; }, std::chrono::seconds(8)));
     dlg.SetQuitAfterRun(true);
     dlg.Stop();
     EXPECT_FALSE(dlg.IsBusy());

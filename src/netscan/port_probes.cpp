@@ -105,9 +105,7 @@ void CPortProbes::OnProbeSelect(SOCKET socket, long event, int error) {
     if (!ScheduleRunning() || found == m_bySocket.end()) return;
     const std::size_t slot = found->second;
     CProbe& probe = m_probes[slot];
-    if (!probe.connected && Tries(slot) == 1 && (event == FD_CONNECT || error != 0)) {
-        AddRoundTrip(ProbeClockUs() - StartUs(slot));
-    }
+    if (!probe.connected && (event == FD_CONNECT || error != 0)) Answered(slot);
     if (error != 0) {
         if (!probe.connected) return Finish(slot, CPortOutcome::kClosed);
         if (probe.response.empty()) probe.response = "Socket Error " + std::to_string(error);
@@ -221,8 +219,10 @@ void CPortProbes::ScheduleDone() {
     m_owner.OnProbesDone();
 }
 
-std::uint32_t CPortProbes::WaitMs(EWait wait) const {
-    if (wait == kAnswerWait) return RoundTrips().TimeoutMs(kConnectFloorMs, m_settings.connectTimeoutMs);
-    return RoundTrips().TimeoutMs(std::min(kReplyFloorMs, m_settings.replyTimeoutMs),
-                                  m_settings.replyTimeoutMs);
+std::uint32_t CPortProbes::PromiseMs(EWait wait) const {
+    return wait == kAnswerWait ? m_settings.connectTimeoutMs : m_settings.replyTimeoutMs;
+}
+
+std::string CPortProbes::LearnKey(std::size_t slot) const {
+    return m_probes[slot].target.address.Text();
 }

@@ -4,10 +4,11 @@
 // outer, ports inner), each as soon as it and every port before it are decided: the owner
 // lists, names and logs it as the one-at-a-time scan does, then asks for the next one.
 //
-// Time-outs learn from the connects that were answered (probe_timing.h, probe_schedule.h):
-// a connect that hears nothing within the wait is tried once more before the port counts as
-// silent; the wait for an answer of a connected port is that estimate too, at least a
-// second, at most the reply time-out. Answers to a first try only are taken as round trips.
+// Waits follow the rule of probe_timing.h: a connect waits the connect time-out (the system
+// sends the connect's own retries within it), or, once connects to the same address were
+// answered, the wait learned from them, and is then tried once more on a new socket before
+// the port counts as silent. A connected port waits the whole reply time-out for its answer.
+// Answers to a first try only are taken as round trips.
 // The number in flight is kept below the descriptors the process may still open. Stop closes
 // every socket and timer at once.
 #pragma once
@@ -78,8 +79,6 @@ public:
         std::uint32_t connectTimeoutMs = 5000;
         std::uint32_t replyTimeoutMs = 5000;
     };
-    static constexpr std::uint32_t kConnectFloorMs = 5;
-    static constexpr std::uint32_t kReplyFloorMs = 1000;
 
     CPortProbes(platform::CEventLoop& loop, IPortProbeOwner& owner);
     ~CPortProbes();
@@ -104,7 +103,9 @@ private:
     bool SendProbe(std::size_t slot) override;
     void Expired(std::size_t slot, EWait wait) override;
     void ScheduleDone() override;
-    std::uint32_t WaitMs(EWait wait) const override;
+    std::uint32_t PromiseMs(EWait wait) const override;
+    int UnlearnedTries() const override { return 1; }
+    std::string LearnKey(std::size_t slot) const override;
     void OnProbeSelect(platform::SOCKET socket, long event, int error) override;
 
     void OnConnected(std::size_t slot);

@@ -309,18 +309,17 @@ void CPortScanner::AsyncGetHostname() {
     ShowStatus("Resolving " + m_addressText);
     if (!StartGetHostByAddr(m_peer)) {
         m_hostName = "Unavailable";
+        SetCell("Host Name", m_hostName);
         AsyncGetService();
     }
 }
 
+// Every row of an address shows the same text, its first row too: the name, or why there is
+// none ("Not available" when the look-up failed, "Unavailable" when it could not start).
 void CPortScanner::OnGetHostByAddr(int error) {
     WriteTrace("CPortScanner::OnGetHostByAddr()");
-    if (error == 0) {
-        m_hostName = m_hostEntry.name;
-        SetCell("Host Name", m_hostName);
-    } else {
-        m_hostName = "Not available";
-    }
+    m_hostName = error == 0 ? m_hostEntry.name : "Not available";
+    SetCell("Host Name", m_hostName);
     AsyncGetService();
 }
 

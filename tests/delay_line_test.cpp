@@ -1,0 +1,104 @@
+// The delay line of the test support gives the delay, jitter and loss it is asked for:
+// measured with iputils ping from h across r to addresses of t, each behind a link of its own.
+//
+//   h 10.64.1.1 - 10.64.1.2 r 10.64.2.1 - 10.64.2.2 t (and 10.64.9.1-.5 on t's loopback)
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/test_support.h"
+#include "support/delay_line.h"
+#include "support/netns.h"
+
+using namespace testsupport;
+
+namespace {
+
+struct CPingFigures {
+    double lossPercent = -1, minMs = -1, avgMs = -1, maxMs = -1;
+};
+
+// COUNT echo requests 10 ms apart, with the given TTL; the summary of iputils ping.
+CPingFigures Ping(const CNetns& from, const std::string& address, int count, int ttl = 64) {
+    CRunOptions options = from.Options();
+    options.timeout = std::chrono::seconds(90);
+    const CRunResult run = RunCommand({"ping", "-n", "-q", "-c", std::to_string(count), "-i",
+                                       "0.01", "-W", "3", "-t", std::to_string(ttl), address},
+                                      options);
+    CPingFigures figures;
+    std::smatch match;
+    static const std::regex kLoss(R"(([\d.]+)% packet loss)");
+    static const std::regex kRtt(R"(= ([\d.]+)/([\d.]+)/([\d.]+)/)");
+    if (std::regex_search(run.out, match, kLoss)) figures.lossPercent = std::stod(match[1]);
+    if (std::regex_search(run.out, match, kRtt)) {
+        figures.minMs = std::stod(match[1]);
+        figures.avgMs = std::stod(match[2]);
+        figures.maxMs = std::stod(match[3]);
+    }
+    return figures;
+}
+
+class DelayLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!IsRoot()) GTEST_SKIP() << "needs root for network namespaces";
+        ASSERT_TRUE(h.Ok() && r.Ok() && t.Ok());
+        ASSERT_TRUE(h.Link("10.64.1.1/24", r, "10.64.1.2/24") &&
+                    r.Link("10.64.2.1/24", t, "10.64.2.2/24") &&
+                    h.Exec("ip route add default via 10.64.1.2") &&
+                    t.Exec("ip route add default via 10.64.2.1") &&
+                    r.Exec("ip route add 10.64.9.0/24 via 10.64.2.2") &&
+                    r.Sysctl("net.ipv4.ip_forward", "1") &&
+                    t.AddAddress("10.64.9.1/32,10.64.9.2/32,10.64.9.3/32,10.64.9.4/32", "lo"));
+    }
+    CNetns h{"dlh"}, r{"dlr"}, t{"dlt"};
+    platform::CTempFolder folder{"tarnwick-delay-line-"};
+};
+
+TEST_F(DelayLine, GivesEachLinkItsDelayJitterAndLoss) {
+    CDelayLine line(r,
+                    {{"10.64.9.0/24", 1},
+                     {"10.64.9.2/32", 30},
+                     {"10.64.9.3/32", 40, 50},
+                     {"10.64.9.4/32", 5, 0, 30}},
+                    folder.Path());
+    ASSERT_TRUE(line.Ok());
+    struct CCase {
+        const char* address;
+        int count;
+        double minMs, maxMs;          // every round trip lies between these
+        double lossLow, lossHigh;     // the loss measured lies between these
+    } cases[] = {
+        {"10.64.9.1", 50, 1.0, 10.0, 0, 0},      // the /24 around them: 1 ms
+        {"10.64.9.2", 50, 30.0, 40.0, 0, 0},     // the longer prefix wins
+        {"10.64.9.3", 200, 20.0, 70.0, 0, 0},    // 40 ms ±50%: 20-60 ms
+        {"10.64.9.4", 500, 5.0, 15.0, 22, 38},   // 30% lost (more than 3 sigma either side)
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.address);
+        const CPingFigures figures = Ping(h, c.address, c.count);
+        EXPECT_GE(figures.lossPercent, c.lossLow);
+        EXPECT_LE(figures.lossPercent, c.lossHigh);
+        EXPECT_GE(figures.minMs, c.minMs);
+        EXPECT_LE(figures.maxMs, c.maxMs);
+        if (std::string(c.address) == "10.64.9.3") {
+            // The jitter spreads the round trips across its range.
+            EXPECT_LT(figures.minMs, 28.0);
+            EXPECT_GT(figures.maxMs, 52.0);
+        }
+    }
+    // Unshaped addresses go on as before.
+    const CPingFigures direct = Ping(h, "10.64.2.2", 20);
+    EXPECT_EQ(direct.lossPercent, 0);
+    EXPECT_LT(direct.maxMs, 5.0);
+}
+
+TEST_F(DelayLine, CountsTheRouterOnceInTheTtl) {
+    CDelayLine line(r, {{"10.64.9.0/24", 2}}, folder.Path());
+    ASSERT_TRUE(line.Ok());
+    // h to t is two hops: a TTL of 2 reaches t, a TTL of 1 ends at r.
+    EXPECT_EQ(Ping(h, "10.64.9.1", 3, 2).lossPercent, 0);
+    EXPECT_EQ(Ping(h, "10.64.9.1", 3, 1).lossPercent, 100);
+}
+
+}  // namespace
