@@ -1,7 +1,8 @@
 // CIcmpPage: the model that the Ping and TraceRoute pages share: a host combo
 // with its recent list, numeric edit fields with their ranges, and the check
 // boxes "Resolve IP Addresses" and "Don't Fragment", and the page's check box of a kept run
-// ("Keep Pinging", "Keep Tracing"), stored under its own name. The page reads its settings
+// ("Keep Pinging", "Keep Tracing"), stored under its own name, and "Show Chart", the toggle
+// of the chart beside the list. The page reads its settings
 // section when it is made and writes it back when it goes.
 //
 // The controls are what the page's widgets hold (the view binds to them); the
@@ -26,6 +27,7 @@ struct CIcmpValues {
     bool resolveAddresses = true;
     bool dontFragment = false;
     bool keep = false;  // "Keep Pinging", "Keep Tracing": a kept run (path_monitor.h)
+    bool chart = false;  // "Show Chart": the chart beside the list
     bool operator==(const CIcmpValues&) const = default;
 };
 
@@ -55,6 +57,9 @@ public:
     // Typing in the host combo: a web or mail address is cut down to its host
     // when "Smart Address Splitting" is on.
     void OnHostEditChange();
+    // The chart beside the page's list is shown or hidden; the page keeps the choice.
+    void SetShowChart(bool on);
+    bool ShowChart() const { return Controls().chart; }
     // The launcher puts the host, trimmed, at the top of the recent list.
     void AddRecentHost() { m_recent.Add(m_fields.host); }
 
