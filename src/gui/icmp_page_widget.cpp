@@ -67,6 +67,11 @@ CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, std::span<const char* const> l
     ShowModel();
 }
 
+void CIcmpPageWidget::OnShowChart(std::function<void(bool)> show) {
+    m_showChart = std::move(show);
+    m_showChart(m_page.ShowChart());
+}
+
 void CIcmpPageWidget::Refresh() {
     const CIcmpPage::CValues& controls = m_page.Controls();
     ShowCombo(m_host, m_page.RecentList(), controls.host);
@@ -75,5 +80,6 @@ void CIcmpPageWidget::Refresh() {
     ShowCheck(m_dontFragment, controls.dontFragment);
     ShowCheck(m_keep, controls.keep);
     ShowCheck(m_chart, controls.chart);
+    if (m_showChart) m_showChart(controls.chart);
     setEnabled(m_page.IsEnabled());
 }

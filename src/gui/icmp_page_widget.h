@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
                     QWidget* parent);
     void Refresh() override;
     QWidget* FocusControl() const override { return m_host; }
+    // Told whether the chart beside the list is to show, now and whenever that changes.
+    void OnShowChart(std::function<void(bool)> show);
 
     // The Ping page's and the TraceRoute page's field texts, in the models' field order.
     static const std::array<const char*, 4> kPingFields;
@@ -32,4 +35,5 @@ private:
     QCheckBox* m_dontFragment;
     QCheckBox* m_keep;
     QCheckBox* m_chart;
+    std::function<void(bool)> m_showChart;
 };

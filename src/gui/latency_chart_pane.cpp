@@ -13,14 +13,9 @@ CLatencyChartPane::CLatencyChartPane(CListView& list, const QString& name, QWidg
     hide();
 }
 
+// The view goes first: it is bound to the model, which goes with this object's members.
 CLatencyChartPane::~CLatencyChartPane() {
-    if (m_page) m_page->Changed().Disconnect(m_pageChanged);
-}
-
-void CLatencyChartPane::BindPage(CIcmpPage& page) {
-    m_page = &page;
-    m_pageChanged = page.Changed().Connect([this] { setVisible(m_page->ShowChart()); });
-    setVisible(page.ShowChart());
+    delete m_view;
 }
 
 void CLatencyChartPane::OnRowChosen() {

@@ -94,12 +94,12 @@ void CLatencyChartView::Paint(QPainter& painter, const QRect& area) const {
         painter.drawText(QRect(area.left(), y - 8, kLeftMargin - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(top * i / 4, 'g', 3));
     }
-    painter.drawText(QRect(area.left(), plot.top() - 8, kLeftMargin - 4, 16),
-                     Qt::AlignRight | Qt::AlignTop, "");
+    painter.drawText(QRect(area.left(), plot.bottom() + 2, kLeftMargin - 4, kBottomMargin - 2),
+                     Qt::AlignRight | Qt::AlignTop, "ms");
     painter.drawText(QRect(plot.left(), plot.bottom() + 2, plot.width(), kBottomMargin - 2),
                      Qt::AlignLeft | Qt::AlignTop, TimeText(m_model.From(), false));
     painter.drawText(QRect(plot.left(), plot.bottom() + 2, plot.width(), kBottomMargin - 2),
-                     Qt::AlignRight | Qt::AlignTop, TimeText(m_model.To(), false) + "   ms");
+                     Qt::AlignRight | Qt::AlignTop, TimeText(m_model.To(), false));
     // The round trips: a column of pixels a slice, joined where the neighbour answered too.
     const auto columns = m_model.Columns(std::max(plot.width(), 1));
     auto yOf = [&](double ms) { return plot.bottom() - int(std::lround(ms / top * plot.height())); };

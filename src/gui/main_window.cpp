@@ -225,7 +225,9 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands,
     };
     for (CPageWidget* widget : m_pageWidgets) m_pages->addWidget(widget);
     for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute}) {
-        m_charts[index]->BindPage(dynamic_cast<CIcmpPage&>(*page(index)));
+        static_cast<CIcmpPageWidget*>(m_pageWidgets[index])->OnShowChart([this, index](bool on) {
+            m_charts[index]->setVisible(on);
+        });
     }
 
     std::vector<std::string> headings;

@@ -9,6 +9,7 @@ void CLatencyChartModel::OnMonitorStart(EKind kind) {
     m_path = {};
     m_selectedHop = 0;
     m_rightEdgeMs.reset();
+    m_spanMs = kDefaultSpanMs;
     Changed.Emit();
 }
 
@@ -45,6 +46,19 @@ std::int64_t CLatencyChartModel::NewestMs() const {
     return newest;
 }
 
+std::int64_t CLatencyChartModel::OldestMs() const {
+    std::int64_t oldest = NewestMs();
+    for (const auto& [hop, store] : m_series) {
+        if (store.Size() > 0) oldest = std::min(oldest, store.At(0).timeMs);
+    }
+    return oldest;
+}
+
+std::int64_t CLatencyChartModel::Span() const {
+    if (!Following()) return m_spanMs;
+    return std::clamp(NewestMs() - OldestMs(), kMinSpanMs, m_spanMs);
+}
+
 std::int64_t CLatencyChartModel::To() const {
     return m_rightEdgeMs.value_or(NewestMs());
 }
@@ -52,7 +66,9 @@ std::int64_t CLatencyChartModel::To() const {
 void CLatencyChartModel::Zoom(int steps, double anchor) {
     if (steps == 0) return;
     anchor = std::clamp(anchor, 0.0, 1.0);
+    m_spanMs = Span();
     const std::int64_t at = From() + static_cast<std::int64_t>(anchor * m_spanMs);
+
     const double factor = std::pow(0.8, steps);
     m_spanMs = std::clamp(static_cast<std::int64_t>(m_spanMs * factor), kMinSpanMs,
                           CSampleStore::kSpanMs);
@@ -67,6 +83,7 @@ void CLatencyChartModel::Zoom(int steps, double anchor) {
 
 void CLatencyChartModel::Scroll(double spans) {
     const std::int64_t newest = NewestMs();
+    m_spanMs = Span();
     const std::int64_t right = To() + static_cast<std::int64_t>(spans * m_spanMs);
     if (right >= newest) {
         m_rightEdgeMs.reset();

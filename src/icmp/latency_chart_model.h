@@ -6,7 +6,9 @@
 //
 // The visible time window follows the newest sample (its right edge at the newest) until the
 // wheel scrolls it back; zooming keeps the time under the mouse in place. Spans run from
-// 10 seconds to the 24 hours the stores keep. Changed tells the views after every change.
+// 2 seconds to the 24 hours the stores keep; while the samples cover less than the span, a
+// following window covers only them (2 seconds at least), so a new run fills the chart from
+// the left. Changed tells the views after every change.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +24,7 @@
 
 class CLatencyChartModel : public IMonitorOutput {
 public:
-    static constexpr std::int64_t kMinSpanMs = 10'000;
+    static constexpr std::int64_t kMinSpanMs = 2000;
     static constexpr std::int64_t kDefaultSpanMs = 5 * 60'000;
 
     // A column of the plot: the answers in its time slice (lowest and highest) and whether a
@@ -48,7 +50,7 @@ public:
     const CSampleStore* Shown() const;
 
     // The visible window [From, To] in ms since 1970.
-    std::int64_t From() const { return To() - m_spanMs; }
+    std::int64_t From() const { return To() - Span(); }
     std::int64_t To() const;
     bool Following() const { return !m_rightEdgeMs.has_value(); }
     // Wheel steps: zoom in (> 0) or out around the time at `anchor` (0 left edge .. 1 right),
@@ -72,6 +74,8 @@ public:
 
 private:
     std::int64_t NewestMs() const;
+    std::int64_t OldestMs() const;
+    std::int64_t Span() const;
 
     EKind m_kind = kPing;
     std::map<int, CSampleStore> m_series;  // by hop, 0 for a ping

@@ -36,12 +36,16 @@ TEST(LatencyChartModelTest, PingPointsGapsAndColumns) {
     EXPECT_EQ(model.Shown()->Lost(), 4u);
     EXPECT_TRUE(model.Following());
     EXPECT_EQ(model.To(), kStart + 19000);
-    const auto columns = model.Columns(300);  // one a second over the 5 minutes shown
-    ASSERT_EQ(columns.size(), 300u);
+    // The 19 seconds of samples fill the window: the first at the left, the newest at the right.
+    EXPECT_EQ(model.From(), kStart);
+    const auto columns = model.Columns(190);
+    ASSERT_EQ(columns.size(), 190u);
+    EXPECT_TRUE(columns.front().answered);
+    EXPECT_DOUBLE_EQ(columns.front().lowMs, 1);
     EXPECT_TRUE(columns.back().lost);
     EXPECT_FALSE(columns.back().answered);
-    EXPECT_TRUE(columns[columns.size() - 2].answered);
-    EXPECT_DOUBLE_EQ(columns[columns.size() - 2].highMs, 19);
+    EXPECT_TRUE(columns[179].answered);  // the 19th second: 18 s of 19 into 190 slices
+    EXPECT_DOUBLE_EQ(columns[179].highMs, 19);
     EXPECT_DOUBLE_EQ(model.HighestInWindow(), 19);
     const auto near = model.Nearest(kStart + 2400, 1000);
     ASSERT_TRUE(near.has_value());
@@ -63,8 +67,9 @@ TEST(LatencyChartModelTest, WheelZoomKeepsTheAnchorAndScrollStopsFollowing) {
     EXPECT_FALSE(model.Following());
     model.Scroll(5);  // past the newest: follows again
     EXPECT_TRUE(model.Following());
-    model.Zoom(-100, 1);
-    EXPECT_EQ(model.To() - model.From(), CSampleStore::kSpanMs);
+    model.Zoom(-100, 1);  // out to the 24 hours, of which the samples cover their hour
+    EXPECT_TRUE(model.Following());
+    EXPECT_EQ(model.To() - model.From(), 3599 * 1000);
     model.Zoom(100, 1);
     EXPECT_EQ(model.To() - model.From(), CLatencyChartModel::kMinSpanMs);
     EXPECT_TRUE(model.Following());
