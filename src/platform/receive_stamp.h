@@ -2,7 +2,9 @@
 // datagram reached the host rather than when the loop got round to reading it, and the clock
 // it is read against (CLOCK_REALTIME), so that a round trip measured from a send time of that
 // clock leaves out the loop's own delays. A socket keeps stamps once EnableReceiveStamps has
-// asked for them; it needs no other option, whichever receive reads it.
+// asked for them; it needs no other option, whichever receive reads it. The kernel turns its
+// stamps on a moment after the first socket of the system asks for them: a datagram that came
+// before then carries the moment it was read.
 #pragma once
 
 #include <cstdint>

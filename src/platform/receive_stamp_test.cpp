@@ -21,6 +21,9 @@ TEST(ReceiveStampTest, TheStampIsTheArrivalNotTheRead) {
     getsockname(receiver, reinterpret_cast<sockaddr*>(&address), &length);
     EnableReceiveStamps(receiver);
     EXPECT_FALSE(LastReceiveStampNs(receiver).has_value());
+    // The kernel turns its receive stamps on shortly after the first socket asks (until then
+    // a datagram takes the moment it is read).
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::int64_t sent = RealTimeNs();
     sendto(sender, "x", 1, 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
