@@ -6,7 +6,7 @@
 #include "cli/machine_text.h"
 #include "foundation/command_line.h"
 #include "foundation/memory_outputs.h"
-#include "icmp/sample_store.h"
+#include "foundation/utc_time_text.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ std::string MonitorRoundLine(std::string_view function, const CMonitorRound& rou
     }
     return "{\"type\":\"round\",\"function\":" + JsonString(function) +
            ",\"round\":" + std::to_string(round.number) + ",\"time\":" +
-           JsonString(SampleTimeText(round.startMs)) + ",\"probes\":[" + probes + "]}\n";
+           JsonString(UtcTimeText(round.startMs)) + ",\"probes\":[" + probes + "]}\n";
 }
 
 // The hop rows start with the hop's number; a row without one adds an address to the hop above.

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "foundation/file_header.h"
+#include "foundation/format_text.h"
 #include "foundation/socket_error_text.h"
+#include "foundation/utc_time_text.h"
 #include "icmp/icmp_message.h"
-#include "icmp/sample_store.h"
 #include "platform/receive_stamp.h"
 #include "platform/socket_errors.h"
 #include "platform/tick.h"
@@ -17,12 +17,6 @@
 using namespace platform;
 
 namespace {
-
-std::string Format(const char* format, auto... values) {
-    std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, values...)), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, values...);
-    return text;
-}
 
 const char* YesNo(bool on) {
     return on ? "Yes" : "No";
@@ -32,16 +26,6 @@ bool IsSelf(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
     return text == "me" || text == "myself";
-}
-
-// The sequence numbers a datagram may answer: its own header's and a quoted request's.
-std::array<std::uint16_t, 2> CandidateSequences(std::span<const std::uint8_t> datagram,
-                                                const CEchoFamily& family) {
-    auto at = [&](std::size_t offset) -> std::uint16_t {
-        if (datagram.size() < offset + 2) return 0;
-        return static_cast<std::uint16_t>(datagram[offset] | datagram[offset + 1] << 8);
-    };
-    return {at(family.sequenceAt), at(family.quotedSequenceAt)};
 }
 
 }  // namespace
@@ -208,7 +192,7 @@ void CPathMonitor::OnEchoSelect(const CEchoFamily& family, long event, int error
 
 void CPathMonitor::OnAnswer(std::span<const std::uint8_t> datagram, const CSocketAddress& from,
                             std::int64_t receivedNs) {
-    for (std::uint16_t sequence : CandidateSequences(datagram, *m_family)) {
+    for (std::uint16_t sequence : EchoSequencesOf(datagram, *m_family)) {
         const auto found = m_bySequence.find(sequence);
         if (found == m_bySequence.end() || m_rounds.empty() ||
             !m_family->match(datagram, m_identifier, sequence)) {
@@ -344,10 +328,10 @@ void CPathMonitor::ShowPingRow(const CRound& round) {
     ++m_shownRows;
     if (!LogOpen()) return;
     if (result.answered) {
-        WriteLog(Format("#%d %s (%s): %s, ttl=%d, %d ms\r\n", round.number, name.c_str(),
+        WriteLog(FormatText("#%d %s (%s): %s, ttl=%d, %d ms\r\n", round.number, name.c_str(),
                         result.address.c_str(), probe.messageText.c_str(), probe.ttl, time));
     } else {
-        WriteLog(Format("#%d %s\r\n", round.number, name.c_str()));
+        WriteLog(FormatText("#%d %s\r\n", round.number, name.c_str()));
     }
 }
 
@@ -368,13 +352,13 @@ void CPathMonitor::ShowTable() {
 
 void CPathMonitor::LogRound(const CMonitorRound& round) {
     if (!LogOpen()) return;
-    std::string line = Format("Round %d at %s:", round.number, SampleTimeText(round.startMs).c_str());
+    std::string line = FormatText("Round %d at %s:", round.number, UtcTimeText(round.startMs).c_str());
     for (std::size_t i = 0; i < round.probes.size(); ++i) {
         const CMonitorProbe& probe = round.probes[i];
         line += i == 0 ? " " : ", ";
-        line += probe.answered ? Format("%d %s %.1f ms", probe.hop, probe.address.c_str(),
+        line += probe.answered ? FormatText("%d %s %.1f ms", probe.hop, probe.address.c_str(),
                                         probe.roundTripMs)
-                               : Format("%d *", probe.hop);
+                               : FormatText("%d *", probe.hop);
     }
     WriteLog(line + "\r\n");
 }
@@ -409,10 +393,10 @@ const std::string* CPathMonitor::KnownName(const std::string& address) const {
 
 std::string CPathMonitor::StatisticsText() const {
     if (m_mode == kKeepTracing) {
-        return Format("Rounds %d, hops %d", m_finished, static_cast<int>(m_path.Hops().size()));
+        return FormatText("Rounds %d, hops %d", m_finished, static_cast<int>(m_path.Hops().size()));
     }
     const CRoundTripStatistics& t = m_times;
-    return Format("Out %lld, in %lld, loss %d%%, times (min/avg/max) %.1f/%.1f/%.1f, stddev %.1f, "
+    return FormatText("Out %lld, in %lld, loss %d%%, times (min/avg/max) %.1f/%.1f/%.1f, stddev %.1f, "
                   "jitter %.1f, 95th percentile %.1f",
                   static_cast<long long>(t.Sent()), static_cast<long long>(t.Received()),
                   static_cast<int>((t.Sent() - t.Received()) * 100 / std::max<std::int64_t>(t.Sent(), 1)),
@@ -424,19 +408,19 @@ std::string CPathMonitor::ParameterBlock() const {
     const bool trace = m_mode == kKeepTracing;
     std::string block = "Address: " + m_hostText + "\r\n";
     block += trace ? "Keep Tracing: Yes\r\n" : "Keep Pinging: Yes\r\n";
-    if (trace) block += Format("Rounds: %d\r\n", m_roundLimit);
-    block += Format("Delay: %d\r\n", m_delay);
-    block += Format("Packet size: %d\r\n", m_packetSize);
-    if (trace) block += Format("Trace Hop %d through %d\r\n", m_firstHop, m_lastHop);
-    block += Format("Timeout: %d\r\n", m_timeout);
-    block += Format("Resolve Addresses: %s\r\n", YesNo(m_resolveAddresses));
-    block += Format("Don't Fragment: %s\r\n", YesNo(m_dontFragment));
+    if (trace) block += FormatText("Rounds: %d\r\n", m_roundLimit);
+    block += FormatText("Delay: %d\r\n", m_delay);
+    block += FormatText("Packet size: %d\r\n", m_packetSize);
+    if (trace) block += FormatText("Trace Hop %d through %d\r\n", m_firstHop, m_lastHop);
+    block += FormatText("Timeout: %d\r\n", m_timeout);
+    block += FormatText("Resolve Addresses: %s\r\n", YesNo(m_resolveAddresses));
+    block += FormatText("Don't Fragment: %s\r\n", YesNo(m_dontFragment));
     return block + "\r\n";
 }
 
 std::string CPathMonitor::EndBlock() const {
     if (m_mode == kKeepTracing) {
-        return "\r\n" + m_path.TableText() + Format("\r\nRounds: %d\r\n", m_finished);
+        return "\r\n" + m_path.TableText() + FormatText("\r\nRounds: %d\r\n", m_finished);
     }
     return "\r\nStatistics: " + StatisticsText() + " ms\r\n";
 }

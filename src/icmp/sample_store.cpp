@@ -1,9 +1,10 @@
 #include "icmp/sample_store.h"
 
+#include "foundation/utc_time_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 
 CSampleStore::CSampleStore(std::size_t capacity) : m_capacity(std::max<std::size_t>(capacity, 1)) {}
@@ -62,7 +63,7 @@ std::string CSampleStore::Csv() const {
         const CSample sample = At(i);
         char value[32] = "lost";
         if (!sample.lost) std::snprintf(value, sizeof value, "%.1f", sample.roundTripMs);
-        text += SampleTimeText(sample.timeMs) + "," + value + "\r\n";
+        text += UtcTimeText(sample.timeMs) + "," + value + "\r\n";
     }
     return text;
 }
@@ -85,15 +86,4 @@ void CSampleStore::Rebase(std::int64_t timeMs) {
     const auto shift = static_cast<std::uint32_t>(oldest - m_originMs);
     for (CPacked& packed : m_ring) packed.offsetMs -= shift;
     m_originMs = oldest;
-}
-
-std::string SampleTimeText(std::int64_t timeMs) {
-    const std::time_t seconds = static_cast<std::time_t>(timeMs / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  static_cast<int>(timeMs % 1000));
-    return text;
 }

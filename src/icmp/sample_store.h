@@ -60,6 +60,3 @@ private:
     std::size_t m_lost = 0;
     std::int64_t m_originMs = 0;
 };
-
-// A moment as the chart and its CSV show it: UTC with ms, "2027-01-03T06:40:00.125Z".
-std::string SampleTimeText(std::int64_t timeMs);
