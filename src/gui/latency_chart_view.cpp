@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QFile>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -182,6 +183,11 @@ void CLatencyChartView::contextMenuEvent(QContextMenuEvent* event) {
                                                "Chart.svg", "svg", true});
         if (!path.isEmpty()) SaveSvg(path);
     });
+    menu.addAction("Save Sa&mples as CSV...", this, [this] {
+        const QString path = ChooseFile(this, {"Save Samples", "CSV Files (*.csv)|*.csv||", false,
+                                               "Samples.csv", "csv", true});
+        if (!path.isEmpty()) SaveSamples(path);
+    });
     menu.addAction("&Copy", this, [this] { CopySamples(); });
     menu.exec(event->globalPos());
 }
@@ -205,6 +211,13 @@ bool CLatencyChartView::SaveSvg(const QString& path) {
     if (!painter.begin(&svg)) return false;
     Paint(painter, rect());
     return painter.end();
+}
+
+bool CLatencyChartView::SaveSamples(const QString& path) const {
+    QFile file(path);
+    const std::string csv = m_model.SamplesCsv();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(csv.data(), qint64(csv.size())) == qint64(csv.size());
 }
 
 void CLatencyChartView::CopySamples() const {

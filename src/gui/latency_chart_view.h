@@ -7,7 +7,8 @@
 //
 // The wheel zooms around the time under the mouse, Shift+wheel (or a sideways wheel) scrolls;
 // hovering shows the nearest sample's time and round trip. The right button offers Save as
-// PNG, Save as SVG (the same painting into QSvgGenerator) and Copy (the samples as CSV). The
+// PNG, Save as SVG (the same painting into QSvgGenerator), Save Samples (CSV) and Copy (the
+// samples as CSV on the clipboard). The
 // accessible description says what is drawn ("12 points, 3 gaps"), for assistive technology
 // and the window's tests.
 #pragma once
@@ -26,8 +27,9 @@ public:
     void Paint(QPainter& painter, const QRect& area) const;
     bool SavePng(const QString& path);
     bool SaveSvg(const QString& path);
-    // The samples of the shown series as CSV on the clipboard.
+    // The samples of the shown series as CSV on the clipboard, or in a file.
     void CopySamples() const;
+    bool SaveSamples(const QString& path) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
