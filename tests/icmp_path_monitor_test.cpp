@@ -171,9 +171,10 @@ TEST_F(IcmpPathMonitorTest, KeptTraceMeetsTheLinksAndMtr) {
         const char* addresses[] = {"10.66.1.2", "10.66.2.2", "10.66.3.2", "10.66.4.2"};
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE("hop " + std::to_string(i + 1));
-            std::printf("[ %s hop %d ] tarnwick avg %.2f ms loss %.1f%%, mtr avg %.2f ms loss %.1f%%\n",
-                        user.name, i + 1, ours[i].avgMs, ours[i].lossPercent, peer[i].avgMs,
-                        peer[i].lossPercent);
+            std::printf(
+                "[ %s hop %d ] tarnwick avg %.2f ms loss %.1f%%, mtr avg %.2f ms loss %.1f%%\n",
+                user.name, i + 1, ours[i].avgMs, ours[i].lossPercent, peer[i].avgMs,
+                peer[i].lossPercent);
             EXPECT_EQ(ours[i].hop, i + 1);
             EXPECT_EQ(ours[i].address, addresses[i]);
             EXPECT_EQ(peer[i].address, addresses[i]);
@@ -190,8 +191,9 @@ TEST_F(IcmpPathMonitorTest, KeptTraceMeetsTheLinksAndMtr) {
         }
         // The log: the parameters, a line a round with its time, the final table.
         const std::string log = folders.ReadDataFile("TraceRoute.log");
-        EXPECT_NE(log.find("Address: 10.66.4.2\r\nKeep Tracing: Yes\r\nRounds: 200\r\nDelay: 100\r\n"),
-                  std::string::npos)
+        EXPECT_NE(
+            log.find("Address: 10.66.4.2\r\nKeep Tracing: Yes\r\nRounds: 200\r\nDelay: 100\r\n"),
+            std::string::npos)
             << log.substr(0, 400);
         EXPECT_TRUE(std::regex_search(
             log, std::regex("\r\nRound 200 at \\d{4}-\\d\\d-\\d\\dT[\\d:.]+Z: 1 10\\.66\\.1\\.2 "
@@ -232,12 +234,12 @@ TEST_F(IcmpPathMonitorTest, TextTableAndRoundLinesOverBothFamilies) {
         for (const CEchoUser& user : kEchoUsers) {
             SCOPED_TRACE(std::string(c.target) + " " + user.name);
             CCliFolders folders;
-            const CRunResult run = Run(
-                folders,
-                {"--format", c.format,
-                 std::string("TraceRoute://") + c.target +
-                     "?Keep Tracing?Rounds=3?Delay=100?Timeout=2?End With Hop=8"},
-                user.asNobody);
+            const CRunResult run =
+                Run(folders,
+                    {"--format", c.format,
+                     std::string("TraceRoute://") + c.target +
+                         "?Keep Tracing?Rounds=3?Delay=100?Timeout=2?End With Hop=8"},
+                    user.asNobody);
             EXPECT_EQ(run.status, 0) << run.err;
             ExpectLines(run.out, c.lines);
         }
@@ -266,21 +268,24 @@ TEST_F(IcmpPathMonitorTest, KeptPingEndsWithTheStatisticsAtCtrlC) {
         options.asNobody = user.asNobody;
         const std::string out = folders.Data() + "/out.txt";  // where nobody may write
         const std::string script =
-            "mkdir -p " + folders.Data() + " && " + std::string(TARNWICK_CLI) + " --config-dir " + folders.Config() + " --data-dir " +
-            folders.Data() +
+            "mkdir -p " + folders.Data() + " && " + std::string(TARNWICK_CLI) + " --config-dir " +
+            folders.Config() + " --data-dir " + folders.Data() +
             " --log-files yes 'Ping://10.66.4.2?Keep Pinging?Delay=100?Timeout=1' >" + out +
             " & pid=$!; sleep 2.5; kill -INT $pid; wait $pid; echo \"status $?\" >>" + out;
         RunCommand({"sh", "-c", script}, options);
         const std::vector<std::string> lines = Lines(folders.ReadDataFile("out.txt"));
         ASSERT_GE(lines.size(), 15u) << folders.ReadDataFile("out.txt");
         EXPECT_EQ(lines[0], kEchoHeading);
-        EXPECT_TRUE(std::regex_match(lines[1], std::regex("1\t(10\\.66\\.4\\.2\tt\\.test\tEcho Reply\t61\t3\\d|\tNo response\t\t\t)")))
+        EXPECT_TRUE(std::regex_match(
+            lines[1],
+            std::regex("1\t(10\\.66\\.4\\.2\tt\\.test\tEcho Reply\t61\t3\\d|\tNo response\t\t\t)")))
             << lines[1];
         EXPECT_TRUE(std::regex_match(
             lines[lines.size() - 2],
-            std::regex("Out (\\d+), in \\d+, loss \\d+%, times \\(min/avg/max\\) 3\\d\\.\\d/3\\d\\.\\d/"
-                       "\\d+\\.\\d, stddev \\d+\\.\\d, jitter \\d+\\.\\d, 95th percentile "
-                       "3\\d\\.\\d")))
+            std::regex(
+                "Out (\\d+), in \\d+, loss \\d+%, times \\(min/avg/max\\) 3\\d\\.\\d/3\\d\\.\\d/"
+                "\\d+\\.\\d, stddev \\d+\\.\\d, jitter \\d+\\.\\d, 95th percentile "
+                "3\\d\\.\\d")))
             << lines[lines.size() - 2];
         EXPECT_EQ(lines.back(), "status 0");
         const std::string log = folders.ReadDataFile("Ping.log");

@@ -53,13 +53,14 @@ std::string MonitorRoundLine(std::string_view function, const CMonitorRound& rou
     std::string probes;
     for (const CMonitorProbe& probe : round.probes) {
         if (!probes.empty()) probes += ',';
-        probes += "{\"hop\":" + std::to_string(probe.hop) + ",\"address\":" +
-                  (probe.answered ? JsonString(probe.address) : "null") +
+        probes += "{\"hop\":" + std::to_string(probe.hop) +
+                  ",\"address\":" + (probe.answered ? JsonString(probe.address) : "null") +
                   ",\"rtt\":" + (probe.answered ? Number(probe.roundTripMs) : "null") + "}";
     }
     return "{\"type\":\"round\",\"function\":" + JsonString(function) +
-           ",\"round\":" + std::to_string(round.number) + ",\"time\":" +
-           JsonString(UtcTimeText(round.startMs)) + ",\"probes\":[" + probes + "]}\n";
+           ",\"round\":" + std::to_string(round.number) +
+           ",\"time\":" + JsonString(UtcTimeText(round.startMs)) + ",\"probes\":[" + probes +
+           "]}\n";
 }
 
 // The hop rows start with the hop's number; a row without one adds an address to the hop above.
@@ -96,7 +97,7 @@ std::string MonitorTableDocument(const CRunRecord& record, int rounds) {
            ",\"parameters\":" + ParametersObject(record.parameters) +
            ",\"rounds\":" + std::to_string(rounds) + ",\"hops\":[" + hops +
            "],\"error\":{\"code\":" + std::to_string(record.errorCode) +
-           ",\"text\":" + JsonString(record.errorText) + "},\"start\":" +
-           JsonString(UtcTimeText(record.start)) + ",\"end\":" + JsonString(UtcTimeText(record.end)) +
-           "}\n";
+           ",\"text\":" + JsonString(record.errorText) +
+           "},\"start\":" + JsonString(UtcTimeText(record.start)) +
+           ",\"end\":" + JsonString(UtcTimeText(record.end)) + "}\n";
 }

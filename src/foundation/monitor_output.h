@@ -18,8 +18,8 @@ struct CMonitorProbe {
 };
 
 struct CMonitorRound {
-    int number = 0;             // 1, 2, ...
-    std::int64_t startMs = 0;   // when the round's requests went out, ms since 1970 (UTC)
+    int number = 0;            // 1, 2, ...
+    std::int64_t startMs = 0;  // when the round's requests went out, ms since 1970 (UTC)
     std::vector<CMonitorProbe> probes;
 };
 

@@ -92,8 +92,8 @@ void CLatencyChartView::Paint(QPainter& painter, const QRect& area) const {
         painter.setPen(QPen(grid, 1, i == 0 ? Qt::SolidLine : Qt::DotLine));
         painter.drawLine(plot.left(), y, plot.right(), y);
         painter.setPen(text);
-        painter.drawText(QRect(area.left(), y - 8, kLeftMargin - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(top * i / 4, 'g', 3));
+        painter.drawText(QRect(area.left(), y - 8, kLeftMargin - 4, 16),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(top * i / 4, 'g', 3));
     }
     painter.drawText(QRect(area.left(), plot.bottom() + 2, kLeftMargin - 4, kBottomMargin - 2),
                      Qt::AlignRight | Qt::AlignTop, "ms");
@@ -103,7 +103,9 @@ void CLatencyChartView::Paint(QPainter& painter, const QRect& area) const {
                      Qt::AlignRight | Qt::AlignTop, TimeText(m_model.To(), false));
     // The round trips: a column of pixels a slice, joined where the neighbour answered too.
     const auto columns = m_model.Columns(std::max(plot.width(), 1));
-    auto yOf = [&](double ms) { return plot.bottom() - int(std::lround(ms / top * plot.height())); };
+    auto yOf = [&](double ms) {
+        return plot.bottom() - int(std::lround(ms / top * plot.height()));
+    };
     painter.setPen(QPen(colours.color(QPalette::Highlight), 1.5));
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const auto& column = columns[i];
@@ -138,10 +140,11 @@ void CLatencyChartView::Paint(QPainter& painter, const QRect& area) const {
         painter.fillRect(slot, colours.color(QPalette::AlternateBase));
         painter.fillRect(QRect(slot.left(), slot.bottom() - height + 1, slot.width(), height),
                          losses[i].hop == m_model.SelectedHop() ? colours.color(QPalette::Highlight)
-                                                                 : kLossColour);
+                                                                : kLossColour);
         painter.setPen(text);
-        painter.drawText(QRect(slot.left(), slot.bottom() + 1, slot.width(), 13), Qt::AlignCenter,
-                         QString("%1: %2%").arg(losses[i].hop).arg(losses[i].lossPercent, 0, 'f', 1));
+        painter.drawText(
+            QRect(slot.left(), slot.bottom() + 1, slot.width(), 13), Qt::AlignCenter,
+            QString("%1: %2%").arg(losses[i].hop).arg(losses[i].lossPercent, 0, 'f', 1));
     }
 }
 
@@ -154,7 +157,8 @@ void CLatencyChartView::wheelEvent(QWheelEvent* event) {
         m_model.Scroll(-0.1 * steps);
     } else {
         const QRect plot = PlotArea(rect());
-        m_model.Zoom(steps, double(event->position().x() - plot.left()) / std::max(plot.width(), 1));
+        m_model.Zoom(steps,
+                     double(event->position().x() - plot.left()) / std::max(plot.width(), 1));
     }
     event->accept();
 }
@@ -164,28 +168,31 @@ void CLatencyChartView::mouseMoveEvent(QMouseEvent* event) {
     if (!plot.contains(event->position().toPoint())) return QToolTip::hideText();
     const std::int64_t span = m_model.To() - m_model.From();
     const std::int64_t at =
-        m_model.From() + std::int64_t(double(event->position().x() - plot.left()) / plot.width() * span);
+        m_model.From() +
+        std::int64_t(double(event->position().x() - plot.left()) / plot.width() * span);
     const auto sample = m_model.Nearest(at, std::max<std::int64_t>(span * 4 / plot.width(), 1));
     if (!sample) return QToolTip::hideText();
-    const QString value = sample->lost ? "lost" : QString("%1 ms").arg(sample->roundTripMs, 0, 'f', 1);
-    QToolTip::showText(event->globalPosition().toPoint(), TimeText(sample->timeMs, true) + "  " + value, this);
+    const QString value =
+        sample->lost ? "lost" : QString("%1 ms").arg(sample->roundTripMs, 0, 'f', 1);
+    QToolTip::showText(event->globalPosition().toPoint(),
+                       TimeText(sample->timeMs, true) + "  " + value, this);
 }
 
 void CLatencyChartView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addAction("Save as &PNG...", this, [this] {
-        const QString path = ChooseFile(this, {"Save Chart", "PNG Pictures (*.png)|*.png||", false,
-                                               "Chart.png", "png", true});
+        const QString path = ChooseFile(
+            this, {"Save Chart", "PNG Pictures (*.png)|*.png||", false, "Chart.png", "png", true});
         if (!path.isEmpty()) SavePng(path);
     });
     menu.addAction("Save as &SVG...", this, [this] {
-        const QString path = ChooseFile(this, {"Save Chart", "SVG Pictures (*.svg)|*.svg||", false,
-                                               "Chart.svg", "svg", true});
+        const QString path = ChooseFile(
+            this, {"Save Chart", "SVG Pictures (*.svg)|*.svg||", false, "Chart.svg", "svg", true});
         if (!path.isEmpty()) SaveSvg(path);
     });
     menu.addAction("Save Sa&mples as CSV...", this, [this] {
-        const QString path = ChooseFile(this, {"Save Samples", "CSV Files (*.csv)|*.csv||", false,
-                                               "Samples.csv", "csv", true});
+        const QString path = ChooseFile(
+            this, {"Save Samples", "CSV Files (*.csv)|*.csv||", false, "Samples.csv", "csv", true});
         if (!path.isEmpty()) SaveSamples(path);
     });
     menu.addAction("&Copy", this, [this] { CopySamples(); });

@@ -100,7 +100,8 @@ private slots:
         struct {
             const char* item;
             const char* name;
-        } saves[] = {{"Save as &PNG...", "chart.png"}, {"Save as &SVG...", "chart.svg"},
+        } saves[] = {{"Save as &PNG...", "chart.png"},
+                     {"Save as &SVG...", "chart.svg"},
                      {"Save Sa&mples as CSV...", "samples.csv"}};
         for (const auto& save : saves) {
             chosen = folder.filePath(save.name);

@@ -70,8 +70,8 @@ void CLatencyChartModel::Zoom(int steps, double anchor) {
     const std::int64_t at = From() + static_cast<std::int64_t>(anchor * m_spanMs);
 
     const double factor = std::pow(0.8, steps);
-    m_spanMs = std::clamp(static_cast<std::int64_t>(m_spanMs * factor), kMinSpanMs,
-                          CSampleStore::kSpanMs);
+    m_spanMs =
+        std::clamp(static_cast<std::int64_t>(m_spanMs * factor), kMinSpanMs, CSampleStore::kSpanMs);
     const std::int64_t right = at + static_cast<std::int64_t>((1 - anchor) * m_spanMs);
     if (right >= NewestMs()) {
         m_rightEdgeMs.reset();
@@ -102,21 +102,25 @@ std::vector<CLatencyChartModel::CColumn> CLatencyChartModel::Columns(int count) 
         const CSample sample = store->At(i);
         if (sample.timeMs > to) break;
         // Slices are closed on the right, so the newest sample is in the last one.
-        const std::int64_t slice = ((sample.timeMs - from) * count - 1) / std::max<std::int64_t>(to - from, 1);
+        const std::int64_t slice =
+            ((sample.timeMs - from) * count - 1) / std::max<std::int64_t>(to - from, 1);
         const auto index = static_cast<std::size_t>(std::clamp<std::int64_t>(slice, 0, count - 1));
         CColumn& column = columns[index];
         if (sample.lost) {
             column.lost = true;
             continue;
         }
-        if (!column.answered || sample.roundTripMs < column.lowMs) column.lowMs = sample.roundTripMs;
-        if (!column.answered || sample.roundTripMs > column.highMs) column.highMs = sample.roundTripMs;
+        if (!column.answered || sample.roundTripMs < column.lowMs)
+            column.lowMs = sample.roundTripMs;
+        if (!column.answered || sample.roundTripMs > column.highMs)
+            column.highMs = sample.roundTripMs;
         column.answered = true;
     }
     return columns;
 }
 
-std::optional<CSample> CLatencyChartModel::Nearest(std::int64_t timeMs, std::int64_t withinMs) const {
+std::optional<CSample> CLatencyChartModel::Nearest(std::int64_t timeMs,
+                                                   std::int64_t withinMs) const {
     const CSampleStore* store = Shown();
     if (store == nullptr || store->Size() == 0) return std::nullopt;
     const std::size_t after = store->LowerBound(timeMs);

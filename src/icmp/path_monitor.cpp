@@ -120,6 +120,7 @@ void CPathMonitor::SendRound() {
     }
     ShowStatus("Sent ICMP message to " + m_hostText + ": Waiting for response");
     ArmTimeout();
+    if (!IsRunning()) return;
     if (m_roundLimit == 0 || m_sent < m_roundLimit) {
         if (!StartTimer(kRoundTimer, static_cast<UINT>(std::max(m_delay, 1)))) {
             ReportError(6, "Cannot start a delay timer for ICMP");
@@ -145,8 +146,8 @@ bool CPathMonitor::SendProbe(CRound& round, CProbe& probe) {
     probe.sequence = m_nextSequence++;
     m_bySequence.erase(probe.sequence);  // a request of 65536 before: lost by now
     std::array<std::uint8_t, kIcmpBufferSize> request;
-    const std::size_t length = m_family->build(request, m_identifier, probe.sequence,
-                                               GetTickCount(), m_packetSize);
+    const std::size_t length =
+        m_family->build(request, m_identifier, probe.sequence, GetTickCount(), m_packetSize);
     auto send = [&] {
         return Sockets().SendTo(socket, request.data(), length, 0, m_peer.Get(), m_peer.Length());
     };
@@ -200,20 +201,23 @@ void CPathMonitor::OnAnswer(std::span<const std::uint8_t> datagram, const CSocke
         }
         const auto answer = m_family->read(datagram, from);
         if (!answer) return;
-        CRound& round = m_rounds[static_cast<std::size_t>(found->second.first - m_rounds.front().number)];
+        CRound& round =
+            m_rounds[static_cast<std::size_t>(found->second.first - m_rounds.front().number)];
         CProbe& probe = round.probes[found->second.second];
         m_bySequence.erase(found);
         probe.result.answered = true;
         probe.result.fromTarget = answer->echoReply;
         probe.result.address = answer->source.Text();
-        probe.result.roundTripMs = static_cast<double>(std::max<std::int64_t>(receivedNs - probe.sentNs, 0)) / 1e6;
+        probe.result.roundTripMs =
+            static_cast<double>(std::max<std::int64_t>(receivedNs - probe.sentNs, 0)) / 1e6;
         probe.ttl = answer->ttl;
         probe.messageText = answer->text;
         if (m_mode == kKeepTracing && answer->echoReply) {
             m_topHop = std::min(m_topHop, probe.result.hop);
         }
         if (m_resolveAddresses && !KnownName(probe.result.address) &&
-            std::find(m_toLookUp.begin(), m_toLookUp.end(), probe.result.address) == m_toLookUp.end() &&
+            std::find(m_toLookUp.begin(), m_toLookUp.end(), probe.result.address) ==
+                m_toLookUp.end() &&
             probe.result.address != m_lookingUp) {
             m_toLookUp.push_back(probe.result.address);
         }
@@ -329,7 +333,7 @@ void CPathMonitor::ShowPingRow(const CRound& round) {
     if (!LogOpen()) return;
     if (result.answered) {
         WriteLog(FormatText("#%d %s (%s): %s, ttl=%d, %d ms\r\n", round.number, name.c_str(),
-                        result.address.c_str(), probe.messageText.c_str(), probe.ttl, time));
+                            result.address.c_str(), probe.messageText.c_str(), probe.ttl, time));
     } else {
         WriteLog(FormatText("#%d %s\r\n", round.number, name.c_str()));
     }
@@ -352,12 +356,13 @@ void CPathMonitor::ShowTable() {
 
 void CPathMonitor::LogRound(const CMonitorRound& round) {
     if (!LogOpen()) return;
-    std::string line = FormatText("Round %d at %s:", round.number, UtcTimeText(round.startMs).c_str());
+    std::string line =
+        FormatText("Round %d at %s:", round.number, UtcTimeText(round.startMs).c_str());
     for (std::size_t i = 0; i < round.probes.size(); ++i) {
         const CMonitorProbe& probe = round.probes[i];
         line += i == 0 ? " " : ", ";
         line += probe.answered ? FormatText("%d %s %.1f ms", probe.hop, probe.address.c_str(),
-                                        probe.roundTripMs)
+                                            probe.roundTripMs)
                                : FormatText("%d *", probe.hop);
     }
     WriteLog(line + "\r\n");
@@ -396,12 +401,12 @@ std::string CPathMonitor::StatisticsText() const {
         return FormatText("Rounds %d, hops %d", m_finished, static_cast<int>(m_path.Hops().size()));
     }
     const CRoundTripStatistics& t = m_times;
-    return FormatText("Out %lld, in %lld, loss %d%%, times (min/avg/max) %.1f/%.1f/%.1f, stddev %.1f, "
-                  "jitter %.1f, 95th percentile %.1f",
-                  static_cast<long long>(t.Sent()), static_cast<long long>(t.Received()),
-                  static_cast<int>((t.Sent() - t.Received()) * 100 / std::max<std::int64_t>(t.Sent(), 1)),
-                  t.Best(), t.Mean(), t.Worst(), t.StandardDeviation(), t.Jitter(),
-                  t.Percentile(95));
+    return FormatText(
+        "Out %lld, in %lld, loss %d%%, times (min/avg/max) %.1f/%.1f/%.1f, stddev %.1f, "
+        "jitter %.1f, 95th percentile %.1f",
+        static_cast<long long>(t.Sent()), static_cast<long long>(t.Received()),
+        static_cast<int>((t.Sent() - t.Received()) * 100 / std::max<std::int64_t>(t.Sent(), 1)),
+        t.Best(), t.Mean(), t.Worst(), t.StandardDeviation(), t.Jitter(), t.Percentile(95));
 }
 
 std::string CPathMonitor::ParameterBlock() const {

@@ -27,8 +27,7 @@ void CPathStatistics::Add(const CMonitorRound& round) {
             hop.addresses.push_back(probe.address);
             hop.hostNames.push_back(probe.hostName);
         } else if (!probe.hostName.empty()) {
-            hop.hostNames[static_cast<std::size_t>(known - hop.addresses.begin())] =
-                probe.hostName;
+            hop.hostNames[static_cast<std::size_t>(known - hop.addresses.begin())] = probe.hostName;
         }
     }
 }

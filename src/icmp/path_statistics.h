@@ -19,7 +19,7 @@
 #include "icmp/round_trip_statistics.h"
 
 inline constexpr std::array<std::string_view, 11> kHopColumns = {
-    "Hop", "Address", "Host Name", "Loss %", "Sent", "Last",
+    "Hop", "Address", "Host Name", "Loss %", "Sent",  "Last",
     "Avg", "Best",    "Worst",     "StDev",  "Jitter"};
 
 struct CHopStatistics {

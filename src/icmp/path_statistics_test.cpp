@@ -24,12 +24,18 @@ CMonitorProbe Lost(int hop) {
 
 TEST(PathStatisticsTest, HopsEndAtTheTargetAndLoadBalancedHopsShowEveryAddress) {
     CPathStatistics path;
-    path.Add({1, 0, {Answer(1, "10.0.1.1", 1.04), Lost(2), Answer(3, "10.0.3.2", 3.0, true),
-                     Answer(4, "10.0.3.2", 3.1, true)}});
-    path.Add({2, 1000, {Answer(1, "10.0.1.1", 1.26), Answer(2, "10.0.2.1", 2.0),
-                        Answer(3, "10.0.3.2", 3.2, true)}});
-    path.Add({3, 2000, {Answer(1, "10.0.1.9", 1.1), Answer(2, "10.0.2.1", 2.0),
-                        Answer(3, "10.0.3.2", 3.4, true)}});
+    path.Add({1,
+              0,
+              {Answer(1, "10.0.1.1", 1.04), Lost(2), Answer(3, "10.0.3.2", 3.0, true),
+               Answer(4, "10.0.3.2", 3.1, true)}});
+    path.Add({2,
+              1000,
+              {Answer(1, "10.0.1.1", 1.26), Answer(2, "10.0.2.1", 2.0),
+               Answer(3, "10.0.3.2", 3.2, true)}});
+    path.Add({3,
+              2000,
+              {Answer(1, "10.0.1.9", 1.1), Answer(2, "10.0.2.1", 2.0),
+               Answer(3, "10.0.3.2", 3.4, true)}});
     path.SetHostName("10.0.1.9", "other.test");
     EXPECT_EQ(path.Rounds(), 3);
     EXPECT_EQ(path.TargetHop(), 3);
@@ -37,8 +43,8 @@ TEST(PathStatisticsTest, HopsEndAtTheTargetAndLoadBalancedHopsShowEveryAddress) 
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "10.0.1.1", "", "0.0", "3", "1.1", "1.1",
                                                  "1.0", "1.3", "0.1", "0.2"}));
-    EXPECT_EQ(rows[1], (std::vector<std::string>{"", "10.0.1.9", "other.test", "", "", "", "",
-                                                 "", "", "", ""}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"", "10.0.1.9", "other.test", "", "", "", "", "",
+                                                 "", "", ""}));
     EXPECT_EQ(rows[2][0], "2");
     EXPECT_EQ(rows[2][3], "33.3");
     EXPECT_EQ(rows[2][4], "3");
@@ -54,7 +60,7 @@ TEST(PathStatisticsTest, AHopThatNeverAnsweredShowsNoResponse) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "", "No response", "100.0", "1", "", "", "",
                                                  "", "", ""}));
     EXPECT_EQ(path.TableText().substr(0, 8), "Hop\tAddr");
-    EXPECT_EQ(path.TableText().find("2\t\tNo response\t100.0\t1\t\t\t\t\t\t\r\n") !=
-                  std::string::npos,
-              true);
+    EXPECT_EQ(
+        path.TableText().find("2\t\tNo response\t100.0\t1\t\t\t\t\t\t\r\n") != std::string::npos,
+        true);
 }

@@ -42,8 +42,8 @@ double CRoundTripStatistics::Jitter() const {
 double CRoundTripStatistics::Percentile(double percent) const {
     if (m_received == 0) return 0;
     const double wanted = std::ceil(static_cast<double>(m_received) * percent / 100.0);
-    const std::int64_t rank = std::clamp<std::int64_t>(static_cast<std::int64_t>(wanted), 1,
-                                                       m_received);
+    const std::int64_t rank =
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(wanted), 1, m_received);
     if (rank == m_received) return m_worst;
     std::int64_t seen = 0;
     for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {

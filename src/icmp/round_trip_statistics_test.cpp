@@ -50,8 +50,8 @@ TEST(RoundTripStatisticsTest, PercentilesWithinHalfAPercent) {
 TEST(RoundTripStatisticsTest, ExtremesGoToTheEndBuckets) {
     CRoundTripStatistics s;
     s.AddAnswer(0.0);
-    s.AddAnswer(-1.0);        // a stamp before the send (a clock step) counts as 0
-    s.AddAnswer(1e9);         // beyond the last bucket
+    s.AddAnswer(-1.0);  // a stamp before the send (a clock step) counts as 0
+    s.AddAnswer(1e9);   // beyond the last bucket
     EXPECT_DOUBLE_EQ(s.Best(), 0.0);
     EXPECT_DOUBLE_EQ(s.Percentile(100), 1e9);
     EXPECT_LE(s.Percentile(50), 0.01);

@@ -1,11 +1,11 @@
 #include "icmp/sample_store.h"
 
-#include "foundation/utc_time_text.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+
+#include "foundation/utc_time_text.h"
 
 CSampleStore::CSampleStore(std::size_t capacity) : m_capacity(std::max<std::size_t>(capacity, 1)) {}
 
@@ -15,9 +15,9 @@ void CSampleStore::Add(std::int64_t timeMs, bool lost, double roundTripMs) {
     if (m_count == m_capacity) DropOldest();
     if (m_count == 0) m_originMs = timeMs;
     if (timeMs - m_originMs > std::numeric_limits<std::int32_t>::max()) Rebase(timeMs);
-    const CPacked sample{static_cast<std::uint32_t>(timeMs - m_originMs),
-                         lost ? std::numeric_limits<float>::quiet_NaN()
-                              : static_cast<float>(roundTripMs)};
+    const CPacked sample{
+        static_cast<std::uint32_t>(timeMs - m_originMs),
+        lost ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(roundTripMs)};
     if (m_ring.size() < m_capacity) {
         // Still filling: the ring starts at 0 and grows, so head stays 0. It grows by doubling,
         // but never past the capacity.

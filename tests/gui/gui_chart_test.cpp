@@ -49,8 +49,7 @@ void Screenshot(CTestSession& s, const std::string& name) {
     QTest::qWait(300);  // the last paint reaches the server
     const char* folder = std::getenv("TARNWICK_CHART_SHOTS");
     const std::string path = std::string(folder ? folder : ".") + "/" + name;
-    const std::string command =
-        "import -window " + std::to_string(s.Window().winId()) + " " + path;
+    const std::string command = "import -window " + std::to_string(s.Window().winId()) + " " + path;
     QVERIFY2(std::system(command.c_str()) == 0, command.c_str());
     QVERIFY(std::filesystem::file_size(path) > 10000);
 }
@@ -150,17 +149,17 @@ int main(int argc, char** argv) {
     }
     CNetns h("gch"), r("gcr"), t("gct");
     platform::CTempFolder logs("tarnwick-chart-");
-    const bool ok = h.Ok() && r.Ok() && t.Ok() && h.Link("10.68.1.1/24", r, "10.68.1.2/24") &&
-                    r.Link("10.68.2.1/24", t, "10.68.2.2/24") &&
-                    h.Exec("ip route add default via 10.68.1.2") &&
-                    t.Exec("ip route add default via 10.68.2.1") &&
-                    r.Sysctl("net.ipv4.ip_forward", "1") &&
-                    r.Sysctl("net.ipv4.icmp_ratemask", "0") &&
-                    h.WriteEtcFile("hosts", "127.0.0.1 localhost\n") &&
-                    h.WriteEtcFile("nsswitch.conf", "passwd: files\ngroup: files\nhosts: files\n") &&
-                    t.Exec("nft add table ip chart && nft add chain ip chart in "
-                           "'{ type filter hook input priority 0; }' && nft add rule ip chart in "
-                           "icmp type echo-request numgen inc mod 4 == 0 drop");
+    const bool ok =
+        h.Ok() && r.Ok() && t.Ok() && h.Link("10.68.1.1/24", r, "10.68.1.2/24") &&
+        r.Link("10.68.2.1/24", t, "10.68.2.2/24") && h.Exec("ip route add default via 10.68.1.2") &&
+        t.Exec("ip route add default via 10.68.2.1") && r.Sysctl("net.ipv4.ip_forward", "1") &&
+        r.Sysctl("net.ipv4.icmp_ratemask", "0") &&
+        h.WriteEtcFile("hosts", "127.0.0.1 localhost\n") &&
+        h.WriteEtcFile("nsswitch.conf", "passwd: files\ngroup: files\nhosts: files\n") &&
+        t.Exec(
+            "nft add table ip chart && nft add chain ip chart in "
+            "'{ type filter hook input priority 0; }' && nft add rule ip chart in "
+            "icmp type echo-request numgen inc mod 4 == 0 drop");
     CDelayLine line(r, {{"10.68.2.0/24", 5}}, logs.Path());
     if (!ok || !line.Ok()) {
         std::cerr << "FAIL: the test network could not be made\n";
@@ -168,9 +167,9 @@ int main(int argc, char** argv) {
     }
     // An X server of the test's own; its number is the one it picks and prints.
     const std::string displayFile = logs.Path() + "/display";
-    CBackground xvfb({"sh", "-c", "exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>" +
-                                      displayFile},
-                     {}, logs.Path() + "/xvfb.log");
+    CBackground xvfb(
+        {"sh", "-c", "exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>" + displayFile},
+        {}, logs.Path() + "/xvfb.log");
     std::string display;
     WaitFor([&] {
         std::ifstream file(displayFile);
@@ -186,8 +185,8 @@ int main(int argc, char** argv) {
         shots ? shots : (std::filesystem::path(self).parent_path() / "screenshots").string();
     std::filesystem::create_directories(shotFolder);
     CRunOptions options = h.Options();
-    options.env = {std::string(kChildVariable) + "=1", "QT_QPA_PLATFORM=xcb",
-                   "DISPLAY=:" + display, "TARNWICK_CHART_SHOTS=" + shotFolder};
+    options.env = {std::string(kChildVariable) + "=1", "QT_QPA_PLATFORM=xcb", "DISPLAY=:" + display,
+                   "TARNWICK_CHART_SHOTS=" + shotFolder};
     options.timeout = std::chrono::minutes(2);
     std::vector<std::string> command{self};
     command.insert(command.end(), argv + 1, argv + argc);
