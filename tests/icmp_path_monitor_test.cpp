@@ -294,4 +294,65 @@ TEST_F(IcmpPathMonitorTest, KeptPingEndsWithTheStatisticsAtCtrlC) {
     }
 }
 
+// A load-balanced hop: r1 sends every other request from h to t through ra, the others
+// through rb (an nftables counter marks them, the mark picks the route), so hop 2 answers from
+// two addresses, each of which the table shows.
+//
+//   h 10.70.1.1 - 10.70.1.2 r1 10.70.2.1 - 10.70.2.2 ra 10.70.4.1 - 10.70.4.2 t
+//                           r1 10.70.3.1 - 10.70.3.2 rb 10.70.5.1 - 10.70.5.2 t
+TEST(IcmpPathMonitorBalanced, AHopOfTwoRoutersShowsBothAddresses) {
+    if (!IsRoot()) GTEST_SKIP() << "namespaces need root";
+    CNetns h("lbh"), r1("lbr1"), ra("lbra"), rb("lbrb"), t("lbt");
+    bool ok =
+        h.Ok() && r1.Ok() && ra.Ok() && rb.Ok() && t.Ok() &&
+        h.Link("10.70.1.1/24", r1, "10.70.1.2/24") && r1.Link("10.70.2.1/24", ra, "10.70.2.2/24") &&
+        r1.Link("10.70.3.1/24", rb, "10.70.3.2/24") && ra.Link("10.70.4.1/24", t, "10.70.4.2/24") &&
+        rb.Link("10.70.5.1/24", t, "10.70.5.2/24") &&
+        h.Exec("ip route add default via 10.70.1.2") &&
+        r1.Exec("ip route add 10.70.4.0/24 via 10.70.2.2") &&
+        r1.Exec("ip route add 10.70.4.0/24 via 10.70.3.2 table 101") &&
+        r1.Exec("ip rule add fwmark 1 lookup 101") &&
+        r1.Exec(
+            "nft add table ip lb && nft add chain ip lb pre '{ type filter hook "
+            "prerouting priority -150; }' && nft add rule ip lb pre ip saddr "
+            "10.70.1.0/24 meta mark set numgen inc mod 2") &&
+        ra.Exec("ip route add default via 10.70.2.1") &&
+        rb.Exec("ip route add default via 10.70.3.1") &&
+        rb.Exec("ip route add 10.70.4.2/32 via 10.70.5.2") &&
+        t.Exec("ip route add default via 10.70.4.1") &&
+        t.Sysctl("net.ipv4.conf.all.rp_filter", "0") &&
+        h.WriteEtcFile("hosts", "127.0.0.1 localhost\n") &&
+        h.WriteEtcFile("nsswitch.conf", kNsswitch);
+    for (CNetns* router : {&r1, &ra, &rb}) {
+        ok = ok && router->Sysctl("net.ipv4.ip_forward", "1") &&
+             router->Sysctl("net.ipv4.icmp_ratemask", "0") &&
+             router->Sysctl("net.ipv4.conf.all.rp_filter", "0");
+    }
+    ASSERT_TRUE(ok) << "the test network could not be made";
+    CCliFolders folders;
+    CRunOptions options = h.Options();
+    options.timeout = std::chrono::seconds(30);
+    const CRunResult run =
+        RunCli(folders,
+               {"TraceRoute://10.70.4.2?Keep Tracing?Rounds=10?Delay=100?Timeout=1?End With Hop=6"},
+               options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 6u) << run.out;
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(1\t10\.70\.1\.2\t.*\t0\.0\t10\t.*)")))
+        << lines[1];
+    // Hop 2: one router's address with the hop's figures, the other's on the row below.
+    std::smatch first, second;
+    ASSERT_TRUE(
+        std::regex_match(lines[2], first, std::regex(R"(2\t(10\.70\.[23]\.2)\t.*\t0\.0\t10\t.*)")))
+        << lines[2];
+    ASSERT_TRUE(
+        std::regex_match(lines[3], second, std::regex(R"(\t(10\.70\.[23]\.2)\t[^\t]*(\t){8})")))
+        << lines[3];
+    EXPECT_NE(first[1], second[1]);
+    EXPECT_TRUE(std::regex_match(lines[4], std::regex(R"(3\t10\.70\.4\.2\t.*\t10\t.*)")))
+        << lines[4];
+    EXPECT_EQ(lines[5], "Rounds 10, hops 3");
+}
+
 }  // namespace
