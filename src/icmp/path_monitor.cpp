@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "foundation/file_header.h"
 #include "foundation/format_text.h"
@@ -102,6 +103,7 @@ void CPathMonitor::SendRound() {
     CRound& round = m_rounds.emplace_back();
     round.number = ++m_sent;
     const std::int64_t now = RealTimeNs();
+    if (round.number == 1) m_firstRound = std::chrono::steady_clock::now();
     round.startMs = now / 1'000'000;
     round.deadlineNs = now + std::int64_t{std::clamp(m_timeout, 1, 999)} * 1'000'000'000;
     if (m_mode == kKeepTracing) {
@@ -122,7 +124,13 @@ void CPathMonitor::SendRound() {
     ArmTimeout();
     if (!IsRunning()) return;
     if (m_roundLimit == 0 || m_sent < m_roundLimit) {
-        if (!StartTimer(kRoundTimer, static_cast<UINT>(std::max(m_delay, 1)))) {
+        // Round n goes out n - 1 delays after the first (on the monotonic clock), so the rate
+        // does not drift by the time each round takes to send or its timer to fire.
+        const auto next = m_firstRound + std::chrono::milliseconds(std::int64_t{m_sent} * m_delay);
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+            next - std::chrono::steady_clock::now());
+        const std::int64_t waitMs = std::max<std::int64_t>(wait.count(), 1);
+        if (!StartTimer(kRoundTimer, static_cast<UINT>(waitMs))) {
             ReportError(6, "Cannot start a delay timer for ICMP");
             return Cancel();
         }

@@ -19,6 +19,7 @@
 // engine frame; failures have the numbers of the echo engine (icmp_socket.h).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -140,7 +141,8 @@ private:
     std::deque<CRound> m_rounds;  // sent, not finished, oldest first
     std::unordered_map<std::uint16_t, std::pair<int, std::size_t>> m_bySequence;  // round, probe
     std::uint16_t m_nextSequence = 0;
-    int m_sent = 0;      // rounds sent
+    int m_sent = 0;  // rounds sent
+    std::chrono::steady_clock::time_point m_firstRound;
     int m_finished = 0;  // rounds finished
     int m_topHop = 0;    // the last hop sent to: the target's once it answered
     std::int64_t m_answers = 0;
