@@ -246,10 +246,23 @@ TEST_F(IcmpPathMonitorTest, TextTableAndRoundLinesOverBothFamilies) {
     }
 }
 
-// Without the switch a trace is today's; a trace after a kept one shows its own columns again.
-TEST_F(IcmpPathMonitorTest, WithoutKeepTracingTheTraceIsOneRun) {
+// A kept trace's report carries its table; without the switch the next trace is the one run
+// of before, with its own columns again.
+TEST_F(IcmpPathMonitorTest, KeptTraceReportThenATraceWithoutTheSwitch) {
     CCliFolders folders;
-    ASSERT_EQ(Run(folders, {"TraceRoute://10.66.4.2?Keep Tracing?Rounds=1?Delay=100"}).status, 0);
+    const std::string report = folders.Config() + "/report.txt";
+    ASSERT_EQ(
+        Run(folders, {"--report", report, "TraceRoute://10.66.4.2?Keep Tracing?Rounds=1?Delay=100"})
+            .status,
+        0);
+    // The report of the kept trace: its parameters and the table.
+    const std::string text = ReadFile(report);
+    EXPECT_NE(text.find("Address: 10.66.4.2\r\nKeep Tracing: Yes\r\nRounds: 1\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\nHop\tAddress\tHost Name\tLoss %\tSent\tLast\tAvg\tBest\tWorst\tStDev\t"
+                        "Jitter\r\n1\t10.66.1.2\t"),
+              std::string::npos);
     const CRunResult run = Run(folders, {"TraceRoute://10.66.4.2?Timeout=2"});
     EXPECT_EQ(run.status, 0) << run.err;
     ExpectLines(run.out, {kEchoHeading, "1\t10\\.66\\.1\\.2\t.*\tTTL Exceeded\t64\t\\d+",
