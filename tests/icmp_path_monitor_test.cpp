@@ -368,4 +368,35 @@ TEST(IcmpPathMonitorBalanced, AHopOfTwoRoutersShowsBothAddresses) {
     EXPECT_EQ(lines[5], "Rounds 10, hops 3");
 }
 
+// The target's first answer comes from further than it is (its first request through is lost,
+// the next one, one hop further, answers): once it answers from its own hop the table ends there.
+//
+//   h 10.71.1.1 - 10.71.1.2 r 10.71.2.1 - 10.71.2.2 t (which drops the first request it gets)
+TEST(IcmpPathMonitorNearer, TheTableEndsAtTheTargetsOwnHop) {
+    if (!IsRoot()) GTEST_SKIP() << "namespaces need root";
+    CNetns h("nrh"), r("nrr"), t("nrt");
+    ASSERT_TRUE(h.Ok() && r.Ok() && t.Ok() && h.Link("10.71.1.1/24", r, "10.71.1.2/24") &&
+                r.Link("10.71.2.1/24", t, "10.71.2.2/24") &&
+                h.Exec("ip route add default via 10.71.1.2") &&
+                t.Exec("ip route add default via 10.71.2.1") &&
+                r.Sysctl("net.ipv4.ip_forward", "1") && r.Sysctl("net.ipv4.icmp_ratemask", "0") &&
+                t.Exec("nft add table ip first && nft add chain ip first in '{ type filter hook "
+                       "input priority 0; }' && nft add rule ip first in icmp type echo-request "
+                       "numgen inc mod 1000000 == 0 drop") &&
+                h.WriteEtcFile("hosts", "127.0.0.1 localhost\n") &&
+                h.WriteEtcFile("nsswitch.conf", kNsswitch));
+    CCliFolders folders;
+    CRunOptions options = h.Options();
+    options.timeout = std::chrono::seconds(30);
+    const CRunResult run =
+        RunCli(folders,
+               {"TraceRoute://10.71.2.2?Keep Tracing?Rounds=3?Delay=100?Timeout=1?End With Hop=4"},
+               options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    ExpectLines(run.out,
+                {"Hop\tAddress\tHost Name\tLoss %\tSent\tLast\tAvg\tBest\tWorst\tStDev\tJitter",
+                 "1\t10\\.71\\.1\\.2\t.*\t0\\.0\t3\t.*", "2\t10\\.71\\.2\\.2\t.*\t33\\.3\t3\t.*",
+                 "Rounds 3, hops 2"});
+}
+
 }  // namespace

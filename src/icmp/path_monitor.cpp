@@ -350,6 +350,11 @@ void CPathMonitor::ShowPingRow(const CRound& round) {
 void CPathMonitor::ShowTable() {
     if (!m_list) return;
     const auto rows = m_path.TableRows();
+    // Fewer rows once the target answers nearer than it first did: the table starts again.
+    if (static_cast<int>(rows.size()) < m_shownRows) {
+        m_list->DeleteAllRows();
+        m_shownRows = 0;
+    }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row = static_cast<int>(i);
         if (row >= m_shownRows) {
