@@ -170,7 +170,8 @@ void CLatencyChartView::mouseMoveEvent(QMouseEvent* event) {
     const std::int64_t at =
         m_model.From() +
         std::int64_t(double(event->position().x() - plot.left()) / plot.width() * span);
-    const auto sample = m_model.Nearest(at, std::max<std::int64_t>(span * 4 / plot.width(), 1));
+    // Within a few pixels, or a second when zoomed in further than the samples lie apart.
+    const auto sample = m_model.Nearest(at, std::max<std::int64_t>(span * 8 / plot.width(), 1000));
     if (!sample) return QToolTip::hideText();
     const QString value =
         sample->lost ? "lost" : QString("%1 ms").arg(sample->roundTripMs, 0, 'f', 1);

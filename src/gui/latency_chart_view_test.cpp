@@ -1,6 +1,6 @@
 // The chart of a kept run as a user works it, offscreen: fed a model's rounds, it says what it
-// draws, the wheel zooms and scrolls the model's window, and the right-button menu saves PNG,
-// SVG and CSV through the file seam and copies the samples.
+// draws, the wheel zooms and scrolls the model's window, hovering names a sample, and the
+// right-button menu saves PNG, SVG and CSV through the file seam and copies the samples.
 #include "gui/latency_chart_view.h"
 
 #include <QApplication>
@@ -8,10 +8,12 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "gui/file_chooser.h"
@@ -75,6 +77,14 @@ private slots:
         QVERIFY(!model.Following());
         Wheel(view, {200, 100}, -120 * 40, Qt::ShiftModifier);  // forward past the newest
         QVERIFY(model.Following());
+        // Hovering near the newest sample tells its time and round trip.
+        Wheel(view, {200, 100}, 120 * 20);  // in as far as it goes: a few samples wide
+        QTest::mouseMove(&view, QPoint(view.width() - 10, 100));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QRegularExpression(R"(^\d\d:\d\d:\d\d\.\d{3}  (\d+\.\d ms|lost)$)")
+                     .match(QToolTip::text())
+                     .hasMatch(),
+                 qPrintable(QToolTip::text()));
         QImage picture(view.size(), QImage::Format_ARGB32);
         view.render(&picture);
         QVERIFY(!picture.isNull());
