@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pings a host in a namespace of its own COUNT times (1000) with no pause
 # between requests, first with Tarnwick's ICMP echo engine, then with iputils
-# ping (-i 0), and prints the time per request of each and their ratio.
+# ping (-i 0), and prints the time per request of each, their ratio and (with strace) the
+# system calls a request of each.
 # Needs root (namespaces) and a build: BUILD=folder (default build/).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,3 +43,16 @@ awk -v t="$tarnwick" -v p="$iputils" -v n="$count" 'BEGIN {
     printf "wall time per request: tarnwick %.1f us, iputils ping %.1f us\n", t / n / 1000, p / n / 1000
     printf "ratio tarnwick / iputils: %.2f\n", t / p
 }'
+
+# System calls a request of each side (strace -c, the program's start and end included).
+calls() {
+    local out
+    out=$(mktemp)
+    ip netns exec "$host" strace -f -c -o "$out" "$@" >/dev/null
+    awk -v n="$count" '$NF == "total" { printf "%.1f", $4 / n }' "$out"
+    rm -f "$out"
+}
+if command -v strace >/dev/null; then
+    printf 'system calls per request: tarnwick %s, iputils ping %s\n' \
+        "$(calls "$bench" 10.61.30.2 "$count")" "$(calls ping -c "$count" -i 0 -q 10.61.30.2)"
+fi

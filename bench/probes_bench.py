@@ -24,14 +24,14 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
+
+from netns_chain import Network
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CLI = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build", "tarnwick-cli")
 ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 3
 AT_ONCE = sys.argv[3] if len(sys.argv) > 3 else ""
-TAG = "twpb%d" % os.getpid()
-NAMES = ["s", "r1", "r2", "r3", "t"]
+NET = Network("twpb%d" % os.getpid(), ["s", "r1", "r2", "r3", "t"])
 LINKS = [("s", "10.65.1.1/24", "r1", "10.65.1.2/24"), ("r1", "10.65.2.1/24", "r2", "10.65.2.2/24"),
          ("r2", "10.65.3.1/24", "r3", "10.65.3.2/24"), ("r3", "10.65.4.1/24", "t", "10.65.4.2/24")]
 ROUTES = {"s": ["default via 10.65.1.2"],
@@ -64,53 +64,21 @@ time.sleep(36000)
 """
 
 
-def ns(name):
-    return TAG + name
-
-
-def run_in(name, *argv, check=True):
-    return subprocess.run(["ip", "netns", "exec", ns(name)] + list(argv), check=check,
-                          capture_output=True, text=True)
-
-
 def build_network():
-    for name in NAMES:
-        subprocess.run(["ip", "netns", "add", ns(name)], check=True)
-        run_in(name, "ip", "link", "set", "lo", "up")
-    for i, (a, a_cidr, b, b_cidr) in enumerate(LINKS):
-        left, right = "%s%da" % (TAG, i), "%s%db" % (TAG, i)
-        subprocess.run(["ip", "link", "add", left, "netns", ns(a), "type", "veth", "peer", "name",
-                        right, "netns", ns(b)], check=True)
-        run_in(a, "ip", "addr", "add", a_cidr, "dev", left)
-        run_in(b, "ip", "addr", "add", b_cidr, "dev", right)
-        run_in(a, "ip", "link", "set", left, "up")
-        run_in(b, "ip", "link", "set", right, "up")
-    for name, routes in ROUTES.items():
-        for route in routes:
-            run_in(name, "ip", "route", "add", *route.split())
-    for router in ("r1", "r2", "r3"):
-        run_in(router, "sysctl", "-qw", "net.ipv4.ip_forward=1")
-        run_in(router, "sysctl", "-qw", "net.ipv4.icmp_ratemask=0")
-    run_in("r2", "sh", "-c", "nft add table ip b && nft add chain ip b out "
-           "'{ type filter hook output priority 0; }' && "
-           "nft add rule ip b out icmp type time-exceeded drop")
-    run_in("t", "sh", "-c", "nft add table ip b && nft add chain ip b in "
-           "'{ type filter hook input priority 0; }' && "
-           "nft add rule ip b in tcp dport 1-5000 drop")
+    NET.build(LINKS, ROUTES, ("r1", "r2", "r3"))
+    NET.run_in("r2", "sh", "-c", "nft add table ip b && nft add chain ip b out "
+               "'{ type filter hook output priority 0; }' && "
+               "nft add rule ip b out icmp type time-exceeded drop")
+    NET.run_in("t", "sh", "-c", "nft add table ip b && nft add chain ip b in "
+               "'{ type filter hook input priority 0; }' && "
+               "nft add rule ip b in tcp dport 1-5000 drop")
     for host in range(1, 51):
-        run_in("t", "ip", "addr", "add", "10.65.10.%d/32" % host, "dev", "lo")
-    etc = "/etc/netns/" + ns("s")
-    os.makedirs(etc, exist_ok=True)
-    with open(etc + "/hosts", "w") as hosts:
-        hosts.write("127.0.0.1 localhost\n")
-    with open(etc + "/nsswitch.conf", "w") as nsswitch:
-        nsswitch.write("passwd: files\ngroup: files\nhosts: files\n")
+        NET.run_in("t", "ip", "addr", "add", "10.65.10.%d/32" % host, "dev", "lo")
+    NET.only_files_for_names("s")
 
 
 def timed(argv, ok):
-    start = time.monotonic()
-    result = subprocess.run(["ip", "netns", "exec", ns("s")] + argv, capture_output=True, text=True)
-    elapsed = time.monotonic() - start
+    elapsed, result = NET.timed("s", argv)
     if not ok(result):
         sys.exit("%s failed (%d):\n%s%s" % (argv[0], result.returncode, result.stdout,
                                             result.stderr))
@@ -171,7 +139,7 @@ def main():
     listener = None
     try:
         build_network()
-        listener = subprocess.Popen(["ip", "netns", "exec", ns("t"), "python3", "-c", SILENT],
+        listener = subprocess.Popen(["ip", "netns", "exec", NET.ns("t"), "python3", "-c", SILENT],
                                     stdout=subprocess.PIPE)
         listener.stdout.readline()
         timed(["ping", "-c", "1", "-W", "2", "10.65.4.2"], lambda r: r.returncode == 0)
@@ -188,9 +156,7 @@ def main():
         if listener:
             listener.kill()
             listener.wait()
-        for name in NAMES:
-            subprocess.run(["ip", "netns", "del", ns(name)], capture_output=True)
-        shutil.rmtree("/etc/netns/" + ns("s"), ignore_errors=True)
+        NET.remove()
         shutil.rmtree(folder, ignore_errors=True)
 
 

@@ -1,5 +1,6 @@
 // The delay line of the test support gives the delay, jitter and loss it is asked for:
-// measured with iputils ping from h across r to addresses of t, each behind a link of its own.
+// measured with iputils ping from h across r to addresses of t, each behind a link of its own,
+// and along a chain whose routers each have a line.
 //
 //   h 10.64.1.1 - 10.64.1.2 r 10.64.2.1 - 10.64.2.2 t (and 10.64.9.1-.5 on t's loopback)
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "platform/test_support.h"
 #include "support/delay_line.h"
 #include "support/netns.h"
+#include "support/text_files.h"
 
 using namespace testsupport;
 
@@ -99,6 +101,43 @@ TEST_F(DelayLine, CountsTheRouterOnceInTheTtl) {
     // h to t is two hops: a TTL of 2 reaches t, a TTL of 1 ends at r.
     EXPECT_EQ(Ping(h, "10.64.9.1", 3, 2).lossPercent, 0);
     EXPECT_EQ(Ping(h, "10.64.9.1", 3, 1).lossPercent, 100);
+}
+
+TEST(DelayLineChain, EachRouterAddsItsLinkAndATraceCountsEveryHopOnce) {
+    if (!IsRoot()) GTEST_SKIP() << "needs root for network namespaces";
+    //   h 10.64.11.1 - r1 - 10.64.12.0/24 - r2 - 10.64.13.2 t: 10 ms a hop, 5% lost at r2
+    CNetns h("dch"), r1("dcr1"), r2("dcr2"), t("dct");
+    platform::CTempFolder folder("tarnwick-delay-chain-");
+    ASSERT_TRUE(h.Link("10.64.11.1/24", r1, "10.64.11.2/24") &&
+                r1.Link("10.64.12.1/24", r2, "10.64.12.2/24") &&
+                r2.Link("10.64.13.1/24", t, "10.64.13.2/24") &&
+                h.Exec("ip route add default via 10.64.11.2") &&
+                r1.Exec("ip route add default via 10.64.12.2") &&
+                r2.Exec("ip route add 10.64.11.0/24 via 10.64.12.1") &&
+                t.Exec("ip route add default via 10.64.13.1") &&
+                r1.Sysctl("net.ipv4.ip_forward", "1") && r2.Sysctl("net.ipv4.ip_forward", "1") &&
+                r1.Sysctl("net.ipv4.icmp_ratemask", "0") &&
+                r2.Sysctl("net.ipv4.icmp_ratemask", "0"));
+    CDelayLine first(r1, {{"10.64.12.0/23", 10}}, folder.Path());
+    CDelayLine second(r2, {{"10.64.13.0/24", 10, 0, 5}}, folder.Path());
+    ASSERT_TRUE(first.Ok() && second.Ok());
+    const CPingFigures across = Ping(h, "10.64.13.2", 400);
+    EXPECT_GE(across.minMs, 20.0);
+    EXPECT_LE(across.maxMs, 30.0);
+    EXPECT_GE(across.lossPercent, 1.0);
+    EXPECT_LE(across.lossPercent, 11.0);
+    const CPingFigures firstHop = Ping(h, "10.64.12.2", 20);
+    EXPECT_GE(firstHop.minMs, 10.0);
+    EXPECT_EQ(firstHop.lossPercent, 0);
+    // traceroute sees r1, r2 and t, each once (three probes a hop: 5% of them are lost).
+    const CRunResult trace = RunCommand({"traceroute", "-I", "-n", "10.64.13.2"},
+                                        h.Options());
+    ASSERT_EQ(trace.status, 0) << trace.err;
+    const std::vector<std::string> lines = Lines(trace.out);
+    ASSERT_GE(lines.size(), 4u) << trace.out;
+    EXPECT_NE(lines[1].find("10.64.11.2"), std::string::npos) << trace.out;
+    EXPECT_NE(lines[2].find("10.64.12.2"), std::string::npos) << trace.out;
+    EXPECT_NE(lines[3].find("10.64.13.2"), std::string::npos) << trace.out;
 }
 
 }  // namespace

@@ -124,6 +124,23 @@ TEST_F(IcmpPingTest, PingOfMeAnswersFromLoopbackAndLogsTheRun) {
     }
 }
 
+// What a ping costs besides its requests: the answers' address is looked up once a run (the
+// hosts file read once for three answers), and a run on the defaults asks the system about
+// no file of settings at its end.
+TEST_F(IcmpPingTest, APingLooksUpItsAnswersAddressOnceAndStatsNoEmptyPath) {
+    std::filesystem::create_directories(folders.Data());
+    const std::string trace = folders.Data() + "/ping.strace";
+    const CRunResult run = RunCommand(
+        {"strace", "-f", "-qq", "-e", "trace=openat,newfstatat,stat", "-o", trace, TARNWICK_CLI,
+         "--defaults", "Ping://me?Packets=3?Delay=100?Timeout=1"},
+        s_chain->h0.Options());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(CountOf(run.out, "\tlocalhost\tEcho Reply\t"), 3) << run.out;
+    const std::string calls = ReadFile(trace);
+    EXPECT_EQ(CountOf(calls, "\"/etc/hosts\""), 1) << calls;
+    EXPECT_EQ(CountOf(calls, "(AT_FDCWD, \"\","), 0) << calls;
+}
+
 TEST_F(IcmpPingTest, NamesOfThisHostInAnyLetterCase) {
     for (const char* name : {"MySelf", "ME", "myself"}) {
         CRunResult run = Run({std::string("Ping://") + name + "?Packets=1?Timeout=1"});

@@ -9,6 +9,10 @@
 // and turns the rest of 10.62.9.0/24 away with "Host Unreachable". On 10.62.3.2, t has a port
 // with a banner (25), two that accept and say nothing (4000, 4003), one that closes at once
 // (4001), two whose connects it drops (4100, 4101); every other port is closed.
+//
+// The links are slow as real ones (delay lines, support/delay_line.h): r1 holds what goes to
+// 10.62.9.0/24 for 30 ms ±50%; r2 holds 10.62.9.6 another 300 ms, 10.62.9.12 another
+// 1.5 s ±50% and t 2 ms ±50%.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -20,6 +24,7 @@
 
 #include "platform/test_support.h"
 #include "support/cli.h"
+#include "support/delay_line.h"
 #include "support/netns.h"
 #include "support/text_files.h"
 
@@ -53,6 +58,7 @@ struct CNetwork {
     CNetns h0{"ph0"}, r1{"pr1"}, r2{"pr2"}, t{"pt"};
     platform::CTempFolder folder{"tarnwick-probes-"};
     std::unique_ptr<CBackground> listeners;
+    std::unique_ptr<CDelayLine> near, far;
     bool ok = false;
 
     CNetwork() {
@@ -94,6 +100,15 @@ struct CNetwork {
         }
         const std::string dir = folder.Path();
         WriteFile(dir + "/listeners.py", kListeners);
+        if (!ok) return;
+        near = std::make_unique<CDelayLine>(
+            r1, std::vector<CLinkShape>{{"10.62.9.0/24", 30, 50}}, dir);
+        far = std::make_unique<CDelayLine>(
+            r2,
+            std::vector<CLinkShape>{
+                {"10.62.9.6/32", 300}, {"10.62.9.12/32", 1500, 50}, {"10.62.3.2/32", 2, 50}},
+            dir);
+        ok = near->Ok() && far->Ok();
         if (!ok) return;
         listeners = std::make_unique<CBackground>(
             std::vector<std::string>{"/usr/bin/python3", dir + "/listeners.py", "banner:25",

@@ -26,11 +26,11 @@ std::uint32_t CRoundTripEstimate::TimeoutMs(std::uint32_t floorMs, std::uint32_t
 
 CProbeWaitPlan::CProbeWaitPlan(const CRoundTripEstimate* learned, std::uint32_t promiseMs,
                                int unlearnedTries) {
-    const std::uint64_t promiseUs = std::uint64_t{std::max<std::uint32_t>(promiseMs, 1)} * 1000;
+    promiseMs = std::max<std::uint32_t>(promiseMs, 1);
+    const std::uint64_t promiseUs = std::uint64_t{promiseMs} * 1000;
     if (learned != nullptr && learned->HasSamples()) {
         const std::uint64_t waitUs =
-            std::uint64_t{learned->TimeoutMs(kLearnedFloorMs, std::max<std::uint32_t>(promiseMs, 1))} *
-            1000;
+            std::uint64_t{learned->TimeoutMs(kLearnedFloorMs, promiseMs)} * 1000;
         if (3 * waitUs < promiseUs) {
             m_learned = true;
             m_tries = 2;

@@ -11,7 +11,8 @@
 // probe_timing.h (a router's ICMP rate limit drops single answers), and an answer to any of
 // them counts until the time-out is over. The ping range learns each address's round trip
 // from its own answers only; a hop of a trace learns nothing (its router is known only once
-// it has answered, and then its probe is done). Stop ends every request at once (the sockets stay the engine's).
+// it has answered, and then its probe is done). Stop ends every request at once (the sockets
+// stay the engine's).
 // A family's socket that cannot be opened fails its target, as a failed send does (failure
 // 10 for the socket call, 8 for its notifications).
 #pragma once

@@ -75,6 +75,8 @@ void CICMPSocket::OpenLogFile(bool enabled, std::string_view title, std::string_
 
 void CICMPSocket::Reset() {
     m_sequence = -1;
+    m_namedAddress.clear();
+    m_namedText.clear();
     m_figures = {};
     if (m_statistics) m_statistics->SetText("");
     if (m_list) m_list->DeleteAllRows();
@@ -261,7 +263,10 @@ void CICMPSocket::ShowAnswer(const CEchoAnswer& answer, std::uint32_t roundTripM
     m_figures.Add(m_lastTime);
     ShowStatistics();
     if (m_mode == kTraceRouteMode && answer.echoReply) m_currentTtl = m_lastHop;
-    if (m_resolveAddresses) {
+    if (m_resolveAddresses && m_mode == kPingMode && m_addressText == m_namedAddress) {
+        m_hostNameText = m_namedText;
+        SetCell(row, "Host Name", m_hostNameText);
+    } else if (m_resolveAddresses) {
         ShowStatus("Resolving " + m_addressText);
         if (StartGetHostByAddr(answer.source)) return;
         m_hostNameText = "Unavailable";
@@ -279,6 +284,8 @@ void CICMPSocket::OnGetHostByAddr(int error) {
         return;
     }
     m_hostNameText = name;
+    m_namedAddress = m_addressText;
+    m_namedText = name;
     SetCell(m_currentRow, "Host Name", m_hostNameText);
     if (error == 0 && m_hostsFile.IsOpen()) m_hostsFile.AddHost(m_addressText, m_hostNameText);
     FinishRow();

@@ -175,6 +175,8 @@ private:
     std::string m_addressText;
     std::string m_hostNameText;
     std::string m_messageText;
+    // A ping's answers come from one address: it is looked up once a run, and its name kept.
+    std::string m_namedAddress, m_namedText;
     const CEchoFamily* m_family = &kEchoIPv4;  // of the current target
     CEchoSockets m_sockets;
     platform::CSocketAddress m_current;  // the ping range's address

@@ -284,10 +284,11 @@ ERead ReadFile(const std::string& path, std::string& text, std::string& identity
     return result;
 }
 
-// What tells one state of the file on disk from another: "" when it is missing.
+// What tells one state of the file on disk from another: "" when it is missing, and for the
+// store of no file (the defaults) without asking the system.
 std::string FileIdentity(const std::string& path) {
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return {};
+    if (path.empty() || stat(path.c_str(), &info) != 0) return {};
     return FormatIdentity(info);
 }
 

@@ -236,6 +236,13 @@ bool CSocketLayer::Notify(SOCKET socket, const Entry& entry, long event, int err
     return after && after->generation == generation;
 }
 
+// The interest is brought up to date after the handler has run: a handler that receives at
+// once (as nearly all do) arms the next FD_READ again, and the interest then stays as it was,
+// without a system call either way.
+void CSocketLayer::NotifyThenUpdate(SOCKET socket, const Entry& entry, long event) {
+    if (Notify(socket, entry, event, 0)) Update(socket);
+}
+
 void CSocketLayer::OnFdReady(int fd, std::uint32_t events) {
     Entry* entry = Find(fd);
     if (!entry || entry->window == 0) return;
@@ -247,15 +254,15 @@ void CSocketLayer::OnFdReady(int fd, std::uint32_t events) {
     } else if ((events & (EPOLLIN | EPOLLERR)) && entry->readArmed && (entry->events & FD_READ)) {
         // A datagram, or an error waiting to be received (a port unreachable).
         entry->readArmed = false;
-        Update(fd);
-        if (!Notify(fd, *entry, FD_READ, 0)) return;
+        NotifyThenUpdate(fd, *entry, FD_READ);
     } else if ((events & EPOLLOUT) && entry->writeArmed) {
         entry->writeArmed = false;
-        Update(fd);
-        if (!Notify(fd, *entry, FD_WRITE, 0)) return;
+        NotifyThenUpdate(fd, *entry, FD_WRITE);
     } else if (events & (EPOLLERR | EPOLLHUP)) {
         entry->suspended = true;  // told by the next receive
         Update(fd);
+    } else {
+        Update(fd);  // nothing owed (a handler still runs, in a nested loop): stop hearing it
     }
 }
 
@@ -275,8 +282,7 @@ void CSocketLayer::OnStreamInput(SOCKET socket, Entry& entry, std::uint32_t even
     const bool wantRead = entry.events & FD_READ;
     if (peeked > 0 && wantRead && entry.readArmed) {
         entry.readArmed = false;
-        Update(socket);
-        Notify(socket, entry, FD_READ, 0);
+        NotifyThenUpdate(socket, entry, FD_READ);
         return;
     }
     const bool closed = peeked == 0 || (peeked < 0 && errno != EAGAIN) ||
@@ -288,10 +294,8 @@ void CSocketLayer::OnStreamInput(SOCKET socket, Entry& entry, std::uint32_t even
         if (entry.events & FD_CLOSE) Notify(socket, entry, FD_CLOSE, error);
         return;
     }
-    if (events & (EPOLLERR | EPOLLHUP)) {
-        entry.suspended = true;
-        Update(socket);
-    }
+    if (events & (EPOLLERR | EPOLLHUP)) entry.suspended = true;
+    Update(socket);  // nothing owed (a handler still runs, in a nested loop): stop hearing it
 }
 
 }  // namespace platform

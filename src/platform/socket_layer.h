@@ -84,6 +84,7 @@ private:
     Entry* Find(SOCKET socket);
     // Sends one notification; false when the handler closed the socket.
     bool Notify(SOCKET socket, const Entry& entry, long event, int error);
+    void NotifyThenUpdate(SOCKET socket, const Entry& entry, long event);
     int Fail(int error);
 
     CEventLoop& m_loop;

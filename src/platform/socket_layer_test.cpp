@@ -223,6 +223,36 @@ TEST_F(SocketLayerTest, DatagramSocketIsWritableAtOnceAndReadsEachDatagram) {
     sockets.CloseSocket(s);
 }
 
+// A handler that does not receive at once but runs the loop itself (a message box does): its
+// datagram is not told again meanwhile, and the loop waits instead of waking for it over and
+// over; the receive after it brings the next FD_READ.
+TEST_F(SocketLayerTest, AHandlerThatRunsTheLoopBeforeItReceivesIsNotToldAgain) {
+    SOCKET s = sockets.Socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in self = Loopback(0);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&self), sizeof self), 0);
+    socklen_t length = sizeof self;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&self), &length);
+    ASSERT_EQ(sockets.AsyncSelect(s, window.Handle(), kSelect, FD_READ), 0);
+    int reads = 0, nestedTurns = 0;
+    window.onMessage = [&](UINT, WPARAM, LPARAM lParam) {
+        if (SelectEvent(lParam) != FD_READ || ++reads > 1) return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        while (std::chrono::steady_clock::now() < end) {
+            loop.RunOnce(5);
+            ++nestedTurns;
+        }
+        char buffer[16];
+        EXPECT_EQ(sockets.RecvFrom(s, buffer, sizeof buffer, 0, nullptr, nullptr), 3);
+    };
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(sockets.SendTo(s, "one", 3, 0, reinterpret_cast<sockaddr*>(&self), sizeof self),
+                  3);
+    }
+    ASSERT_TRUE(RunUntil(loop, [&] { return reads == 2; }));
+    EXPECT_LT(nestedTurns, 40);  // about ten turns of 5 ms; a loop woken for nothing makes thousands
+    sockets.CloseSocket(s);
+}
+
 // A port where nothing listens answers a datagram with a port unreachable: the next receive
 // fails with the connection reset, once, and nothing more is told until a datagram comes.
 TEST_F(SocketLayerTest, PortUnreachableIsTheNextReceiveFailingWith10054) {

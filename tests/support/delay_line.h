@@ -17,7 +17,8 @@
 //   CDelayLine hosts(r2, {{"10.62.9.10/32", 1}, {"10.62.9.20/32", 300, 50}}, folder.Path());
 //
 // The router needs net.ipv4.ip_forward=1. One line per router namespace; a longer prefix wins.
-// From a script: ip netns exec R tarnwick-delay-line [--seed N] DEVICE PREFIX:MS[:JITTER%[:LOSS%]]...
+// From a script:
+//   ip netns exec R build/tests/tarnwick-delay-line [--seed N] DEVICE PREFIX:MS[:JITTER%[:LOSS%]]...
 #pragma once
 
 #include <memory>
