@@ -21,7 +21,8 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
+
+from netns_chain import Network
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build")
@@ -29,8 +30,7 @@ ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
 DELAY_MS = int(sys.argv[3]) if len(sys.argv) > 3 else 100
 CLI = os.path.join(BUILD, "tarnwick-cli")
 DELAY_LINE = os.path.join(BUILD, "tests", "tarnwick-delay-line")
-TAG = "twpm%d" % os.getpid()
-NAMES = ["h", "r1", "r2", "r3", "t"]
+NET = Network("twpm%d" % os.getpid(), ["h", "r1", "r2", "r3", "t"])
 LINKS = [("h", "10.67.1.1/24", "r1", "10.67.1.2/24"), ("r1", "10.67.2.1/24", "r2", "10.67.2.2/24"),
          ("r2", "10.67.3.1/24", "r3", "10.67.3.2/24"), ("r3", "10.67.4.1/24", "t", "10.67.4.2/24")]
 ROUTES = {"h": ["default via 10.67.1.2"],
@@ -41,65 +41,26 @@ ROUTES = {"h": ["default via 10.67.1.2"],
 LINES = {"r1": "10.67.4.0/24:10:0:0", "r2": "10.67.4.0/24:10:0:5", "r3": "10.67.4.0/24:10:0:0"}
 
 
-def ns(name):
-    return TAG + name
-
-
-def run_in(name, *argv):
-    return subprocess.run(["ip", "netns", "exec", ns(name)] + list(argv), check=True,
-                          capture_output=True, text=True)
-
-
-def build_network(folder):
-    for name in NAMES:
-        subprocess.run(["ip", "netns", "add", ns(name)], check=True)
-        run_in(name, "ip", "link", "set", "lo", "up")
-    for i, (a, a_cidr, b, b_cidr) in enumerate(LINKS):
-        left, right = "%s%da" % (TAG, i), "%s%db" % (TAG, i)
-        subprocess.run(["ip", "link", "add", left, "netns", ns(a), "type", "veth", "peer", "name",
-                        right, "netns", ns(b)], check=True)
-        run_in(a, "ip", "addr", "add", a_cidr, "dev", left)
-        run_in(b, "ip", "addr", "add", b_cidr, "dev", right)
-        run_in(a, "ip", "link", "set", left, "up")
-        run_in(b, "ip", "link", "set", right, "up")
-    for name, routes in ROUTES.items():
-        for route in routes:
-            run_in(name, "ip", "route", "add", *route.split())
-    lines = []
+def build_network(background):
+    NET.build(LINKS, ROUTES, ("r1", "r2", "r3"))
+    NET.only_files_for_names("h")
     for router, link in LINES.items():
-        run_in(router, "sysctl", "-qw", "net.ipv4.ip_forward=1")
-        run_in(router, "sysctl", "-qw", "net.ipv4.icmp_ratemask=0")
-        log = open(os.path.join(folder, router + ".log"), "w+")
-        lines.append((subprocess.Popen(["ip", "netns", "exec", ns(router), DELAY_LINE, "--seed",
-                                        "3", "tdline", link], stdout=log, stderr=log), log))
-    for process, log in lines:
-        for _ in range(250):
-            log.seek(0)
-            if log.read().startswith("ready"):
-                break
-            time.sleep(0.02)
-        else:
-            sys.exit("the delay line did not start")
-    etc = "/etc/netns/" + ns("h")
-    os.makedirs(etc, exist_ok=True)
-    with open(etc + "/hosts", "w") as hosts:
-        hosts.write("127.0.0.1 localhost\n")
-    with open(etc + "/nsswitch.conf", "w") as nsswitch:
-        nsswitch.write("passwd: files\ngroup: files\nhosts: files\n")
-    return [process for process, _ in lines]
+        line = subprocess.Popen(["ip", "netns", "exec", NET.ns(router), DELAY_LINE, "--seed", "3",
+                                 "tdline", link], stdout=subprocess.PIPE)
+        background.append(line)
+        if line.stdout.readline().strip() != b"ready":
+            sys.exit("the delay line of %s did not start" % router)
 
 
 def timed(argv, results, key):
-    start = time.monotonic()
-    run = subprocess.run(["ip", "netns", "exec", ns("h")] + argv, capture_output=True, text=True)
-    results[key] = (time.monotonic() - start, run)
+    results[key] = NET.timed("h", argv)
 
 
 def main():
     folder = tempfile.mkdtemp(prefix="tarnwick-path-bench-")
     lines = []
     try:
-        lines = build_network(folder)
+        build_network(lines)
         results = {}
         ours = [CLI, "--config-dir", folder + "/c", "--data-dir", folder + "/d", "--format", "json",
                 "TraceRoute://10.67.4.2?Keep Tracing?Rounds=%d?Delay=%d?Timeout=2?End With Hop=10"
@@ -134,9 +95,8 @@ def main():
         for process in lines:
             process.terminate()
             process.wait()
-        for name in NAMES:
-            subprocess.run(["ip", "netns", "del", ns(name)], capture_output=True)
-        subprocess.run(["rm", "-rf", folder, "/etc/netns/" + ns("h")])
+        NET.remove()
+        subprocess.run(["rm", "-rf", folder])
 
 
 if __name__ == "__main__":
