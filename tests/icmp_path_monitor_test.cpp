@@ -307,6 +307,14 @@ TEST_F(IcmpPathMonitorTest, KeptPingEndsWithTheStatisticsAtCtrlC) {
     }
 }
 
+// A kept trace from tarnwick-cli in the namespace, with folders of its own.
+CRunResult KeptTraceIn(const CNetns& h, const std::string& parameters) {
+    CCliFolders folders;
+    CRunOptions options = h.Options();
+    options.timeout = std::chrono::seconds(30);
+    return RunCli(folders, {parameters}, options);
+}
+
 // A load-balanced hop: r1 sends every other request from h to t through ra, the others
 // through rb (an nftables counter marks them, the mark picks the route), so hop 2 answers from
 // two addresses, each of which the table shows.
@@ -342,13 +350,8 @@ TEST(IcmpPathMonitorBalanced, AHopOfTwoRoutersShowsBothAddresses) {
              router->Sysctl("net.ipv4.conf.all.rp_filter", "0");
     }
     ASSERT_TRUE(ok) << "the test network could not be made";
-    CCliFolders folders;
-    CRunOptions options = h.Options();
-    options.timeout = std::chrono::seconds(30);
-    const CRunResult run =
-        RunCli(folders,
-               {"TraceRoute://10.70.4.2?Keep Tracing?Rounds=10?Delay=100?Timeout=1?End With Hop=6"},
-               options);
+    const CRunResult run = KeptTraceIn(
+        h, "TraceRoute://10.70.4.2?Keep Tracing?Rounds=10?Delay=100?Timeout=1?End With Hop=6");
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 6u) << run.out;
@@ -385,13 +388,8 @@ TEST(IcmpPathMonitorNearer, TheTableEndsAtTheTargetsOwnHop) {
                        "numgen inc mod 1000000 == 0 drop") &&
                 h.WriteEtcFile("hosts", "127.0.0.1 localhost\n") &&
                 h.WriteEtcFile("nsswitch.conf", kNsswitch));
-    CCliFolders folders;
-    CRunOptions options = h.Options();
-    options.timeout = std::chrono::seconds(30);
-    const CRunResult run =
-        RunCli(folders,
-               {"TraceRoute://10.71.2.2?Keep Tracing?Rounds=3?Delay=100?Timeout=1?End With Hop=4"},
-               options);
+    const CRunResult run = KeptTraceIn(
+        h, "TraceRoute://10.71.2.2?Keep Tracing?Rounds=3?Delay=100?Timeout=1?End With Hop=4");
     EXPECT_EQ(run.status, 0) << run.err;
     ExpectLines(run.out,
                 {"Hop\tAddress\tHost Name\tLoss %\tSent\tLast\tAvg\tBest\tWorst\tStDev\tJitter",
