@@ -37,6 +37,7 @@ struct CPingParameters {
     std::int32_t delay = 0;
     std::int32_t packets = 0;
     std::int32_t packetSize = 0;
+    std::int32_t keepPinging = 0;  // the switch "Keep Pinging": requests until Stop
     bool operator==(const CPingParameters&) const = default;
 };
 
@@ -47,6 +48,11 @@ struct CTraceRouteParameters {
     std::int32_t endHop = 0;
     std::int32_t packetSize = 0;
     std::int32_t probesAtOnce = 0;  // 0: not given
+    // The switch "Keep Tracing" (rounds every "Delay" ms until Stop, or "Rounds" of them); the
+    // two numbers go with it only.
+    std::int32_t keepTracing = 0;
+    std::int32_t delay = 0;
+    std::int32_t rounds = 0;
     bool operator==(const CTraceRouteParameters&) const = default;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "bookmarks/bookmark_pane.h"
 #include "bookmarks/parameter_string.h"
@@ -19,10 +20,21 @@ void Check(bool holds, const char* what) {
     std::abort();
 }
 
+// What a built string carries of the fields: a trace's delay and rounds go with "Keep Tracing"
+// only.
+template <typename Fields>
+Fields Carried(Fields fields) {
+    if constexpr (std::is_same_v<Fields, CTraceRouteParameters>) {
+        if (fields.keepTracing == 0) fields.delay = fields.rounds = 0;
+    }
+    return fields;
+}
+
 template <typename Fields, typename Read, typename Build>
 void RoundTrip(const std::string& text, Read read, Build build, const char* what) {
-    Fields first;
-    read(text, first);
+    Fields read0;
+    read(text, read0);
+    const Fields first = Carried(read0);
     const std::string built = build(first);
     Fields second;
     read(built, second);

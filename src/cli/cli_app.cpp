@@ -16,6 +16,7 @@
 #include "cli/command_document.h"
 #include "cli/console_outputs.h"
 #include "cli/console_view.h"
+#include "cli/monitor_console.h"
 #include "cli/run_document.h"
 #include "cli/stop_on_interrupt.h"
 #include "dns/search_types.h"
@@ -199,12 +200,15 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CConsoleView view(loop, options->verbose ? &m_err : nullptr);
     CConsoleTextLine status(m_err, options->verbose, errTerminal);
     CConsoleOutputs outputs(m_out, format, outTerminal);
+    CMonitorConsole monitor(m_out, format);
+    CConsoleOutputs::Outputs all = outputs.All();
+    all[CTarnwickDlg::kPing].monitor = all[CTarnwickDlg::kTraceRoute].monitor = &monitor;
     // The main window goes before the console it writes to.
     struct CMainWindowScope {
         CTarnwickApp& app;
         ~CMainWindowScope() { app.DestroyMainWindow(); }
     } mainWindowScope{app};
-    CTarnwickApp::CFrontEnd frontEnd{view, &status, outputs.All()};
+    CTarnwickApp::CFrontEnd frontEnd{view, &status, all};
     // A function's run has no use for the dial-up service; what tests connections has.
     const std::string dial = ReadStartupKeys(parameters).dial;
     frontEnd.dialUp = IsDialCommand(*options) || IsMailCommand(*options) || !dial.empty();
@@ -288,12 +292,16 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     const bool reportFailed =
         !options->reportFile.empty() && !WriteReport(dlg, index, options->reportFile);
     record.failed = !started || messageBox.Count() != 0 || record.errorCode != 0 || reportFailed;
-    record.status = record.stopped || record.failed ? 1 : 0;
+    // Ctrl+C is how a kept run ends: it ends well when it had answers.
+    const bool keptWell = stopped && monitor.Started() && monitor.Answers() > 0;
+    record.status = (record.stopped && !keptWell) || record.failed ? 1 : 0;
     if (format == ECliFormat::kJson || format == ECliFormat::kJsonLines) {
         record.errorText = messageBox.LastText();
         if (const auto& answer = dlg.Function(index).answerJson) record.answerJson = answer();
         record.end = std::chrono::system_clock::now();
-        m_out << RunDocument(record) << std::flush;
+        const bool table = monitor.Started() && monitor.Kind() == IMonitorOutput::kTrace;
+        m_out << (table ? MonitorTableDocument(record, monitor.Rounds()) : RunDocument(record))
+              << std::flush;
     }
     if (reportFailed) {
         m_err << "tarnwick-cli: cannot write the report to " << options->reportFile << "\n";

@@ -15,6 +15,7 @@
 
 #include "foundation/file_switches.h"
 #include "foundation/host_input.h"
+#include "foundation/monitor_output.h"
 #include "foundation/outputs.h"
 #include "foundation/settings.h"
 #include "platform/dial_up_backend.h"
@@ -78,6 +79,7 @@ public:
         ITextPane* pane = nullptr;
         ITextLine* statistics = nullptr;
         IRunData* data = nullptr;  // for programs (the headless front end's documents)
+        IMonitorOutput* monitor = nullptr;  // Ping and TraceRoute: the rounds of a kept run
     };
     // Local Info, given by the group that owns its engine; the front end starts it at the end
     // of start-up. It runs beside the functions and does not use the busy state.
