@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -57,6 +58,54 @@ TEST_F(BookmarksCli, ImportExportAndCompaction) {
     EXPECT_EQ(folders.ReadDataFile("Tarnwick.db1"), before);
     EXPECT_EQ(Mode("Tarnwick.db1"), 0600u);
     EXPECT_EQ(Mode("Tarnwick.db"), 0600u);
+    EXPECT_EQ(Exported(), bmtest::kSampleImported);
+}
+
+// A compaction whose steps fail or are cut short by a kill (strace makes the system refuse the
+// link or a rename, or ends the program just before it): the database keeps all its data, the
+// old backup stays until the previous file can take its place, and no backup is ever a second
+// name of the database itself.
+TEST_F(BookmarksCli, ACompactionFailingOrKilledAtEachStepKeepsTheBackup) {
+    const std::string database = folders.Data() + "/Tarnwick.db";
+    const std::string backup = folders.Data() + "/Tarnwick.db1";
+    auto inode = [](const std::string& path) {
+        struct stat status {};
+        return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    struct CCase {
+        const char* fault;
+        bool compacted;  // the copy took the database's place
+    };
+    const CCase cases[] = {
+        {"inject=link:error=EIO", false},
+        {"inject=rename:error=EIO:when=1", false},
+        {"inject=rename:error=EIO:when=2", true},
+        {"inject=link:signal=KILL", false},
+        {"inject=rename:signal=KILL:when=1", false},
+        {"inject=rename:signal=KILL:when=2", true},
+    };
+    for (const CCase& test : cases) {
+        SCOPED_TRACE(test.fault);
+        ASSERT_EQ(RunCli(folders, {"--compact-database"}).status, 0);  // a backup is there
+        const std::string oldBackup = folders.ReadDataFile("Tarnwick.db1");
+        const auto before = inode(database);
+        // With --defaults no settings file is written: the calls are the compaction's.
+        CRunResult run = RunCommand({"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                     "trace=link,rename", "-e", test.fault, TARNWICK_CLI,
+                                     "--defaults", "--config-dir", folders.Config(), "--data-dir",
+                                     folders.Data(), "--compact-database"});
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(folders.ReadDataFile("Tarnwick.db1"), oldBackup);
+        EXPECT_NE(inode(backup), inode(database));
+        EXPECT_EQ(inode(database) == before, !test.compacted);  // the copy is a new file
+        EXPECT_EQ(Exported(), bmtest::kSampleImported);  // a start finds all the data
+        EXPECT_FALSE(std::filesystem::exists(folders.Data() + "/Tarnwick.dbc"));
+    }
+    // The next compaction clears what a kill left and keeps the file before it as the backup.
+    const std::string before = folders.ReadDataFile("Tarnwick.db");
+    ASSERT_EQ(RunCli(folders, {"--compact-database"}).status, 0);
+    EXPECT_EQ(folders.ReadDataFile("Tarnwick.db1"), before);
+    EXPECT_FALSE(std::filesystem::exists(folders.Data() + "/Tarnwick.db1.new"));
     EXPECT_EQ(Exported(), bmtest::kSampleImported);
 }
 
@@ -123,12 +172,29 @@ TEST_F(BookmarksCli, ADatabaseHeldByAnotherProgramFailsTheDocument) {
     holder.Close();
 }
 
+// A FIFO as the file to import is refused at once: opened, it would keep the database held for
+// as long as nothing writes to it.
+TEST_F(BookmarksCli, AFifoIsNotImported) {
+    const std::string fifo = files.Path() + "/pipe.cbm";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    CRunOptions quick;
+    quick.timeout = std::chrono::seconds(10);
+    const auto start = std::chrono::steady_clock::now();
+    CRunResult run = RunCli(folders, {"--import-bookmarks", fifo}, quick);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Cannot import " + fifo + ": it is not a file\n");
+    EXPECT_EQ(Exported(), bmtest::kSampleImported);
+}
+
 TEST_F(BookmarksCli, ADatabaseHeldByAnotherProgramIsNotOpened) {
     CDBFile holder;
     ASSERT_EQ(holder.Open(folders.Data() + "/Tarnwick.db", 0), DBOK);
     CRunResult run = RunCli(folders, {"--export-bookmarks", files.Path() + "/x.cbm"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Cannot open database (DBERROR_CANNOTOPEN)\n");
+    EXPECT_EQ(run.err,
+              "Cannot open database (DBERROR_CANNOTOPEN): Tarnwick.db is in use by another "
+              "Tarnwick (process " + std::to_string(getpid()) + ")\n");
     holder.Close();
     EXPECT_EQ(Exported(), bmtest::kSampleImported);
 }

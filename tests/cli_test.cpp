@@ -1,13 +1,33 @@
 // The command-line front end as a user meets it, inside a namespace of its own.
 #include "support/cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "support/netns.h"
+#include "support/text_files.h"
 
 using namespace testsupport;
 
 namespace {
+
+// Whether the process of that /proc folder runs the program (not the wrappers before it).
+bool Runs(const std::string& proc, const std::string& program) {
+    std::error_code none;
+    return std::filesystem::read_symlink(proc + "/exe", none) ==
+           std::filesystem::weakly_canonical(program, none);
+}
+
+// The owner of a file; -1 when it cannot be told.
+long OwnerOf(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? static_cast<long>(status.st_uid) : -1;
+}
 
 TEST(Cli, RunsForAnUnprivilegedUserInANamespace) {
     if (!IsRoot()) GTEST_SKIP() << "namespaces need root";
@@ -31,6 +51,60 @@ TEST(Cli, RunsForAnUnprivilegedUserInANamespace) {
 }  // namespace
 
 namespace {
+
+// While it waits for a mail password the program's memory is closed to the user's other
+// processes: another process of the same user cannot read even its environment.
+TEST(Cli, AnotherProcessOfTheUserCannotReadTheProgramsMemory) {
+    if (!IsRoot()) GTEST_SKIP() << "running as another user needs root";
+    CCliFolders folders;
+    const std::string fifo = folders.Config() + "-password";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    CRunOptions nobody;
+    nobody.asNobody = true;
+    CBackground cli({"sh", "-c",
+                     std::string("exec ") + TARNWICK_CLI + " --config-dir " + folders.Config() +
+                         " --data-dir " + folders.Data() +
+                         " --add-mail-account home pop.test 110 joe < " + fifo},
+                    nobody, folders.Config() + "-cli.log");
+    const int writer = open(fifo.c_str(), O_WRONLY);  // the program has its standard input
+    ASSERT_GE(writer, 0);
+    // The shell has made way for the program, which waits for the password; its files under
+    // /proc belong to root once it is no longer dumpable.
+    const std::string proc = "/proc/" + std::to_string(cli.Pid());
+    ASSERT_TRUE(WaitFor([&] {
+        return Runs(proc, TARNWICK_CLI) && OwnerOf(proc + "/environ") == 0;
+    }));
+    CRunResult peek = RunCommand({"cat", proc + "/environ"}, nobody);
+    EXPECT_NE(peek.status, 0);
+    EXPECT_NE(peek.err.find("Permission denied"), std::string::npos) << peek.err;
+    ASSERT_EQ(write(writer, "Secret\n", 7), 7);
+    close(writer);
+    EXPECT_TRUE(WaitFor([&] { return !cli.Running(); }));
+}
+
+// The same for the window, which may hold mail passwords as long as it is open.
+TEST(Cli, AnotherProcessOfTheUserCannotReadTheWindowsMemory) {
+    if (!IsRoot()) GTEST_SKIP() << "running as another user needs root";
+    CCliFolders folders;
+    const std::string root = folders.Config() + "-window";
+    ASSERT_EQ(mkdir(root.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(root.c_str(), 0777), 0);
+    CRunOptions nobody;
+    nobody.asNobody = true;
+    CRunOptions window = nobody;
+    window.env = {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + root,
+                  "XDG_DATA_HOME=" + root, "XDG_RUNTIME_DIR=" + root, "HOME=" + root};
+    CBackground shown({TARNWICK_WINDOW}, window, root + "/window.log");
+    const std::string proc = "/proc/" + std::to_string(shown.Pid());
+    ASSERT_TRUE(WaitFor([&] {
+        return Runs(proc, TARNWICK_WINDOW) && OwnerOf(proc + "/environ") == 0;
+    })) << ReadFile(root + "/window.log");
+    CRunResult peek = RunCommand({"cat", proc + "/environ"}, nobody);
+    EXPECT_NE(peek.status, 0);
+    EXPECT_NE(peek.err.find("Permission denied"), std::string::npos) << peek.err;
+    ASSERT_EQ(kill(shown.Pid(), SIGTERM), 0);
+    EXPECT_TRUE(WaitFor([&] { return !shown.Running(); }));
+}
 
 TEST(Cli, AMailProfileThatDiffersOnlyInCaseIsRefused) {
     CCliFolders folders;

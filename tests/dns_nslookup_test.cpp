@@ -343,6 +343,60 @@ TEST_F(NSLookUpNet, UdpQueryToAClosedPortEndsAtOnce) {
         << closed.err;
 }
 
+// A lossy path in user space: a relay on 127.0.0.3 that passes queries to named and drops the
+// first `drop` of them (all with -1).
+constexpr char kLossyRelay[] = R"(
+import socket, sys
+drop = int(sys.argv[1])
+front = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+front.bind(("127.0.0.3", 53))
+seen = 0
+while True:
+    query, client = front.recvfrom(4096)
+    seen += 1
+    if drop < 0 or seen <= drop:
+        continue
+    back = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    back.settimeout(2)
+    back.sendto(query, ("127.0.0.1", 53))
+    try:
+        front.sendto(back.recv(4096), client)
+    except OSError:
+        pass
+    back.close()
+)";
+
+// A dropped reply is asked for again after 5 seconds, as dig does; a name server that never
+// answers ends the run after three tries with the time-out.
+TEST_F(NSLookUpNet, ADroppedUdpReplyIsAskedForAgainAndSilenceTimesOut) {
+    ASSERT_TRUE(s_netns->Exec("ip addr add 127.0.0.3/32 dev lo 2>/dev/null || true"));
+    WriteFile(s_folder + "/relay.py", kLossyRelay);
+    for (const int drop : {1, -1}) {
+        SCOPED_TRACE(drop);
+        CBackground relay({"/usr/bin/python3", s_folder + "/relay.py", std::to_string(drop)},
+                          s_netns->Options(), s_folder + "/relay.log");
+        ASSERT_TRUE(WaitFor([] {
+            return s_netns->Exec("ss -uln | grep -q 127.0.0.3:53");
+        }));
+        const auto start = std::chrono::steady_clock::now();
+        CRunResult run = Run("NSLookUp://127.0.0.3?Query=host.example.test?Type Of Search=A");
+        const auto took = std::chrono::steady_clock::now() - start;
+        if (drop == 1) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_NE(run.out.find("10.0.0.1"), std::string::npos) << run.out;
+            EXPECT_GE(took, std::chrono::milliseconds(4900));
+            EXPECT_LT(took, std::chrono::seconds(9));
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find("The function 'recvfrom' returned error 10060"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_GE(took, std::chrono::milliseconds(14900));
+            EXPECT_LT(took, std::chrono::seconds(19));
+        }
+    }
+}
+
 // The server truncates the sixty addresses over UDP; the short form says so, TCP has them all.
 TEST_F(NSLookUpNet, TruncatedUdpReplyAndTheWholeAnswerOverTcp) {
     const std::string note = "- The reply was truncated (TC): Protocol=TCP gets the whole answer\n";

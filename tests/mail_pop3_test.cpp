@@ -147,11 +147,11 @@ TEST_F(MailPop3Test, WrongPasswordFailsThatAccountAndTheLogMasksThePassword) {
     EXPECT_TRUE(std::regex_search(
         log,
         std::regex("\r\n--- " + date + "\r\nChecking Account: Wrong\r\n" + account +
-                   "\\(13\\) PASS SSSssst\r\n\r\n\\(\\d+\\) -ERR [^\r]*\r\n\r\n"
+                   "\\(14\\) PASS SSSssst\r\n\r\n\\(\\d+\\) -ERR [^\r]*\r\n\r\n"
                    "Closing CheckForMail stream Socket\r\n"
                    "\r\n--- " +
                    date + "\r\nChecking Account: Right\r\n" + account +
-                   "\\(13\\) PASS SSSssst\r\n\r\n\\(\\d+\\) \\+OK [^\r]*\r\n\r\n"
+                   "\\(14\\) PASS SSSssst\r\n\r\n\\(\\d+\\) \\+OK [^\r]*\r\n\r\n"
                    "\\(6\\) STAT\r\n\r\n\\(\\d+\\) \\+OK 3 " +
                    std::to_string(bytes) +
                    "\r\n\r\n\\(6\\) QUIT\r\n\r\n\\(\\d+\\) \\+OK[^\r]*\r\n\r\n"
@@ -218,7 +218,7 @@ TEST_F(MailPop3Test, MailCountsAsNewUntilMarkedReadOnlyWhenLeftOnTheServer) {
 
 // The dialogue after "Connected to": the same lines as in the clear once TLS is up.
 std::string LoginLines() {
-    return "\\(12\\) USER alice\r\n\r\n\\(\\d+\\) \\+OK\r\n\r\n\\(13\\) PASS SSSssst\r\n\r\n"
+    return "\\(12\\) USER alice\r\n\r\n\\(\\d+\\) \\+OK\r\n\r\n\\(14\\) PASS SSSssst\r\n\r\n"
            "\\(\\d+\\) \\+OK [^\r]*\r\n\r\n\\(6\\) STAT\r\n\r\n\\(\\d+\\) \\+OK 3 \\d+\r\n\r\n"
            "\\(6\\) QUIT\r\n\r\n\\(\\d+\\) \\+OK[^\r]*\r\n\r\n"
            "This account has 3 messages for a total size of \\d+ bytes\r\n"

@@ -60,7 +60,16 @@ const Case kCases[] = {
         "?Probes At Once=16",
         [](CTraceRoutePage& page) {
             page.EditControls().host = "t.example";
-            page.EditControls().numbers = {2, 3, 20, 100, 16};
+            page.EditControls().numbers = {2, 3, 20, 100, 16, 500, 0};
+        }),
+    // A kept trace writes its delay and rounds with its switch.
+    On<CTraceRoutePage>(
+        "TraceRoute://t.example?Timeout=2?Start From Hop=3?End With Hop=20?Packet Size=100"
+        "?Probes At Once=16?Keep Tracing?Delay=500?Rounds=60",
+        [](CTraceRoutePage& page) {
+            page.EditControls().host = "t.example";
+            page.EditControls().numbers = {2, 3, 20, 100, 16, 500, 60};
+            page.EditControls().keep = true;
         }),
     On<CFingerPage>("Finger://h.example?Query=user",
                     [](CFingerPage& page) {

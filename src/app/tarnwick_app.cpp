@@ -9,6 +9,7 @@
 #include "mail/mail_group.h"
 #include "platform/network_manager_service.h"
 #include "platform/program_folder.h"
+#include "platform/secret_store.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ void CTarnwickApp::InitInstance(const std::string& settingsPath) {
 
 CTarnwickDlg& CTarnwickApp::CreateMainWindow(const CFrontEnd& frontEnd, const Installer& install) {
     m_dlg = std::make_unique<CTarnwickDlg>(m_loop, frontEnd.view, *m_settings);
+    // Both front ends keep the mail passwords in the desktop's keyring where one answers.
+    m_dlg->Database().Passwords().SetStore(&platform::SystemSecretStore());
     m_dlg->SetStatusLine(frontEnd.statusLine);
     for (int index = 0; index < IFunctionHost::kFunctionCount; ++index) {
         m_dlg->SetOutputs(index, frontEnd.outputs[index]);
@@ -81,6 +84,10 @@ CTarnwickDlg& CTarnwickApp::CreateMainWindow(const CFrontEnd& frontEnd, const In
     m_loop.Resolver().SetAddressFamily(
         AddressFamilyFromNumber(m_dlg->ProgramSettings().addressFamily));
     return *m_dlg;
+}
+
+void CTarnwickApp::StartDuties() {
+    if (m_groups.mail) m_groups.mail->StartChecking();
 }
 
 void CTarnwickApp::ExitInstance() {

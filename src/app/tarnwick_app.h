@@ -59,6 +59,10 @@ public:
     // The main window on the front end, with every group (or the installer's), started: its
     // OnInitDialog has run. Only after InitInstance; once.
     CTarnwickDlg& CreateMainWindow(const CFrontEnd& frontEnd, const Installer& install = {});
+    // The window's start-up once it is shown: with mail checking on, a pass at once when "Check
+    // At Startup" is on, then the mail interval timer. The headless front end runs its passes
+    // itself and leaves this out.
+    void StartDuties();
     // The main window goes, and with it every group (which write their settings).
     void DestroyMainWindow();
     // The end of the program as the window ends it: the main window's program settings are

@@ -36,6 +36,10 @@ std::span<const CDBTableSchema> TarnwickTables() {
     return tables;
 }
 
+bool IsLaterField(std::string_view name) {
+    return name == "Security";
+}
+
 int CreateInitialDatabase(IDBFileSystem& files, const std::string& path) {
     return CreateDatabase(files, path, TarnwickTables());
 }

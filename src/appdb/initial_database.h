@@ -6,10 +6,13 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "recorddb/db_creator.h"
 
 std::span<const CDBTableSchema> TarnwickTables();
+// A field that later versions added ("Security" of "MailAccount"): a file made before has none.
+bool IsLaterField(std::string_view name);
 
 // Creates the file with the three tables and no records; DBOK or an error code.
 int CreateInitialDatabase(IDBFileSystem& files, const std::string& path);

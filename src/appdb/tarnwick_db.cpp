@@ -25,10 +25,27 @@ void CTarnwickDB::OpenDatabase() {
         if (!leftOver) CreateInitialDatabase(Files(), path);
     }
     if (Open(path, 0) != DBOK) {
+        ShowOpenFailure(path);
+        return;
+    }
+    // Held now, so no compaction runs: a copy beside it is what a kill left, older than the
+    // database, and is never to be taken for it.
+    int ignored = 0;
+    if (Files().Exists(PathOf(kCompactedName))) Files().Remove(PathOf(kCompactedName), ignored);
+    OpenCursors();
+}
+
+void CTarnwickDB::ShowOpenFailure(const std::string& path) {
+    const long holder = GetError() == DBERROR_CANNOTOPEN ? Files().Holder(path) : -1;
+    if (holder < 0) {
         ShowLastError();
         return;
     }
-    OpenCursors();
+    std::string text = std::string(DBErrorText(DBERROR_CANNOTOPEN)) +
+                       ": Tarnwick.db is in use by another Tarnwick";
+    if (holder > 0) text += " (process " + std::to_string(holder) + ")";
+    ShowMessageBox(text, EMessageIcon::None);
+    SetError(DBOK);
 }
 
 bool CTarnwickDB::Recovered() {
@@ -64,8 +81,25 @@ bool CTarnwickDB::IsCompleteCopy(const std::string& path) {
     return Files().Exists(path) && copy.Open(path, 0) == DBOK;
 }
 
+bool CTarnwickDB::HasItsFields() {
+    for (const CDBTableSchema& schema : TarnwickTables()) {
+        CDBTable table;
+        if (table.Open(*this, schema.name) != DBOK) return false;
+        for (const CDBFieldSchema& field : schema.fields) {
+            if (!table.HasField(field.name) ? !IsLaterField(field.name)
+                                            : table.IsScrambled(field.name) != field.scrambled) {
+                SetError(DBERROR_DBCORRUPTED);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void CTarnwickDB::OpenCursors() {
-    if (m_mailCursor.Open(*this, "MailAccount") != DBOK ||
+    // A table that lacks a field the program reads (a damaged name), or keeps it otherwise
+    // scrambled, would be read wrong without a word: the file is taken for damaged.
+    if (!HasItsFields() || m_mailCursor.Open(*this, "MailAccount") != DBOK ||
         m_connectionCursor.Open(*this, "RAS") != DBOK) {
         ShowLastError();
         Close();
@@ -75,6 +109,7 @@ void CTarnwickDB::OpenCursors() {
 }
 
 void CTarnwickDB::CloseDatabase() {
+    m_passwords.ForgetCache();
     if (!m_open) return;
     m_open = false;
     m_mailCursor.Close();
@@ -85,14 +120,18 @@ void CTarnwickDB::CloseDatabase() {
 void CTarnwickDB::CompactDatabase() {
     OpenDatabase();
     if (!m_open) return;
-    // The database stays open, and so held, until the compacted copy is in its
-    // place; that is one rename. The previous file keeps the name Tarnwick.db1.
+    // The database stays open, and so held, until the compacted copy is in its place. The
+    // previous file becomes the backup Tarnwick.db1 only once the copy is in place, so every
+    // step that fails leaves the old backup as it was. A symbolic link as Tarnwick.db is
+    // followed: the file it names is replaced, beside its own copy and backup.
     m_open = false;
     m_mailCursor.Close();
     m_connectionCursor.Close();
-    const std::string database = PathOf(kFileName);
-    const std::string compacted = PathOf(kCompactedName);
-    const std::string backup = PathOf(kBackupName);
+    const std::string database = Files().Resolve(PathOf(kFileName));
+    const std::string folder = database.substr(0, database.rfind('/') + 1);
+    const std::string compacted = folder + kCompactedName;
+    const std::string backup = folder + kBackupName;
+    const std::string previous = folder + kPreviousName;
     std::unique_ptr<IDBStream> copy;
     if (CompactInto(compacted, copy) != DBOK) {
         ShowLastError();
@@ -101,30 +140,27 @@ void CTarnwickDB::CompactDatabase() {
     }
     char text[1024];
     int systemError = 0;
-    int cause = kFileCauseNone;
-    if (Files().Exists(backup)) {
-        if (cause = Files().Remove(backup, systemError); cause != kFileCauseNone) {
-            std::snprintf(text, sizeof text, "Internal Error: (%d, %d, %s)", cause, systemError,
-                          backup.c_str());
-        }
-    }
-    const std::pair<const std::string*, const std::string*> steps[] = {{&database, &backup},
-                                                                       {&compacted, &database}};
-    for (const auto& [from, to] : steps) {
-        if (cause != kFileCauseNone) break;
-        cause = from == &database ? Files().Link(*from, *to, systemError)
-                                  : Files().Rename(*from, *to, systemError);
-        if (cause != kFileCauseNone) {
-            std::snprintf(text, sizeof text, "Internal Error: (%d, %d, %s, %s)", cause,
-                          systemError, from->c_str(), to->c_str());
-        }
-    }
-    if (cause != kFileCauseNone) {
+    auto failed = [&](int cause, const std::string& from, const std::string& to) {
+        if (cause == kFileCauseNone) return false;
+        std::snprintf(text, sizeof text, "Internal Error: (%d, %d, %s, %s)", cause, systemError,
+                      from.c_str(), to.c_str());
         ShowMessageBox(text, EMessageIcon::None);
+        return true;
+    };
+    // A second name of the file that a kill left from an earlier compaction goes first.
+    int ignored = 0;
+    if (Files().Exists(previous)) Files().Remove(previous, ignored);
+    if (failed(Files().Link(database, previous, systemError), database, previous) ||
+        failed(Files().Rename(compacted, database, systemError), compacted, database)) {
         copy.reset();
-        Files().Remove(compacted, systemError);
+        Files().Remove(compacted, ignored);
+        Files().Remove(previous, ignored);
         OpenCursors();
         return;
+    }
+    // The copy is the database now; the previous file is a file of its own.
+    if (failed(Files().Rename(previous, backup, systemError), previous, backup)) {
+        Files().Remove(previous, ignored);  // the old backup stays
     }
     if (Adopt(std::move(copy)) != DBOK) {
         ShowLastError();

@@ -22,6 +22,7 @@
 #include "bookmarks/bookmark_tree.h"
 #include "foundation/outputs.h"
 #include "platform/exclusive_file.h"
+#include "appdb/mail_passwords.h"
 #include "recorddb/db_file.h"
 #include "recorddb/db_table.h"
 
@@ -62,6 +63,8 @@ public:
     static constexpr char kFileName[] = "Tarnwick.db";
     static constexpr char kCompactedName[] = "Tarnwick.dbc";
     static constexpr char kBackupName[] = "Tarnwick.db1";
+    // The previous file's second name while a compaction puts its copy in place.
+    static constexpr char kPreviousName[] = "Tarnwick.db1.new";
 
     // folder: the program folder with its trailing "/".
     CTarnwickDB(IDBFileSystem& files, std::string folder);
@@ -105,8 +108,13 @@ public:
     void ImportBookmarks(CBookmarkTree& tree, std::istream& file, std::int32_t& maxIndex);
     void ImportAddressBook(CBookmarkTree& tree, std::istream& file, std::int32_t& maxIndex);
 
-    // Mail accounts, looked up by their exact "Account" name.
+    // Mail accounts, looked up by their exact "Account" name. Their passwords are in the keyring
+    // where Passwords() has one (mail_passwords.h): the accounts read give the password all the
+    // same, and an account read whose record still holds its password is moved there.
     void ListMailAccounts(std::vector<std::string>& list);
+    CMailPasswords& Passwords() { return m_passwords; }
+    // Where the password of the account of that name is kept (kInDatabase when there is none).
+    CMailPasswords::EPlace MailPasswordPlace(const std::string& account);
     // Host, port, user name, password and security of the first record of that name.
     void GetMailAccount(const std::string& account, CMailAccount& details);
     // Both store the five fields and the security; false when nothing was stored because the
@@ -160,6 +168,11 @@ private:
     // After a start that found no "Tarnwick.db": true when the compacted copy took its place.
     bool Recovered();
     bool IsCompleteCopy(const std::string& path);
+    // Shows why the database did not open; a file another program holds says so, and which
+    // process that is when it can be told.
+    void ShowOpenFailure(const std::string& path);
+    // Whether each table has the fields the program reads, scrambled as the program made them.
+    bool HasItsFields();
     void OpenCursors();
     // Opens a cursor; on failure the failure rule applies and false is returned.
     bool OpenTable(CDBTable& table, std::string_view name);
@@ -173,6 +186,9 @@ private:
     // Stores a change of the current record; false (failure rule applied) on failure.
     bool Stored(int result);
     void ReadMailAccount(CDBTable& table, CMailAccount& account);
+    // The account of the current record with its password (from the keyring when it is kept
+    // there); a password the keyring has just taken is replaced by the marker in the record.
+    void ResolvePassword(CDBTable& table, CMailAccount& account);
     bool NewMailOf(const CMailAccount& account, std::uint32_t& messages,
                    std::uint32_t& bytes) const;
     void NewItem(CBookmarkTree& tree, bool folder, const std::string& parameters,
@@ -201,6 +217,7 @@ private:
     CDBTable m_mailCursor;
     CDBTable m_connectionCursor;
     platform::CExclusiveFile* m_mailLog = nullptr;
+    CMailPasswords m_passwords;
     std::function<bool(const std::string&)> m_connectionCheck;
     bool m_leaveMailOnServer = false;
 };

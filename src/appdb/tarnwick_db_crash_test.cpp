@@ -201,6 +201,17 @@ TEST(TarnwickDBCrash, AStartWithoutTheDatabaseButWithWhatACompactionLeaves) {
         EXPECT_EQ(next.tree, test.tree);
         EXPECT_EQ(next.messages, test.messages);
     }
+    // A complete copy beside the database is what a kill left in a compaction: older than the
+    // database, which is written later. It is removed once the database is held, so that it can
+    // never be taken for the database.
+    CMemoryDatabase later;
+    for (const auto& [name, bytes] : start) later.files.SetContents(name, bytes);
+    later.files.SetContents(compacted, BuildDatabaseImage(TarnwickTables()));
+    later.db.OpenDatabase();
+    EXPECT_TRUE(later.db.IsDatabaseOpen());
+    EXPECT_FALSE(later.files.Exists(compacted));
+    EXPECT_TRUE(later.messages.texts.empty());
+
     // A database that stays closed makes no file: the next start still finds the backup alone.
     CMemoryDatabase refused;
     refused.files.SetContents(backup, start.at(database));

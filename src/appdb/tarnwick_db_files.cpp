@@ -12,12 +12,16 @@
 #include "bookmarks/bookmark_file.h"
 #include "foundation/message_box.h"
 #include "foundation/utf8_cut.h"
+#include "platform/replace_file.h"
 
 namespace {
 
 constexpr std::int32_t kFolder = 1;
 constexpr std::int32_t kBookmark = 2;
 constexpr char kImportedFolder[] = "Imported Bookmarks";
+constexpr char kImportNotSynced[] =
+    "The bookmarks are imported, but the database file could not be synced to the disk: look "
+    "at them before you import the file again";
 
 void Show(std::string_view text) {
     ShowMessageBox(text, EMessageIcon::None);
@@ -41,6 +45,15 @@ void ShowNoIndexLeft(std::int32_t maxIndex) {
     Show("Cannot import: the bookmark Index would pass 2147483647 (the database's highest "
          "Index is " +
          std::to_string(maxIndex) + "), aborting import!");
+}
+
+void ShowCorruptedFile() {
+    Show("This Bookmarks file is corrupted, aborting import!");
+}
+
+// A file that ends inside a record was cut short (a full disk, a kill while it was written).
+void ShowCutFile() {
+    Show("This Bookmarks file ends inside a record (it was cut short), aborting import!");
 }
 
 }  // namespace
@@ -72,8 +85,10 @@ int CTarnwickDB::AppendBookmarkRecord(CDBTable& table, const CBookmarkRecord& re
 void CTarnwickDB::ExportBookmarks(const CBookmarkTree& tree, const std::string& path) {
     CDBTable table;
     if (!OpenTable(table, "Bookmark") || !tree.Root()) return;
-    platform::CExclusiveFile file;
-    if (!file.Create(path)) {
+    // A new file that replaces the old one once complete: a full disk or a kill leaves the
+    // earlier export as it was.
+    platform::CReplacingFile file;
+    if (!file.Open(path)) {
         Show("Cannot export to " + path);
         return;
     }
@@ -113,7 +128,7 @@ void CTarnwickDB::ExportBookmarks(const CBookmarkTree& tree, const std::string& 
             bytes.clear();
         }
     });
-    if (!written || !file.Write(bytes)) Show("Cannot export to " + path);
+    if (!written || !file.Write(bytes) || !file.Commit()) Show("Cannot export to " + path);
 }
 
 void CTarnwickDB::ImportBookmarks(CBookmarkTree& tree, const std::string& path,
@@ -139,10 +154,16 @@ void CTarnwickDB::ImportFile(CBookmarkTree& tree, const std::string& path, std::
                              CFileReader read) {
     CDBTable table;
     if (!OpenTable(table, "Bookmark")) return;
-    // A folder opens for reading here, but it is no file to import.
+    // Only a file is imported: a folder opens for reading, and a FIFO or a device would keep
+    // the import waiting (the database held) for as long as nothing writes to it.
     std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        Show("Cannot import " + path + ": it is not a file");
+        return;
+    }
     std::ifstream file(path, std::ios::binary);
-    if (!file || std::filesystem::is_directory(path, error)) {
+    if (!file) {
         Show("Cannot import " + path);
         return;
     }
@@ -162,7 +183,18 @@ void CTarnwickDB::ImportInBatch(CBookmarkTree& tree, CDBTable& table, std::istre
     if (!Stored(BeginBatch())) return;
     int cut = 0;
     (this->*read)(tree, table, file, maxIndex, cut);
-    if (!m_open || !Stored(EndBatch())) return;
+    if (!m_open) return;
+    if (EndBatch() != DBOK) {
+        // When only the last sync failed the file holds the import: say so, so that it is not
+        // imported a second time.
+        if (BatchWritten()) {
+            ShowMessageBox(kImportNotSynced, EMessageIcon::Exclamation);
+            CloseDatabase();
+        } else {
+            Fail();
+        }
+        return;
+    }
     if (cut > 0) {
         ShowMessageBox(std::to_string(cut) + (cut == 1 ? " text was" : " texts were") +
                            " longer than the database keeps and cut to fit",
@@ -186,34 +218,49 @@ void CTarnwickDB::ReadBookmarkFile(CBookmarkTree& tree, CDBTable& table, std::is
     }
     const std::int32_t before = maxIndex;
     const std::int32_t base = maxIndex + 1;
-    tree.InsertItem(tree.Root(), kImportedFolder, CBookmarkTree::kClosedFolder, base);
-    if (!AddBookmarkRecord(table, {base, 0, kFolder, kImportedFolder, "", ""})) return;
-    maxIndex = std::max(maxIndex, base);
+    // The folder is in the tree at once, for the records to find as their parent; it is stored
+    // with the first record, so that a file refused before any leaves nothing behind.
+    CBookmarkItem* folder =
+        tree.InsertItem(tree.Root(), kImportedFolder, CBookmarkTree::kClosedFolder, base);
+    bool folderStored = false;
+    auto storeFolder = [&] {
+        if (folderStored) return true;
+        folderStored = true;
+        maxIndex = std::max(maxIndex, base);
+        return AddBookmarkRecord(table, {base, 0, kFolder, kImportedFolder, "", ""});
+    };
+    auto refuse = [&](void (*show)()) {
+        show();
+        if (!folderStored) tree.DeleteItem(folder);
+    };
     const std::uint32_t labelLength = table.FieldLength("Label");
     for (;;) {
         std::string index, parent, type, label, parameters, notes;
-        if (!reader.ReadText(index)) return;  // the end of the file: complete
-        reader.ReadText(parent);
-        reader.ReadText(type);
+        if (!reader.ReadText(index) && index.empty()) {  // the end of the file: complete
+            storeFolder();
+            return;
+        }
+        if (!reader.ReadText(parent) || !reader.ReadText(type)) return refuse(ShowCutFile);
         const bool decimal = IsDecimalText(index) && IsDecimalText(parent) && IsDecimalText(type);
         // Numbers that fit 32 bits but not once moved behind the database's Index.
         std::int32_t newIndex = 0, newParent = 0, value = 0;
         if (decimal && Offset(0, index, value) && Offset(0, parent, value) &&
             (!Offset(base, index, newIndex) || !Offset(base, parent, newParent))) {
             ShowNoIndexLeft(before);
+            if (!folderStored) tree.DeleteItem(folder);
             return;
         }
         CBookmarkItem* parentItem = nullptr;
         if (decimal && Offset(base, index, newIndex) && Offset(base, parent, newParent)) {
-            reader.ReadText(label);
-            reader.ReadText(parameters);
-            reader.ReadText(notes);
-            parentItem = tree.FindItem(newParent);
+            if (!reader.ReadText(label) || !reader.ReadText(parameters) ||
+                !reader.ReadText(notes)) {
+                return refuse(ShowCutFile);
+            }
+            // Index 0 is the file's root, the folder: no item of its own.
+            if (newIndex != base) parentItem = tree.FindItem(newParent);
         }
-        if (!parentItem) {
-            Show("This Bookmarks file is corrupted, aborting import!");
-            return;
-        }
+        if (!parentItem) return refuse(ShowCorruptedFile);
+        if (!storeFolder()) return;
         std::int32_t typeValue = 0;
         const std::int32_t kind =
             Offset(0, type, typeValue) && typeValue == kFolder ? kFolder : kBookmark;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -14,6 +15,8 @@ namespace {
 
 const std::string kInvalid = "This is not a valid Tarnwick Bookmarks file!";
 const std::string kCorrupted = "This Bookmarks file is corrupted, aborting import!";
+const std::string kCut =
+    "This Bookmarks file ends inside a record (it was cut short), aborting import!";
 
 class BookmarkFilesTest : public ::testing::Test, public CMemoryDatabase {
 protected:
@@ -96,17 +99,25 @@ TEST_F(BookmarkFilesTest, FilesThatAreRefusedOrEndEarly) {
         {"ends after a whole record", header + record1 + record2, {}, "F(2,0)B(3,2)"},
         {"ends without the last zero",
          header + record1 + record2.substr(0, record2.size() - 1),
-         {},
-         "F(2,0)B(3,2)"},
-        {"ends in a Parent text", header + record1 + Texts({"2"}) + "1", {kCorrupted}, "F(2,0)"},
-        {"ends after an Index", header + record1 + Texts({"2"}), {kCorrupted}, "F(2,0)"},
-        {"a sign in an Index", header + Texts({"-1", "0", "1", "x", "", ""}), {kCorrupted}, ""},
-        {"an empty Type", header + Texts({"1", "0", "", "x", "", ""}), {kCorrupted}, ""},
-        {"a parent that comes later", header + record2 + record1, {kCorrupted}, ""},
+         {kCut},
+         "F(2,0)"},
+        {"ends in a Label", header + record1 + Texts({"2", "1", "2"}) + "B", {kCut}, "F(2,0)"},
+        {"ends after a Parameters text", header + record1 + Texts({"2", "1", "2", "B", "p"}),
+         {kCut}, "F(2,0)"},
+        {"ends in a Parent text", header + record1 + Texts({"2"}) + "1", {kCut}, "F(2,0)"},
+        {"ends after an Index", header + record1 + Texts({"2"}), {kCut}, "F(2,0)"},
+        {"ends in an Index", header + record1 + "2", {kCut}, "F(2,0)"},
+        // A file refused at its first record leaves no empty folder behind.
+        {"a sign in an Index", header + Texts({"-1", "0", "1", "x", "", ""}), {kCorrupted}, "-"},
+        {"an empty Type", header + Texts({"1", "0", "", "x", "", ""}), {kCorrupted}, "-"},
+        {"a parent that comes later", header + record2 + record1, {kCorrupted}, "-"},
         {"an Index beyond 32 bits",
          header + Texts({"99999999999", "0", "1", "x", "", ""}),
          {kCorrupted},
-         ""},
+         "-"},
+        {"cut in the first record", header + Texts({"1", "0"}), {kCut}, "-"},
+        {"an Index 0, the file's root", header + record1 + Texts({"00", "1", "2", "B", "p", "n"}),
+         {kCorrupted}, "F(2,0)"},
     };
     for (const CCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -129,6 +140,12 @@ TEST_F(BookmarkFilesTest, FilesThatAreRefusedOrEndEarly) {
 
 TEST_F(BookmarkFilesTest, EveryCutOfAnExportImportsTheRecordsBeforeTheCut) {
     const std::string whole = Export();
+    // Where a record ends: after every sixth zero byte behind the two of the header (and the
+    // header without its last zero, which reads as whole).
+    std::vector<std::size_t> recordEnds{20};
+    for (std::size_t at = 0, zeros = 0; at < whole.size(); ++at) {
+        if (whole[at] == '\0' && ++zeros >= 2 && (zeros - 2) % 6 == 0) recordEnds.push_back(at + 1);
+    }
     for (std::size_t length = 0; length <= whole.size(); ++length) {
         SCOPED_TRACE(length);
         ImportIntoEmpty(whole.substr(0, length));
@@ -138,10 +155,12 @@ TEST_F(BookmarkFilesTest, EveryCutOfAnExportImportsTheRecordsBeforeTheCut) {
             EXPECT_EQ(messages.texts, std::vector<std::string>{kInvalid});
             EXPECT_EQ(items, 1u);
         } else {
-            EXPECT_GE(items, 2u);
-            if (!messages.texts.empty()) {
-                EXPECT_EQ(messages.texts[0], kCorrupted);
-            }
+            // The folder and what came before the cut; nothing when the first record is cut.
+            EXPECT_EQ(items >= 2u, length <= 21 || length >= recordEnds[2]);
+            const bool atRecordEnd =
+                std::find(recordEnds.begin(), recordEnds.end(), length) != recordEnds.end();
+            EXPECT_EQ(messages.texts,
+                      atRecordEnd ? std::vector<std::string>{} : std::vector<std::string>{kCut});
         }
         EXPECT_EQ(Reloaded(), Dump(tree));
     }
@@ -226,6 +245,20 @@ TEST_F(BookmarkFilesTest, AnAddressBookIsReadForAtMost1000Entries) {
     EXPECT_NE(tree.FindItem(5), nullptr);
     EXPECT_EQ(tree.FindItem(5)->label, "last@host");
     EXPECT_EQ(tree.FindItem(6), nullptr);
+}
+
+// What is no file is refused before it is opened: a FIFO would keep the import waiting, the
+// database held, until something writes to it.
+TEST_F(BookmarkFilesTest, WhatIsNoFileIsNotImported) {
+    const std::string fifo = folder.Path() + "/pipe.cbm";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, folder.Path(), std::string("/dev/null")}) {
+        messages.texts.clear();
+        db.ImportBookmarks(tree, path, maxIndex);
+        EXPECT_EQ(messages.texts,
+                  std::vector<std::string>{"Cannot import " + path + ": it is not a file"});
+    }
+    EXPECT_EQ(tree.FindItem(4), nullptr);
 }
 
 TEST_F(BookmarkFilesTest, FilesThatCannotBeOpened) {

@@ -1,6 +1,8 @@
 // CTarnwickDB: the mail accounts, their mailbox counters and the dial-up
-// connections they need. The password is stored scrambled (its field carries
-// the scramble flag) and never written to the mail log.
+// connections they need. The password is kept in the desktop's keyring where
+// one answers (the field then holds a marker, see mail_passwords.h), else in its
+// field, stored scrambled (the field carries the scramble flag); it is never
+// written to the mail log.
 #include <algorithm>
 
 #include "appdb/new_mail.h"
@@ -77,6 +79,21 @@ void CTarnwickDB::ReadMailAccount(CDBTable& table, CMailAccount& account) {
     ReadRecord<CMailAccount>(table, kCounterFields, account);
 }
 
+void CTarnwickDB::ResolvePassword(CDBTable& table, CMailAccount& account) {
+    if (!m_passwords.Resolve(account)) return;
+    table.SetField("Password", std::string(CMailPasswords::kKeyringMarker));
+    Stored(table.Update());
+}
+
+CMailPasswords::EPlace CTarnwickDB::MailPasswordPlace(const std::string& account) {
+    CDBTable table;
+    std::string field;
+    if (!account.empty() && FindAccount(table, "MailAccount", account)) {
+        table.GetField("Password", field);
+    }
+    return m_passwords.Place(field);
+}
+
 void CTarnwickDB::WriteMailLog(std::string_view text) {
     if (m_mailLog && m_mailLog->IsOpen()) m_mailLog->Write(text);
 }
@@ -101,16 +118,20 @@ void CTarnwickDB::GetMailAccount(const std::string& account, CMailAccount& detai
     // The account keeps the name it was asked by.
     details.security = kMailPlain;  // what a file without the "Security" field holds
     ReadRecord<CMailAccount>(table, std::span(kAccountFields).subspan(1), details);
+    CMailAccount keyed = details;  // the keyring knows the account by its stored name
+    keyed.account = account;
+    ResolvePassword(table, keyed);
+    details.password = keyed.password;
 }
 
 bool CTarnwickDB::AddMailAccount(const CMailAccount& details) {
     CDBTable table;
     if (details.account.empty() || !OpenTable(table, "MailAccount")) return false;
-    if (!FitsFields(table, details) || !KeepsSecurity(table, details) ||
-        !Stored(table.AddNew())) {
-        return false;
-    }
-    SetAccountFields(table, details);
+    if (!FitsFields(table, details) || !KeepsSecurity(table, details)) return false;
+    CMailAccount stored = details;
+    stored.password = m_passwords.FieldValue(details);
+    if (!Stored(table.AddNew())) return false;
+    SetAccountFields(table, stored);
     return Stored(table.Update());
 }
 
@@ -121,7 +142,15 @@ bool CTarnwickDB::UpdateMailAccount(const CMailAccount& details) {
     if (!OpenTable(table, "MailAccount") || !FitsFields(table, details)) return false;
     if (!FindAccount(table, "MailAccount", details.account)) return m_open;
     if (!KeepsSecurity(table, details)) return false;
-    SetAccountFields(table, details);
+    CMailAccount old;
+    ReadRecord<CMailAccount>(table, kAccountFields, old);
+    // The keyring's entry goes with the old key; the same key is simply written over.
+    if (old.host != details.host || old.port != details.port || old.userName != details.userName) {
+        m_passwords.Forget(old, old.password);
+    }
+    CMailAccount stored = details;
+    stored.password = m_passwords.FieldValue(details);
+    SetAccountFields(table, stored);
     return Stored(table.Update());
 }
 
@@ -135,7 +164,14 @@ void CTarnwickDB::DeleteMailAccount(const std::string& account) {
     if (!OpenTable(table, "MailAccount")) return;
     table.ClearFilter();
     table.SetFilter("Account", account);
-    if (table.FindFirst() != DBOK || table.Delete() != DBOK) Fail();
+    if (table.FindFirst() != DBOK) {
+        Fail();
+        return;
+    }
+    CMailAccount old;
+    ReadRecord<CMailAccount>(table, kAccountFields, old);
+    m_passwords.Forget(old, old.password);
+    if (table.Delete() != DBOK) Fail();
 }
 
 int CTarnwickDB::GetFirstMailAccount(CMailAccount& account) {
@@ -152,6 +188,7 @@ int CTarnwickDB::GetNextMailAccount(CMailAccount& account) {
     account = CMailAccount();  // port 110, counters 0
     while (m_open && !m_mailCursor.IsEOF()) {
         ReadMailAccount(m_mailCursor, account);
+        ResolvePassword(m_mailCursor, account);
         Found(m_mailCursor.FindNext());
         WriteMailLog("\r\n--- " + platform::FormatLocalTime("%A, %B %d, %Y %H:%M:%S") +
                      "\r\nChecking Account: " + account.account + "\r\n");
@@ -205,9 +242,10 @@ bool CTarnwickDB::NewMailOf(const CMailAccount& account, std::uint32_t& messages
 
 namespace {
 
+// The counts are the server's unsigned 32-bit numbers (kept in signed fields of the file).
 void SetNewMailCells(IListOutput& list, int row, std::uint32_t messages, std::uint32_t bytes) {
-    list.SetCell(row, "# Msgs", std::to_string(static_cast<std::int32_t>(messages)));
-    list.SetCell(row, "# Bytes", std::to_string(static_cast<std::int32_t>(bytes)));
+    list.SetCell(row, "# Msgs", std::to_string(messages));
+    list.SetCell(row, "# Bytes", std::to_string(bytes));
 }
 
 }  // namespace

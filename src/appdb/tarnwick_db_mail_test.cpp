@@ -222,6 +222,19 @@ TEST_F(MailAccountsTest, CountersAndTheNewMailList) {
     EXPECT_EQ(after.RowCount(), 3);
 }
 
+// A server's counts above 2^31 are kept in the file's signed fields; they show as they came.
+TEST_F(MailAccountsTest, CountsAboveTwoToTheThirtyFirstShowUnsigned) {
+    db.AddMailAccount({"big", "host", 110, "u", "p"});
+    SetCounters("big", static_cast<std::int32_t>(3000000000u), static_cast<std::int32_t>(4294967295u),
+                false);
+    CMemoryList list;
+    list.SetColumns({"Mail Account", "# Msgs", "# Bytes"});
+    db.SetLeaveMailOnServer(false);
+    db.FillNewMailList(list);
+    ASSERT_EQ(list.RowCount(), 1);
+    EXPECT_EQ(list.Row(0), (std::vector<std::string>{"big", "3000000000", "4294967295"}));
+}
+
 TEST_F(MailAccountsTest, TheIterationSkipsAccountsWithoutAnActiveConnection) {
     platform::CTempFolder folder("tarnwick-mail-");
     platform::CExclusiveFile log;

@@ -223,34 +223,103 @@ TEST_F(TarnwickDBTest, CompactionFailures) {
     const std::string backup = db.PathOf(CTarnwickDB::kBackupName);
     const std::string database = Path();
     const std::string compacted = db.PathOf(CTarnwickDB::kCompactedName);
-    files.SetContents(backup, {1, 2, 3});
+    const std::string previous = db.PathOf(CTarnwickDB::kPreviousName);
+    const Bytes oldBackup = {1, 2, 3};
+    files.SetContents(backup, oldBackup);
     struct CCase {
         const char* what;
         std::function<void()> arm;
         std::string message;
-        bool reopened;
+        bool compacted;  // the copy took the database's place
     };
     const CCase cases[] = {
         {"compaction", [&] { files.FailOpenOf(compacted, kFileCauseAccessDenied); },
-         "Cannot open database (DBERROR_CANNOTOPEN)", true},
-        {"removing the old backup", [&] { files.FailRemoveOf(backup, 13); },
-         "Internal Error: (5, 13, /mem/Tarnwick.db1)", true},
-        {"keeping the backup", [&] { files.FailLinkOf(database, 1); },
-         "Internal Error: (5, 1, /mem/Tarnwick.db, /mem/Tarnwick.db1)", true},
+         "Cannot open database (DBERROR_CANNOTOPEN)", false},
+        {"keeping the previous file", [&] { files.FailLinkOf(database, 1); },
+         "Internal Error: (5, 1, /mem/Tarnwick.db, /mem/Tarnwick.db1.new)", false},
         {"putting the new file in place", [&] { files.FailRenameOf(compacted, 28); },
-         "Internal Error: (13, 28, /mem/Tarnwick.dbc, /mem/Tarnwick.db)", true},
+         "Internal Error: (13, 28, /mem/Tarnwick.dbc, /mem/Tarnwick.db)", false},
+        {"making the previous file the backup", [&] { files.FailRenameOf(previous, 28); },
+         "Internal Error: (13, 28, /mem/Tarnwick.db1.new, /mem/Tarnwick.db1)", true},
+        {"a second name left by a kill", [&] { files.SetContents(previous, {9}); }, "", true},
     };
     for (const CCase& test : cases) {
         SCOPED_TRACE(test.what);
         db.OpenDatabase();
+        AddRecord(1, 0, 1, "folder");
         messages.texts.clear();
+        const Bytes before = files.Contents(database);
         test.arm();
         db.CompactDatabase();
         files.ClearFaults();
-        EXPECT_EQ(messages.texts, std::vector<std::string>{test.message});
-        EXPECT_EQ(db.IsDatabaseOpen(), test.reopened);
+        EXPECT_EQ(messages.texts, test.message.empty() ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{test.message});
+        EXPECT_TRUE(db.IsDatabaseOpen());
         EXPECT_FALSE(files.Exists(compacted));  // no copy is left behind
+        EXPECT_FALSE(files.Exists(previous));
         EXPECT_TRUE(files.Exists(database));
+        // The old backup stays unless the previous file, a file of its own, took its place.
+        if (test.compacted && test.message.empty()) {
+            EXPECT_EQ(files.Contents(backup), before);
+            db.DeleteBookmark(tree);
+            AddRecord(2, 0, 1, "later");
+            EXPECT_EQ(files.Contents(backup), before) << "the backup is not the live file";
+            files.SetContents(backup, oldBackup);
+        } else {
+            EXPECT_EQ(files.Contents(backup), oldBackup);
+        }
+        EXPECT_EQ(files.Contents(database) == before, !test.compacted);
+    }
+}
+
+// A damaged field name hides a field the program reads, and a damaged flag leaves the passwords
+// unscrambled: such a file is refused as damaged. A file made before "Security" was added opens.
+TEST(TarnwickDBFields, ATableWithoutAFieldThatIsReadIsRefused) {
+    const Bytes made = [] {
+        CMemoryDatabase memory;
+        memory.db.OpenDatabase();
+        memory.db.CloseDatabase();
+        return memory.files.Contents(memory.Path());
+    }();
+    auto fieldAt = [&](std::string_view table, std::string_view field) -> std::size_t {
+        for (const CDBTableDef& def : dbtest::TableDefs(made)) {
+            if (NameText(def.name) != table) continue;
+            for (std::uint32_t at = def.firstField; at != 0;
+                 at = GetU32(std::span(made).subspan(at), kRecordNext)) {
+                if (NameText(CDBFieldDef::Decode(std::span<const std::uint8_t, kDBFieldDefSize>(
+                                                      made.data() + at, kDBFieldDefSize))
+                                 .name) == field) {
+                    return at;
+                }
+            }
+        }
+        return 0;
+    };
+    struct CCase {
+        const char* what;
+        std::size_t at;
+        std::uint8_t flip;
+        bool opens;
+    };
+    const CCase cases[] = {
+        {"a Label name", fieldAt("Bookmark", "Label") + 17, 0x20, false},
+        {"a Password no longer scrambled", fieldAt("MailAccount", "Password") + 67, 0x01, false},
+        {"an Account name of RAS", fieldAt("RAS", "Account") + 18, 0x01, false},
+        {"no Security field (an older file)", fieldAt("MailAccount", "Security") + 17, 0x20,
+         true},
+    };
+    for (const CCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        ASSERT_GT(test.at, 17u);
+        Bytes damaged = made;
+        damaged[test.at] ^= test.flip;
+        CMemoryDatabase memory;
+        memory.files.SetContents(memory.Path(), damaged);
+        memory.db.OpenDatabase();
+        EXPECT_EQ(memory.db.IsDatabaseOpen(), test.opens);
+        EXPECT_EQ(memory.messages.texts,
+                  test.opens ? std::vector<std::string>{}
+                             : std::vector<std::string>{"Database is corrupted! (DBERROR_DBCORRUPTED)"});
     }
 }
 
@@ -259,7 +328,8 @@ TEST_F(TarnwickDBTest, ASecondProgramCannotOpenTheDatabase) {
     second.OpenDatabase();
     EXPECT_FALSE(second.IsDatabaseOpen());
     EXPECT_EQ(messages.texts,
-              std::vector<std::string>{"Cannot open database (DBERROR_CANNOTOPEN)"});
+              std::vector<std::string>{"Cannot open database (DBERROR_CANNOTOPEN): Tarnwick.db is "
+                                       "in use by another Tarnwick"});
 }
 
 TEST(TarnwickDBFiles, TheDatabaseAndItsBackupArePrivate) {
@@ -278,6 +348,31 @@ TEST(TarnwickDBFiles, TheDatabaseAndItsBackupArePrivate) {
     CMailAccount account;
     db.GetMailAccount("home", account);
     EXPECT_EQ(account.password, "Secret-Pass");
+}
+
+TEST(TarnwickDBFiles, ACompactionFollowsASymbolicLink) {
+    platform::CTempFolder folder("tarnwick-appdb-link-");
+    const std::string elsewhere = folder.Path() + "/elsewhere";
+    ASSERT_TRUE(std::filesystem::create_directory(elsewhere));
+    CTarnwickDB db(PosixDBFileSystem(), folder.Path() + "/");
+    db.OpenDatabase();
+    db.AddMailAccount({"home", "pop.example", 110, "joe", "Secret-Pass"});
+    db.CloseDatabase();
+    const std::string real = elsewhere + "/" + CTarnwickDB::kFileName;
+    std::filesystem::rename(db.PathOf(CTarnwickDB::kFileName), real);
+    std::filesystem::create_symlink(real, db.PathOf(CTarnwickDB::kFileName));
+    const std::string before = platform::ReadWholeFile(real);
+    db.CompactDatabase();
+    ASSERT_TRUE(db.IsDatabaseOpen());
+    EXPECT_TRUE(std::filesystem::is_symlink(db.PathOf(CTarnwickDB::kFileName)));
+    EXPECT_EQ(platform::ReadWholeFile(elsewhere + "/" + CTarnwickDB::kBackupName), before);
+    db.AddMailAccount({"work", "pop.example", 110, "ann", "Other"});
+    db.CloseDatabase();
+    CTarnwickDB again(PosixDBFileSystem(), folder.Path() + "/");
+    again.OpenDatabase();
+    CMailAccount account;
+    again.GetMailAccount("work", account);
+    EXPECT_EQ(account.password, "Other");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,7 +12,9 @@
 
 #include "appdb/initial_database.h"
 #include "appdb/tarnwick_db.h"
+#include "bookmarks/bookmark_file.h"
 #include "bookmarks/bookmark_test_aids.h"
+#include "foundation/utf8_cut.h"
 #include "recorddb/db_test_image.h"
 #include "recorddb/memory_db_file_system.h"
 
@@ -52,6 +55,43 @@ struct CMemoryDatabase {
     }
 };
 
+// The texts of a file's items by the Index they get in a database whose highest Index is 2:
+// read as the formats give them, the first record of an Index counting.
+struct CFileTexts {
+    std::string label, parameters, notes;
+};
+
+inline std::map<std::int32_t, CFileTexts> FileTexts(const std::string& bytes, bool addressBook) {
+    std::map<std::int32_t, CFileTexts> texts;
+    std::istringstream in(bytes);
+    if (addressBook) {
+        std::int32_t index = 3;  // the folder
+        CAddressBookEntry entry;
+        for (int n = 0; n < kAddressBookEntries && ReadAddressBookEntry(in, entry); ++n) {
+            if (entry.text == "Empty") continue;
+            CFileTexts& item = texts[++index];
+            AddressBookBookmark(entry.text, item.label, item.parameters);
+            item.notes = entry.notes;
+        }
+        return texts;
+    }
+    CBookmarkFileReader reader(in);
+    std::string mark, version;
+    reader.ReadText(mark);
+    reader.ReadText(version);
+    for (;;) {
+        std::string index, parent, type;
+        CFileTexts item;
+        if (!reader.ReadText(index) || !reader.ReadText(parent) || !reader.ReadText(type) ||
+            !reader.ReadText(item.label) || !reader.ReadText(item.parameters) ||
+            !reader.ReadText(item.notes) || !IsDecimalText(index) || index.size() > 9 ||
+            std::stoi(index) == 0) {
+            return texts;  // the import stops there too
+        }
+        texts.emplace(3 + std::stoi(index), std::move(item));
+    }
+}
+
 // Imports a file of any content (an address book when addressBook is set) into
 // a database that holds a few bookmarks already, and checks what must hold for
 // every file: at most one message of failure, and only the import's own, and
@@ -89,6 +129,8 @@ inline std::string CheckImport(const std::string& bytes, bool addressBook) {
                          std::string::npos;
         if (!cut && message != "This is not a valid Tarnwick Bookmarks file!" &&
             message != "This Bookmarks file is corrupted, aborting import!" &&
+            message != "This Bookmarks file ends inside a record (it was cut short), aborting "
+                       "import!" &&
             message.rfind("Cannot import: the bookmark Index would pass 2147483647", 0) != 0) {
             return "message " + message;
         }
@@ -126,6 +168,19 @@ inline std::string CheckImport(const std::string& bytes, bool addressBook) {
             std::set<std::int32_t>(stored.begin(), stored.end()) ||
         reloadedMax != maxIndex) {
         return "the database holds other items";
+    }
+    // Each stored text is the file's, cut between characters to its field.
+    const std::map<std::int32_t, CFileTexts> texts = FileTexts(bytes, addressBook);
+    for (const auto& [index, expected] : texts) {
+        const CBookmarkItem* item = reloaded.FindItem(index);
+        if (item == nullptr) continue;  // after the end of what was imported
+        std::string parameters, notes;
+        memory.db.GetBookmarkDetails(index, parameters, notes);
+        if (item->label != CutAtCharacter(expected.label, 255) ||
+            parameters != CutAtCharacter(expected.parameters, 1000) ||
+            notes != CutAtCharacter(expected.notes, 1000)) {
+            return "a stored text is not the file's (Index " + std::to_string(index) + ")";
+        }
     }
     return "";
 }

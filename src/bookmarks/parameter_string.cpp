@@ -49,6 +49,7 @@ std::string BuildPingString(const CPingParameters& fields) {
     AddNumber(text, "Delay", fields.delay);
     AddNumber(text, "Packets", fields.packets);
     AddNumber(text, "Packet Size", fields.packetSize);
+    if (fields.keepPinging != 0) text += "?Keep Pinging";
     return text;
 }
 
@@ -59,6 +60,11 @@ std::string BuildTraceRouteString(const CTraceRouteParameters& fields) {
     AddNumber(text, "End With Hop", fields.endHop);
     AddNumber(text, "Packet Size", fields.packetSize);
     if (fields.probesAtOnce > 0) AddNumber(text, "Probes At Once", fields.probesAtOnce);
+    if (fields.keepTracing != 0) {
+        text += "?Keep Tracing";
+        AddNumber(text, "Delay", fields.delay);
+        AddNumber(text, "Rounds", fields.rounds);
+    }
     return text;
 }
 
@@ -161,6 +167,10 @@ void ReadPingKeys(std::string_view parameters, CPingParameters& fields) {
     FilterCommandLine(parameters, "Delay", fields.delay);
     FilterCommandLine(parameters, "Packets", fields.packets);
     FilterCommandLine(parameters, "Packet Size", fields.packetSize);
+    // A kept run is asked for each time: without the switch a run ends as it always did.
+    fields.keepPinging = 0;
+    FilterCommandLine(parameters, "Keep Pinging", fields.keepPinging);
+    fields.keepPinging = fields.keepPinging != 0 ? 1 : 0;  // a switch, as it is written
 }
 
 void ReadTraceRouteKeys(std::string_view parameters, CTraceRouteParameters& fields,
@@ -174,6 +184,11 @@ void ReadTraceRouteKeys(std::string_view parameters, CTraceRouteParameters& fiel
     FilterCommandLine(parameters, "End With Hop", fields.endHop);
     FilterCommandLine(parameters, "Packet Size", fields.packetSize);
     FilterCommandLine(parameters, "Probes At Once", fields.probesAtOnce);
+    fields.keepTracing = 0;
+    FilterCommandLine(parameters, "Keep Tracing", fields.keepTracing);
+    fields.keepTracing = fields.keepTracing != 0 ? 1 : 0;  // a switch, as it is written
+    FilterCommandLine(parameters, "Delay", fields.delay);
+    FilterCommandLine(parameters, "Rounds", fields.rounds);
 }
 
 void ReadQueryKeys(std::string_view parameters, CQueryParameters& fields) {

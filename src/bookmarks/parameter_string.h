@@ -37,6 +37,8 @@ struct CPingParameters {
     std::int32_t delay = 0;
     std::int32_t packets = 0;
     std::int32_t packetSize = 0;
+    std::int32_t keepPinging = 0;  // the switch "Keep Pinging": requests until Stop
+    bool operator==(const CPingParameters&) const = default;
 };
 
 struct CTraceRouteParameters {
@@ -46,6 +48,12 @@ struct CTraceRouteParameters {
     std::int32_t endHop = 0;
     std::int32_t packetSize = 0;
     std::int32_t probesAtOnce = 0;  // 0: not given
+    // The switch "Keep Tracing" (rounds every "Delay" ms until Stop, or "Rounds" of them); the
+    // two numbers go with it only.
+    std::int32_t keepTracing = 0;
+    std::int32_t delay = 0;
+    std::int32_t rounds = 0;
+    bool operator==(const CTraceRouteParameters&) const = default;
 };
 
 // The protocols WhoIs asks with, by the index stored as its "Protocol": whois over port 43,
@@ -57,6 +65,7 @@ inline constexpr std::array<std::string_view, 3> kWhoIsProtocols = {"WhoIs", "RD
 struct CQueryParameters {
     std::string host;
     std::string query;
+    bool operator==(const CQueryParameters&) const = default;
 };
 
 struct CNSLookUpParameters {
@@ -64,16 +73,19 @@ struct CNSLookUpParameters {
     std::string query;
     std::string searchType;  // the text of the selected search type, "MX - Mail exchange"
     int protocol = -1;       // 0 UDP, 1 TCP; any other: none
+    bool operator==(const CNSLookUpParameters&) const = default;
 };
 
 struct CQuoteOfDayParameters {
     std::string host;
+    bool operator==(const CQuoteOfDayParameters&) const = default;
 };
 
 struct CTimeParameters {
     std::string server;
     int service = -1;  // 0 Time, 1 Daytime, 2 SNTP; any other: none
     std::int32_t synchronize = 0;
+    bool operator==(const CTimeParameters&) const = default;
 };
 
 struct CNetScannerParameters {
@@ -81,6 +93,7 @@ struct CNetScannerParameters {
     std::string ports;
     int scanType = -1;  // 0 Scan Ports, 1 Resolve Addresses, 2 Ping Addresses; any other: none
     std::int32_t probesAtOnce = 0;  // 0: not given
+    bool operator==(const CNetScannerParameters&) const = default;
 };
 
 std::string BuildPingString(const CPingParameters& fields);

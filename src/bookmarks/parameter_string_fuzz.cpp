@@ -1,12 +1,13 @@
 // Fuzz target: a parameter string of any content is read by every function's
 // reader and by the Bookmarks window's display rules, and rewritten as a used
 // bookmark. What a reader takes from a string must come back unchanged from
-// the string built of it, and a bookmark used in a function always names that
-// function.
+// the string built of it, field by field, and a bookmark used in a function
+// always names that function.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "bookmarks/bookmark_pane.h"
 #include "bookmarks/parameter_string.h"
@@ -19,14 +20,27 @@ void Check(bool holds, const char* what) {
     std::abort();
 }
 
+// What a built string carries of the fields: a trace's delay and rounds go with "Keep Tracing"
+// only.
+template <typename Fields>
+Fields Carried(Fields fields) {
+    if constexpr (std::is_same_v<Fields, CTraceRouteParameters>) {
+        if (fields.keepTracing == 0) fields.delay = fields.rounds = 0;
+    }
+    return fields;
+}
+
 template <typename Fields, typename Read, typename Build>
 void RoundTrip(const std::string& text, Read read, Build build, const char* what) {
-    Fields first;
-    read(text, first);
+    Fields read0;
+    read(text, read0);
+    const Fields first = Carried(read0);
     const std::string built = build(first);
     Fields second;
     read(built, second);
     Check(build(second) == built, what);
+    // Field by field: what the reader took is what the built string gives back.
+    Check(second == first, what);
 }
 
 }  // namespace

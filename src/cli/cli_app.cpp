@@ -1,5 +1,6 @@
 #include "cli/cli_app.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "cli/command_document.h"
 #include "cli/console_outputs.h"
 #include "cli/console_view.h"
+#include "cli/monitor_console.h"
 #include "cli/run_document.h"
 #include "cli/stop_on_interrupt.h"
 #include "dns/search_types.h"
@@ -22,6 +24,7 @@
 #include "foundation/version.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
+#include "platform/replace_file.h"
 #include "platform/settings_store.h"
 #include "shell/startup_keys.h"
 #include "shell/tarnwick_dlg.h"
@@ -51,12 +54,18 @@ private:
     std::vector<std::pair<std::string, EMessageIcon>> m_notices;
 };
 
-// The report text of the function's last run, as Save writes it.
+// The report text of the function's last run, written as Save writes it: in one step, so that
+// a full disk or a kill leaves the earlier file as it was. What is no file (a terminal, a pipe,
+// /dev/stdout) is written to as it stands.
 bool WriteReport(const CTarnwickDlg& dlg, int index, const std::string& path) {
     const auto& report = dlg.Function(index).report;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (report) file << report();
-    return static_cast<bool>(file.flush());
+    const std::string text = report ? report() : std::string();
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        std::ofstream stream(path, std::ios::binary);
+        return static_cast<bool>(stream << text) && static_cast<bool>(stream.flush());
+    }
+    return platform::ReplaceFile(path, text);
 }
 
 // The kind of the command's own document (command_document.h); "" for a function run and for
@@ -191,12 +200,15 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     CConsoleView view(loop, options->verbose ? &m_err : nullptr);
     CConsoleTextLine status(m_err, options->verbose, errTerminal);
     CConsoleOutputs outputs(m_out, format, outTerminal);
+    CMonitorConsole monitor(m_out, format);
+    CConsoleOutputs::Outputs all = outputs.All();
+    all[CTarnwickDlg::kPing].monitor = all[CTarnwickDlg::kTraceRoute].monitor = &monitor;
     // The main window goes before the console it writes to.
     struct CMainWindowScope {
         CTarnwickApp& app;
         ~CMainWindowScope() { app.DestroyMainWindow(); }
     } mainWindowScope{app};
-    CTarnwickApp::CFrontEnd frontEnd{view, &status, outputs.All()};
+    CTarnwickApp::CFrontEnd frontEnd{view, &status, all};
     // A function's run has no use for the dial-up service; what tests connections has.
     const std::string dial = ReadStartupKeys(parameters).dial;
     frontEnd.dialUp = IsDialCommand(*options) || IsMailCommand(*options) || !dial.empty();
@@ -213,7 +225,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
                           messageBox, m_out, m_err);
     }
     if (!options->bookmark.empty() && !UseBookmark(dlg.Database(), *options, parameters, error)) {
-        m_err << "tarnwick-cli: " << error << "\n";
+        if (!error.empty()) m_err << "tarnwick-cli: " << error << "\n";
         return messageBox.Count() == 0 ? 2 : 1;
     }
 
@@ -280,12 +292,16 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     const bool reportFailed =
         !options->reportFile.empty() && !WriteReport(dlg, index, options->reportFile);
     record.failed = !started || messageBox.Count() != 0 || record.errorCode != 0 || reportFailed;
-    record.status = record.stopped || record.failed ? 1 : 0;
+    // Ctrl+C is how a kept run ends: it ends well when it had answers.
+    const bool keptWell = stopped && monitor.Started() && monitor.Answers() > 0;
+    record.status = (record.stopped && !keptWell) || record.failed ? 1 : 0;
     if (format == ECliFormat::kJson || format == ECliFormat::kJsonLines) {
         record.errorText = messageBox.LastText();
         if (const auto& answer = dlg.Function(index).answerJson) record.answerJson = answer();
         record.end = std::chrono::system_clock::now();
-        m_out << RunDocument(record) << std::flush;
+        const bool table = monitor.Started() && monitor.Kind() == IMonitorOutput::kTrace;
+        m_out << (table ? MonitorTableDocument(record, monitor.Rounds()) : RunDocument(record))
+              << std::flush;
     }
     if (reportFailed) {
         m_err << "tarnwick-cli: cannot write the report to " << options->reportFile << "\n";

@@ -83,6 +83,7 @@ void RunDatabaseCommand(CTarnwickDB& database, const CCliOptions& options, std::
 bool UseBookmark(CTarnwickDB& database, const CCliOptions& options, std::string& parameters,
                  std::string& error) {
     database.OpenDatabase();
+    if (!database.IsDatabaseOpen()) return false;  // the failure was shown
     CBookmarksDlg window(database, "", "");
     window.OnInitDialog();
     CBookmarkItem* item = FindPath(window.Tree(), options.bookmark);

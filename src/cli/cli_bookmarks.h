@@ -20,6 +20,7 @@ void RunDatabaseCommand(CTarnwickDB& database, const CCliOptions& options, std::
 
 // The parameter string of the bookmark options.bookmark, "Folder/.../Label" from
 // the root, used as the window's "&Use" would use it (with --dont-copy-parameters
-// and --use-in). False and the reason when it names no bookmark.
+// and --use-in). False and the reason when it names no bookmark; false and no reason when the
+// database did not open (that was shown).
 bool UseBookmark(CTarnwickDB& database, const CCliOptions& options, std::string& parameters,
                  std::string& error);

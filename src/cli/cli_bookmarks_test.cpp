@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <iterator>
 #include <sstream>
@@ -156,8 +157,15 @@ TEST_F(CliBookmarksTest, ADatabaseHeldByAnotherProgram) {
     CDBFile holder;
     ASSERT_EQ(holder.Open(folder + "/data/Tarnwick.db", 0), DBOK);
     EXPECT_EQ(Run({"--export-bookmarks", folder + "/out.cbm"}), 1);
-    EXPECT_NE(err.str().find("Cannot open database (DBERROR_CANNOTOPEN)"), std::string::npos);
+    EXPECT_NE(err.str().find("Cannot open database (DBERROR_CANNOTOPEN): Tarnwick.db is in use "
+                             "by another Tarnwick (process " +
+                             std::to_string(getpid()) + ")"),
+              std::string::npos)
+        << err.str();
+    err.str("");
     EXPECT_EQ(Run({"--bookmark", "a/b"}), 1);
+    EXPECT_NE(err.str().find("in use by another Tarnwick"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("no bookmark"), std::string::npos) << err.str();
     EXPECT_EQ(Run({"Ping://h"}), 0) << err.str();  // a function runs without the database
 }
 

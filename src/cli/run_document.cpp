@@ -8,6 +8,7 @@
 #include "cli/machine_text.h"
 #include "cli/typed_rows.h"
 #include "foundation/command_line.h"
+#include "foundation/utc_time_text.h"
 
 namespace {
 
@@ -36,16 +37,8 @@ std::string ParametersObject(const std::string& parameters) {
 }  // namespace
 
 std::string UtcTimeText(std::chrono::system_clock::time_point when) {
-    const auto milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  static_cast<int>(milliseconds % 1000));
-    return text;
+    return UtcTimeText(
+        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count());
 }
 
 std::string_view EndReason(bool stopped, bool failed, int code, std::string_view errorText) {

@@ -2,36 +2,39 @@
 
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
+#include "foundation/socket_error_text.h"
+#include "shell/desktop_notices.h"
 #include "platform/socket_errors.h"
 #include "shell/status_lights.h"
 
 using namespace platform;
 
-namespace {
-
-// The completions: the error code goes to the main window, which then updates the light.
-void EndAttempt(IDutyHost& host, int errorCode) {
-    host.SetKeepAliveError(errorCode);
-    host.Loop().PostMessage(host.Window().Handle(), IDutyHost::kStatusLightsMessage, 0,
-                            CStatusLights::kKeepAlive);
+void CKeepAliveRecord::EndAttempt(int errorCode, const std::string& errorText) {
+    m_host.SetKeepAliveError(errorCode);
+    m_host.Loop().PostMessage(m_host.Window().Handle(), IDutyHost::kStatusLightsMessage, 0,
+                              CStatusLights::kKeepAlive);
+    if (errorCode != 0 && m_worked && m_host.DesktopNotices()) {
+        m_host.DesktopNotices()->ShowNotice(
+            IDesktopNotices::kKeepAliveFailed, "KeepAlive",
+            errorText.empty() ? FormatSocketError("KeepAlive", errorCode) : errorText);
+    }
+    m_worked = errorCode == 0;
 }
-
-}  // namespace
 
 void CKeepAlivePing::OnFinished() {
     WriteTrace("CTarnwickDlg::CKeepAlivePing::OnFinished()");
     // An echo request left without answer is no failure of the engine, but the link may be down.
     const bool unanswered = GetLastErrorCode() == 0 && Answers() == 0;
-    EndAttempt(m_host, unanswered ? WSAETIMEDOUT : GetLastErrorCode());
+    m_record.EndAttempt(unanswered ? WSAETIMEDOUT : GetLastErrorCode(), GetLastErrorText());
 }
 
 void CKeepAliveTime::OnFinished() {
     WriteTrace("CTarnwickDlg::CKeepAliveTime::OnFinished()");
-    EndAttempt(m_host, GetLastErrorCode());
+    m_record.EndAttempt(GetLastErrorCode(), GetLastErrorText());
 }
 
 CKeepAliveGroup::CKeepAliveGroup(IDutyHost& host, IClock& clock)
-    : m_host(host), m_ping(host), m_time(host, clock) {
+    : m_host(host), m_record(host), m_ping(host, m_record), m_time(host, m_record, clock) {
     m_options.Read(host.Settings());
     host.SetKeepAliveRun({[this] { KeepAlive(); }, [this] { return Running(); }});
     host.AddMessageHandler(

@@ -1,6 +1,7 @@
 // CKeepAliveGroup: the keep-alive duty of the main window. On timer 3 it sends one echo request
 // to the ping host (CKeepAlivePing) or asks the time server once (CKeepAliveTime), both quiet, and
-// keeps the result in the main window's keep-alive error code and light.
+// keeps the result in the main window's keep-alive error code and light. An attempt that fails
+// after the last one had worked raises a desktop notice (once, until an attempt works again).
 #pragma once
 
 #include "connection/keep_alive_options.h"
@@ -9,23 +10,38 @@
 #include "shell/function_host.h"
 #include "timesync/time_sync.h"
 
-class CKeepAlivePing : public CICMPSocket {
+// What the attempts have shown so far; the group owns it and both engines end their attempts
+// through it.
+class CKeepAliveRecord {
 public:
-    explicit CKeepAlivePing(IDutyHost& host) : CICMPSocket(host.Loop()), m_host(host) {}
-    void OnFinished() override;
+    explicit CKeepAliveRecord(IDutyHost& host) : m_host(host) {}
+    // The error code goes to the main window, which then updates the light; errorText is the
+    // failure's message ("": none, the code is a socket error's).
+    void EndAttempt(int errorCode, const std::string& errorText = "");
 
 private:
     IDutyHost& m_host;
+    bool m_worked = false;  // the last attempt worked
+};
+
+class CKeepAlivePing : public CICMPSocket {
+public:
+    CKeepAlivePing(IDutyHost& host, CKeepAliveRecord& record)
+        : CICMPSocket(host.Loop()), m_record(record) {}
+    void OnFinished() override;
+
+private:
+    CKeepAliveRecord& m_record;
 };
 
 class CKeepAliveTime : public CTimeSync {
 public:
-    CKeepAliveTime(IDutyHost& host, platform::IClock& clock)
-        : CTimeSync(host.Loop(), clock), m_host(host) {}
+    CKeepAliveTime(IDutyHost& host, CKeepAliveRecord& record, platform::IClock& clock)
+        : CTimeSync(host.Loop(), clock), m_record(record) {}
     void OnFinished() override;
 
 private:
-    IDutyHost& m_host;
+    CKeepAliveRecord& m_record;
 };
 
 class CKeepAliveGroup : public CFunctionGroup {
@@ -56,6 +72,7 @@ private:
 
     IDutyHost& m_host;
     CKeepAliveOptions m_options;
+    CKeepAliveRecord m_record;
     CKeepAlivePing m_ping;
     CKeepAliveTime m_time;
 };

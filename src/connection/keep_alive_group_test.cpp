@@ -4,6 +4,7 @@
 
 #include "connection/keep_alive_options_page.h"
 #include "foundation/test_message_box.h"
+#include "shell/desktop_notices.h"
 #include "shell/test_dlg_scope.h"
 
 namespace {
@@ -37,6 +38,48 @@ protected:
     CDlgTestScope scope;
     CKeepAliveGroup* m_group = nullptr;
 };
+
+class CRecordingNotices : public IDesktopNotices {
+public:
+    void ShowNotice(ENotice notice, const std::string& summary, const std::string& body) override {
+        told.push_back({notice, summary, body});
+    }
+    struct CNotice {
+        ENotice notice;
+        std::string summary, body;
+    };
+    std::vector<CNotice> told;
+};
+
+// Only a failure after an attempt that worked is told to the desktop: a link that never worked
+// is no news, and a link that stays down is told once.
+TEST_F(KeepAliveGroupTest, AFailureAfterAWorkingAttemptIsToldOnce) {
+    CRecordingNotices notices;
+    scope.dlg.SetDesktopNotices(&notices);
+    CKeepAliveRecord record(scope.dlg);
+    struct {
+        int errorCode;
+        bool told;
+        const char* text;
+    } const attempts[] = {{10060, false, ""}, {0, false, ""},    {10060, true, ""},
+                          {10060, false, ""}, {0, false, ""},    {0, false, ""},
+                          {3, true, "The function 'sendto' returned error 10051"}};
+    for (const auto& attempt : attempts) {
+        const std::size_t before = notices.told.size();
+        record.EndAttempt(attempt.errorCode, attempt.text);
+        EXPECT_EQ(scope.dlg.KeepAliveError(), attempt.errorCode);
+        ASSERT_EQ(notices.told.size(), before + (attempt.told ? 1 : 0)) << attempt.errorCode;
+        if (!attempt.told) continue;
+        EXPECT_EQ(notices.told.back().notice, IDesktopNotices::kKeepAliveFailed);
+        EXPECT_EQ(notices.told.back().summary, "KeepAlive");
+        // The engine's own message, or the text of the socket error the code is.
+        const std::string body = *attempt.text
+                                     ? attempt.text
+                                     : "returned error " + std::to_string(attempt.errorCode);
+        EXPECT_NE(notices.told.back().body.find(body), std::string::npos);
+    }
+    scope.dlg.SetDesktopNotices(nullptr);
+}
 
 TEST_F(KeepAliveGroupTest, TicksThatAreHeldBack) {
     m_group->Options().keepAlive = false;

@@ -378,9 +378,33 @@ void CNSLookUp::SendQuery() {
             return;
         }
         m_lastQuery.assign(m_message, m_message + length);
-        if (m_rangeMode) StartTimer(kReplyTimer, static_cast<UINT>(m_timeout) * 1000u);
+        if (m_rangeMode) {
+            StartTimer(kReplyTimer, static_cast<UINT>(m_timeout) * 1000u);
+        } else {
+            m_tries = 1;
+            StartTryTimer();
+        }
     }
     TraceBytes("NSLookUp Message out", {m_message, length});
+}
+
+void CNSLookUp::StartTryTimer() {
+    StartTimer(kReplyTimer,
+               static_cast<UINT>(m_timeout > 0 ? m_timeout : kDefaultQueryTimeout) * 1000u);
+}
+
+void CNSLookUp::RetryQuery() {
+    if (m_tries < kQueryTries &&
+        Sockets().SendTo(m_socket, m_lastQuery.data(), m_lastQuery.size(), 0, m_server.Get(),
+                         m_server.Length()) != SOCKET_ERROR) {
+        ++m_tries;
+        TraceBytes("NSLookUp Message out", m_lastQuery);
+        StartTryTimer();
+        return;
+    }
+    SetLastErrorCode(WSAETIMEDOUT);
+    ShowMessageBox(FormatSocketError("recvfrom", WSAETIMEDOUT), EMessageIcon::Exclamation);
+    NextLookUp();
 }
 
 void CNSLookUp::ReceiveDatagram() {
@@ -499,8 +523,13 @@ void CNSLookUp::AddRow(const std::string& address, const std::string& hostName) 
 }
 
 void CNSLookUp::OnTimer(UINT id) {
+    if (id != kReplyTimer) return;
     // An address whose reply does not come in time is passed over.
-    if (id == kReplyTimer && m_rangeMode) NextLookUp();
+    if (m_rangeMode) {
+        NextLookUp();
+    } else if (!IsTcp() && IsRunning()) {
+        RetryQuery();
+    }
 }
 
 int CNSLookUp::StartPlatformLookUp() {

@@ -16,7 +16,10 @@
 //
 // Every query carries a random ID (query_ids.h). Over UDP only a datagram from the name server
 // asked, with the query's ID and question and marked as a response, is the reply; others are
-// dropped and the wait goes on. A port unreachable from the
+// dropped and the wait goes on. A single query over UDP is sent up to three times, the reply
+// awaited for the time-out each time (5 seconds unless SetTimeout gives another); without a
+// reply the run ends with the "recvfrom" failure of a time-out (10060), which is also its last
+// error code. A port unreachable from the
 // name server ends the run at once with the "recvfrom" failure (10054), in a range too.
 //
 // The name server is an IPv4 or an IPv6 address, or a name resolved once a run to the first
@@ -75,7 +78,10 @@ public:
     void SetVerbose(bool verbose) { m_verbose = verbose; }
     void SetRecursionDesired(bool on) { m_recursionDesired = on; }
     void SetLocalInfoMode(bool on) { m_localInfoMode = on; }
-    void SetTimeout(int seconds) { m_timeout = seconds; }  // reply time-out of address ranges
+    // The reply time-out: of each address of a range, of each try of a single query over UDP.
+    void SetTimeout(int seconds) { m_timeout = seconds; }
+    static constexpr int kQueryTries = 3;
+    static constexpr int kDefaultQueryTimeout = 5;
     // Look-ups in flight at once in address-range mode, 1 to 1024 (1: one after another), and
     // the look-ups a second at most (0: no limit).
     void SetProbesAtOnce(int count) { m_probesAtOnce = count; }
@@ -154,6 +160,9 @@ private:
     void ClearTargetTexts();
 
     void SendQuery();
+    // A single query over UDP without its reply in time: sent again, or the run ends.
+    void StartTryTimer();
+    void RetryQuery();
     void ReceiveDatagram();
     void ReceiveStream();
     // Consumes the complete messages of a zone transfer; the run moves on at its end.
@@ -206,9 +215,10 @@ private:
     std::uint16_t m_serverPort = 53;
     CQueryIds m_ids;
     std::uint16_t m_queryId = 0;            // of the query last sent
-    std::vector<std::uint8_t> m_lastQuery;  // the query last sent over UDP
+    std::vector<std::uint8_t> m_lastQuery;  // the query last sent over UDP, for its next try
     platform::CSocketAddress m_server;
     std::uint8_t m_message[kMessageBufferSize] = {};
+    int m_tries = 0;
     CReceiveBuffer m_receive;
     std::vector<std::uint8_t> m_chunk;  // one receive over TCP
     std::size_t m_bytesReceived = 0;

@@ -336,7 +336,7 @@ TEST_F(NSLookUpTest, DatagramsThatAreNotTheReplyAreDroppedAndTheWaitGoesOn) {
     }
     EXPECT_TRUE(box.texts.empty());
 
-    // Only wrong datagrams: the run waits on (a single query sets no timer) until Stop.
+    // Only wrong datagrams: the run waits on for the time-out (5 seconds a try) or until Stop.
     CUdpServer liar([&](const Bytes& q, int) {
         return std::vector<Bytes>{withId(ReplyTo(q, 1, ARecord(4)), 7)};
     });
@@ -350,6 +350,45 @@ TEST_F(NSLookUpTest, DatagramsThatAreNotTheReplyAreDroppedAndTheWaitGoesOn) {
     EXPECT_EQ(pane.Text(), "");
     engine.Cancel();
     EXPECT_EQ(engine.finished, 1);
+}
+
+// A dropped reply: the same query is sent again after the time-out, up to three times in all;
+// without any reply the run ends with the time-out's failure and code.
+TEST_F(NSLookUpTest, ASingleQueryIsTriedThreeTimesThenTimesOut) {
+    for (const int answered : {1, 2, -1}) {
+        SCOPED_TRACE(answered);
+        CUdpServer server([&](const Bytes& q, int index) {
+            return index == answered ? std::vector<Bytes>{ReplyTo(q, 1, ARecord(5))}
+                                     : std::vector<Bytes>{};
+        });
+        Query(server.Port(), "host.x", "A - ");
+        engine.SetTimeout(1);
+        pane.Clear();
+        box.texts.clear();
+        engine.finished = 0;
+        const auto start = std::chrono::steady_clock::now();
+        engine.Reset();
+        engine.Go();
+        ASSERT_TRUE(RunUntil(loop, [&] { return engine.finished > 0; }, std::chrono::seconds(6)))
+            << server.Queries().size() << " queries";
+        const auto took = std::chrono::steady_clock::now() - start;
+        const std::vector<Bytes> queries = server.Queries();
+        ASSERT_EQ(queries.size(), answered < 0 ? 3u : static_cast<std::size_t>(answered + 1));
+        for (const Bytes& query : queries) EXPECT_EQ(query, queries.front());  // one ID
+        if (answered < 0) {
+            EXPECT_GE(took, std::chrono::seconds(3));
+            EXPECT_EQ(pane.Text(), "");
+            ASSERT_EQ(box.texts.size(), 1u);
+            EXPECT_NE(box.texts[0].find("recvfrom"), std::string::npos) << box.texts[0];
+            EXPECT_NE(box.texts[0].find("(Connection timed out)"), std::string::npos);
+            EXPECT_EQ(engine.GetLastErrorCode(), 10060);
+        } else {
+            EXPECT_EQ(pane.Text(), "Answer Section:\r\n    host.x, A, 10.0.0.5\r\n---\r\n");
+            EXPECT_TRUE(box.texts.empty());
+            EXPECT_EQ(engine.GetLastErrorCode(), 0);
+        }
+        EXPECT_EQ(engine.finished, 1);
+    }
 }
 
 // A name server whose port is closed answers with a port unreachable: the run ends at once with

@@ -56,6 +56,7 @@ void CEngineFrame::StartRun(const CFileSwitches& files, std::string_view title,
 bool CEngineFrame::BeginRun() {
     if (m_running) return false;
     m_lastError = 0;
+    m_lastErrorText.clear();
     m_running = true;
     return true;
 }
@@ -78,6 +79,7 @@ void CEngineFrame::ShowStatus(std::string_view text) {
 
 void CEngineFrame::ReportError(int code, std::string_view text) {
     m_lastError = code;
+    m_lastErrorText = text;
     if (m_quiet) {
         WriteLog(std::string(text) + "\r\n");
         return;

@@ -48,6 +48,8 @@ public:
     virtual void Reset() = 0;
     virtual void Go() = 0;
     int GetLastErrorCode() const { return m_lastError; }
+    // The text of the run's last failure ("" when it reported none), shown or only logged.
+    const std::string& GetLastErrorText() const { return m_lastErrorText; }
     bool IsRunning() const { return m_running; }
 
     // Ends the run in progress (the Stop command calls it too).
@@ -111,6 +113,7 @@ protected:
     platform::HANDLE m_pendingRequest = 0;
     platform::CHostEntry m_hostEntry;
     int m_lastError = 0;
+    std::string m_lastErrorText;
     bool m_quiet = false;
 
 private:

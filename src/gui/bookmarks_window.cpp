@@ -334,6 +334,7 @@ void CBookmarksWindow::OnUse() {
 
 void CBookmarksWindow::OnImport() {
     CFileRequest request{"Import Bookmarks", kImportFilter, true};
+    request.kind = CFileFolders::kBookmarks;
     request.defaultName = "Bookmark";
     request.defaultSuffix = "cbm";
     const QString path = ChooseFile(this, request);
@@ -344,6 +345,7 @@ void CBookmarksWindow::OnImport() {
 
 void CBookmarksWindow::OnExport() {
     CFileRequest request{"Export Bookmarks", kExportFilter, false};
+    request.kind = CFileFolders::kBookmarks;
     request.defaultName = "Bookmark";
     request.defaultSuffix = "cbm";
     request.confirmOverwrite = true;

@@ -12,6 +12,11 @@ FileChooser& Chooser() {
     return chooser;
 }
 
+CFileFolders*& Folders() {
+    static CFileFolders* folders = nullptr;
+    return folders;
+}
+
 }  // namespace
 
 QString QtFileFilter(std::string_view filter) {
@@ -30,13 +35,21 @@ void SetFileChooser(FileChooser chooser) {
     Chooser() = std::move(chooser);
 }
 
+void SetFileFolders(CFileFolders* folders) { Folders() = folders; }
+
 QString ChooseFile(QWidget* parent, const CFileRequest& request) {
     if (Chooser()) return Chooser()(parent, request);
-    QFileDialog dialog(parent, request.title, request.defaultName, QtFileFilter(request.filter));
+    CFileFolders* folders = Folders();
+    const QString start =
+        folders ? ToQt(folders->StartPath(request.kind, FromQt(request.defaultName)))
+                : request.defaultName;
+    QFileDialog dialog(parent, request.title, start, QtFileFilter(request.filter));
     dialog.setAcceptMode(request.mustExist ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().front();
+    const QString chosen = dialog.selectedFiles().front();
+    if (folders) folders->Remember(request.kind, FromQt(chosen));
+    return chosen;
 }

@@ -6,9 +6,19 @@
 #include "gui/sound_player.h"
 #include "gui/tray_icon.h"
 #include "mail/mail_group.h"
+#include "mail/new_mail_menu.h"
 
 CGuiMailFrontEnd::CGuiMailFrontEnd(std::function<void(bool)> enableCheckMail)
-    : m_enableCheckMail(std::move(enableCheckMail)) {}
+    : m_enableCheckMail(std::move(enableCheckMail)) {
+    m_menu.setTitle("New Mail");
+    for (const CNewMailMenu::CItem& item : CNewMailMenu::Items()) {
+        const int command = item.command;
+        m_menu.addAction(QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size())),
+                         this, [this, command] { OnIconCommand(command); });
+    }
+    connect(&m_menu, &QMenu::aboutToShow, this, &CGuiMailFrontEnd::UpdateIconMenu);
+    UpdateIconMenu();
+}
 
 CGuiMailFrontEnd::~CGuiMailFrontEnd() { Attach(nullptr); }
 
@@ -31,6 +41,8 @@ void CGuiMailFrontEnd::ShowNewMailTrayIcon(bool show, const std::string& tip) {
     }
     if (!m_icon) {
         m_icon = std::make_unique<QSystemTrayIcon>(NewMailPicture());
+        UpdateIconMenu();
+        m_icon->setContextMenu(&m_menu);
         connect(m_icon.get(), &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {
                     if (reason == QSystemTrayIcon::Trigger) OnIconClicked(false);
@@ -45,24 +57,42 @@ void CGuiMailFrontEnd::OnIconClicked(bool rightButton) {
     if (!m_mail) return;
     if (!rightButton) {
         m_mail->OnNewMailIconClicked();
-        return;
+    } else if (!m_icon) {
+        IconMenu().popup(QCursor::pos());
     }
-    m_menu = BuildIconMenu();
-    m_menu->popup(QCursor::pos());
 }
 
-std::unique_ptr<QMenu> CGuiMailFrontEnd::BuildIconMenu() {
-    auto menu = std::make_unique<QMenu>();
-    menu->addAction("New Mail &Dialog", this, [this] { m_mail->OnNewMailDialog(); });
-    menu->addAction("Close New Mail Dialog", this, [this] { m_mail->CloseNewMailDialog(); })
-        ->setEnabled(m_mail->NewMailWindow() != nullptr);
-    menu->addAction("Start Mail &Client", this, [this] { m_mail->StartMailClient(); });
-    menu->addAction("Mark Mail as &Read", this, [this] { m_mail->MarkMailAsRead(); });
-    return menu;
+QMenu& CGuiMailFrontEnd::IconMenu() {
+    UpdateIconMenu();
+    return m_menu;
+}
+
+void CGuiMailFrontEnd::UpdateIconMenu() {
+    const CNewMailMenu::CState state{
+        .databaseOpen = m_mail && m_mail->DatabaseOpen(),
+        .windowOpen = m_mail && m_mail->NewMailWindow() != nullptr};
+    const std::vector<CNewMailMenu::CItem>& items = CNewMailMenu::Items();
+    const QList<QAction*> actions = m_menu.actions();
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        actions[static_cast<qsizetype>(index)]->setEnabled(
+            CNewMailMenu::IsEnabled(items[index].command, state));
+    }
+}
+
+void CGuiMailFrontEnd::OnIconCommand(int command) {
+    if (!m_mail) return;
+    switch (command) {
+        case CNewMailMenu::kNewMailDialog: m_mail->OnNewMailDialog(); break;
+        case CNewMailMenu::kCloseNewMailDialog: m_mail->CloseNewMailDialog(); break;
+        case CNewMailMenu::kStartMailClient: m_mail->StartMailClient(); break;
+        case CNewMailMenu::kMarkMailAsRead: m_mail->MarkMailAsRead(); break;
+        default: break;
+    }
 }
 
 void CGuiMailFrontEnd::NewMailWindowOpened(CMailDlg&) {
     if (m_mail) m_window = new CMailWindow(*m_mail);
+    UpdateIconMenu();
 }
 
 void CGuiMailFrontEnd::NewMailWindowToFront() {
@@ -80,4 +110,5 @@ void CGuiMailFrontEnd::NewMailWindowPlace(std::array<int, 3>& columnWidths, int&
 void CGuiMailFrontEnd::NewMailWindowClosed() {
     if (m_window) m_window->CloseQuietly();
     m_window = nullptr;
+    UpdateIconMenu();
 }

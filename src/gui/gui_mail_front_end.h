@@ -1,5 +1,6 @@
 // CGuiMailFrontEnd: what the window shows of the mail checker: the new-mail sound (through the
-// sound seam), the new-mail tray icon with its tip and menu (where the desktop has a tray), the
+// sound seam), the new-mail tray icon with its tip and menu (where the desktop has a tray; the
+// menu is given to the icon and kept current, so a StatusNotifierItem host shows it too), the
 // new-mail window, and the "Check for Mail" command's state. The session owns it and gives it to
 // the mail group from the main window's start-up on.
 #pragma once
@@ -30,9 +31,11 @@ public:
     // The new-mail icon's tip ("" while it is not shown) and whether the desktop shows it.
     QString NewMailTip() const { return m_tip; }
     bool NewMailIconInTray() const { return m_icon != nullptr; }
-    // What a click on the new-mail icon does (also what the tests call).
+    // What a click on the new-mail icon does (also what the tests call): a left click opens
+    // the window; a right click shows the menu itself only where no tray does.
     void OnIconClicked(bool rightButton);
-    std::unique_ptr<QMenu> BuildIconMenu();
+    // The icon's menu with the gray rules of now.
+    QMenu& IconMenu();
 
     // IMailFrontEnd
     void PlayMailSound(const std::string& sound) override;
@@ -46,10 +49,13 @@ public:
     void AccountChecked(const CMailAccountResult&) override {}
 
 private:
+    void UpdateIconMenu();
+    void OnIconCommand(int command);
+
     CMailGroup* m_mail = nullptr;
     std::function<void(bool)> m_enableCheckMail;
     QPointer<CMailWindow> m_window;
+    QMenu m_menu;  // before the icon, which shows it
     std::unique_ptr<QSystemTrayIcon> m_icon;
-    std::unique_ptr<QMenu> m_menu;
     QString m_tip;
 };

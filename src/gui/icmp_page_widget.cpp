@@ -11,11 +11,12 @@ const std::array<const char*, 4> CIcmpPageWidget::kPingFields = {
     "&Timeout:", "&Delay:", "Packets:", "&Packet Size:"};
 
 // Alt+O is the Options menu's: the probes field takes the B.
-const std::array<const char*, 5> CIcmpPageWidget::kTraceRouteFields = {
-    "&Timeout:", "Start Fro&m Hop:", "E&nd With Hop:", "&Packet Size:", "Pro&bes At Once:"};
+const std::array<const char*, 7> CIcmpPageWidget::kTraceRouteFields = {
+    "&Timeout:",         "Start Fro&m Hop:", "E&nd With Hop:", "&Packet Size:",
+    "Pro&bes At Once:", "De&lay:",          "Ro&unds:"};
 
 CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, std::span<const char* const> labels,
-                                 QWidget* parent)
+                                 const char* keepLabel, QWidget* parent)
     : CPageWidget(page, parent), m_page(page) {
     auto* grid = new QGridLayout(this);
     m_host = MakeHostCombo("Host or Address", this);
@@ -44,9 +45,13 @@ CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, std::span<const char* const> l
     m_dontFragment = new QCheckBox("Don&'t Fragment", this);
     grid->addWidget(m_resolve, 1 + rows, 0, 1, 2);
     grid->addWidget(m_dontFragment, 1 + rows, 2, 1, 2);
+    m_keep = new QCheckBox(keepLabel, this);
+    m_chart = new QCheckBox("Sho&w Chart", this);
+    grid->addWidget(m_keep, 2 + rows, 0, 1, 2);
+    grid->addWidget(m_chart, 2 + rows, 2, 1, 2);
     grid->setColumnMinimumWidth(1, 140);
     grid->setColumnStretch(4, 1);
-    grid->setRowStretch(2 + rows, 1);
+    grid->setRowStretch(3 + rows, 1);
 
     connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
         m_page.EditControls().host = FromQt(text);
@@ -57,7 +62,14 @@ CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, std::span<const char* const> l
             [this](bool on) { m_page.EditControls().resolveAddresses = on; });
     connect(m_dontFragment, &QCheckBox::toggled, this,
             [this](bool on) { m_page.EditControls().dontFragment = on; });
+    connect(m_keep, &QCheckBox::toggled, this, [this](bool on) { m_page.EditControls().keep = on; });
+    connect(m_chart, &QCheckBox::toggled, this, [this](bool on) { m_page.SetShowChart(on); });
     ShowModel();
+}
+
+void CIcmpPageWidget::OnShowChart(std::function<void(bool)> show) {
+    m_showChart = std::move(show);
+    m_showChart(m_page.ShowChart());
 }
 
 void CIcmpPageWidget::Refresh() {
@@ -66,5 +78,8 @@ void CIcmpPageWidget::Refresh() {
     for (std::size_t field = 0; field < m_numbers.size(); ++field) ShowNumber(m_numbers[field], controls.numbers[field]);
     ShowCheck(m_resolve, controls.resolveAddresses);
     ShowCheck(m_dontFragment, controls.dontFragment);
+    ShowCheck(m_keep, controls.keep);
+    ShowCheck(m_chart, controls.chart);
+    if (m_showChart) m_showChart(controls.chart);
     setEnabled(m_page.IsEnabled());
 }

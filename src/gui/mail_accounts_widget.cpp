@@ -34,6 +34,10 @@ CMailAccountsWidget::CMailAccountsWidget(CTarnwickDB& database,
         field->setAccessibleName(QString(label).remove('&').remove(':'));
         fields->addRow(MakeLabel(label, field, current), field);
     }
+    m_passwordPlace = new QLabel(current);
+    m_passwordPlace->setWordWrap(true);
+    m_passwordPlace->setAccessibleName("Password kept");
+    fields->addRow(m_passwordPlace);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_add);
     buttons->addWidget(m_delete);
@@ -107,6 +111,7 @@ void CMailAccountsWidget::ShowModel() {
                                                            m_password, m_security}) {
         widget->blockSignals(false);
     }
+    m_passwordPlace->setText(ToQt(m_model.PasswordPlaceText()));
     ShowButtons();
 }
 

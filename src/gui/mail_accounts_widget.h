@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,6 +38,7 @@ private:
     QLineEdit* m_userName;
     QLineEdit* m_password;
     QComboBox* m_security;
+    QLabel* m_passwordPlace;
     QPushButton* m_add;
     QPushButton* m_delete;
     CMailConnectionsWidget* m_connections = nullptr;

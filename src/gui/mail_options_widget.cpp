@@ -38,6 +38,7 @@ CMailOptionsWidget::CMailOptionsWidget(CSettings& settings, CMailOptions& runnin
     m_test = new QPushButton("Test", this);
     m_tray = AddSwitch("Add an &Icon to the Tray", values.addIconToTray);
     QCheckBox* dialog = AddSwitch("Show the New Mail &Dialog", values.showNewMailDialog);
+    QCheckBox* notice = AddSwitch("Show a Desktop No&tification", values.desktopNotification);
     auto* waitingGrid = new QGridLayout(waiting);
     waitingGrid->addWidget(once, 0, 0, 1, 4);
     waitingGrid->addWidget(m_playSound, 1, 0);
@@ -46,6 +47,7 @@ CMailOptionsWidget::CMailOptionsWidget(CSettings& settings, CMailOptions& runnin
     waitingGrid->addWidget(m_test, 1, 3);
     waitingGrid->addWidget(m_tray, 2, 0, 1, 4);
     waitingGrid->addWidget(dialog, 3, 0, 1, 4);
+    waitingGrid->addWidget(notice, 4, 0, 1, 4);
 
     auto* grid = new QGridLayout;
     QLabel* everyLabel = MakeLabel("&Check Every:", m_timeout, this);
@@ -115,15 +117,19 @@ void CMailOptionsWidget::ShowEnabling() {
 
 void CMailOptionsWidget::BrowseProgram() {
     const QString chosen = ChooseFile(
-        this, {"Select your E-Mail Program ...", "Programs (*)|*||", true,
-               ToQt(CMailOptionsPage::ProgramPath(m_page->Values().program))});
+        this, {.title = "Select your E-Mail Program ...",
+               .filter = "Programs (*)|*||",
+               .defaultName = ToQt(CMailOptionsPage::ProgramPath(m_page->Values().program)),
+               .kind = CFileFolders::kProgram});
     if (!chosen.isEmpty()) m_program->setText(ToQt(CMailOptionsPage::QuotedProgram(FromQt(chosen))));
 }
 
 void CMailOptionsWidget::BrowseSound() {
     const QString chosen =
-        ChooseFile(this, {"Select your E-Mail Notification Sound ...", "Sound Files (*.wav)|*.wav||",
-                          true, m_sound->text()});
+        ChooseFile(this, {.title = "Select your E-Mail Notification Sound ...",
+                          .filter = "Sound Files (*.wav)|*.wav||",
+                          .defaultName = m_sound->text(),
+                          .kind = CFileFolders::kSound});
     if (!chosen.isEmpty()) m_sound->setText(chosen);
 }
 

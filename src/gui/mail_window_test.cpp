@@ -126,7 +126,7 @@ void MailWindowTest::ClearMarkAsReadAndTheMailClientEmptyTheWindow() {
     mail.OnNewMailDialog();  // the open window comes to the front; its rows stay
     mail.Checker().Options().leaveMailOnServer = true;
     frontEnd.Window()->ShowRows();
-    std::unique_ptr<QMenu> menu = frontEnd.BuildIconMenu();
+    QMenu* menu = &frontEnd.IconMenu();
     QCOMPARE(menu->actions().size(), 4);
     QVERIFY(menu->actions()[1]->isEnabled());  // Close New Mail Dialog: there is a window
     menu->actions()[3]->trigger();            // Mark Mail as Read
@@ -136,7 +136,7 @@ void MailWindowTest::ClearMarkAsReadAndTheMailClientEmptyTheWindow() {
     Click(frontEnd.Window()->Button("Mail Client"));
     QVERIFY(frontEnd.Window() == nullptr);
     QVERIFY(s.box.texts.empty());
-    QVERIFY(!frontEnd.BuildIconMenu()->actions()[1]->isEnabled());
+    QVERIFY(!frontEnd.IconMenu().actions()[1]->isEnabled());
 
     // The new-mail sound: the settings' wave file, or "" for the desktop's bell.
     std::vector<std::string> played;
@@ -186,7 +186,7 @@ void MailWindowTest::TheTrayTipFollowsTheActivity() {
 
     // The menu: a "Restore to" item per function, the two paste popups, then Check for Mail,
     // Settings, Exit.
-    std::unique_ptr<QMenu> menu = tray.BuildMenu();
+    QMenu* menu = &tray.Menu();
     QStringList texts;
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator()) texts << action->text();
@@ -205,12 +205,12 @@ void MailWindowTest::TheTrayMenuPastesTheClipboardInWhoIs() {
     CTestSession s(home);
     s.Start();
     QApplication::clipboard()->clear();
-    QMenu* pasteIn = MenuNamed(*s.Window().Tray()->BuildMenu(), "&Paste in ...");
+    QMenu* pasteIn = MenuNamed(s.Window().Tray()->Menu(), "&Paste in ...");
     QVERIFY(pasteIn);
     for (QAction* action : pasteIn->actions()) QVERIFY(!action->isEnabled());
 
     QApplication::clipboard()->setText("whois.example.net");
-    std::unique_ptr<QMenu> menu = s.Window().Tray()->BuildMenu();
+    QMenu* menu = &s.Window().Tray()->Menu();
     QMenu* asQuery = MenuNamed(*menu, "Paste as &Query in ...");
     QVERIFY(asQuery);
     for (QAction* action : asQuery->actions()) QVERIFY(action->isEnabled());

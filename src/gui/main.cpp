@@ -1,5 +1,7 @@
 // tarnwick: the desktop window. It takes the same parameter string as tarnwick-cli
 // (`tarnwick 'Ping://me?Packets=3'` opens the window on Ping and runs it).
+#include <sys/prctl.h>
+
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "gui/gui_session.h"
+#include "gui/termination_notifier.h"
 #include "gui/tip_of_the_day_dialog.h"
 #include "platform/descriptor_budget.h"
 #include "platform/settings_store.h"
@@ -51,6 +54,9 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The window may hold mail passwords: no core dump and no other process of the user may
+    // read its memory.
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     if (!HasDisplay()) {
         std::fprintf(stderr, "tarnwick: no display to open the window on (DISPLAY is not set); "
                              "tarnwick-cli runs without one\n");
@@ -60,6 +66,9 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(OnQtMessage);
     QApplication application(argc, argv);
     g_starting = false;
+    // The program ends by Exit or by closing the main window, never because its last visible
+    // window closed: the main window may be hidden in the tray while the New Mail window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("Tarnwick");
     QGuiApplication::setDesktopFileName("org.quorvane.Tarnwick");
     QApplication::setWindowIcon(QIcon(":/tarnwick/tarnwick.svg"));
@@ -76,5 +85,7 @@ int main(int argc, char** argv) {
             .exec();
     }
     session.Start(commandLine);
+    // Ended by a signal, the window ends as at Exit: its settings are kept.
+    CTerminationNotifier termination([&session] { session.Window().Exit(); });
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QSplitter>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -151,10 +152,16 @@ CMainWindow::CMainWindow() {
             auto* pageLayout = new QVBoxLayout(page);
             pageLayout->setContentsMargins(0, 0, 0, 0);
             m_lists[index] = new CListView(name + " results", page);
-            pageLayout->addWidget(m_lists[index], 1);
             if (index == CTarnwickDlg::kPing || index == CTarnwickDlg::kTraceRoute) {
+                auto* beside = new QSplitter(page);
+                beside->addWidget(m_lists[index]);
+                m_charts[index] = new CLatencyChartPane(*m_lists[index], name, beside);
+                beside->addWidget(m_charts[index]);
+                pageLayout->addWidget(beside, 1);
                 m_statistics[index] = new CTextLineLabel(name + " statistics", page);
                 pageLayout->addWidget(m_statistics[index]);
+            } else {
+                pageLayout->addWidget(m_lists[index], 1);
             }
             m_outputPages[index] = page;
         } else {
@@ -186,7 +193,10 @@ CMainWindow::~CMainWindow() {
 std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount> CMainWindow::Outputs() const {
     std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount> outputs;
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
-        outputs[index] = {m_lists[index], m_panes[index], m_statistics[index]};
+        outputs[index] = {.list = m_lists[index],
+                          .pane = m_panes[index],
+                          .statistics = m_statistics[index],
+                          .monitor = m_charts[index] ? &m_charts[index]->Model() : nullptr};
     }
     return outputs;
 }
@@ -199,9 +209,9 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands,
     auto page = [&dlg](int index) { return dlg.Page(index); };
     m_pageWidgets = {
         new CIcmpPageWidget(dynamic_cast<CIcmpPage&>(*page(CTarnwickDlg::kPing)),
-                            CIcmpPageWidget::kPingFields, m_pages),
+                            CIcmpPageWidget::kPingFields, "&Keep Pinging", m_pages),
         new CIcmpPageWidget(dynamic_cast<CIcmpPage&>(*page(CTarnwickDlg::kTraceRoute)),
-                            CIcmpPageWidget::kTraceRouteFields, m_pages),
+                            CIcmpPageWidget::kTraceRouteFields, "&Keep Tracing", m_pages),
         new CFingerPageWidget(dynamic_cast<CFingerPage&>(*page(CTarnwickDlg::kFinger)), m_pages),
         new CWhoIsPageWidget(dynamic_cast<CWhoIsPage&>(*page(CTarnwickDlg::kWhoIs)), m_pages),
         new CNSLookUpPageWidget(dynamic_cast<CNSLookUpPage&>(*page(CTarnwickDlg::kNSLookUp)),
@@ -216,6 +226,11 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands,
                                  m_pages),
     };
     for (CPageWidget* widget : m_pageWidgets) m_pages->addWidget(widget);
+    for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute}) {
+        static_cast<CIcmpPageWidget*>(m_pageWidgets[index])->OnShowChart([this, index](bool on) {
+            m_charts[index]->setVisible(on);
+        });
+    }
 
     std::vector<std::string> headings;
     for (const CListColumn& column : CListColumns::DBScannerColumns())
@@ -361,19 +376,18 @@ void CMainWindow::OnCommand(CMainMenu::ECommand command) {
 }
 
 void CMainWindow::OnTrayCommand(int command) {
-    switch (command) {
-        case CTrayMenu::kCheckForMail: OnCommand(CMainMenu::kCheckForMail); break;
-        case CTrayMenu::kSettings: OnCommand(CMainMenu::kSettings); break;
-        case CTrayMenu::kExit: OnCommand(CMainMenu::kExit); break;
-        default:
-            if (m_dialUp) m_dialUp->OnCommand(command);
-            break;
+    const CMainMenu::ECommand menuCommand = CTrayMenu::MenuCommand(command);
+    if (menuCommand != CMainMenu::kNone) {
+        OnCommand(menuCommand);
+    } else if (m_dialUp) {
+        m_dialUp->OnCommand(command);
     }
 }
 
 void CMainWindow::EnableCheckMail(bool enabled) {
     m_checkMailEnabled = enabled;
     UpdateCommands();
+    if (m_tray) m_tray->UpdateMenu();
 }
 
 void CMainWindow::HideToTray() {

@@ -17,6 +17,7 @@
 
 #include "gui/dial_up_view.h"
 #include "gui/dialog_commands.h"
+#include "gui/latency_chart_pane.h"
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
 #include "gui/tray_icon.h"
@@ -90,6 +91,8 @@ public:
     bool IsExpanded() const { return !m_output->isHidden(); }
     // The placement as it would be stored now.
     CWindowPlacement Placement() const;
+    // Ends the window as File > Exit does (a signal asks the program to end).
+    void Exit() { OnCommand(CMainMenu::kExit); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -125,6 +128,8 @@ private:
     std::array<CListView*, CTarnwickDlg::kFunctionCount> m_lists{};
     std::array<CTextPaneView*, CTarnwickDlg::kFunctionCount> m_panes{};
     std::array<CTextLineLabel*, CTarnwickDlg::kFunctionCount> m_statistics{};
+    // Beside the Ping and TraceRoute lists: the chart of a kept run.
+    std::array<CLatencyChartPane*, CTarnwickDlg::kFunctionCount> m_charts{};
     std::array<CPageWidget*, CTarnwickDlg::kFunctionCount> m_pageWidgets{};
     std::unique_ptr<CStatusLine> m_statusLine;
     COutputCommandsView* m_outputCommands = nullptr;

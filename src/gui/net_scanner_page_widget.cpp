@@ -125,7 +125,10 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
     });
     connect(m_hostsBrowse, &QToolButton::clicked, this, [this] {
         const QString path =
-            ChooseFile(this, {"Generate Hosts File", CAddressRangeDlg::kFileFilter, false});
+            ChooseFile(this, {.title = "Generate Hosts File",
+                                    .filter = CAddressRangeDlg::kFileFilter,
+                                    .mustExist = false,
+                                    .kind = CFileFolders::kHostsFile});
         if (path.isEmpty()) return;
         m_page.EditControls().hostsFile = FromQt(path);
         ShowModel();

@@ -294,7 +294,8 @@ void COutputCommandsView::Save() {
                                                 .mustExist = false,
                                                 .defaultName = ToQt(CReportFile::kDefaultName),
                                                 .defaultSuffix = ToQt(CReportFile::kDefaultExtension),
-                                                .confirmOverwrite = true});
+                                                .confirmOverwrite = true,
+                                                .kind = CFileFolders::kReports});
     if (path.isEmpty()) return;
     const std::string file = FromQt(path);
     const std::string text = list && CReportFile::IsCsvPath(file)

@@ -64,7 +64,7 @@ struct CRangeDialog {
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         const QString title = fileTitle;
         QObject::connect(browse, &QToolButton::clicked, &dialog, [this, title, filter] {
-            const QString path = ChooseFile(&dialog, {title, filter, true});
+            const QString path = ChooseFile(&dialog, {.title = title, .filter = filter, .kind = CFileFolders::kScanFiles});
             if (!path.isEmpty()) fileName->setText(path);
         });
     }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QWindow>
 
 #include "mail/mail_group.h"
 #include "shell/context_menu.h"
@@ -50,8 +51,34 @@ bool TrayAvailable() {
            QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+namespace {
+
+// The texts of the items and their popups, in order: what tells whether the menu must be made
+// again.
+void CollectTexts(const std::vector<CTrayMenu::CItem>& items, std::vector<std::string>& texts) {
+    for (const CTrayMenu::CItem& item : items) {
+        texts.push_back(item.text);
+        CollectTexts(item.popup, texts);
+    }
+}
+
+}  // namespace
+
 CTrayIcon::CTrayIcon(CTarnwickDlg& dlg, CMailGroup* mail, CActions actions)
-    : m_dlg(dlg), m_mail(mail), m_actions(std::move(actions)) {}
+    : m_dlg(dlg), m_mail(mail), m_actions(std::move(actions)), m_menu(std::make_unique<QMenu>()) {
+    m_menu->setTitle("Tarnwick");
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &CTrayIcon::UpdateMenu);
+    // The clipboard is read when it changes, not at every update of the lights: on X11 a read
+    // asks the program that holds the selection and waits for it.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        m_clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty();
+        UpdateMenu();
+    });
+    m_clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty();
+    // A modal window opening or closing moves the focus.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { UpdateMenu(); });
+    UpdateMenu();
+}
 
 CTrayIcon::~CTrayIcon() = default;
 
@@ -62,6 +89,7 @@ bool CTrayIcon::SetPresent(bool present) {
     }
     if (!m_icon) {
         m_icon = std::make_unique<QSystemTrayIcon>();
+        m_icon->setContextMenu(m_menu.get());
         connect(m_icon.get(), &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {
                     if (reason == QSystemTrayIcon::Trigger) OnClicked(false);
@@ -78,6 +106,7 @@ void CTrayIcon::Update() {
     const CStatusLights& lights = m_dlg.StatusLights();
     const bool busy = m_dlg.IsBusy();
     m_tip = QString::fromStdString(lights.TrayTip(busy));
+    UpdateMenu();
     if (!m_icon) return;
     m_icon->setToolTip(m_tip);
     const int activity = lights.TrayActivity(busy);
@@ -92,29 +121,48 @@ CTrayMenu::CState CTrayIcon::MenuState() const {
             .checkForNewMail = m_mail && m_mail->Checker().Options().checkForNewMail,
             .databaseOpen = m_dlg.Database().IsDatabaseOpen(),
             .dialEntries = m_dlg.Dialer().Entries(),
-            .clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty(),
+            .clipboardHasText = m_clipboardHasText,
             .dialling = m_dlg.Dialer().IsDialling(),
-            .linkUp = m_dlg.Dialer().AnyActive() && !m_dlg.Dialer().HangingUp()};
+            .linkUp = m_dlg.Dialer().AnyActive() && !m_dlg.Dialer().HangingUp(),
+            .modal = m_dlg.Modal() || QApplication::activeModalWidget() != nullptr};
 }
 
-std::unique_ptr<QMenu> CTrayIcon::BuildMenu() {
-    auto menu = std::make_unique<QMenu>();
+QMenu& CTrayIcon::Menu() {
+    UpdateMenu();
+    return *m_menu;
+}
+
+void CTrayIcon::UpdateMenu() {
     const CTrayMenu::CState state = MenuState();
-    for (const CTrayMenu::CItem& item : CTrayMenu::Items(state)) AddItem(*menu, item, state);
-    return menu;
+    const std::vector<CTrayMenu::CItem> items = CTrayMenu::Items(state);
+    std::vector<std::string> texts;
+    CollectTexts(items, texts);
+    if (texts != m_itemTexts) {
+        m_itemTexts = std::move(texts);
+        BuildMenu(items);
+    }
+    for (const auto& [action, command] : m_commands) {
+        action->setEnabled(CTrayMenu::IsEnabled(command, state));
+    }
 }
 
-void CTrayIcon::AddItem(QMenu& menu, const CTrayMenu::CItem& item, const CTrayMenu::CState& state) {
+void CTrayIcon::BuildMenu(const std::vector<CTrayMenu::CItem>& items) {
+    m_commands.clear();
+    m_menu->clear();
+    for (const CTrayMenu::CItem& item : items) AddItem(*m_menu, item);
+}
+
+void CTrayIcon::AddItem(QMenu& menu, const CTrayMenu::CItem& item) {
     if (item.separatorBefore) menu.addSeparator();
     if (!item.popup.empty()) {
         QMenu* popup = menu.addMenu(QString::fromStdString(item.text));
-        for (const CTrayMenu::CItem& entry : item.popup) AddItem(*popup, entry, state);
+        for (const CTrayMenu::CItem& entry : item.popup) AddItem(*popup, entry);
         return;
     }
     QAction* action = menu.addAction(QString::fromStdString(item.text));
     const int command = item.command;
     const bool paste = CContextMenu::Target(command) != nullptr;
-    action->setEnabled(CTrayMenu::IsEnabled(command, state));
+    m_commands.emplace_back(action, command);
     const int function = item.function;
     connect(action, &QAction::triggered, this, [this, function, command, paste] {
         if (function >= 0) {
@@ -128,7 +176,7 @@ void CTrayIcon::AddItem(QMenu& menu, const CTrayMenu::CItem& item, const CTrayMe
 }
 
 void CTrayIcon::OnClicked(bool rightButton) {
-    const bool modal = QApplication::activeModalWidget() != nullptr;
+    const bool modal = QApplication::activeModalWidget() != nullptr || m_dlg.Modal();
     switch (CTrayMenu::OnClick(rightButton, modal)) {
         case CTrayMenu::kBeep:
             // A dial in progress: its progress window comes forward.
@@ -144,8 +192,8 @@ void CTrayIcon::OnClicked(bool rightButton) {
             m_actions.restore();
             break;
         case CTrayMenu::kPopUpMenu:
-            m_menu = BuildMenu();
-            m_menu->popup(QCursor::pos());
+            // The tray shows the menu it was given; without an icon there is no tray to show it.
+            if (!m_icon) Menu().popup(QCursor::pos());
             break;
     }
 }

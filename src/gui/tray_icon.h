@@ -1,9 +1,11 @@
 // CTrayIcon: the main window's icon in the desktop's tray (through QSystemTrayIcon, which speaks
-// the desktop's StatusNotifier protocol where there is one). It is there while "Minimize To Tray"
-// is on and the desktop has a tray; its picture and tip follow the activity of the status lights;
-// a left click restores the window, a right click pops up the tray menu (whose "Paste in"
-// items take the clipboard's text); while a modal window is
-// open both only beep. The main window owns it and does what the menu asks.
+// the desktop's StatusNotifierItem protocol where a watcher runs, else the XEmbed tray). It is
+// there while "Minimize To Tray" is on and the desktop has a tray; its picture and tip follow the
+// activity of the status lights; a left click restores the window. The tray menu (whose "Paste
+// in" items take the clipboard's text) is given to the icon once and kept current as the state
+// changes, so that a StatusNotifierItem host, which reads it over D-Bus, shows it as it is;
+// while a modal window is open a click only beeps and the menu's items are grayed. The main
+// window owns it and does what the menu asks.
 #pragma once
 
 #include <QIcon>
@@ -12,6 +14,8 @@
 #include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "shell/status_lights.h"
 #include "shell/tray_menu.h"
@@ -45,20 +49,27 @@ public:
     // The picture and tip again, from the status lights and the busy state.
     void Update();
     QString Tip() const { return m_tip; }
-    // What a click on the icon does (also what the tests call).
+    // What a click on the icon does (also what the tests call): a left click restores the
+    // window; a right click shows the menu itself only where the tray does not (the tests).
     void OnClicked(bool rightButton);
-    // The menu as it pops up now (built afresh for each click).
-    std::unique_ptr<QMenu> BuildMenu();
+    // The menu the tray shows, with the gray rules of now.
+    QMenu& Menu();
+    // The gray rules applied again (and the items made again when they changed: dial entries).
+    void UpdateMenu();
 
 private:
     CTrayMenu::CState MenuState() const;
-    void AddItem(QMenu& menu, const CTrayMenu::CItem& item, const CTrayMenu::CState& state);
+    void BuildMenu(const std::vector<CTrayMenu::CItem>& items);
+    void AddItem(QMenu& menu, const CTrayMenu::CItem& item);
 
     CTarnwickDlg& m_dlg;
     CMailGroup* m_mail;
     CActions m_actions;
+    std::unique_ptr<QMenu> m_menu;  // before the icon, which shows it
     std::unique_ptr<QSystemTrayIcon> m_icon;
-    std::unique_ptr<QMenu> m_menu;
+    std::vector<std::pair<QAction*, int>> m_commands;  // each item of m_menu and its command
+    std::vector<std::string> m_itemTexts;              // the items m_menu was made of
+    bool m_clipboardHasText = false;
     QString m_tip = "Tarnwick";
     int m_activity = -1;
 };

@@ -68,7 +68,8 @@ void CWinsockInfoDialog::Save() {
                                            .mustExist = false,
                                            .defaultName = "WinSock",
                                            .defaultSuffix = ToQt(CReportFile::kDefaultExtension),
-                                           .confirmOverwrite = true});
+                                           .confirmOverwrite = true,
+                                           .kind = CFileFolders::kReports});
     if (path.isEmpty()) return;
     std::string failure;
     if (!CReportFile::Save(FromQt(path), Report(), failure)) ShowMessageBox(failure, EMessageIcon::None);

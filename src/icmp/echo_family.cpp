@@ -82,3 +82,13 @@ std::optional<CSocketAddress> EchoAddressFromText(const std::string& text) {
     if (!IsIPv6Literal(text)) return std::nullopt;
     return CSocketAddress::FromText(text);
 }
+
+std::array<std::uint16_t, 2> EchoSequencesOf(std::span<const std::uint8_t> datagram,
+                                             const CEchoFamily& family) {
+    auto at = [&](std::size_t offset) -> std::uint16_t {
+        if (datagram.size() < offset + 2) return 0;
+        return static_cast<std::uint16_t>(datagram[offset] | datagram[offset + 1] << 8);
+    };
+    const std::optional<std::size_t> quoted = family.quotedRequestAt(datagram);
+    return {at(family.sequenceAt), quoted ? at(*quoted + 6) : std::uint16_t{0}};
+}

@@ -10,6 +10,7 @@
 // Big" has told the path's size, as an IPv4 one does after "Fragmentation needed".
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -61,6 +62,12 @@ extern const CEchoFamily kEchoIPv4;
 extern const CEchoFamily kEchoIPv6;
 
 const CEchoFamily& EchoFamilyOf(const platform::CSocketAddress& target);
+
+// The sequence numbers a datagram of the family may answer: its own header's (an echo reply)
+// and, in an error message, the quoted request's (little-endian, as sent); 0 where it is too
+// short to hold one.
+std::array<std::uint16_t, 2> EchoSequencesOf(std::span<const std::uint8_t> datagram,
+                                             const CEchoFamily& family);
 
 // An address as typed or shown: IPv4 as inet_addr takes it, or an IPv6 literal
 // (brackets and a zone allowed); none for anything else, a host name included.

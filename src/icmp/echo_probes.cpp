@@ -10,22 +10,6 @@
 
 using namespace platform;
 
-namespace {
-
-// The sequence numbers a datagram may answer: its own (an echo reply) and, in an error
-// message, the quoted request's (little-endian, as sent).
-std::array<std::uint16_t, 2> CandidateSequences(std::span<const std::uint8_t> datagram,
-                                                const CEchoFamily& family) {
-    auto at = [&](std::size_t offset) -> std::uint16_t {
-        if (datagram.size() < offset + 2) return 0;
-        return static_cast<std::uint16_t>(datagram[offset] | datagram[offset + 1] << 8);
-    };
-    const std::optional<std::size_t> quoted = family.quotedRequestAt(datagram);
-    return {at(family.sequenceAt), quoted ? at(*quoted + 6) : std::uint16_t{0}};
-}
-
-}  // namespace
-
 CEchoProbes::CEchoProbes(CEventLoop& loop, IEchoProbeOwner& owner)
     : CProbeSet(loop, "Echo Probes Window"), m_sockets(loop.Sockets()), m_owner(owner) {}
 
@@ -113,7 +97,7 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
 void CEchoProbes::OnDatagram(const CEchoFamily& family, std::span<const std::uint8_t> datagram,
                              const CSocketAddress& from, std::int64_t arrivedNs) {
     if (!ScheduleRunning()) return;
-    for (std::uint16_t sequence : CandidateSequences(datagram, family)) {
+    for (std::uint16_t sequence : EchoSequencesOf(datagram, family)) {
         const auto found = m_bySequence.find(sequence);
         if (found == m_bySequence.end() ||
             &EchoFamilyOf(m_probes[found->second].target.address) != &family ||

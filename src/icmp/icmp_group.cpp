@@ -18,6 +18,8 @@ constexpr char kNoIcmpText[] =
     "On Linux: run Tarnwick with CAP_NET_RAW (or as root), or allow your group the ICMP "
     "socket in net.ipv4.ping_group_range.";
 
+const std::vector<std::string> kEchoColumns = {"#", "Address", "Host Name", "Msg Type", "TTL", "Time"};
+
 // Starts an engine on one of the two lists with what Ping and TraceRoute share.
 void SetUpEngine(CICMPSocket& engine, IFunctionHost& host, int index, const CIcmpPage& page) {
     const IFunctionHost::COutputs& outputs = host.Outputs(index);
@@ -70,32 +72,44 @@ CIcmpGroup::CIcmpGroup(IFunctionHost& host)
       m_pingPage(host.Settings(), host.HostInput()),
       m_traceRoutePage(host.Settings(), host.HostInput()),
       m_ping(host),
-      m_traceRoute(host) {
-    auto function = [](CFunctionPage& page, CICMPSocket& engine, std::function<void()> launch,
-                       std::function<void(int)> doubleClick) {
+      m_traceRoute(host),
+      m_keptPing(host, IFunctionHost::kPing),
+      m_keptTrace(host, IFunctionHost::kTraceRoute) {
+    // Stop, the report and the last error go to the engine of the function's last run.
+    auto function = [](CFunctionPage& page, CICMPSocket& engine, CKeptRun& kept, const bool& isKept,
+                       std::function<void()> launch, std::function<void(int)> doubleClick) {
         return IFunctionHost::CFunction{
             .page = &page,
             .launch = std::move(launch),
-            .stop = [&engine] { engine.Cancel(); },
-            .report = [&engine] { return engine.GetReportText(); },
-            .lastError = [&engine] { return engine.GetLastErrorCode(); },
+            .stop = [&engine, &kept] {
+                engine.Cancel();
+                kept.Cancel();
+            },
+            .report = [&engine, &kept, &isKept] {
+                return isKept ? kept.GetReportText() : engine.GetReportText();
+            },
+            .lastError = [&engine, &kept, &isKept] {
+                return isKept ? kept.GetLastErrorCode() : engine.GetLastErrorCode();
+            },
             .doubleClick = std::move(doubleClick),
-            .running = [&engine] { return engine.IsRunning(); },
+            .running = [&engine, &kept] { return engine.IsRunning() || kept.IsRunning(); },
             .needsIcmp = true};
     };
-    host.SetFunction(IFunctionHost::kPing, function(
-                                               m_pingPage, m_ping, [this] { Ping(); },
-                                               [this](int row) { OnDblclkPingListctrl(row); }));
+    host.SetFunction(IFunctionHost::kPing,
+                     function(
+                         m_pingPage, m_ping, m_keptPing, m_pingKept, [this] { Ping(); },
+                         [this](int row) { OnDblclkPingListctrl(row); }));
     host.SetFunction(IFunctionHost::kTraceRoute,
                      function(
-                         m_traceRoutePage, m_traceRoute, [this] { TraceRoute(); },
+                         m_traceRoutePage, m_traceRoute, m_keptTrace, m_traceKept,
+                         [this] { TraceRoute(); },
                          [this](int row) { OnDblclkTracerouteListctrl(row); }));
 }
 
 void CIcmpGroup::OnInitDialog() {
     for (int index : {IFunctionHost::kPing, IFunctionHost::kTraceRoute}) {
         if (IListOutput* list = m_host.Outputs(index).list) {
-            list->SetColumns({"#", "Address", "Host Name", "Msg Type", "TTL", "Time"});
+            list->SetColumns(kEchoColumns);
         }
     }
     if (ProbeRawIcmp(m_host.Loop().Sockets())) return;
@@ -113,6 +127,15 @@ void CIcmpGroup::Ping() {
     WriteTrace("CTarnwickDlg::Ping()");
     m_host.SetCurrentFunction(IFunctionHost::kPing);
     if (!TakeHost(m_host, m_pingPage)) return;
+    m_pingKept = m_pingPage.KeepPinging();
+    if (m_pingKept) {
+        m_keptPing.SetMode(CPathMonitor::kKeepPinging);
+        m_keptPing.SetTimeout(m_pingPage.Timeout());
+        m_keptPing.SetDelay(m_pingPage.Delay());
+        m_keptPing.SetRounds(0);
+        m_keptPing.SetPacketSize(m_pingPage.PacketSize());
+        return StartKeptRun(m_keptPing, IFunctionHost::kPing, m_pingPage);
+    }
     m_ping.SetMode(CICMPSocket::kPingMode);
     SetUpEngine(m_ping, m_host, IFunctionHost::kPing, m_pingPage);
     m_ping.SetTimeout(m_pingPage.Timeout());
@@ -126,6 +149,20 @@ void CIcmpGroup::TraceRoute() {
     WriteTrace("CTarnwickDlg::TraceRoute()");
     m_host.SetCurrentFunction(IFunctionHost::kTraceRoute);
     if (!TakeHost(m_host, m_traceRoutePage)) return;
+    m_traceKept = m_traceRoutePage.KeepTracing();
+    if (IListOutput* list = m_host.Outputs(IFunctionHost::kTraceRoute).list) {
+        list->SetColumns(m_traceKept ? std::vector<std::string>(kHopColumns.begin(), kHopColumns.end())
+                                     : kEchoColumns);
+    }
+    if (m_traceKept) {
+        m_keptTrace.SetMode(CPathMonitor::kKeepTracing);
+        m_keptTrace.SetTimeout(m_traceRoutePage.Timeout());
+        m_keptTrace.SetDelay(m_traceRoutePage.Delay());
+        m_keptTrace.SetRounds(m_traceRoutePage.Rounds());
+        m_keptTrace.SetPacketSize(m_traceRoutePage.PacketSize());
+        m_keptTrace.SetHopRange(m_traceRoutePage.FirstHop(), m_traceRoutePage.LastHop());
+        return StartKeptRun(m_keptTrace, IFunctionHost::kTraceRoute, m_traceRoutePage);
+    }
     m_traceRoute.SetMode(CICMPSocket::kTraceRouteMode);
     SetUpEngine(m_traceRoute, m_host, IFunctionHost::kTraceRoute, m_traceRoutePage);
     m_traceRoute.SetTimeout(m_traceRoutePage.Timeout());
@@ -134,6 +171,26 @@ void CIcmpGroup::TraceRoute() {
     m_traceRoute.SetHopRange(m_traceRoutePage.FirstHop(), m_traceRoutePage.LastHop());
     m_traceRoute.SetProbesAtOnce(m_traceRoutePage.ProbesAtOnce());
     m_traceRoute.StartRun(m_host.FileSwitches(), "TraceRoute", "TraceRoute");
+}
+
+void CKeptRun::OnFinished() {
+    WriteTrace(m_index == IFunctionHost::kPing ? "CTarnwickDlg::CPing::OnFinished()"
+                                               : "CTarnwickDlg::CTraceRoute::OnFinished()");
+    m_host.FinishFunction(m_index);
+}
+
+void CIcmpGroup::StartKeptRun(CKeptRun& run, int index, const CIcmpPage& page) {
+    const IFunctionHost::COutputs& outputs = m_host.Outputs(index);
+    run.SetStatusWindow(m_host.StatusLine());
+    run.SetListControl(outputs.list);
+    run.SetStatisticsWindow(outputs.statistics);
+    run.SetMonitorOutput(outputs.monitor);
+    run.SetHost(page.Fields().host);
+    run.SetDontFragment(page.Fields().dontFragment);
+    run.SetResolveAddresses(page.Fields().resolveAddresses);
+    run.SetQuiet(false);
+    const char* name = index == IFunctionHost::kPing ? "Ping" : "TraceRoute";
+    run.StartRun(m_host.FileSwitches(), name, name);
 }
 
 void CIcmpGroup::OnDblclkPingListctrl(int row) {

@@ -1,11 +1,14 @@
 // CIcmpGroup: Ping and TraceRoute in the main window: their pages, their
 // engines with the completions CPing and CTraceRoute,
-// the launchers, Stop, the report texts, the double-click look-up on a row, and
+// the launchers, Stop, the report texts, the double-click look-up on a row, the kept runs
+// of both (the page's "Keep Pinging" or "Keep Tracing": path_monitor.h, whose rounds go to the
+// function's monitor output as well), and
 // at start-up the columns of the two lists and the probe of the ICMP sockets: Go stays
 // enabled while either family's opens.
 #pragma once
 
 #include "icmp/icmp_socket.h"
+#include "icmp/path_monitor.h"
 #include "icmp/ping_page.h"
 #include "icmp/trace_route_page.h"
 #include "platform/socket_layer.h"
@@ -29,6 +32,18 @@ private:
     IFunctionHost& m_host;
 };
 
+// The kept runs of the two functions ("Keep Pinging", "Keep Tracing"), with the completions
+// of CPing and CTraceRoute.
+class CKeptRun : public CPathMonitor {
+public:
+    CKeptRun(IFunctionHost& host, int index) : CPathMonitor(host.Loop()), m_host(host), m_index(index) {}
+    void OnFinished() override;
+
+private:
+    IFunctionHost& m_host;
+    int m_index;
+};
+
 class CIcmpGroup : public CFunctionGroup {
 public:
     // Gives the main window the group's two functions.
@@ -49,10 +64,17 @@ public:
 
 private:
     void LookUpRow(CICMPSocket& engine, int index, int row);
+    // Starts the kept run of a function on its list; the trace list then shows the hop table.
+    void StartKeptRun(CKeptRun& run, int index, const CIcmpPage& page);
 
     IFunctionHost& m_host;
     CPingPage m_pingPage;
     CTraceRoutePage m_traceRoutePage;
     CPing m_ping;
     CTraceRoute m_traceRoute;
+    CKeptRun m_keptPing;
+    CKeptRun m_keptTrace;
+    // The function's last run was a kept one: Stop, the report and the last error are its.
+    bool m_pingKept = false;
+    bool m_traceKept = false;
 };

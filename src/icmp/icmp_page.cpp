@@ -13,8 +13,8 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 CIcmpPage::CIcmpPage(CSettings& settings, const CHostInputOptions& hostInput, const char* section,
-                     std::span<const CNumberField> fields)
-    : CPageModel(settings, hostInput), m_section(section), m_table(fields) {
+                     std::span<const CNumberField> fields, const char* keepName)
+    : CPageModel(settings, hostInput), m_section(section), m_keepName(keepName), m_table(fields) {
     m_recent = CRecentList::FromText(settings.GetText(m_section, "Recent List"));
     for (const CNumberField& field : m_table) {
         m_fields.numbers.push_back(
@@ -22,6 +22,8 @@ CIcmpPage::CIcmpPage(CSettings& settings, const CHostInputOptions& hostInput, co
     }
     m_fields.resolveAddresses = settings.GetNumber(m_section, "Resolve IP Addresses", 1) != 0;
     m_fields.dontFragment = settings.GetNumber(m_section, "Don't Fragment", 0) != 0;
+    m_fields.keep = settings.GetNumber(m_section, m_keepName, 0) != 0;
+    m_fields.chart = settings.GetNumber(m_section, "Show Chart", 0) != 0;
     for (int field = 0; field < static_cast<int>(m_table.size()); ++field) {
         if (m_table[field].clampedAtStart) ClampField(field, true);
     }
@@ -36,6 +38,8 @@ CIcmpPage::~CIcmpPage() {
     }
     m_settings.SetNumber(m_section, "Resolve IP Addresses", m_fields.resolveAddresses ? 1 : 0);
     m_settings.SetNumber(m_section, "Don't Fragment", m_fields.dontFragment ? 1 : 0);
+    m_settings.SetNumber(m_section, m_keepName, m_fields.keep ? 1 : 0);
+    m_settings.SetNumber(m_section, "Show Chart", m_fields.chart ? 1 : 0);
     m_settings.SetText(m_section, "Recent List", m_recent.ToText());
 }
 
@@ -59,6 +63,12 @@ void CIcmpPage::OnAfterRun() {
         m_fields.host = m_controls.host = m_recent.Items().front();
     }
     SetFocus(EFocus::kHost);
+}
+
+// A view toggle, not a parameter of the run: it holds in the fields at once.
+void CIcmpPage::SetShowChart(bool on) {
+    CChangeScope scope(*this);
+    m_controls.chart = m_fields.chart = on;
 }
 
 void CIcmpPage::OnKillFocusNumber(int field) {

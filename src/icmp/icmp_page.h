@@ -1,6 +1,8 @@
 // CIcmpPage: the model that the Ping and TraceRoute pages share: a host combo
 // with its recent list, numeric edit fields with their ranges, and the check
-// boxes "Resolve IP Addresses" and "Don't Fragment". The page reads its settings
+// boxes "Resolve IP Addresses" and "Don't Fragment", and the page's check box of a kept run
+// ("Keep Pinging", "Keep Tracing"), stored under its own name, and "Show Chart", the toggle
+// of the chart beside the list. The page reads its settings
 // section when it is made and writes it back when it goes.
 //
 // The controls are what the page's widgets hold (the view binds to them); the
@@ -24,6 +26,8 @@ struct CIcmpValues {
     std::vector<std::int32_t> numbers;  // in the order of the page's field table
     bool resolveAddresses = true;
     bool dontFragment = false;
+    bool keep = false;  // "Keep Pinging", "Keep Tracing": a kept run (path_monitor.h)
+    bool chart = false;  // "Show Chart": the chart beside the list
     bool operator==(const CIcmpValues&) const = default;
 };
 
@@ -53,6 +57,9 @@ public:
     // Typing in the host combo: a web or mail address is cut down to its host
     // when "Smart Address Splitting" is on.
     void OnHostEditChange();
+    // The chart beside the page's list is shown or hidden; the page keeps the choice.
+    void SetShowChart(bool on);
+    bool ShowChart() const { return Controls().chart; }
     // The launcher puts the host, trimmed, at the top of the recent list.
     void AddRecentHost() { m_recent.Add(m_fields.host); }
 
@@ -62,7 +69,7 @@ public:
 
 protected:
     CIcmpPage(CSettings& settings, const CHostInputOptions& hostInput, const char* section,
-              std::span<const CNumberField> fields);
+              std::span<const CNumberField> fields, const char* keepName);
     std::int32_t Number(int field) const { return m_fields.numbers.at(field); }
 
 private:
@@ -70,6 +77,7 @@ private:
     void ClampAll();
 
     const char* m_section;
+    const char* m_keepName;
     std::span<const CNumberField> m_table;
     CRecentList m_recent;
 };

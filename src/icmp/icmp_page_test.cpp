@@ -41,7 +41,11 @@ TEST_F(IcmpPageTest, DefaultsOfBothPages) {
     EXPECT_EQ(trace.LastHop(), 15);
     EXPECT_EQ(trace.PacketSize(), 64);
     EXPECT_EQ(trace.ProbesAtOnce(), 256);
-    EXPECT_EQ(trace.Controls().numbers, (std::vector<std::int32_t>{5, 1, 15, 64, 256}));
+    EXPECT_EQ(trace.Controls().numbers,
+              (std::vector<std::int32_t>{5, 1, 15, 64, 256, 1000, 0}));
+    EXPECT_FALSE(trace.KeepTracing());
+    EXPECT_FALSE(trace.ShowChart());
+    EXPECT_FALSE(ping.KeepPinging());
 }
 
 TEST_F(IcmpPageTest, LeavingAFieldClampsIt) {
@@ -92,7 +96,8 @@ TEST_F(IcmpPageTest, PageStartClampsAllButTheFirstHop) {
     Store("Ping", "Delay", 20000);
     Store("Ping", "Number of Pings", 0);
     CTraceRoutePage trace(dlg.Settings(), dlg.HostInput());
-    EXPECT_EQ(trace.Controls().numbers, (std::vector<std::int32_t>{1, 0, 99, 8, 1024}));
+    EXPECT_EQ(trace.Controls().numbers,
+              (std::vector<std::int32_t>{1, 0, 99, 8, 1024, 1000, 0}));
     trace.OnStore();
     EXPECT_EQ(trace.FirstHop(), 1);
     CPingPage ping(dlg.Settings(), dlg.HostInput());
@@ -159,17 +164,20 @@ TEST_F(IcmpPageTest, CommandLineKeys) {
         {"Ping", "Ping://h?Timeout=-5?Packets", "h", {15, 1000, 1, 64}},
         {"Ping", "Ping://h?Timeout=?Delay=0?Packet Size=99999", "h", {1, 100, 3, 8192}},
         {"Ping", "Ping://?Timeout=7?Timeout=8", "", {7, 1000, 3, 64}},
-        {"TraceRoute", "TraceRoute://t?Start With Hop=3?End With Hop=10", "t", {5, 3, 10, 64, 256}},
-        {"TraceRoute", "TraceRoute://t?Start From Hop=4", "t", {5, 4, 15, 64, 256}},
-        {"TraceRoute", "TraceRoute://t?Start From Hop=4?Start With Hop=6", "t", {5, 6, 15, 64, 256}},
+        {"TraceRoute", "TraceRoute://t?Start With Hop=3?End With Hop=10", "t", {5, 3, 10, 64, 256, 1000, 0}},
+        {"TraceRoute", "TraceRoute://t?Start From Hop=4", "t", {5, 4, 15, 64, 256, 1000, 0}},
+        {"TraceRoute", "TraceRoute://t?Start From Hop=4?Start With Hop=6", "t", {5, 6, 15, 64, 256, 1000, 0}},
         // With "Start With Hop" given, "Start From Hop" is not looked at.
-        {"TraceRoute", "TraceRoute://t?Start From Hop=4?Start With Hop=x", "t", {5, 1, 15, 64, 256}},
+        {"TraceRoute", "TraceRoute://t?Start From Hop=4?Start With Hop=x", "t", {5, 1, 15, 64, 256, 1000, 0}},
         {"TraceRoute",
          "TraceRoute://t?Start With Hop=0?End With Hop=100?Timeout=2",
          "t",
-         {2, 1, 99, 64, 256}},
-        {"TraceRoute", "TraceRoute://t?Probes At Once=1", "t", {5, 1, 15, 64, 1}},
-        {"TraceRoute", "TraceRoute://t?Probes At Once=0", "t", {5, 1, 15, 64, 1}},
+         {2, 1, 99, 64, 256, 1000, 0}},
+        {"TraceRoute", "TraceRoute://t?Probes At Once=1", "t", {5, 1, 15, 64, 1, 1000, 0}},
+        {"TraceRoute", "TraceRoute://t?Probes At Once=0", "t", {5, 1, 15, 64, 1, 1000, 0}},
+        {"TraceRoute", "TraceRoute://t?Keep Tracing?Delay=50?Rounds=2000000", "t",
+         {5, 1, 15, 64, 256, 100, 1000000}},
+        {"TraceRoute", "TraceRoute://t?Delay=20000?Rounds=-1", "t", {5, 1, 15, 64, 256, 10000, 0}},
     };
     for (const Case& c : cases) {
         settings.DeleteSection(c.section);  // what the page before wrote at its end
@@ -185,6 +193,42 @@ TEST_F(IcmpPageTest, CommandLineKeys) {
         EXPECT_EQ(page->Controls().host, c.host) << c.parameters;
         EXPECT_EQ(page->Controls().numbers, c.numbers) << c.parameters;
     }
+}
+
+// A kept run is asked for in each parameter string; the page keeps it, and Show Chart, in its
+// section for the next start.
+TEST_F(IcmpPageTest, KeptRunSwitchesAndTheChartToggle) {
+    {
+        CTraceRoutePage trace(dlg.Settings(), dlg.HostInput());
+        trace.ReadCommandLine("TraceRoute://t?Keep Tracing?Rounds=5");
+        trace.OnShow();
+        EXPECT_TRUE(trace.KeepTracing());
+        EXPECT_EQ(trace.GetParameterString(),
+                  "TraceRoute://t?Timeout=5?Start From Hop=1?End With Hop=15?Packet Size=64"
+                  "?Probes At Once=256?Keep Tracing?Delay=1000?Rounds=5");
+        int changes = 0;
+        trace.Changed().Connect([&] { ++changes; });
+        trace.SetShowChart(true);
+        EXPECT_EQ(changes, 1);
+        EXPECT_TRUE(trace.Fields().chart);
+        CPingPage ping(dlg.Settings(), dlg.HostInput());
+        ping.ReadCommandLine("Ping://p?Keep Pinging");
+        ping.OnShow();
+        EXPECT_TRUE(ping.KeepPinging());
+        EXPECT_EQ(ping.GetParameterString(),
+                  "Ping://p?Timeout=15?Delay=1000?Packets=3?Packet Size=64?Keep Pinging");
+    }
+    EXPECT_EQ(settings.GetNumber("TraceRoute", "Keep Tracing", 0), 1);
+    EXPECT_EQ(settings.GetNumber("TraceRoute", "Show Chart", 0), 1);
+    EXPECT_EQ(settings.GetNumber("Ping", "Keep Pinging", 0), 1);
+    CTraceRoutePage trace(dlg.Settings(), dlg.HostInput());
+    EXPECT_TRUE(trace.KeepTracing());
+    EXPECT_TRUE(trace.ShowChart());
+    // Without the switch the string asks for today's trace.
+    trace.ReadCommandLine("TraceRoute://t");
+    trace.OnShow();
+    EXPECT_FALSE(trace.KeepTracing());
+    EXPECT_EQ(trace.GetParameterString().find("Keep"), std::string::npos);
 }
 
 TEST_F(IcmpPageTest, AfterRunFillsAnEmptyHostFromTheRecentList) {

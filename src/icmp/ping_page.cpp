@@ -12,13 +12,14 @@ constexpr CIcmpPage::CNumberField kPingFields[] = {
 }  // namespace
 
 CPingPage::CPingPage(CSettings& settings, const CHostInputOptions& hostInput)
-    : CIcmpPage(settings, hostInput, "Ping", kPingFields) {}
+    : CIcmpPage(settings, hostInput, "Ping", kPingFields, "Keep Pinging") {}
 
 void CPingPage::ReadCommandLine(const std::string& parameters) {
     CPingParameters values = Parameters();
     ReadPingKeys(parameters, values);
     Fields().host = values.host;
     Fields().numbers = {values.timeout, values.delay, values.packets, values.packetSize};
+    Fields().keep = values.keepPinging != 0;
 }
 
 std::string CPingPage::GetParameterString() {
@@ -27,5 +28,5 @@ std::string CPingPage::GetParameterString() {
 }
 
 CPingParameters CPingPage::Parameters() const {
-    return {Fields().host, Timeout(), Delay(), Packets(), PacketSize()};
+    return {Fields().host, Timeout(), Delay(), Packets(), PacketSize(), KeepPinging() ? 1 : 0};
 }

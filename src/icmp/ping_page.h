@@ -1,6 +1,7 @@
 // CPingPage: the Ping page's model, settings section "Ping": host and recent
 // list, time-out 1-999 s (15), delay 100-10000 ms (1000), packets 1-999 (3),
-// packet size 8-8192 bytes (64), resolve addresses (on), don't fragment (off).
+// packet size 8-8192 bytes (64), resolve addresses (on), don't fragment (off), "Keep Pinging"
+// (off: the packets set; on: requests every delay until Stop).
 #pragma once
 
 #include "bookmarks/parameter_string.h"
@@ -18,6 +19,7 @@ public:
     int Delay() const { return Number(kDelay); }
     int Packets() const { return Number(kPackets); }
     int PacketSize() const { return Number(kPacketSize); }
+    bool KeepPinging() const { return Fields().keep; }
 
 private:
     CPingParameters Parameters() const;

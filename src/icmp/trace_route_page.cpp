@@ -8,19 +8,22 @@ constexpr CIcmpPage::CNumberField kTraceRouteFields[] = {
     {"Hops", 1, 99, 15, true, false},
     {"Packet Size", 8, 8192, 64, true, true},
     {"Probes At Once", 1, 1024, 256, true, false},
+    {"Delay", 100, 10000, 1000, true, false},
+    {"Rounds", 0, 1000000, 0, true, false},
 };
 
 }  // namespace
 
 CTraceRoutePage::CTraceRoutePage(CSettings& settings, const CHostInputOptions& hostInput)
-    : CIcmpPage(settings, hostInput, "TraceRoute", kTraceRouteFields) {}
+    : CIcmpPage(settings, hostInput, "TraceRoute", kTraceRouteFields, "Keep Tracing") {}
 
 void CTraceRoutePage::ReadCommandLine(const std::string& parameters) {
     CTraceRouteParameters values = Parameters();
     ReadTraceRouteKeys(parameters, values, EReader::kCommandLine);
     Fields().host = values.host;
-    Fields().numbers = {values.timeout, values.startHop, values.endHop, values.packetSize,
-                        values.probesAtOnce};
+    Fields().numbers = {values.timeout,    values.startHop,     values.endHop, values.packetSize,
+                        values.probesAtOnce, values.delay, values.rounds};
+    Fields().keep = values.keepTracing != 0;
 }
 
 std::string CTraceRoutePage::GetParameterString() {
@@ -29,5 +32,6 @@ std::string CTraceRoutePage::GetParameterString() {
 }
 
 CTraceRouteParameters CTraceRoutePage::Parameters() const {
-    return {Fields().host, Timeout(), FirstHop(), LastHop(), PacketSize(), ProbesAtOnce()};
+    return {Fields().host, Timeout(),    FirstHop(),       LastHop(), PacketSize(),
+            ProbesAtOnce(), KeepTracing() ? 1 : 0, Delay(), Rounds()};
 }

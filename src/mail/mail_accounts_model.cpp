@@ -23,6 +23,18 @@ void CMailAccountsModel::Select(std::string account) {
     m_hasLoaded = true;
 }
 
+std::string CMailAccountsModel::PasswordPlaceText() const {
+    const CMailPasswords::EPlace place =
+        m_hasLoaded ? m_database.MailPasswordPlace(m_loaded.account) : CMailPasswords::kInDatabase;
+    if (place == CMailPasswords::kKeyringUnavailable) {
+        return "The password is kept in the desktop's keyring, which does not answer now.";
+    }
+    if (place == CMailPasswords::kInKeyring || m_database.Passwords().HasKeyring()) {
+        return "The password is kept in the desktop's keyring.";
+    }
+    return "No keyring answers: the password is kept scrambled in Tarnwick.db.";
+}
+
 bool CMailAccountsModel::Complete() const {
     return !m_fields.account.empty() && !m_fields.host.empty() && !m_fields.userName.empty() &&
            !m_fields.password.empty();

@@ -32,6 +32,9 @@ public:
     // "&Delete": the account of the profile's exact name and its dial-up connections; false
     // when the button is disabled or no account has that name.
     bool Delete();
+    // Where the password of the account shown is (or will be) kept, for the line below the
+    // fields.
+    std::string PasswordPlaceText() const;
     // A step of the port's spin buttons (+1 or -1), kept within 1 to 65535. A port typed by hand
     // is not checked here: the checker uses its low 16 bits.
     void StepPort(int step);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "appdb/test_database.h"
+#include "appdb/test_keyring.h"
 
 using namespace bmtest;
 
@@ -17,6 +18,23 @@ protected:
         db.AddMailAccount({"Work", "pop.work.test", 995, "boss", "hidden"});
     }
 };
+
+// The line below the fields says where the password is kept.
+TEST_F(MailAccountsModelTest, ThePageSaysWhereThePasswordIsKept) {
+    CMailAccountsModel model(db);
+    model.Select("Home");
+    EXPECT_EQ(model.PasswordPlaceText(),
+              "No keyring answers: the password is kept scrambled in Tarnwick.db.");
+    CMemoryKeyring keyring;
+    db.Passwords().SetStore(&keyring);
+    model.Select("Home");  // read, and so moved into the keyring
+    EXPECT_EQ(model.PasswordPlaceText(), "The password is kept in the desktop's keyring.");
+    EXPECT_EQ(model.Fields().password, "secret");
+    keyring.running = false;
+    EXPECT_EQ(model.PasswordPlaceText(),
+              "The password is kept in the desktop's keyring, which does not answer now.");
+    db.Passwords().SetStore(nullptr);
+}
 
 TEST_F(MailAccountsModelTest, ButtonRules) {
     const CMailAccount home{"Home", "pop.home.test", 110, "me", "secret"};

@@ -8,6 +8,7 @@
 #include "platform/program_folder.h"
 #include "platform/socket_errors.h"
 #include "platform/socket_layer.h"
+#include "platform/wipe_text.h"
 
 using namespace platform;
 
@@ -56,6 +57,8 @@ bool CMailChecker::RestartIntervalTimer() {
         m_notifier.EnableCheckMailCommand(false);
         return true;
     }
+    // Checking switched on again: the command comes back (unless a pass runs).
+    m_notifier.EnableCheckMailCommand(!m_checking);
     const UINT interval = MinutesToTimerInterval(m_options.timeout < 1 ? 1 : m_options.timeout);
     return loop.SetTimer(m_window.Handle(), kIntervalTimer, interval) != 0;
 }
@@ -219,7 +222,7 @@ void CMailChecker::OnReadMail() {
 void CMailChecker::OnReplyLine(const std::string& line) {
     if (line == "\r\n") return;
     Log("(" + std::to_string(line.size()) + ") " + line + "\r\n");
-    const CPop3Step step =
+    CPop3Step step =
         NextPop3Step(m_state, line, m_account.security == kMailStls && !m_transport.IsTls(),
                      m_account.userName, m_account.password);
     switch (step.action) {
@@ -235,6 +238,7 @@ void CMailChecker::OnReplyLine(const std::string& line) {
                 m_account.size = static_cast<std::int32_t>(step.totals.bytes);
             }
             Send(step.command, step.nextState);
+            platform::WipeText(step.command);  // it may carry the password
             break;
         case CPop3Step::kStartTls:
             StartTls();  // what came after the "+OK" line was sent in the clear: it goes
@@ -252,6 +256,8 @@ void CMailChecker::OnReplyLine(const std::string& line) {
 }
 
 void CMailChecker::Send(std::string command, int nextState) {
+    platform::WipeText(m_sendBuffer);
+    m_sendingSecret = false;
     m_sendBuffer = std::move(command);
     m_state = nextState;
     ArmReplyTimer();
@@ -273,12 +279,23 @@ void CMailChecker::SendMailCommand() {
         return;
     }
     const auto count = static_cast<std::size_t>(sent);
-    if (StartsWith(m_sendBuffer, "PASS")) {
-        Log("(" + std::to_string(count) + ") PASS SSSssst\r\n\r\n");
-    } else {
+    // The password's command gets a fixed line with the count of its own bytes (the count sent
+    // would give the password's length away), once, however many sends it takes; its bytes are
+    // wiped once sent.
+    const bool secret = m_sendingSecret || StartsWith(m_sendBuffer, "PASS");
+    if (!secret) {
         Log("(" + std::to_string(count) + ") " + m_sendBuffer.substr(0, count) + "\r\n");
+    } else if (!m_sendingSecret) {
+        static constexpr std::string_view kMasked = "PASS SSSssst\r\n";
+        Log("(" + std::to_string(kMasked.size()) + ") " + std::string(kMasked) + "\r\n");
     }
-    m_sendBuffer.erase(0, count);
+    m_sendingSecret = secret && count < m_sendBuffer.size();
+    if (secret && count == m_sendBuffer.size()) {
+        platform::WipeText(m_sendBuffer);
+        platform::WipeText(m_account.password);  // not needed again for this account
+    } else {
+        m_sendBuffer.erase(0, count);
+    }
 }
 
 void CMailChecker::StartTls() {
@@ -345,6 +362,7 @@ bool CMailChecker::CheckNextMailAccount() {
     KillTimer2();
     CloseMailSocket();
     m_state = 0;
+    platform::WipeText(m_account.password);
     CTarnwickDB& database = m_database;
     if (!database.IsDatabaseOpen()) return true;
     database.UpdateMailAccountCounters(m_account.account, m_account.messages, m_account.size);
@@ -374,6 +392,7 @@ void CMailChecker::NotifyNewMail(std::uint32_t newMessages) {
         m_found = true;
         if (!(m_options.onlyNotifyOnce && m_notified)) {
             m_notified = true;
+            m_noticeDue = true;
             if (m_options.playASound) m_notifier.PlayMailSound(m_options.sound);
         }
     }
@@ -385,11 +404,7 @@ void CMailChecker::NotifyNewMail(std::uint32_t newMessages) {
             m_notifier.ShowNewMailDialog();
         }
     }
-    if (m_options.addIconToTray) {
-        m_notifier.ShowNewMailTrayIcon(
-            true, m_total <= 1 ? std::string("There is 1 new message for you!")
-                               : "There are " + std::to_string(m_total) + " new messages for you!");
-    }
+    if (m_options.addIconToTray) m_notifier.ShowNewMailTrayIcon(true, NewMailText(m_total));
 }
 
 void CMailChecker::ClearError() {
@@ -397,11 +412,21 @@ void CMailChecker::ClearError() {
     m_lights.ClearErrors(CStatusLights::kMail);
 }
 
+std::string CMailChecker::NewMailText(std::uint32_t total) {
+    return total <= 1 ? std::string("There is 1 new message for you!")
+                      : "There are " + std::to_string(total) + " new messages for you!";
+}
+
 void CMailChecker::CancelCheckForMail() {
     WriteTrace("CTarnwickDlg::CancelCheckForMail()");
     KillTimer2();
     CloseMailSocket();
+    platform::WipeText(m_account.password);
     m_log.Close();
+    if (m_found && m_noticeDue && m_options.desktopNotification) {
+        m_notifier.ShowNewMailNotice(NewMailText(m_total));
+    }
+    m_noticeDue = false;
     if (!m_found) {
         m_notified = false;
         m_notifier.ShowNewMailTrayIcon(false, "");

@@ -62,6 +62,8 @@ public:
     bool RestartIntervalTimer();
 
     bool IsChecking() const { return m_checking; }
+    // The new-mail icon's tip and desktop notice for so many new messages.
+    static std::string NewMailText(std::uint32_t total);
     bool PassFailed() const { return m_error; }
     // The last pass's failure is forgotten and the mail light loses its error colour.
     void ClearError();
@@ -113,9 +115,11 @@ private:
     bool m_accountFailed = false;
     std::uint32_t m_total = 0;
     bool m_notified = false;
+    bool m_noticeDue = false;  // this pass made the new-mail sound's decision: tell the desktop
     bool m_openedByChecker = false;
     int m_state = 0;
     std::string m_sendBuffer;
+    bool m_sendingSecret = false;  // the rest of the password's command is still to go
     std::string m_received;  // bytes of a reply line not yet complete
     platform::SOCKET m_socket = platform::INVALID_SOCKET;
     platform::CSocketTransport m_transport;

@@ -36,6 +36,7 @@ public:
     void RemoveAccountRow(const std::string&) override {}
     void EnableCheckMailCommand(bool) override {}
     void AccountChecked(const CMailAccountResult& result) override { results.push_back(result); }
+    void ShowNewMailNotice(const std::string& text) override { events.push_back("notice " + text); }
     std::vector<CMailAccountResult> results;
     std::vector<std::string> events;
     bool dialogOpen = false;
@@ -92,9 +93,13 @@ protected:
     }
     ~MailCheckerTest() override { SetProgramFolder(""); }
 
-    void AddAccount(const std::string& name, std::uint16_t port) {
-        scope.dlg.Database().AddMailAccount(
-            {.account = name, .host = "127.0.0.1", .port = port, .userName = "u", .password = "p"});
+    void AddAccount(const std::string& name, std::uint16_t port,
+                    const std::string& password = "p") {
+        scope.dlg.Database().AddMailAccount({.account = name,
+                                             .host = "127.0.0.1",
+                                             .port = port,
+                                             .userName = "u",
+                                             .password = password});
     }
     void RunPass() {
         checker.CheckForMail();
@@ -157,6 +162,24 @@ TEST_F(MailCheckerTest, AServerThatClosesBeforeStatFailsItsAccount) {
         << Log();
 }
 
+// The log's line for the password is the same whatever the password: not even its length shows.
+TEST_F(MailCheckerTest, TheLogSaysNothingOfThePassword) {
+    CPop3Script shortOne(kGoodDialogue);
+    CPop3Script longOne(kGoodDialogue);
+    AddAccount("Short", shortOne.Port(), "x");
+    AddAccount("Long", longOne.Port(), "a-much-longer-password");
+    RunPass();
+    EXPECT_EQ(longOne.Commands()[1], "PASS a-much-longer-password\r\n");
+    const std::string log = Log();
+    const std::string masked = "(14) PASS SSSssst\r\n\r\n";
+    const std::size_t first = log.find(masked);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(masked, first + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("a-much"), std::string::npos);
+    EXPECT_EQ(log.find("(9) PASS"), std::string::npos);
+    EXPECT_EQ(log.find("(29) PASS"), std::string::npos);
+}
+
 TEST_F(MailCheckerTest, RepliesSplitOverReadsAndLongGreetingsAreReadWhole) {
     CPop3Script split({{"* Welcome,\r\n", "* it is a test server\r\n", "\r\n", "+O", "K ready\r\n"},
                        {"+", "OK\r\n"},
@@ -207,7 +230,7 @@ TEST_F(MailCheckerTest, NewMailIsToldOncePerStretchOfPassesThatFindIt) {
                                                          {"+OK 0 0\r\n", "+OK 0 0\r\n"}};
     const std::vector<std::vector<std::string>> told = {
         {"sound /sounds/ding.wav", "dialog", "icon There are 3 new messages for you!",
-         "icon There are 4 new messages for you!"},
+         "icon There are 4 new messages for you!", "notice There are 4 new messages for you!"},
         {"icon There are 3 new messages for you!", "icon There are 4 new messages for you!"},
         {"no icon", "no dialog"}};
     for (std::size_t pass = 0; pass < stats.size(); ++pass) {
@@ -242,9 +265,10 @@ TEST_F(MailCheckerTest, APassWithoutNewMailMakesTheMailboxTheSeenOne) {
     const char* stats[] = {"+OK 5 500\r\n", "+OK 2 200\r\n", "+OK 3 300\r\n"};
     const std::uint32_t newMessages[] = {5, 0, 1};
     const std::uint32_t newBytes[] = {500, 0, 100};
-    const std::vector<std::vector<std::string>> told = {{"icon There are 5 new messages for you!"},
-                                                        {"no icon"},
-                                                        {"icon There is 1 new message for you!"}};
+    const std::vector<std::vector<std::string>> told = {
+        {"icon There are 5 new messages for you!", "notice There are 5 new messages for you!"},
+        {"no icon"},
+        {"icon There is 1 new message for you!", "notice There is 1 new message for you!"}};
     for (std::size_t pass = 0; pass < std::size(stats); ++pass) {
         SCOPED_TRACE(pass);
         std::vector<CPop3Script::Reply> replies = kGoodDialogue;
@@ -264,6 +288,17 @@ TEST_F(MailCheckerTest, APassWithoutNewMailMakesTheMailboxTheSeenOne) {
         EXPECT_EQ(notifier.events, told[pass]);
         if (pass == 0) scope.dlg.Database().ResetAllMailAccountCounters();  // read elsewhere
     }
+}
+
+// "Desktop Notification" off: the pass tells the desktop nothing, the rest as before.
+TEST_F(MailCheckerTest, TheDesktopNoticeCanBeTurnedOff) {
+    checker.Options().addIconToTray = true;
+    checker.Options().desktopNotification = false;
+    std::vector<CPop3Script::Reply> replies = kGoodDialogue;
+    CPop3Script server(replies);
+    AddAccount("Box", server.Port());
+    RunPass();
+    EXPECT_EQ(notifier.events, (std::vector<std::string>{"icon There are 3 new messages for you!"}));
 }
 
 // A security the program does not know (a damaged file, or one of a later version) must not

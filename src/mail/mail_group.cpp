@@ -3,6 +3,7 @@
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 #include "mail/mail_client.h"
+#include "shell/desktop_notices.h"
 
 CMailGroup::CMailGroup(IDutyHost& host)
     : m_host(host),
@@ -92,6 +93,12 @@ void CMailGroup::ShowNewMailTrayIcon(bool show, const std::string& tip) {
     if (!show && !m_iconShown) return;
     m_iconShown = show;
     m_frontEnd->ShowNewMailTrayIcon(show, tip);
+}
+
+void CMailGroup::ShowNewMailNotice(const std::string& text) {
+    if (IDesktopNotices* notices = m_host.DesktopNotices()) {
+        notices->ShowNotice(IDesktopNotices::kNewMail, "New Mail", text);
+    }
 }
 
 void CMailGroup::UpdateAccountRow(const std::string& account) {

@@ -42,6 +42,7 @@ public:
     void MarkMailAsRead();
 
     CMailDlg* NewMailWindow() const { return m_window.get(); }
+    bool DatabaseOpen() const { return m_host.Database().IsDatabaseOpen(); }
     // Where the open window goes, read when it opened.
     const CMailDlg::CPlacement& NewMailPlacement() const { return m_placement; }
     bool NewMailIconShown() const { return m_iconShown; }
@@ -62,6 +63,7 @@ private:
     void AccountChecked(const CMailAccountResult& result) override {
         m_frontEnd->AccountChecked(result);
     }
+    void ShowNewMailNotice(const std::string& text) override;
     void RestartIntervalTimer();
     // Keeps the window's place, counts all mail as read and forgets the window.
     void CloseWindow(const std::array<int, 3>& columnWidths, int left, int top);

@@ -29,4 +29,7 @@ public:
     virtual void RemoveAccountRow(const std::string& account) = 0;
     virtual void EnableCheckMailCommand(bool enabled) = 0;
     virtual void AccountChecked(const CMailAccountResult& result) = 0;
+    // A pass that found new mail ends and the user is to be told (as the sound is: once per
+    // stretch of such passes with "Only Notify Once"): text is the new-mail icon's tip.
+    virtual void ShowNewMailNotice(const std::string& text) = 0;
 };

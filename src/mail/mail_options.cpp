@@ -18,6 +18,7 @@ const CField kFields[] = {
     {kSection, "Sound", &CMailOptions::sound},
     {kSection, "Add An Icon To The Tray", &CMailOptions::addIconToTray},
     {kSection, "Show New Mail Dialog", &CMailOptions::showNewMailDialog},
+    {kSection, "Desktop Notification", &CMailOptions::desktopNotification},
     {kSection, "Program", &CMailOptions::program},
 };
 

@@ -1,5 +1,6 @@
 // CMailOptions: the values of section "Mail" that the mail checker and the
-// Mail Options page use, with their defaults.
+// Mail Options page use, with their defaults. "Desktop Notification" is this version's own:
+// a pass that finds new mail also raises a notice on the desktop (1, the default) or not (0).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct CMailOptions {
     std::string sound;
     bool addIconToTray = false;
     bool showNewMailDialog = false;
+    bool desktopNotification = true;  // a notice through the desktop's notification service
     std::string program;
 
     void Read(CSettings& settings);

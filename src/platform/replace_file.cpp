@@ -11,34 +11,102 @@ namespace platform {
 
 namespace {
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 mode_t UsualMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
+void SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 }  // namespace
 
-bool ReplaceFile(const std::string& path, std::string_view text) {
+std::string LinkTarget(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    std::string target = resolved;
+    free(resolved);
+    return target;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+CReplacingFile::~CReplacingFile() {
+    Drop();
+}
+
+void CReplacingFile::Drop() {
+    if (m_fd >= 0) close(m_fd);
+    if (!m_temporary.empty()) unlink(m_temporary.c_str());
+    m_fd = -1;
+    m_temporary.clear();
+}
+
+bool CReplacingFile::Open(const std::string& path, mode_t newMode) {
+    Drop();
+    m_failed = false;
     if (path.empty() || path.back() == '/') return false;
-    std::string temporary = path + ".XXXXXX";
+    m_target = LinkTarget(path);
+    struct stat info {};
+    const mode_t mode = stat(m_target.c_str(), &info) == 0 ? (info.st_mode & 07777)
+                        : newMode == static_cast<mode_t>(-1) ? UsualMode()
+                                                             : newMode;
+    std::string temporary = TemporaryPrefix(m_target) + "XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = fchmod(fd, UsualMode()) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+    m_fd = fd;
+    m_temporary = std::move(temporary);
+    if (fchmod(m_fd, mode) != 0) {
+        Drop();
+        return false;
+    }
+    return true;
+}
+
+bool CReplacingFile::Write(std::string_view bytes) {
+    if (m_fd < 0 || m_failed) return false;
+    while (!bytes.empty()) {
+        const ssize_t written = write(m_fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            m_failed = true;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool CReplacingFile::Commit() {
+    if (m_fd < 0) return false;
+    bool ok = !m_failed && fsync(m_fd) == 0;
+    ok = close(m_fd) == 0 && ok;
+    m_fd = -1;
+    ok = ok && rename(m_temporary.c_str(), m_target.c_str()) == 0;
+    if (!ok) {
+        Drop();
+        return false;
+    }
+    m_temporary.clear();
+    SyncFolder(FolderOf(m_target));
+    return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view text) {
+    CReplacingFile file;
+    return file.Open(path) && file.Write(text) && file.Commit();
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/settings_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <utility>
 
 #include "platform/program_folder.h"
+#include "platform/replace_file.h"
 
 namespace platform {
 namespace {
@@ -232,17 +235,10 @@ std::string FormatValue(const CValue& value) {
 
 // --- Files ----------------------------------------------------------------------------------
 
-std::string FormatIdentity(const struct stat& info) {
-    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
-           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
-           std::to_string(info.st_mtim.tv_nsec) + ":" + std::to_string(info.st_ctim.tv_sec) +
-           "." + std::to_string(info.st_ctim.tv_nsec);
-}
-
 enum class ERead { Missing, Read, Failed };
 
-// Failed with the reason in `text`; read with the file's identity.
-ERead ReadFile(const std::string& path, std::string& text, std::string& identity) {
+// Failed with the reason in `text`.
+ERead ReadFile(const std::string& path, std::string& text) {
     // Non-blocking, so that a FIFO in the file's place cannot stop the program.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -260,7 +256,6 @@ ERead ReadFile(const std::string& path, std::string& text, std::string& identity
     } else if (info.st_size > kMaxFileSize) {
         text = "larger than 16 MiB";
     } else {
-        identity = FormatIdentity(info);
         char buffer[8192];
         for (;;) {
             const ssize_t got = read(fd, buffer, sizeof buffer);
@@ -284,67 +279,60 @@ ERead ReadFile(const std::string& path, std::string& text, std::string& identity
     return result;
 }
 
-// What tells one state of the file on disk from another: "" when it is missing, and for the
-// store of no file (the defaults) without asking the system.
-std::string FileIdentity(const std::string& path) {
-    struct stat info {};
-    if (path.empty() || stat(path.c_str(), &info) != 0) return {};
-    return FormatIdentity(info);
-}
-
-// The file a symbolic link names, so that rewriting keeps the link; otherwise `path` itself.
-std::string LinkTarget(const std::string& path) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return path;
-    std::string target = resolved;
-    free(resolved);
-    return target;
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(written));
+// An exclusive flock on the folder of the settings file, held while the file is read and written
+// again, so that two programs' changes are applied one after the other (the folder, not the
+// file: the file is replaced by every write, and a lock file would be one more file to leave
+// behind). A holder that keeps it for more than a few seconds is waited for no longer: the
+// change is then lost. A file system that has no such locks (some network ones) writes
+// without it.
+class CFolderLock {
+public:
+    explicit CFolderLock(const std::string& folder) {
+        m_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int attempt = 0; m_fd >= 0 && flock(m_fd, LOCK_EX | LOCK_NB) != 0; ++attempt) {
+            if (errno != EWOULDBLOCK && errno != EINTR) break;  // no locks here
+            if (attempt == 500) {
+                m_held = false;
+                break;
+            }
+            usleep(10 * 1000);
+        }
     }
-    return true;
+    ~CFolderLock() {
+        if (m_fd >= 0) close(m_fd);  // releases the lock
+    }
+    CFolderLock(const CFolderLock&) = delete;
+    CFolderLock& operator=(const CFolderLock&) = delete;
+    // False when another program held the lock too long.
+    bool Held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = true;
+};
+
+// A file the user made read-only (no write bit at all, or no write access for this user).
+bool IsReadOnly(const std::string& target) {
+    struct stat info {};
+    if (stat(target.c_str(), &info) != 0) return false;
+    return (info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0;
 }
 
-void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// Replaces the file by `text` as one step: readers see the old file or the new one, never a
-// part; after a failure the old file is untouched and no temporary file remains.
-bool WriteFileAtomically(const std::string& path, std::string_view text) {
-    const std::string target = LinkTarget(path);
+// New files of earlier writes that a kill left behind; only called under the lock, when no
+// other writer has one.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string prefix = CReplacingFile::TemporaryPrefix(target);
     const std::string folder = FolderOf(target);
-    if (!CreateFolders(folder)) return false;
-    std::string temporary = target + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(temporary.c_str());
-        return false;
+    const std::string start = prefix.substr(prefix.rfind('/') + 1);
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr) return;
+    while (const dirent* entry = readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() == start.size() + 6 && name.substr(0, start.size()) == start) {
+            unlinkat(dirfd(entries), entry->d_name, 0);
+        }
     }
-    SyncFolder(folder);
-    return true;
+    closedir(entries);
 }
 
 // --- Changes --------------------------------------------------------------------------------
@@ -379,40 +367,54 @@ bool StoreValue(CFile& file, std::string_view sectionName, std::string_view name
     return true;
 }
 
+// Removes every line the reader would take for the value: a second line of the same name, in
+// the section or in another block of it, counts once the first is gone.
+bool RemoveValue(CFile& file, std::string_view sectionName, std::string_view name) {
+    bool removed = false;
+    while (FindValueLine(file, sectionName, name) != nullptr) {
+        for (CSection& block : file.sections) {
+            if (!block.usable || !SameName(block.name, sectionName)) continue;
+            std::erase_if(block.lines, [&](const CLine& line) {
+                return line.value && SameName(line.value->name, name);
+            });
+        }
+        removed = true;
+        file = CSettingsStore::Parse(CSettingsStore::Format(file));
+    }
+    return removed;
+}
+
 }  // namespace
 
 CSettingsStore::CSettingsStore(std::string filePath) : m_filePath(std::move(filePath)) {
     Read();
 }
 
+void CSettingsStore::Report(bool& reported, const char* what) const {
+    if (!reported) std::fprintf(stderr, "tarnwick: the settings file %s %s\n", m_filePath.c_str(), what);
+    reported = true;
+}
+
 bool CSettingsStore::Read() {
     if (m_filePath.empty()) return true;  // kept in memory only
     std::string text;
-    std::string identity;
-    switch (ReadFile(m_filePath, text, identity)) {
+    switch (ReadFile(m_filePath, text)) {
         case ERead::Missing:
             m_file = {};
-            m_identity.clear();
             m_readable = true;
             return true;
         case ERead::Read:
             m_file = Parse(text);
-            m_identity = identity;
             m_readable = true;
             return true;
         case ERead::Failed:
             break;
     }
     m_file = {};
-    m_identity = FileIdentity(m_filePath);
     m_readable = false;
-    if (!m_reported) {
-        std::fprintf(stderr,
-                     "tarnwick: the settings file %s cannot be read (%s); it is left as it is "
-                     "and no setting is saved\n",
-                     m_filePath.c_str(), text.c_str());
-    }
-    m_reported = true;
+    const std::string what =
+        "cannot be read (" + text + "); it is left as it is and no setting is saved";
+    Report(m_reported, what.c_str());
     return false;
 }
 
@@ -467,71 +469,111 @@ const CSettingsStore::CValue* CSettingsStore::FindValue(std::string_view section
     return line == nullptr ? nullptr : &*line->value;
 }
 
+std::string CSettingsStore::KeyOf(std::string_view section, std::string_view name) {
+    std::string key;
+    for (char c : section) key += AsciiLower(c);
+    key += '\0';
+    for (char c : name) key += AsciiLower(c);
+    return key;
+}
+
 std::int32_t CSettingsStore::GetNumber(std::string_view section, std::string_view name,
                                        std::int32_t defaultValue) const {
     const CValue* value = FindValue(section, name);
     const auto* number = value == nullptr ? nullptr : std::get_if<std::int32_t>(&value->data);
-    return number == nullptr ? defaultValue : *number;
+    const std::int32_t result = number == nullptr ? defaultValue : *number;
+    m_known[KeyOf(section, name)] = {result, number == nullptr};
+    return result;
 }
 
 std::string CSettingsStore::GetText(std::string_view section, std::string_view name,
                                     std::string_view defaultValue) const {
     const CValue* value = FindValue(section, name);
-    if (value == nullptr) return std::string(defaultValue);
-    if (const auto* number = std::get_if<std::int32_t>(&value->data)) {
-        return std::to_string(*number);
+    std::string result(defaultValue);
+    if (value != nullptr) {
+        const auto* number = std::get_if<std::int32_t>(&value->data);
+        result = number != nullptr ? std::to_string(*number) : std::get<std::string>(value->data);
     }
-    return std::get<std::string>(value->data);
+    m_known[KeyOf(section, name)] = {result, value == nullptr};
+    return result;
 }
 
 bool CSettingsStore::HasValue(std::string_view section, std::string_view name) const {
     return FindValue(section, name) != nullptr;
 }
 
-bool CSettingsStore::Holds(std::string_view section, std::string_view name,
-                           const std::variant<std::int32_t, std::string>& data) const {
-    const CValue* value = FindValue(section, name);
-    return value != nullptr && value->data == data && FileIdentity(m_filePath) == m_identity;
+template <typename Change>
+bool CSettingsStore::Modify(Change change) {
+    if (m_filePath.empty()) {
+        change(m_file);
+        return true;
+    }
+    const std::string target = LinkTarget(m_filePath);
+    const std::string folder = FolderOf(target);
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) {
+        CFile none;
+        if (!change(none)) return true;  // nothing to delete: no folder is made for it
+        if (!CreateFolders(folder)) return false;
+    }
+    CFolderLock lock(folder);
+    if (!lock.Held()) return false;
+    // The file as it is now, with this one change applied: what other programs wrote since
+    // this one read it stays.
+    if (!Read()) return false;
+    CFile file = m_file;
+    if (!change(file)) return true;
+    if (IsReadOnly(target)) {
+        Report(m_reportedReadOnly, "is read-only; no setting is saved");
+        return false;
+    }
+    const std::string text = Format(file);
+    if (text.size() > static_cast<std::size_t>(kMaxFileSize)) {
+        Report(m_reportedSize, "would grow larger than 16 MiB; the change is not saved");
+        return false;
+    }
+    RemoveStaleTemporaries(target);
+    CReplacingFile replacing;
+    if (!replacing.Open(target, 0600) || !replacing.Write(text) || !replacing.Commit()) {
+        return false;
+    }
+    m_file = std::move(file);
+    return true;
 }
 
-template <typename Change>
-void CSettingsStore::Modify(Change change) {
-    if (FileIdentity(m_filePath) != m_identity) Read();
-    if (!m_readable) return;
-    CFile file = m_file;
-    if (!change(file)) return;
-    if (!m_filePath.empty() && !WriteFileAtomically(m_filePath, Format(file))) return;
-    m_file = std::move(file);
-    m_identity = FileIdentity(m_filePath);
+void CSettingsStore::Store(std::string_view section, std::string_view name, CData data) {
+    // A value this program holds as it read it is no change of its own, so that what another
+    // program stored since stays: it is not written, and a default read for a missing value is
+    // written only while the value is still missing.
+    const auto known = m_known.find(KeyOf(section, name));
+    const bool unchanged = known != m_known.end() && known->second.data == data;
+    if (unchanged && !known->second.missing) return;
+    if (Modify([&](CFile& file) {
+            if (unchanged && FindValueLine(file, section, name) != nullptr) return false;
+            return StoreValue(file, section, name, data);
+        })) {
+        m_known[KeyOf(section, name)] = {std::move(data), false};
+    }
 }
 
 void CSettingsStore::SetNumber(std::string_view section, std::string_view name,
                                std::int32_t value) {
-    if (Holds(section, name, value)) return;
-    Modify([&](CFile& file) { return StoreValue(file, section, name, value); });
+    Store(section, name, value);
 }
 
 void CSettingsStore::SetText(std::string_view section, std::string_view name,
                              std::string_view value) {
-    if (Holds(section, name, std::string(value))) return;
-    Modify([&](CFile& file) { return StoreValue(file, section, name, std::string(value)); });
+    Store(section, name, std::string(value));
 }
 
 void CSettingsStore::DeleteValue(std::string_view section, std::string_view name) {
-    Modify([&](CFile& file) {
-        for (CSection& block : file.sections) {
-            if (!block.usable || !SameName(block.name, section)) continue;
-            if (std::erase_if(block.lines, [&](const CLine& line) {
-                    return line.value && SameName(line.value->name, name);
-                }) > 0) {
-                return true;
-            }
-        }
-        return false;
-    });
+    m_known.erase(KeyOf(section, name));
+    Modify([&](CFile& file) { return RemoveValue(file, section, name); });
 }
 
 void CSettingsStore::DeleteSection(std::string_view section) {
+    const std::string prefix = KeyOf(section, "");
+    std::erase_if(m_known, [&](const auto& known) { return known.first.starts_with(prefix); });
     Modify([&](CFile& file) {
         return std::erase_if(file.sections, [&](const CSection& found) {
                    return found.usable && SameName(found.name, section);

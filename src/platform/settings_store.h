@@ -32,18 +32,25 @@
 // a broken section line, and a second value of the same name in a section (the first counts). A
 // section given twice reads as one: a value of the second block counts when the first has none.
 // A value the program changes is written anew in its own form; values it leaves alone keep their
-// line. Deleting a section deletes the lines inside it too.
+// line. Deleting a value deletes every line that would be read for it (a second line of the
+// name too); deleting a section deletes the lines inside it too.
 //
 // Names compare as the registry compares them: without regard to case (ASCII letters; other
 // bytes compare exactly), and they keep the case in which they were first written.
 //
-// The file is read when the object is made and again only when it has changed on disk since
-// (another program wrote it): every change looks at the file's identity (device, inode, size and
-// times), reads it again if that differs, applies the change and writes the whole file to a
-// temporary file (mode 0600) in the same folder, syncs it and renames it over the old one; the
-// folder is created (mode 0700) when missing. So two running programs do not undo each other's
-// changes to other values. A write that fails is lost silently: the old file stays as it was, and
-// so do the values this object holds. A symbolic link as the file is followed, so the link itself
+// Several programs share the file (the window and scripts of the command line at once). Each
+// change is written at once, as one step: under an exclusive flock of the file's folder the
+// store reads the file as it is now, applies that one change and writes the whole file
+// to a new file in the same folder (an existing file's mode, 0600 for a new one), syncs it and
+// renames it over the old one; the folder is created (mode 0700) when missing, and new files a
+// kill left behind are removed. So programs that change different values never lose each
+// other's changes, and of two that change one value the later one wins. Storing the value this
+// program last read or wrote for a name is no change and writes nothing (a default it read for
+// a missing value is written only while the value is still missing): a page that stores all its
+// values at its end writes only those it changed. A write that fails is lost: the old file
+// stays as it was, and so do the values this object holds. A file the user made read-only is
+// never written, and neither is one that would grow past the 16 MiB the reader takes; each is
+// said once on standard error. A symbolic link as the file is followed, so the link itself
 // stays. With an empty path there is no file: the values start empty and are kept in memory.
 #pragma once
 
@@ -51,6 +58,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -109,22 +117,32 @@ public:
     static std::string Format(const CFile& file);
 
 private:
-    // Reads the file again, lets `change` edit it (it returns whether it changed anything) and
-    // writes it back when it did.
+    using CData = std::variant<std::int32_t, std::string>;
+
+    // Under the lock: reads the file again, lets `change` edit it (it returns whether it changed
+    // anything) and writes it back when it did. False when the change could not be saved.
     template <typename Change>
-    void Modify(Change change);
+    bool Modify(Change change);
+    void Store(std::string_view section, std::string_view name, CData data);
     const CValue* FindValue(std::string_view section, std::string_view name) const;
-    // True when the value is stored so already and the file has not changed on disk.
-    bool Holds(std::string_view section, std::string_view name,
-               const std::variant<std::int32_t, std::string>& data) const;
-    // Reads the file into m_file and notes its identity; false when it exists but cannot be read.
+    static std::string KeyOf(std::string_view section, std::string_view name);
+    // Reads the file into m_file; false when it exists but cannot be read.
     bool Read();
+    // Says `what` of the file on standard error, once for each flag.
+    void Report(bool& reported, const char* what) const;
 
     std::string m_filePath;
     CFile m_file;
-    std::string m_identity;  // of the file as last read or written; "" while it is missing
+    // The value this program last read (`missing`: the default it read) or wrote, by KeyOf.
+    struct CKnown {
+        CData data;
+        bool missing = false;
+    };
+    mutable std::unordered_map<std::string, CKnown> m_known;
     bool m_readable = true;   // false while the file on disk cannot be read
     bool m_reported = false;  // the unreadable file was said on standard error
+    bool m_reportedReadOnly = false;
+    bool m_reportedSize = false;
 };
 
 }  // namespace platform

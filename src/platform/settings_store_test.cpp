@@ -1,16 +1,20 @@
 #include "platform/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -350,6 +354,135 @@ TEST_F(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersChanges) {
     EXPECT_EQ(reread.GetText("Ping", "Address", ""), "a");
     EXPECT_EQ(reread.GetText("Time", "Address", ""), "b");
     EXPECT_EQ(reread.GetNumber("Ping", "Timeout", 0), 3);
+}
+
+TEST_F(SettingsStoreTest, StoringWhatWasReadKeepsAnotherProgramsChange) {
+    WriteWholeFile(m_path, "[Ping]\nTimeout=dword:5\nRecent List=sz:a;\n");
+    CSettingsStore window(m_path);
+    const std::int32_t timeout = window.GetNumber("Ping", "Timeout", 15);
+    const std::string recent = window.GetText("Ping", "Recent List", "");
+    const std::int32_t missing = window.GetNumber("Ping", "Delay", 1000);
+    {
+        CSettingsStore cli(m_path);
+        cli.SetNumber("Ping", "Timeout", 9);
+        cli.SetText("Ping", "Recent List", "b;a;");
+        cli.SetNumber("Ping", "Delay", 200);
+    }
+    // The window stores its values at its end, changed or not; only the changed one is written.
+    window.SetNumber("Ping", "Timeout", timeout);
+    window.SetText("Ping", "Recent List", recent);
+    window.SetNumber("Ping", "Delay", missing);
+    window.SetNumber("Ping", "Packet Size", 64);
+    CSettingsStore reread(m_path);
+    EXPECT_EQ(reread.GetNumber("Ping", "Timeout", 0), 9);
+    EXPECT_EQ(reread.GetText("Ping", "Recent List", ""), "b;a;");
+    EXPECT_EQ(reread.GetNumber("Ping", "Delay", 0), 200);
+    EXPECT_EQ(reread.GetNumber("Ping", "Packet Size", 0), 64);
+    // A value this program changed again is written again, over the other program's.
+    window.SetNumber("Ping", "Timeout", 3);
+    EXPECT_EQ(CSettingsStore(m_path).GetNumber("Ping", "Timeout", 0), 3);
+}
+
+// Another program that holds the lock of the folder is waited for; what it wrote meanwhile
+// stays.
+TEST_F(SettingsStoreTest, AWriteWaitsForTheLockOfAnotherProgram) {
+    CSettingsStore store(m_path);
+    store.SetText("A", "mine", "1");
+    const int folder = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(flock(folder, LOCK_EX), 0);
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WriteWholeFile(m_path, ReadWholeFile(m_path) + "theirs=sz:2\n");
+        flock(folder, LOCK_UN);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    store.SetText("A", "mine", "3");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    other.join();
+    close(folder);
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    CSettingsStore reread(m_path);
+    EXPECT_EQ(reread.GetText("A", "mine", ""), "3");
+    EXPECT_EQ(reread.GetText("A", "theirs", ""), "2");
+}
+
+TEST_F(SettingsStoreTest, HandEditDuringARunStays) {
+    CSettingsStore run(m_path);
+    run.SetNumber("Ping", "Timeout", 5);
+    const std::int32_t timeout = run.GetNumber("Ping", "Timeout", 15);
+    WriteWholeFile(m_path, "; edited\n[Ping]\nTimeout = 7\n");
+    run.SetNumber("Ping", "Timeout", timeout);
+    run.SetNumber("Ping", "Delay", 10);
+    EXPECT_EQ(ReadWholeFile(m_path), "; edited\n[Ping]\nTimeout = 7\nDelay=dword:10\n");
+}
+
+TEST_F(SettingsStoreTest, DeleteRemovesEveryLineTheReaderWouldTake) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[a]\nb=1\nb=2\nc=3\n", "[a]\nc=3\n"},
+        {"[a]\nb=1\n[x]\ny=1\n[A]\nB=sz:2\nc=3\n", "[a]\n[x]\ny=1\n[A]\nc=3\n"},
+        {"[a]\nb=dword:x\nb=1\n", "[a]\nb=dword:x\n"},  // a line that does not parse stays
+        {"[a]\n; b=1\nb=1\n", "[a]\n; b=1\n"},
+    };
+    for (const auto& [before, after] : cases) {
+        WriteWholeFile(m_path, before);
+        CSettingsStore store(m_path);
+        store.DeleteValue("a", "b");
+        EXPECT_FALSE(store.HasValue("a", "b")) << before;
+        EXPECT_EQ(ReadWholeFile(m_path), after) << before;
+        EXPECT_FALSE(CSettingsStore(m_path).HasValue("a", "b")) << before;
+    }
+}
+
+TEST_F(SettingsStoreTest, AWriteLargerThanTheReaderTakesIsRefused) {
+    CSettingsStore store(m_path);
+    store.SetText("Old", "Value", "kept");
+    const std::string before = ReadWholeFile(m_path);
+    testing::internal::CaptureStderr();
+    store.SetText("New", "Value", std::string(16 * 1024 * 1024, 'x'));
+    store.SetText("New", "Other", std::string(16 * 1024 * 1024, 'y'));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadWholeFile(m_path), before);
+    EXPECT_FALSE(store.HasValue("New", "Value"));
+    EXPECT_NE(said.find("larger than 16 MiB"), std::string::npos) << said;
+    EXPECT_EQ(said.find("larger", said.find("larger") + 1), std::string::npos) << "said once";
+    // Just under the limit is written and reads back.
+    const std::size_t room = 16 * 1024 * 1024 - before.size() - 64;
+    store.SetText("New", "Value", std::string(room, 'x'));
+    EXPECT_EQ(CSettingsStore(m_path).GetText("New", "Value", "").size(), room);
+}
+
+TEST_F(SettingsStoreTest, AnExistingFileKeepsItsModeAndAReadOnlyOneIsNotWritten) {
+    CSettingsStore(m_path).SetText("A", "B", "1");
+    ASSERT_EQ(chmod(m_path.c_str(), 0640), 0);
+    CSettingsStore(m_path).SetText("A", "B", "2");
+    struct stat info {};
+    ASSERT_EQ(stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    ASSERT_EQ(chmod(m_path.c_str(), 0444), 0);
+    const std::string before = ReadWholeFile(m_path);
+    testing::internal::CaptureStderr();
+    CSettingsStore store(m_path);
+    store.SetText("A", "B", "3");
+    store.SetText("A", "C", "4");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadWholeFile(m_path), before);
+    ASSERT_EQ(stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    EXPECT_NE(said.find("is read-only"), std::string::npos) << said;
+    EXPECT_EQ(said.find("read-only", said.find("read-only") + 1), std::string::npos) << said;
+}
+
+TEST_F(SettingsStoreTest, NewFilesAKillLeftBehindAreRemovedAtTheNextWrite) {
+    CSettingsStore(m_path).SetText("A", "B", "1");
+    WriteWholeFile(m_path + ".new-Ab12Cd", "[cut");
+    WriteWholeFile(m_path + ".new-keep", "not one of ours");
+    WriteWholeFile(m_folder + "/Other.conf.new-Ab12Cd", "not one of ours");
+    CSettingsStore(m_path).SetText("A", "B", "2");
+    EXPECT_EQ(FolderEntries(m_folder),
+              (std::vector<std::string>{"Other.conf.new-Ab12Cd", "Tarnwick.conf",
+                                        "Tarnwick.conf.new-keep"}));
 }
 
 TEST_F(SettingsStoreTest, SymbolicLinkStaysALink) {

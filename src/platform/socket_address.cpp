@@ -147,9 +147,13 @@ std::string CSocketAddress::Text() const {
     inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
     std::string result = text;
     if (v6.sin6_scope_id != 0) {
+        // The system's parser takes an interface name as the zone of a link-local address
+        // only; any other address keeps the number, so that the text reads back.
+        const bool named =
+            IN6_IS_ADDR_LINKLOCAL(&v6.sin6_addr) || IN6_IS_ADDR_MC_LINKLOCAL(&v6.sin6_addr);
         char name[IF_NAMESIZE] = {};
         result += '%';
-        result += if_indextoname(v6.sin6_scope_id, name) != nullptr
+        result += named && if_indextoname(v6.sin6_scope_id, name) != nullptr
                       ? std::string(name)
                       : std::to_string(v6.sin6_scope_id);
     }

@@ -38,14 +38,31 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"fe80::1%lo", AF_INET6, "fe80::1%lo"},
                       TextCase{"[fe80::1%1]", AF_INET6, "fe80::1%lo"},
                       TextCase{"fe80::1%no-such-if9", 0, ""},
-                      // A zone by name on an address that is not link-local.
-                      TextCase{"::1%lo", AF_INET6, "::1%lo"},
-                      TextCase{"[::1%lo]", AF_INET6, "::1%lo"},
+                      // A zone by name on an address that is not link-local is read, and
+                      // written as its number, which every reader takes.
+                      TextCase{"::1%lo", AF_INET6, "::1%1"},
+                      TextCase{"[::1%lo]", AF_INET6, "::1%1"},
                       TextCase{"fd00::1%no-such-if9", 0, ""},
+                      // Only a link-local zone is written as a name: other ones read back.
+                      TextCase{"2001:db8::1%1", AF_INET6, "2001:db8::1%1"},
+                      TextCase{"ff02::1%1", AF_INET6, "ff02::1%lo"},
+                      TextCase{"ff05::1%1", AF_INET6, "ff05::1%1"},
                       TextCase{"[::1]:79", 0, ""}, TextCase{"[::1", 0, ""},
                       TextCase{"::1]", 0, ""}, TextCase{"1::2::3", 0, ""},
                       TextCase{"host.example", 0, ""}, TextCase{"", 0, ""},
                       TextCase{"[]", 0, ""}));
+
+TEST(SocketAddress, EveryScopedTextReadsBack) {
+    for (const char* text : {"fe80::1%1", "2001:db8::1%1", "::1%1", "ff02::1%1", "ff05::2%1",
+                             "2001:db8::1%77"}) {
+        SCOPED_TRACE(text);
+        const auto address = CSocketAddress::FromText(text);
+        ASSERT_TRUE(address);
+        const auto again = CSocketAddress::FromText(address->Text());
+        ASSERT_TRUE(again) << address->Text();
+        EXPECT_EQ(*again, *address);
+    }
+}
 
 TEST(SocketAddress, NulInsideTheTextIsNoAddress) {
     EXPECT_FALSE(CSocketAddress::FromText(std::string_view("::1\0x", 5)));

@@ -86,6 +86,7 @@ int CDBCompactor::CopyTable(std::uint32_t position, std::uint32_t previous, bool
         return DBERROR_DBCORRUPTED;
     }
     if (table.recordLength > kDBMaxRecordLength) return DBERROR_OUTOFMEMORY;
+    if (int result = CheckFields(table); result != DBOK) return result;
     sourceNext = table.next;
     const bool last = lastByCount || table.next == 0;
     copy = static_cast<std::uint32_t>(m_end);
@@ -103,6 +104,27 @@ int CDBCompactor::CopyTable(std::uint32_t position, std::uint32_t previous, bool
     table.next = last ? 0 : static_cast<std::uint32_t>(m_end);
     table.Encode(bytes);
     return WriteTarget(copy, bytes);
+}
+
+int CDBCompactor::CheckFields(const CDBTableDef& table) {
+    const std::uint64_t most = m_sourceLength / kDBFieldDefSize;
+    std::uint64_t length = kDBRecordHeaderSize;
+    std::uint32_t previous = 0;
+    std::array<std::uint8_t, kDBFieldDefSize> bytes;
+    std::uint64_t count = 0;
+    for (std::uint32_t position = table.firstField; position != 0; ++count) {
+        if (count == most) return DBERROR_DBCORRUPTED;
+        if (int result = ReadSource(position, bytes); result != DBOK) return result;
+        const CDBFieldDef field = CDBFieldDef::Decode(bytes);
+        if (field.own != position || field.table != table.own) {
+            return DBERROR_DBCORRUPTED;
+        }
+        length += field.length;
+        previous = position;
+        position = field.next;
+    }
+    return previous == table.lastField && length == table.recordLength ? DBOK
+                                                                       : DBERROR_DBCORRUPTED;
 }
 
 int CDBCompactor::CopyChain(std::uint32_t first, std::uint32_t length, std::uint32_t table,

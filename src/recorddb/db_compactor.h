@@ -3,8 +3,9 @@
 // directly by its field definitions and its live records, with every position
 // rewritten; deleted and unlinked records, and records past the one a table
 // names as its last, are left behind. The source is only read. A chain that
-// loops, or points into the header or past the end of the file, ends the copy
-// with DBERROR_DBCORRUPTED. The target's header is written last, so a copy cut
+// loops, or points into the header or past the end of the file, and field
+// definitions a table would not open with (so that no copy loses a table's
+// fields), end the copy with DBERROR_DBCORRUPTED. The target's header is written last, so a copy cut
 // short has none (its first byte is not the header's marker); a copy that fails
 // is removed.
 #pragma once
@@ -31,6 +32,9 @@ private:
     // its new position and the source's next table position.
     int CopyTable(std::uint32_t position, std::uint32_t previous, bool lastByCount,
                   std::uint32_t& copy, std::uint32_t& sourceNext);
+    // The table's field definitions as a table opens them: each at its own position and the
+    // table's, ending at the table's last field and filling its record.
+    int CheckFields(const CDBTableDef& table);
     // A record chain ends at `last` (the table's last record) or where it links to none.
     int CopyChain(std::uint32_t first, std::uint32_t length, std::uint32_t table, bool records,
                   std::uint32_t& newFirst, std::uint32_t& newLast, std::uint32_t& count,

@@ -1,5 +1,9 @@
 #include "recorddb/db_creator.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "recorddb/db_errors.h"
 #include "recorddb/db_layout.h"
 
@@ -53,15 +57,27 @@ std::vector<std::uint8_t> BuildDatabaseImage(std::span<const CDBTableSchema> tab
 
 int CreateDatabase(IDBFileSystem& files, const std::string& path,
                    std::span<const CDBTableSchema> tables) {
+    // The file is made whole under a name of this process's own and then given its name,
+    // which fails when the name is taken: two programs that start at once never empty a
+    // database the other made and filled.
+    const std::string made = path + ".new-" + std::to_string(getpid());
     int cause = kFileCauseNone;
-    auto stream = files.Open(path, true, cause);
+    auto stream = files.Open(made, true, cause);
     if (!stream) return DBERROR_CANNOTOPEN;
     const std::vector<std::uint8_t> image = BuildDatabaseImage(tables);
     cause = stream->WriteAt(0, image);
     if (cause == kFileCauseNone) cause = stream->Flush();
     stream.reset();
-    if (cause == kFileCauseNone) return DBOK;
+    int systemError = 0;
+    if (cause == kFileCauseNone) {
+        cause = files.Link(made, path, systemError);
+        if (systemError == EEXIST) cause = kFileCauseNone;  // another program made it first
+        // A file system without hard links: the name is taken unless it is there already.
+        if (systemError == EPERM || systemError == EOPNOTSUPP || systemError == ENOSYS) {
+            cause = files.Exists(path) ? kFileCauseNone : files.Rename(made, path, systemError);
+        }
+    }
     int ignored = 0;
-    files.Remove(path, ignored);
-    return DBERROR_FATAL;
+    files.Remove(made, ignored);
+    return cause == kFileCauseNone ? DBOK : DBERROR_FATAL;
 }

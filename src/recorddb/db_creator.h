@@ -25,8 +25,10 @@ struct CDBTableSchema {
 // The bytes of a database file holding the tables, without records.
 std::vector<std::uint8_t> BuildDatabaseImage(std::span<const CDBTableSchema> tables);
 
-// Creates the file at path (mode 0600, an existing one is replaced) with that
-// image. DBOK, DBERROR_CANNOTOPEN, or DBERROR_FATAL when writing failed (the file
-// is then removed again).
+// Creates the file at path (mode 0600) with that image, as one step: it appears
+// whole or not at all, and an existing file (one that another program made at the
+// same time) is left as it is, which counts as DBOK (on a file system without hard
+// links the name is taken when it is free). DBERROR_CANNOTOPEN, or
+// DBERROR_FATAL when writing failed (nothing is left behind then).
 int CreateDatabase(IDBFileSystem& files, const std::string& path,
                    std::span<const CDBTableSchema> tables);

@@ -102,6 +102,7 @@ int CDBFile::CompactInto(const std::string& target, std::unique_ptr<IDBStream>& 
 int CDBFile::BeginBatch() {
     if (!IsOpen()) return SetError(DBERROR_NOTOPEN);
     m_batch = true;
+    m_batchWritten = false;
     m_tail.reserve(kTailBlock + kDBMaxRecordLength);  // a block and the record that ends it
     return SetError(DBOK);
 }
@@ -121,6 +122,7 @@ int CDBFile::EndBatch() {
     for (const CDBTableDef& table : changed) {
         if (result == DBOK) result = WriteTableDef(table);
     }
+    m_batchWritten = result == DBOK;
     if (result == DBOK) result = FlushFile();
     return SetError(result);
 }
@@ -234,6 +236,7 @@ int CDBFile::ReadFieldDef(std::uint32_t position, CDBFieldDef& field) {
     std::array<std::uint8_t, kDBFieldDefSize> bytes;
     if (int result = Read(position, bytes, DBERROR_NOTFOUND); result != DBOK) return result;
     field = CDBFieldDef::Decode(bytes);
+    if (field.own != position) return DBERROR_DBCORRUPTED;
     m_fields.emplace(position, field);
     return DBOK;
 }
@@ -293,7 +296,10 @@ void CDBFile::StartIndexWalk(const CDBTableDef& table) {
     if (state.index.IsComplete() || state.buildNext != 0 || !state.index.Positions().empty()) {
         return;  // built, or a walk builds it already
     }
-    state.index.Expect(state.def.recordCount);
+    // The count comes from the file: no more room than the file's length can hold records.
+    state.index.Expect(std::min<std::uint64_t>(state.def.recordCount,
+                                               m_length / std::max(state.def.recordLength,
+                                                                   kDBRecordHeaderSize)));
     state.buildNext = state.def.firstRecord;
     if (state.buildNext == 0) state.index.SetComplete();
 }

@@ -72,6 +72,9 @@ public:
     // file without EndBatch leaves its tables as they were before BeginBatch.
     int BeginBatch();
     int EndBatch();
+    // After an EndBatch that failed: whether only its last sync failed, so that the file
+    // holds the batch (what the disk keeps of it is then not known).
+    bool BatchWritten() const { return m_batchWritten; }
 
     IDBFileSystem& Files() const { return m_files; }
 
@@ -149,6 +152,7 @@ private:
     std::map<std::uint32_t, CTableState> m_tables;  // by the definition's position
     std::unordered_map<std::uint32_t, CDBFieldDef> m_fields;
     bool m_batch = false;
+    bool m_batchWritten = false;
     // The batch's bytes from m_tailStart on, not yet in the file.
     std::vector<std::uint8_t> m_tail;
     std::uint64_t m_tailStart = 0;

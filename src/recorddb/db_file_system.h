@@ -58,6 +58,11 @@ public:
     virtual int Rename(const std::string& from, const std::string& to, int& systemError) = 0;
     // Gives the file `from` the second name `to` (which must not exist), as link(2) does.
     virtual int Link(const std::string& from, const std::string& to, int& systemError) = 0;
+    // Who holds the file open now: the process id, 0 when it is held by a process not known,
+    // -1 when it is not held (or that cannot be told).
+    virtual long Holder(const std::string& path) { return (void)path, -1; }
+    // The file a symbolic link names (followed to its end); otherwise `path` itself.
+    virtual std::string Resolve(const std::string& path) { return path; }
 
 protected:
     ~IDBFileSystem() = default;

@@ -1,6 +1,9 @@
 #include "recorddb/db_layout.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "recorddb/db_test_image.h"
 #include "recorddb/memory_db_file_system.h"
@@ -52,6 +55,25 @@ TEST(DBLayout, ASmallDatabaseIsWrittenByteForByte) {
     ASSERT_TRUE(AddNote(table, -2, ""));
     database.Close();
     EXPECT_EQ(files.Contents("t.db"), kTwoNotes);
+}
+
+TEST(DBLayout, ACreateNeverEmptiesAFileThatIsThereAndLeavesNothingWhenItFails) {
+    CMemoryDBFileSystem files;
+    files.SetContents("t.db", kTwoNotes);  // made and filled by another program meanwhile
+    ASSERT_EQ(CreateDatabase(files, "t.db", NotesSchema()), DBOK);
+    EXPECT_EQ(files.Contents("t.db"), kTwoNotes);
+    EXPECT_EQ(files.Files().size(), 1u);
+
+    CMemoryDBFileSystem noLinks;  // a file system without hard links
+    noLinks.FailLinkOf("t.db.new-" + std::to_string(getpid()), EPERM);
+    ASSERT_EQ(CreateDatabase(noLinks, "t.db", NotesSchema()), DBOK);
+    EXPECT_EQ(noLinks.Contents("t.db"), NotesStructure(0, 0, 0));
+    EXPECT_EQ(noLinks.Files().size(), 1u);
+
+    CMemoryDBFileSystem full;
+    full.FailWriteAfter(0);
+    EXPECT_EQ(CreateDatabase(full, "t.db", NotesSchema()), DBERROR_FATAL);
+    EXPECT_TRUE(full.Files().empty());
 }
 
 TEST(DBLayout, TheImageReadsBack) {

@@ -33,21 +33,28 @@ int CDBTable::Open(CDBFile& database, std::string_view tableName) {
 }
 
 int CDBTable::ReadFields() {
-    // A chain longer than the file can hold field definitions loops.
+    // A chain longer than the file can hold field definitions loops. Each definition is at its
+    // own position and belongs to this table, the chain ends at the table's last field, and the
+    // fields fill the record: a damaged link cannot hide a field.
     const std::uint64_t most = m_database->FileLength() / kDBFieldDefSize;
     std::uint64_t offset = kDBRecordHeaderSize;
+    std::uint32_t previous = 0;
     for (std::uint32_t position = m_table.firstField; position != 0;) {
         if (m_fields.size() == most) return DBERROR_DBCORRUPTED;
         CDBFieldDef field;
         const int result = m_database->ReadFieldDef(position, field);
         if (result == DBERROR_NOTFOUND) return DBERROR_FATAL;
         if (result != DBOK) return result;
-        if (offset + field.length > m_table.recordLength) return DBERROR_DBCORRUPTED;
+        if (field.table != m_table.own || offset + field.length > m_table.recordLength) {
+            return DBERROR_DBCORRUPTED;
+        }
         m_fields.push_back({NameText(field.name), static_cast<std::uint32_t>(offset), field.length,
                             (field.flags & kDBFieldScrambled) != 0});
         offset += field.length;
+        previous = position;
         position = field.next;
     }
+    if (previous != m_table.lastField || offset != m_table.recordLength) return DBERROR_DBCORRUPTED;
     return DBOK;
 }
 
@@ -79,6 +86,12 @@ CDBTable::CField* CDBTable::FindField(std::string_view name) {
 bool CDBTable::HasField(std::string_view name) const {
     return std::any_of(m_fields.begin(), m_fields.end(),
                        [&](const CField& field) { return field.name == name; });
+}
+
+bool CDBTable::IsScrambled(std::string_view name) const {
+    return std::any_of(m_fields.begin(), m_fields.end(), [&](const CField& field) {
+        return field.name == name && field.scrambled;
+    });
 }
 
 std::uint32_t CDBTable::FieldLength(std::string_view name) const {

@@ -56,6 +56,8 @@ public:
     // Whether the table has a field of that name, and its length (0 for none).
     bool HasField(std::string_view field) const;
     std::uint32_t FieldLength(std::string_view field) const;
+    // Whether the field's values are kept scrambled (false for none).
+    bool IsScrambled(std::string_view field) const;
     // Has the file's index of the table map the field's values (a number field of at
     // most 8 bytes), so that a search filtered on it reads only the records that match.
     int IndexBy(std::string_view field);

@@ -97,6 +97,8 @@ TEST_F(DBTableTest, DeletesKeepTheChainAndTheDefinitionRight) {
     for (const CCase& test : cases) {
         SCOPED_TRACE(testing::Message() << test.records << " records, delete " << test.deleted);
         database.Close();
+        int ignored = 0;
+        files.Remove("t.db", ignored);
         ASSERT_EQ(CreateDatabase(files, "t.db", NotesSchema()), DBOK);
         ASSERT_EQ(database.Open("t.db", 0), DBOK);
         ASSERT_EQ(table.Open(database, "Notes"), DBOK);

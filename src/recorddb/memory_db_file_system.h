@@ -25,6 +25,8 @@ public:
     int Remove(const std::string& path, int& systemError) override;
     int Rename(const std::string& from, const std::string& to, int& systemError) override;
     int Link(const std::string& from, const std::string& to, int& systemError) override;
+    // An open file is held by a process not known.
+    long Holder(const std::string& path) override { return IsOpen(path) ? 0 : -1; }
 
     // The bytes of a file (empty when there is none), and a file put in place.
     Bytes Contents(const std::string& path) const;

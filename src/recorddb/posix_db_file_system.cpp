@@ -5,11 +5,16 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 
+#include "platform/replace_file.h"
 #include "recorddb/db_file_system.h"
 
 namespace {
@@ -97,6 +102,30 @@ public:
     int Link(const std::string& from, const std::string& to, int& systemError) override {
         systemError = link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
         return systemError == 0 ? kFileCauseNone : FileCauseFromErrno(systemError);
+    }
+
+    std::string Resolve(const std::string& path) override { return platform::LinkTarget(path); }
+
+    // The flock of the file as /proc/locks lists it: "N: FLOCK ADVISORY WRITE PID MAJ:MIN:INODE
+    // START END", the device in hexadecimal.
+    long Holder(const std::string& path) override {
+        struct stat status;
+        if (stat(path.c_str(), &status) != 0) return -1;
+        std::ifstream locks("/proc/locks");
+        char wanted[64];
+        std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(status.st_dev),
+                      minor(status.st_dev), static_cast<unsigned long long>(status.st_ino));
+        std::string line;
+        while (std::getline(locks, line)) {
+            std::istringstream fields(line);
+            std::string number, kind, mode, access, file;
+            long pid = 0;
+            if (fields >> number >> kind >> mode >> access >> pid >> file && kind == "FLOCK" &&
+                file == wanted) {
+                return pid > 0 ? pid : 0;
+            }
+        }
+        return -1;
     }
 };
 

@@ -15,6 +15,7 @@
 
 #include "foundation/file_switches.h"
 #include "foundation/host_input.h"
+#include "foundation/monitor_output.h"
 #include "foundation/outputs.h"
 #include "foundation/settings.h"
 #include "platform/dial_up_backend.h"
@@ -78,6 +79,7 @@ public:
         ITextPane* pane = nullptr;
         ITextLine* statistics = nullptr;
         IRunData* data = nullptr;  // for programs (the headless front end's documents)
+        IMonitorOutput* monitor = nullptr;  // Ping and TraceRoute: the rounds of a kept run
     };
     // Local Info, given by the group that owns its engine; the front end starts it at the end
     // of start-up. It runs beside the functions and does not use the busy state.
@@ -127,6 +129,8 @@ void RefuseLaunch(IFunctionHost& host, std::string_view message);
 // address" and Stop; true when the launch goes on.
 bool HostEntered(IFunctionHost& host, std::string_view text);
 
+class IDesktopNotices;
+
 class IDutyHost : public IFunctionHost {
 public:
     // Application message 9: UpdateStatusLights(first parameter, second parameter).
@@ -153,6 +157,8 @@ public:
     // The last error code of the engine that ended the last keep-alive attempt (0 = success).
     virtual std::int32_t KeepAliveError() const = 0;
     virtual void SetKeepAliveError(std::int32_t code) = 0;
+    // Where the duties' desktop notices go; nullptr: nowhere.
+    virtual IDesktopNotices* DesktopNotices() const = 0;
 
 protected:
     ~IDutyHost() = default;

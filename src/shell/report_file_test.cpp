@@ -22,6 +22,29 @@ TEST(ReportFile, WritesTheTextByteForByteAndReplacesAnOldFile) {
                             std::filesystem::directory_iterator()), 1);
 }
 
+TEST(ReportFile, AnOldFileKeepsItsModeAndALinkStaysALink) {
+    platform::CTempFolder folder("tarnwick-report-mode-");
+    const std::string path = folder.Path() + "/Output.txt";
+    const std::string real = folder.Path() + "/real.txt";
+    platform::WriteWholeFile(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    std::string failure;
+    ASSERT_TRUE(CReportFile::Save(path, "new", failure));
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    platform::WriteWholeFile(real, "old");
+    ASSERT_EQ(symlink("real.txt", path.c_str()), 0);
+    ASSERT_TRUE(CReportFile::Save(path, "through the link", failure));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(platform::ReadWholeFile(real), "through the link");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
 TEST(ReportFile, AFolderThatCannotBeWrittenLeavesNothing) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     platform::CTempFolder folder("tarnwick-report-");

@@ -158,6 +158,9 @@ public:
     void SetKeepAliveRun(CKeepAliveRun run) override { m_keepAliveRun = std::move(run); }
     std::int32_t KeepAliveError() const override { return m_keepAliveError; }
     void SetKeepAliveError(std::int32_t code) override { m_keepAliveError = code; }
+    IDesktopNotices* DesktopNotices() const override { return m_notices; }
+    // The front end's notices (not owned; it outlives the window's logic), nullptr for none.
+    void SetDesktopNotices(IDesktopNotices* notices) { m_notices = notices; }
 
 private:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
@@ -193,6 +196,7 @@ private:
     CLocalInfoRun m_localInfoRun;
     CKeepAliveRun m_keepAliveRun;
     std::int32_t m_keepAliveError = 0;
+    IDesktopNotices* m_notices = nullptr;
     bool m_settingsOpen = false;
     bool m_modal = false;
     CStatusLights m_statusLights;

@@ -72,6 +72,7 @@ std::vector<CTrayMenu::CItem> CTrayMenu::DialItems(const CState& state) {
 }
 
 bool CTrayMenu::IsEnabled(int command, const CState& state) {
+    if (state.modal) return false;
     if (command == kCheckForMail) {
         return !state.checking && state.checkForNewMail && state.databaseOpen;
     }
@@ -82,6 +83,15 @@ bool CTrayMenu::IsEnabled(int command, const CState& state) {
         return !state.dialling;
     }
     return true;
+}
+
+CMainMenu::ECommand CTrayMenu::MenuCommand(int command) {
+    switch (command) {
+        case kCheckForMail: return CMainMenu::kCheckForMail;
+        case kSettings: return CMainMenu::kSettings;
+        case kExit: return CMainMenu::kExit;
+        default: return CMainMenu::kNone;
+    }
 }
 
 CTrayMenu::EClick CTrayMenu::OnClick(bool rightButton, bool modal) {

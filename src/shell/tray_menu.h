@@ -3,11 +3,16 @@
 // the dial-up service has entries, "Check for &Mail", "&Settings", "E&xit") with the rules that
 // gray "Check for &Mail" and the paste items (no text on the clipboard), and what a click on the icon does while a modal
 // window (the Settings sheet, a dial in progress) is open: only the standard beep. The File
-// menu of the window carries the same dial items (DialItems) with the same rules.
+// menu of the window carries the same dial items (DialItems) with the same rules. The menu is
+// given to the desktop's tray before any click (a StatusNotifierItem host reads it over D-Bus),
+// so its gray rules are applied again whenever the state changes; while a modal window is open
+// every item is grayed.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "shell/main_menu.h"
 
 class CTrayMenu {
 public:
@@ -34,6 +39,7 @@ public:
         bool clipboardHasText = false;
         bool dialling = false;  // a dial is in progress
         bool linkUp = false;    // an entry is up (and no hang-up is under way)
+        bool modal = false;     // the Settings sheet or a dial in progress
     };
 
     static std::vector<CItem> Items(const CState& state);
@@ -41,6 +47,9 @@ public:
     static std::vector<CItem> DialItems(const CState& state);
     // An entry is dialled while no dial runs; "&Hang Up" while an entry is up.
     static bool IsEnabled(int command, const CState& state);
+    // The main window's command that a tray command gives (Check for Mail, Settings, Exit);
+    // kNone for the others (the "Restore to", "Paste in" and dial items do their own work).
+    static CMainMenu::ECommand MenuCommand(int command);
 
     enum EClick { kRestore, kPopUpMenu, kBeep };
     // A left (restore) or right (menu) click; while a modal window is open, a beep instead.

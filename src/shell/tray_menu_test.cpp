@@ -104,4 +104,25 @@ TEST(TrayMenuTest, AModalWindowTurnsEveryClickIntoABeep) {
     EXPECT_EQ(CTrayMenu::OnClick(true, true), CTrayMenu::kBeep);
 }
 
+// The menu stays with the tray while a modal window is open: every item is grayed then.
+TEST(TrayMenuTest, AModalWindowGraysEveryItem) {
+    const CTrayMenu::CState state{.checkForNewMail = true, .databaseOpen = true,
+                                  .clipboardHasText = true, .modal = true};
+    for (const CTrayMenu::CItem& item : CTrayMenu::Items(state)) {
+        const std::vector<CTrayMenu::CItem>& entries =
+            item.popup.empty() ? std::vector<CTrayMenu::CItem>{item} : item.popup;
+        for (const CTrayMenu::CItem& entry : entries) {
+            EXPECT_FALSE(CTrayMenu::IsEnabled(entry.command, state)) << entry.text;
+        }
+    }
+}
+
+TEST(TrayMenuTest, TrayCommandsGiveTheMainWindowsCommands) {
+    EXPECT_EQ(CTrayMenu::MenuCommand(CTrayMenu::kCheckForMail), CMainMenu::kCheckForMail);
+    EXPECT_EQ(CTrayMenu::MenuCommand(CTrayMenu::kSettings), CMainMenu::kSettings);
+    EXPECT_EQ(CTrayMenu::MenuCommand(CTrayMenu::kExit), CMainMenu::kExit);
+    EXPECT_EQ(CTrayMenu::MenuCommand(32801), CMainMenu::kNone);  // Restore to Ping
+    EXPECT_EQ(CTrayMenu::MenuCommand(CTrayMenu::kDialEntry), CMainMenu::kNone);
+}
+
 }  // namespace
