@@ -225,7 +225,7 @@ TEST_F(IcmpPathMonitorTest, TextTableAndRoundLinesOverBothFamilies) {
          "jsonl",
          {R"(\{"type":"round","function":"TraceRoute","round":1,"time":"[^"]+","probes":\[\{"hop":1,"address":"fd00:66:1::2","rtt":[\d.]+\},\{"hop":2,.*"hop":4,"address":"fd00:66:4::2","rtt":[\d.]+\}\]\})",
           R"(\{"type":"round",.*"round":2,.*)", R"(\{"type":"round",.*"round":3,.*)",
-          R"(\{"type":"row","function":"TraceRoute","row":\{"Hop":"1","Address":"fd00:66:1::2".*)",
+          R"(\{"type":"row","schema":2,"function":"TraceRoute","row":\{"Hop":"1","Address":"fd00:66:1::2".*)",
           R"(\{"type":"row".*"Hop":"2".*)", R"(\{"type":"row".*"Hop":"3".*)",
           R"(\{"type":"row".*"Hop":"4","Address":"fd00:66:4::2","Host Name":"t6\.test","Loss %":"0\.0","Sent":"3".*)",
           R"(\{"type":"table",.*"rounds":3,"hops":\[\{"hop":1,"loss %":0\.0,"sent":3,.*)"}},

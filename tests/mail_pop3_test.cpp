@@ -113,9 +113,7 @@ TEST_F(MailPop3Test, PassOverTwoAccountsStoresTotalsAndCountsNewMail) {
 }
 
 TEST_F(MailPop3Test, WrongPasswordFailsThatAccountAndTheLogMasksThePassword) {
-    std::filesystem::create_directories(folders.Config());
-    std::ofstream(folders.Config() + "/Tarnwick.conf")
-        << "[Mail]\nI Leave My Mail On Server=dword:1\n";
+    folders.WriteSettings("[Mail]\nI Leave My Mail On Server=dword:1\n");
     ASSERT_EQ(AddAccount("Wrong", kPop, "alice", "not-it").status, 0);
     ASSERT_EQ(AddAccount("Right", kPop, "alice", "wonder").status, 0);
     const std::uint32_t bytes = ServerSize(Message(1)) * 3;
@@ -192,9 +190,8 @@ TEST_F(MailPop3Test, MailCountsAsNewUntilMarkedReadOnlyWhenLeftOnTheServer) {
     for (const bool leave : {true, false}) {
         SCOPED_TRACE(leave ? "left on the server" : "not left on the server");
         CCliFolders own;
-        std::filesystem::create_directories(own.Config());
-        std::ofstream(own.Config() + "/Tarnwick.conf")
-            << "[Mail]\nI Leave My Mail On Server=dword:" << leave << "\n";
+        own.WriteSettings("[Mail]\nI Leave My Mail On Server=dword:" + std::to_string(leave) +
+                          "\n");
         auto run = [&](const std::vector<std::string>& arguments, const std::string& input = "") {
             return s_host->RunCli(own, arguments, input);
         };

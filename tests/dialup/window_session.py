@@ -11,6 +11,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -20,6 +21,9 @@ gi.require_version('Atspi', '2.0')
 from gi.repository import Atspi  # noqa: E402
 
 from nm_fixture import wait_for  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from session_bus import session_bus_command  # noqa: E402
 
 
 class WindowSession:
@@ -58,8 +62,7 @@ class WindowSession:
                 text=True).stdout, what='the tray')
             time.sleep(0.3)  # the tray's selection is taken right after its window is mapped
         read, write = os.pipe()
-        self.spawn(['dbus-daemon', '--session', '--nofork', f'--print-address={write}'], env,
-                   pass_fds=(write,))
+        self.spawn(session_bus_command(self.folder, write), env, pass_fds=(write,))
         os.close(write)
         env['DBUS_SESSION_BUS_ADDRESS'] = self.read_line(read)
         a11y = wait_for(lambda: subprocess.run(

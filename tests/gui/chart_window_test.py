@@ -21,6 +21,8 @@ import subprocess
 import sys
 import tempfile
 import time
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from session_bus import session_bus_command  # noqa: E402
 
 TAG = "twcw%d" % os.getpid()
 TARGET = "10.69.1.2"
@@ -71,8 +73,7 @@ class Desktop:
         self.env["DISPLAY"] = ":" + read_line(r, 10, "Xvfb")
         self.start(["openbox", "--sm-disable"], folder, "openbox")  # a window manager, as people have
         r, w = os.pipe()
-        self.start(["dbus-daemon", "--session", "--nofork", "--print-address=%d" % w], folder,
-                   "dbus", pass_fds=(w,))
+        self.start(session_bus_command(folder, w), folder, "dbus", pass_fds=(w,))
         os.close(w)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = read_line(r, 10, "dbus-daemon")
         # Asking for the accessibility bus starts it (at-spi-bus-launcher) before the program.
