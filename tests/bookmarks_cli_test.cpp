@@ -162,11 +162,16 @@ TEST_F(BookmarksCli, ADatabaseHeldByAnotherProgramFailsTheDocument) {
         arguments.insert(arguments.end(), {"--format", "json"});
         const CRunResult run = RunCli(folders, arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "Cannot open database (DBERROR_CANNOTOPEN)\n");
+        // The message names the program that holds the file (this test's own process).
+        const std::string held = "Cannot open database (DBERROR_CANNOTOPEN): Tarnwick.db is in "
+                                 "use by another Tarnwick (process " +
+                                 std::to_string(getpid()) + ")";
+        EXPECT_EQ(run.err, held + "\n");
         const CRunResult checked = CheckMachineOutput(
             run.out, {"document", command.size() == 1 ? "bookmarks" : "bookmarks-export",
                       "--end", "reason=\"failed\"", "--end", "status=1", "--end",
-                      "text=\"Cannot open database \\(DBERROR_CANNOTOPEN\\)\""});
+                      "text=\"Cannot open database \\(DBERROR_CANNOTOPEN\\): Tarnwick.db is in "
+                      "use by another Tarnwick \\(process [0-9]+\\)\""});
         EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
     }
     holder.Close();

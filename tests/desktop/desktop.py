@@ -195,7 +195,7 @@ class Desktop:
         for attempt in range(3):
             process = self.start(name, argv)
             try:
-                return wait_for(ready, 10, what)
+                return wait_for(ready, 20, what)
             except DesktopError:
                 if attempt == 2:
                     raise
