@@ -265,7 +265,7 @@ void DialogsTest::EveryPageIsInTheSettingsFileWhenTheSheetCloses() {
     QVERIFY(s.session.Groups().keepAlive->Options().keepAlive);
     QCOMPARE(s.session.Groups().keepAlive->Options().timeout, 60);
     QVERIFY(s.Window().Action(CMainMenu::kCheckForMail)->isEnabled());
-    QVERIFY(!FindControl<QLabel>(&s.Window(), "Status lights")->isVisibleTo(&s.Window()));
+    QVERIFY(!FindControl<QWidget>(&s.Window(), "Status lights")->isVisibleTo(&s.Window()));
     CMailAccount account;
     s.Dlg().Database().GetMailAccount("Home", account);
     QCOMPARE(account.security, kMailPop3s);
@@ -327,7 +327,7 @@ void DialogsTest::TipOfTheDayShowsTheShippedTipsInTurn() {
     QVERIFY(!first.isEmpty());
     QVERIFY(first != second);
     QVERIFY(first != CTipOfTheDay::kCorrupted && first != CTipOfTheDay::kNotFound);
-    QVERIFY(!CTipOfTheDayDialog::ShowAtStartup(s.Dlg().Settings()));
+    QVERIFY(!CTipOfTheDay::ShowAtStartup(s.Dlg().Settings(), {}));
     // The next opening goes on after the tip last shown.
     InModal(
         [&](QDialog* dialog) {

@@ -128,9 +128,17 @@ CMainWindow::CMainWindow() {
     m_animation->setAccessibleName("Activity");
     m_animation->setAlignment(Qt::AlignCenter);
     m_animation->setPixmap(AnimationFrame(0));
-    m_lights = new QLabel(m_top);
+    m_lights = new QWidget(m_top);
     m_lights->setAccessibleName("Status lights");
-    m_lights->setAlignment(Qt::AlignCenter);
+    auto* lightsLayout = new QHBoxLayout(m_lights);
+    lightsLayout->setContentsMargins(0, 0, 0, 0);
+    lightsLayout->setSpacing(4);
+    lightsLayout->addStretch(1);
+    for (QLabel*& light : m_lightLabels) {
+        light = new QLabel(m_lights);
+        lightsLayout->addWidget(light);
+    }
+    lightsLayout->addStretch(1);
     buttons->addSpacing(m_tabs->sizeHint().height());
     buttons->addWidget(m_go);
     buttons->addWidget(m_stop);
@@ -257,6 +265,8 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands,
     ShowStatusLights();
     SelectTab(dlg.SelectedFunction());
     ShowOutput(dlg.SelectedFunction());
+    // The page asked for the focus before it had widgets.
+    m_pageWidgets[dlg.SelectedFunction()]->ApplyFocus();
     UpdateCommands();
 }
 
@@ -415,34 +425,25 @@ void CMainWindow::UpdateCommands() {
 void CMainWindow::ShowStatusLights() {
     if (!m_dlg) return;
     const CStatusLights& lights = m_dlg->StatusLights();
-    QPixmap pixmap(3 * kLightSize + 8, kLightSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
     const char* files[] = {":/tarnwick/light_dark.svg", ":/tarnwick/light_active.svg",
                            ":/tarnwick/light_error.svg"};
-    int x = 0;
-    QStringList states;
-    const std::pair<CStatusLights::ELight, const char*> order[] = {
-        {CStatusLights::kKeepAlive, "keep-alive"},
-        {CStatusLights::kMail, "mail"},
-        {CStatusLights::kDialling, "dial-up"}};
-    for (const auto& [light, name] : order) {
-        const int state = lights.State(light);
-        QSvgRenderer(QString(files[state])).render(&painter, QRectF(x, 0, kLightSize, kLightSize));
-        states << QString("%1 %2").arg(name, state == 0 ? "dark" : state == 1 ? "active" : "error");
-        x += kLightSize + 4;
+    const qreal ratio = devicePixelRatioF();
+    for (std::size_t index = 0; index < m_lightLabels.size(); ++index) {
+        const CStatusLights::ELight light = CStatusLights::Lights()[index];
+        QPixmap pixmap(QSize(kLightSize, kLightSize) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        QSvgRenderer(QString(files[lights.State(light)]))
+            .render(&painter, QRectF(0, 0, kLightSize, kLightSize));
+        painter.end();
+        QLabel* label = m_lightLabels[index];
+        label->setPixmap(pixmap);
+        label->setToolTip(ToQt(lights.Tip(light)));
+        label->setAccessibleName(ToQt(CStatusLights::Name(light)));
+        label->setAccessibleDescription(ToQt(lights.Tip(light)));
     }
-    m_lights->setPixmap(pixmap);
-    m_lights->setAccessibleDescription(states.join(", "));
     if (m_tray) m_tray->Update();
-}
-
-void CMainWindow::FocusPage() {
-    if (!m_dlg) return;
-    CPageWidget* widget = m_pageWidgets[m_dlg->SelectedFunction()];
-    if (widget && widget->FocusControl() && widget->FocusControl()->isEnabled()) {
-        widget->FocusControl()->setFocus();
-    }
 }
 
 void CMainWindow::ShowBusy(bool busy) {
@@ -460,14 +461,13 @@ void CMainWindow::ShowBusy(bool busy) {
         m_lists[index]->setEnabled(!busy && (!icmp || m_dlg->RawIcmpAvailable()));
     }
     UpdateCommands();
-    if (!busy) FocusPage();
 }
 
 void CMainWindow::ShowOutput(int index) {
     if (index >= 0 && index < CTarnwickDlg::kFunctionCount) m_output->setCurrentIndex(index);
     // The last step of a tab change and of the busy state: the pages are as they will stay.
+    // (The keyboard focus is where the page asks for it.)
     UpdateCommands();
-    FocusPage();
 }
 
 void CMainWindow::ShowExpanded(bool expanded) {

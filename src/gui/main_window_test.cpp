@@ -199,7 +199,7 @@ void MainWindowTest::OffScreenPlacementComesBackOntoTheScreen() {
     QVERIFY(s.Window().isVisible());
     // The switches of the start: "Yes" hides the animation, "yes" is not "Yes".
     QVERIFY(!FindControl<QLabel>(&s.Window(), "Activity")->isVisible());
-    QVERIFY(FindControl<QLabel>(&s.Window(), "Status lights")->isVisible());
+    QVERIFY(FindControl<QWidget>(&s.Window(), "Status lights")->isVisible());
 }
 
 void MainWindowTest::RememberLastFunctionMinusOneAlwaysShowsPing() {

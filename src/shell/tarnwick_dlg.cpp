@@ -121,6 +121,7 @@ void CTarnwickDlg::Stop() {
 
 void CTarnwickDlg::BeginFunction() {
     m_busy = true;
+    m_statusLights.UpdateStatusLights(true, CStatusLights::kFunction);
     m_view.ShowBusy(true);
     EnablePages(false);
     m_view.ShowOutput(m_selected);
@@ -132,6 +133,7 @@ void CTarnwickDlg::BeginFunction() {
 
 void CTarnwickDlg::EndFunction() {
     m_busy = false;
+    m_statusLights.UpdateStatusLights(false, CStatusLights::kFunction);
     m_view.ShowBusy(false);
     EnablePages(true);
     ShowStatus("Ready");
@@ -208,6 +210,11 @@ void CTarnwickDlg::SetLocalInfo(std::string hostName, std::string addresses) {
     m_localHostName = std::move(hostName);
     m_localAddresses = std::move(addresses);
     m_view.SetTitle(std::string(TabText(m_selected)) + TitleSuffix());
+}
+
+void CTarnwickDlg::SetLocalInfoFailure(std::string hostName, std::string failure) {
+    ShowStatus(failure);
+    SetLocalInfo(std::move(hostName), std::move(failure));
 }
 
 std::string CTarnwickDlg::TitleSuffix() const {

@@ -74,7 +74,7 @@ public:
     void OnCancel();
 
     int SelectedFunction() const { return m_selected; }
-    int CurrentFunction() const { return m_current; }
+    int CurrentFunction() const override { return m_current; }
     bool IsBusy() const { return m_busy; }
     bool IsExpanded() const { return m_expanded; }
     void SetQuitAfterRun(bool quit) { m_quitAfterRun = quit ? 1 : 0; }
@@ -138,6 +138,7 @@ public:
     void SetRawIcmpAvailable(bool available) override { m_rawIcmpAvailable = available; }
     void SetLocalInfoRun(CLocalInfoRun run) override { m_localInfoRun = std::move(run); }
     void SetLocalInfo(std::string hostName, std::string addresses) override;
+    void SetLocalInfoFailure(std::string hostName, std::string failure) override;
 
     // IDutyHost
     platform::CWindow& Window() override { return *this; }

@@ -214,6 +214,40 @@ TEST_F(TarnwickDlgTest, TitleCarriesTheLocalHostOnceKnown) {
     EXPECT_EQ(view.title, "QoD (box - 127.0.0.1)");
 }
 
+// The start-up's Local Info opens no box: what failed is in the title and the status line.
+TEST_F(TarnwickDlgTest, ALocalInfoFailureIsToldInTheTitleAndTheStatusLine) {
+    const std::string failure = "The function 'WSAAsyncGetHostByName' returned error 11001 (Host not found)";
+    dlg.SetLocalInfoFailure("nowhere", failure);
+    EXPECT_EQ(view.title, "Ping (nowhere - " + failure + ")");
+    EXPECT_EQ(status.Text(), failure);
+}
+
+// Light 1 is the client function: on from the busy state to the idle state.
+TEST_F(TarnwickDlgTest, TheFirstLightShowsTheClientFunction) {
+    const CStatusLights& lights = dlg.StatusLights();
+    EXPECT_EQ(lights.State(CStatusLights::kFunction), CStatusLights::kDark);
+    dlg.BeginFunction();
+    EXPECT_EQ(lights.State(CStatusLights::kFunction), CStatusLights::kActive);
+    EXPECT_EQ(lights.Tip(CStatusLights::kFunction), "Client function: running");
+    dlg.EndFunction();
+    EXPECT_EQ(lights.State(CStatusLights::kFunction), CStatusLights::kDark);
+    EXPECT_EQ(lights.Tip(CStatusLights::kFunction), "Client function: idle");
+}
+
+// A refused launch puts the focus into the control refused, once the box is closed.
+TEST_F(TarnwickDlgTest, ARefusedLaunchAsksTheFocusForTheControlRefused) {
+    struct CFocusPage : CRecordingPage {
+        using CRecordingPage::CRecordingPage;
+        void FocusRefused(EFocus control) override { refused = control; }
+        EFocus refused = EFocus::kNone;
+    };
+    CFocusPage page(log);
+    dlg.SetFunction(CTarnwickDlg::kNSLookUp, {.page = &page});
+    dlg.SetCurrentFunction(CTarnwickDlg::kNSLookUp);
+    RefuseLaunch(dlg, "Please, enter a host name or address", CFunctionPage::EFocus::kQuery);
+    EXPECT_EQ(page.refused, CFunctionPage::EFocus::kQuery);
+}
+
 }  // namespace
 
 TEST_F(TarnwickDlgTest, SettingsCommandHoldsTheFlagsAndClearsTheErrorLights) {
