@@ -86,6 +86,8 @@ void CBookmarksDlg::OnSelChanged() {
 }
 
 void CBookmarksDlg::OnItemExpanded(CBookmarkItem* item, bool expanded) {
+    // Only folders open and close ("*" expands every item, the bookmarks too).
+    if (item == nullptr || IsBookmark(item)) return;
     m_tree.SetImage(item, expanded ? CBookmarkTree::kOpenFolder : CBookmarkTree::kClosedFolder);
 }
 

@@ -57,6 +57,20 @@ TEST_F(BookmarksDlgTest, OpeningForAFunctionSelectsItsFolder) {
     EXPECT_EQ(dlg->MaxIndex(), 6);
 }
 
+// "*" expands every item, bookmarks too: a bookmark keeps its own picture.
+TEST_F(BookmarksDlgTest, ExpandingABookmarkKeepsItsPicture) {
+    Open("Time");
+    CBookmarkItem* bookmark = Item(2);
+    const int picture = bookmark->image;
+    ASSERT_NE(picture, CBookmarkTree::kOpenFolder);
+    dlg->OnItemExpanded(bookmark, true);
+    EXPECT_EQ(bookmark->image, picture);
+    dlg->OnItemExpanded(Item(6), true);
+    EXPECT_EQ(Item(6)->image, CBookmarkTree::kOpenFolder);
+    dlg->OnItemExpanded(Item(6), false);
+    EXPECT_EQ(Item(6)->image, CBookmarkTree::kClosedFolder);
+}
+
 TEST_F(BookmarksDlgTest, AddToBookmarksCreatesTheBookmarkInTheFunctionsFolder) {
     Open("Ping", "Ping://h?Timeout=2?Delay=1?Packets=3?Packet Size=32");
     CBookmarkItem* item = Item(7);
