@@ -86,35 +86,29 @@ CTextPaneView::CTextPaneView(const QString& accessibleName, QWidget* parent)
     : QPlainTextEdit(parent) {
     setAccessibleName(accessibleName);
     setReadOnly(true);
+    // Read only, but the keys move in it as in any text (Ctrl+Home to the top).
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QFont("Monospace"));
 }
 
 void CTextPaneView::Append(std::string_view text) {
-    // A CR LF split between two pieces is one line end.
-    const bool splitLineEnd = !m_text.empty() && m_text.back() == '\r' && !text.empty() &&
-                              text.front() == '\n';
     m_text.append(text);
     const std::size_t length = m_text.size();
     BoundPaneText(m_text);
-    auto shown = [](std::string_view piece) {
-        QString lines = ToQt(piece);
-        lines.replace("\r\n", "\n");
-        lines.replace('\r', '\n');
-        return lines;
-    };
     if (m_text.size() < length) {
-        setPlainText(shown(m_text));
+        setPlainText(ToQt(m_shown.Reset(m_text)));
     } else {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(shown(splitLineEnd ? text.substr(1) : text));
+        cursor.insertText(ToQt(m_shown.Append(text)));
     }
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void CTextPaneView::Clear() {
     m_text.clear();
+    m_shown = {};
     clear();
 }
 
@@ -127,7 +121,13 @@ void CTextLineLabel::SetText(std::string_view text) {
     setText(ToQt(text));
 }
 
+CStatusLine::CStatusLine(QStatusBar& bar) : m_label(new QLabel(&bar)) {
+    // A long text is cut at the edge; it never makes the window wider.
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar.addWidget(m_label, 1);
+}
+
 void CStatusLine::SetText(std::string_view text) {
     m_text = ToQt(text);
-    m_bar.showMessage(m_text);
+    m_label->setText(m_text);
 }

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "foundation/outputs.h"
+#include "foundation/shown_pane_text.h"
 
 class CListView : public QTreeWidget, public IListOutput {
 public:
@@ -47,6 +48,7 @@ public:
 
 private:
     std::string m_text;
+    CShownPaneText m_shown;
 };
 
 class CTextLineLabel : public QLabel, public ITextLine {
@@ -57,12 +59,14 @@ public:
 
 class CStatusLine : public ITextLine {
 public:
-    explicit CStatusLine(QStatusBar& bar) : m_bar(bar) {}
+    // The text stands in a label of the bar's own, which the tips of the menus, shown in the
+    // bar while a menu is open, leave alone.
+    explicit CStatusLine(QStatusBar& bar);
     void SetText(std::string_view text) override;
     QString Text() const { return m_text; }
 
 private:
-    QStatusBar& m_bar;
+    QLabel* m_label;
     QString m_text;
 };
 

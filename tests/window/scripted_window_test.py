@@ -76,6 +76,7 @@ def test_lights_during_a_run(s):
     s.idle()
     ws.wait_for(lambda: light(s, "Client function") == "Client function: idle", 5,
                 "light 1 off after the run")
+
     # The tip a person sees when the pointer rests on the light.
     target = s.need(("image", "label", "icon"), "Client function", s.main_window())
     extents = target.get_extents(ws.Atspi.CoordType.SCREEN)
@@ -87,6 +88,18 @@ def test_lights_during_a_run(s):
     time.sleep(0.2)
 
 
+def test_a_menu_leaves_the_status_line(s):
+    s.fresh_home()
+    s.launch(["Ping://127.0.0.1?Packets=1?Activate"])
+    ws.wait_for(lambda: "Ready" in s.status_text(), 15, "Ready after the run")
+    s.activate()
+    s.keys("alt+f")
+    time.sleep(0.3)
+    s.keys("Down", "Down", "Escape", "Escape")
+    time.sleep(0.3)
+    assert "Ready" in s.status_text(), f"the status line reads {s.status_text()!r}"
+
+
 if __name__ == "__main__":
     ws.run([test_activate_quit_on_a_fresh_install, test_local_info_failure_opens_no_box,
-            test_lights_during_a_run], sys.argv[1])
+            test_lights_during_a_run, test_a_menu_leaves_the_status_line], sys.argv[1])
