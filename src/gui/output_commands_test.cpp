@@ -241,6 +241,23 @@ private slots:
         QCOMPARE(pane->palette().color(QPalette::Text), QColor(0x12, 0x34, 0x56));
     }
 
+    // On a dark theme the pane's text is the theme's light text unless the user chose a colour.
+    void AStoredColourOfZeroIsTheThemesTextColour() {
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+        CTextPaneView pane("pane");
+        COutputFont stored;
+        ApplyOutputFont(pane, stored);
+        QCOMPARE(pane.palette().color(QPalette::Text), QColor(230, 230, 230));
+        stored.color = COutputFont::Color(0, 0, 128);
+        ApplyOutputFont(pane, stored);
+        QCOMPARE(pane.palette().color(QPalette::Text), QColor(0, 0, 128));
+        QApplication::setPalette(before);
+    }
+
     void ClearRecentListOnWhoIsEmptiesBothLists() {
         CTestHome home;
         CTestSession s(home);
