@@ -34,6 +34,7 @@ private slots:
     void PortRangeDialogKeepsTheRangeInOrder();
     void AddressRangeDialogTakesARangeOrAChosenFile();
     void TextPaneShowsWhatItKeeps();
+    void ListColumnsWidenToTheirFirstRows();
     void TheCommandLineFillsThePageAndItsStartUpKeysCount();
     void ProbesAtOnceTypedReachesThePageAndItsParameterString_data();
     void ProbesAtOnceTypedReachesThePageAndItsParameterString();
@@ -398,6 +399,22 @@ void MainWindowTest::AddressRangeDialogTakesARangeOrAChosenFile() {
              QString("Hosts/LMHosts Files (HOSTS*, LMHOSTS*) (hosts* lmhosts*);;Data Files (*.txt, "
                      "*.dat) (*.txt *.dat);;All Files (*.*) (*)"));
     QCOMPARE(FindControl<QComboBox>(page, "Address Range")->currentText(), QString("/etc/hosts"));
+}
+
+// Stored widths too narrow for the addresses and the headings: the first rows widen them.
+void MainWindowTest::ListColumnsWidenToTheirFirstRows() {
+    CListView list("list");
+    list.SetColumns({"#", "Address", "Protocol", "Response Message"});
+    list.SetColumnWidths({23, 30, 30, 40});
+    const int row = list.InsertRow(0, "1");
+    list.SetCell(row, "Address", "10.91.200.201");
+    list.SetCell(row, "Protocol", "TCP");
+    QVERIFY(list.columnWidth(1) >= list.StringWidth("10.91.200.201"));
+    QVERIFY(list.columnWidth(2) >= list.header()->fontMetrics().horizontalAdvance("Protocol"));
+    const int wide = list.columnWidth(1);
+    for (int i = 1; i < 40; ++i) list.InsertRow(i, std::to_string(i + 1));
+    list.SetCell(39, "Address", "10.91.200.201 and much more text than any address");
+    QCOMPARE(list.columnWidth(1), wide);  // rows past the first ones leave the widths alone
 }
 
 void MainWindowTest::TextPaneShowsWhatItKeeps() {

@@ -1,5 +1,6 @@
 #include "gui/qt_outputs.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -21,6 +22,21 @@ CListView::CListView(const QString& accessibleName, QWidget* parent) : QTreeWidg
     setSelectionMode(QAbstractItemView::SingleSelection);
     header()->setStretchLastSection(true);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A heading dragged with the mouse is the user's width; the window's own sizing is not.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (!m_sizing && QApplication::mouseButtons() != Qt::NoButton) m_fit.OnUserSized(column);
+    });
+}
+
+void CListView::Fit(int row, int column, const QString& text) {
+    // The heading is shown whole too.
+    const int textWidth = std::max(fontMetrics().horizontalAdvance(text),
+                                   header()->fontMetrics().horizontalAdvance(headerItem()->text(column)));
+    const int width = m_fit.Width(column, row, columnWidth(column), textWidth);
+    if (width == columnWidth(column)) return;
+    m_sizing = true;
+    setColumnWidth(column, width);
+    m_sizing = false;
 }
 
 void CListView::SetColumns(const std::vector<std::string>& headings) {
@@ -29,6 +45,7 @@ void CListView::SetColumns(const std::vector<std::string>& headings) {
     for (const std::string& heading : headings) labels << ToQt(heading);
     setColumnCount(static_cast<int>(labels.size()));
     setHeaderLabels(labels);
+    m_fit.SetColumnCount(static_cast<int>(labels.size()));
 }
 
 int CListView::InsertRow(int index, std::string_view itemText) {
@@ -36,6 +53,7 @@ int CListView::InsertRow(int index, std::string_view itemText) {
     auto* item = new QTreeWidgetItem;
     item->setText(0, ToQt(itemText));
     insertTopLevelItem(index, item);
+    Fit(index, 0, item->text(0));
     scrollToItem(item);
     return index;
 }
@@ -52,6 +70,7 @@ void CListView::SetCell(int row, std::string_view heading, std::string_view text
     QTreeWidgetItem* item = topLevelItem(row);
     if (column < 0 || item == nullptr) return;
     item->setText(column, ToQt(text));
+    Fit(row, column, item->text(column));
 }
 
 std::string CListView::GetCell(int row, std::string_view heading) const {
@@ -68,9 +87,11 @@ std::vector<int> CListView::ColumnWidths() const {
 }
 
 void CListView::SetColumnWidths(const std::vector<int>& widths) {
+    m_sizing = true;
     for (std::size_t column = 0; column < widths.size(); ++column) {
         setColumnWidth(static_cast<int>(column), widths[column]);
     }
+    m_sizing = false;
 }
 
 int CListView::StringWidth(std::string_view text) const {

@@ -10,6 +10,7 @@
 
 #include "foundation/outputs.h"
 #include "foundation/shown_pane_text.h"
+#include "shell/column_fit.h"
 
 class CListView : public QTreeWidget, public IListOutput {
 public:
@@ -33,7 +34,11 @@ public:
 
 private:
     int Column(std::string_view heading) const;
+    // The column widened to a cell of the row as CColumnFit says.
+    void Fit(int row, int column, const QString& text);
     std::vector<std::string> m_headings;
+    CColumnFit m_fit;
+    bool m_sizing = false;
 };
 
 // Keeps the text within the bound of ITextPane: when it drops the oldest lines, the pane shows
