@@ -11,12 +11,11 @@
 #include "shell/about_text.h"
 
 CAboutDialog::CAboutDialog(const std::string& homepage, QWidget* parent)
-    : QDialog(parent), m_text(new QPlainTextEdit(this)) {
-    // The box has no caption; assistive tools still name it.
-    setWindowTitle(" ");
+    : QDialog(parent), m_text(new QTextBrowser(this)) {
+    setWindowTitle("About Tarnwick");
     setAccessibleName("About Tarnwick");
     setObjectName("aboutBox");
-    setStyleSheet("#aboutBox, QLabel, QPlainTextEdit { background: white; }");
+    setStyleSheet("#aboutBox, QLabel, QTextBrowser { background: white; color: black; }");
     auto* icon = new QLabel(this);
     icon->setPixmap(QIcon(":/tarnwick/tarnwick.svg").pixmap(48, 48));
     icon->setAccessibleName("Tarnwick icon");
@@ -31,10 +30,14 @@ CAboutDialog::CAboutDialog(const std::string& homepage, QWidget* parent)
     top->addWidget(name, 1);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    QString text = ToQt(AboutText(homepage));
+    QString text = ToQt(AboutText(homepage)).toHtmlEscaped();
     text.replace("\r\n", "\n");
-    m_text->setPlainText(text);
-    m_text->setReadOnly(true);
+    if (!homepage.empty()) {
+        const QString address = ToQt(homepage).toHtmlEscaped();
+        text.replace(address, "<a href=\"" + address + "\">" + address + "</a>");
+    }
+    m_text->setHtml("<pre style=\"font-family: sans-serif\">" + text + "</pre>");
+    m_text->setOpenExternalLinks(true);
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setAccessibleName("About Tarnwick");
     m_text->setMinimumSize(520, 170);

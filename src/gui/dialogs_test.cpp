@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -343,11 +344,15 @@ void DialogsTest::AboutShowsTheVersionAndTheHomepage() {
     s.Start();
     InModal(
         [](QDialog* dialog) {
-            const QString text = dialog->findChild<QPlainTextEdit*>()->toPlainText();
+            auto* browser = dialog->findChild<QTextBrowser*>();
+            const QString text = browser->toPlainText();
+            QCOMPARE(dialog->windowTitle(), QString("About Tarnwick"));
             QVERIFY(text.contains("Version 2.5 beta 3 (Build 10/30/1999-9)\n"));
             QVERIFY(text.contains("(Press 'F1' for more information)\n\n"));
             QVERIFY(text.contains("from the Tarnwick homepage: https://tarnwick.invalid/.\n"));
-            QVERIFY(dialog->findChild<QPlainTextEdit*>()->isReadOnly());
+            // The homepage is one link, whole.
+            QVERIFY(browser->toHtml().contains("href=\"https://tarnwick.invalid/\""));
+            QVERIFY(browser->isReadOnly());
         },
         [&] { s.Window().Action(CMainMenu::kAbout)->trigger(); });
 }

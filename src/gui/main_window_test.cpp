@@ -396,8 +396,8 @@ void MainWindowTest::AddressRangeDialogTakesARangeOrAChosenFile() {
     QCOMPARE(to, QString("10.0.0.9"));
     QCOMPARE(asked.title, QString("Address Range File"));
     QCOMPARE(QtFileFilter(asked.filter),
-             QString("Hosts/LMHosts Files (HOSTS*, LMHOSTS*) (hosts* lmhosts*);;Data Files (*.txt, "
-                     "*.dat) (*.txt *.dat);;All Files (*.*) (*)"));
+             QString("Hosts/LMHosts Files (hosts* lmhosts*);;Data Files (*.txt *.dat);;All Files "
+                     "(*)"));
     QCOMPARE(FindControl<QComboBox>(page, "Address Range")->currentText(), QString("/etc/hosts"));
 }
 

@@ -81,7 +81,7 @@ void SetMenuRunner(MenuRunner runner) {
 
 void CopyToClipboard(const std::string& text) {
     if (text.empty()) {
-        ShowMessageBox("There is no output to copy to the clipboard", EMessageIcon::None);
+        ShowMessageBox(COutputCommands::kNoOutputToCopy, EMessageIcon::None);
         return;
     }
     QClipboard* clipboard = QApplication::clipboard();
@@ -288,6 +288,10 @@ void COutputCommandsView::PasteIn(int command) {
 
 void COutputCommandsView::Save() {
     if (!m_commands.HasOutput()) return;
+    if (m_commands.GetCurrentReportText().empty()) {
+        ShowMessageBox(COutputCommands::kNoOutputToSave, EMessageIcon::None);
+        return;
+    }
     if (CFunctionPage* page = m_dlg.Page(m_dlg.SelectedFunction())) page->OnStore();
     CListView* list = m_window.List(m_dlg.SelectedFunction());
     const QString path = ChooseFile(&m_window, {.title = ToQt(CReportFile::kTitle),
@@ -307,7 +311,12 @@ void COutputCommandsView::Save() {
 
 void COutputCommandsView::Print() {
     if (!m_commands.HasOutput()) return;
-    ChooseAndPrintReport(&m_window, m_commands.GetCurrentReportText(), CReportLayout::kDocumentName);
+    const std::string text = m_commands.GetCurrentReportText();
+    if (text.empty()) {
+        ShowMessageBox(COutputCommands::kNoOutputToPrint, EMessageIcon::None);
+        return;
+    }
+    ChooseAndPrintReport(&m_window, text, CReportLayout::kDocumentName);
 }
 
 void COutputCommandsView::CopyResults() {

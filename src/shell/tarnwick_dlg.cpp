@@ -121,6 +121,7 @@ void CTarnwickDlg::Stop() {
 
 void CTarnwickDlg::BeginFunction() {
     m_busy = true;
+    if (IsFunction(m_current)) m_ran[m_current] = true;
     m_statusLights.UpdateStatusLights(true, CStatusLights::kFunction);
     m_view.ShowBusy(true);
     EnablePages(false);

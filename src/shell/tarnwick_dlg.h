@@ -76,6 +76,8 @@ public:
     int SelectedFunction() const { return m_selected; }
     int CurrentFunction() const override { return m_current; }
     bool IsBusy() const { return m_busy; }
+    // Whether the function has run since the start (a report of one that never ran is empty).
+    bool HasRun(int index) const { return index >= 0 && index < kFunctionCount && m_ran[index]; }
     bool IsExpanded() const { return m_expanded; }
     void SetQuitAfterRun(bool quit) { m_quitAfterRun = quit ? 1 : 0; }
 
@@ -176,6 +178,7 @@ private:
     int m_selected = kPing;
     int m_current = kNoFunction;
     bool m_busy = false;
+    std::array<bool, kFunctionCount> m_ran{};
     bool m_expanded = false;
     std::int32_t m_quitAfterRun = 0;
     CProgramSettings m_program;
