@@ -345,7 +345,8 @@ void DialogsTest::AboutShowsTheVersionAndTheHomepage() {
     InModal(
         [](QDialog* dialog) {
             auto* browser = dialog->findChild<QTextBrowser*>();
-            const QString text = browser->toPlainText();
+            // The word joiners that keep the address on one line are not part of the text.
+            const QString text = browser->toPlainText().remove(QChar(0x2060));
             QCOMPARE(dialog->windowTitle(), QString("About Tarnwick"));
             QVERIFY(text.contains("Version 2.5 beta 3 (Build 10/30/1999-9)\n"));
             QVERIFY(text.contains("(Press 'F1' for more information)\n\n"));

@@ -106,7 +106,8 @@ CMainWindow::CMainWindow() {
     m_tabs->setAccessibleName("Functions");
     m_tabs->setDrawBase(true);
     m_tabs->setExpanding(false);
-    m_tabs->setUsesScrollButtons(false);
+    // On a narrow screen (or a large scale) the tabs scroll rather than widen the window.
+    m_tabs->setUsesScrollButtons(true);
     m_tabs->setFocusPolicy(Qt::TabFocus);
     m_pages = new QStackedWidget(tabArea);
     m_pages->setFrameShape(QFrame::StyledPanel);
@@ -556,10 +557,13 @@ void CMainWindow::ShowAtStart() {
     ApplyHeight();
     CWindowPlacement current = Placement();
     if (QGuiApplication::primaryScreen()) {
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        const int left = area.left() + (area.width() - current.normal.Width()) / 2;
-        const int top = area.top() + (area.height() - current.normal.Height()) / 3;
-        current.normal = {left, top, left + current.normal.Width(), top + current.normal.Height()};
+        // The frame the window manager adds is not known before the window is shown: room
+        // for one of a common size.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry().adjusted(8, 0, -8, -32);
+        current.normal = CWindowPlacement::Default({area.left(), area.top(), area.left() + area.width(),
+                                                    area.top() + area.height()},
+                                                   current.normal.Width(), current.normal.Height())
+                             .normal;
     }
     const CWindowPlacement placement = m_commands->StartPlacement(current).OnScreen(screens);
     // The window starts collapsed: the stored width counts, the height is the collapsed one.

@@ -524,7 +524,7 @@ class Session:
                 self.a11y, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
                 Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         try:
-            self._conn.call_sync(acc.get_bus_name(), acc.get_path(), "org.a11y.atspi.Action",
+            self._conn.call_sync(acc.app.bus_name, acc.path, "org.a11y.atspi.Action",
                                  "DoAction", GLib.Variant("(i)", (index,)),
                                  GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, 400, None)
         except GLib.Error:
