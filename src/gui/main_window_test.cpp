@@ -1,6 +1,7 @@
 // The window as a user meets it, offscreen and without network: the keys and the enable states
 // of buttons and menu items, Stop and Clear, the placement, the list columns and the remembered
 // function through the settings file, and the messages for input a page refuses.
+#include <QClipboard>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -415,6 +416,10 @@ void MainWindowTest::ListColumnsWidenToTheirFirstRows() {
     for (int i = 1; i < 40; ++i) list.InsertRow(i, std::to_string(i + 1));
     list.SetCell(39, "Address", "10.91.200.201 and much more text than any address");
     QCOMPARE(list.columnWidth(1), wide);  // rows past the first ones leave the widths alone
+    // Ctrl+C copies the row shown, its cells separated by tabs.
+    list.setCurrentItem(list.topLevelItem(0));
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("1\t10.91.200.201\tTCP\t"));
 }
 
 void MainWindowTest::TextPaneShowsWhatItKeeps() {

@@ -1,6 +1,8 @@
 #include "gui/qt_outputs.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -96,6 +98,17 @@ void CListView::SetColumnWidths(const std::vector<int>& widths) {
 
 int CListView::StringWidth(std::string_view text) const {
     return fontMetrics().horizontalAdvance(ToQt(text));
+}
+
+void CListView::keyPressEvent(QKeyEvent* event) {
+    const QTreeWidgetItem* item = currentItem();
+    if (!event->matches(QKeySequence::Copy) || item == nullptr) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    QStringList cells;
+    for (int column = 0; column < columnCount(); ++column) cells << item->text(column);
+    QApplication::clipboard()->setText(cells.join('\t'));
 }
 
 int CListView::SelectedRow() const {

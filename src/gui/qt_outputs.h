@@ -32,6 +32,10 @@ public:
     int SelectedRow() const;
     const std::vector<std::string>& Headings() const { return m_headings; }
 
+protected:
+    // Ctrl+C copies the selected row, its cells separated by tabs.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     int Column(std::string_view heading) const;
     // The column widened to a cell of the row as CColumnFit says.
