@@ -46,11 +46,6 @@ constexpr int kAnimationFrames = 12;
 constexpr int kAnimationSize = 36;
 constexpr int kLightSize = 14;
 
-bool IsListFunction(int index) {
-    return index == CTarnwickDlg::kPing || index == CTarnwickDlg::kTraceRoute ||
-           index == CTarnwickDlg::kNetScanner || index == CTarnwickDlg::kDBScanner;
-}
-
 QPixmap AnimationFrame(int frame) {
     static QSvgRenderer renderer(QString(":/tarnwick/animation.svg"));
     QPixmap pixmap(kAnimationSize, kAnimationSize);
@@ -155,13 +150,13 @@ CMainWindow::CMainWindow() {
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
         const QString name = QString::fromUtf8(CTarnwickDlg::ClientName(index).data(),
                                                static_cast<qsizetype>(CTarnwickDlg::ClientName(index).size()));
-        if (IsListFunction(index)) {
+        if (CTarnwickDlg::HasList(index)) {
             auto* page = new QWidget(m_output);
             auto* pageLayout = new QVBoxLayout(page);
             pageLayout->setContentsMargins(0, 0, 0, 0);
             m_lists[index] = new CListView(name + " results", page);
             pageLayout->addWidget(m_lists[index], 1);
-            if (index == CTarnwickDlg::kPing || index == CTarnwickDlg::kTraceRoute) {
+            if (CTarnwickDlg::HasStatistics(index)) {
                 m_statistics[index] = new CTextLineLabel(name + " statistics", page);
                 pageLayout->addWidget(m_statistics[index]);
             }
@@ -628,20 +623,10 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (action == CKeyMap::kDiagnostics) {
             m_dialogs->Diagnostics();
         } else if (!m_commands->OnKeyAction(action)) {
-            // The view's own keys open what the menu items open.
-            const std::pair<CKeyMap::EAction, CMainMenu::ECommand> commands[] = {
-                {CKeyMap::kSave, CMainMenu::kSave},     {CKeyMap::kPrint, CMainMenu::kPrint},
-                {CKeyMap::kFind, CMainMenu::kFind},     {CKeyMap::kFindNext, CMainMenu::kFindNext},
-                {CKeyMap::kSettings, CMainMenu::kSettings},
-                {CKeyMap::kOutputFont, CMainMenu::kOutputFont},
-                {CKeyMap::kWinsockInformation, CMainMenu::kWinsockInformation},
-                {CKeyMap::kBookmarks, CMainMenu::kBookmarks},
-                {CKeyMap::kNewMailDialog, CMainMenu::kNewMailDialog},
-                {CKeyMap::kHelpContents, CMainMenu::kHelpContents}};
-            for (const auto& [keyAction, command] : commands) {
-                QAction* menuAction = Action(command);
-                if (keyAction == action && menuAction && menuAction->isEnabled()) OnCommand(command);
-            }
+            // The view's own keys open what the menu items open, while they are enabled.
+            const CMainMenu::ECommand command = CKeyMap::MenuCommandIfEnabled(
+                action, m_commands->MenuState(m_outputCommands->HasFindText()));
+            if (command != CMainMenu::kNone) OnCommand(command);
         }
         UpdateCommands();
         return true;

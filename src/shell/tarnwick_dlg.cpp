@@ -43,6 +43,10 @@ std::string CTarnwickDlg::ClockText(std::time_t when) {
     return FormatLocalTime("%-H:%M:%S", when);
 }
 
+bool CTarnwickDlg::HasList(int index) {
+    return index == kPing || index == kTraceRoute || index == kNetScanner || index == kDBScanner;
+}
+
 int CTarnwickDlg::FunctionIndex(std::string_view clientName) {
     for (int index = 0; index < kFunctionCount; ++index) {
         if (kFunctions[index].client == clientName) return index;

@@ -38,6 +38,11 @@ public:
     static std::string_view ClientName(int index);
     static std::string_view TabText(int index);
     static int FunctionIndex(std::string_view clientName);
+    // What a function shows its results in, for every front end: a list (Ping, TraceRoute,
+    // NetScanner, DBScanner; the others a text pane), and a statistics line under it (Ping and
+    // TraceRoute).
+    static bool HasList(int index);
+    static bool HasStatistics(int index) { return index == kPing || index == kTraceRoute; }
     // The clock text of a page that shows one, for a moment: local time, hours without a
     // leading zero.
     static std::string ClockText(std::time_t when);

@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/main_menu.h"
 #include "shell/test_main_view.h"
 
 using namespace platform;
@@ -264,3 +265,18 @@ TEST_F(TarnwickDlgTest, SettingsCommandHoldsTheFlagsAndClearsTheErrorLights) {
     EXPECT_FALSE(dlg.SettingsOpen());
     EXPECT_FALSE(dlg.Modal());
 }
+
+namespace {
+
+// One table for both front ends: which functions show a list, and which a statistics line.
+TEST(TarnwickDlgFunctions, ListsAndStatisticsLines) {
+    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+        const bool list = index == CTarnwickDlg::kPing || index == CTarnwickDlg::kTraceRoute ||
+                          index == CTarnwickDlg::kNetScanner || index == CTarnwickDlg::kDBScanner;
+        EXPECT_EQ(CTarnwickDlg::HasList(index), list) << index;
+        EXPECT_EQ(CTarnwickDlg::HasList(index), !CMainMenu::IsTextPaneFunction(index)) << index;
+        EXPECT_EQ(CTarnwickDlg::HasStatistics(index), index <= CTarnwickDlg::kTraceRoute) << index;
+    }
+}
+
+}  // namespace
