@@ -205,7 +205,9 @@ void MailWindowTest::TheTrayMenuPastesTheClipboardInWhoIs() {
     CTestSession s(home);
     s.Start();
     QApplication::clipboard()->clear();
-    QMenu* pasteIn = MenuNamed(*s.Window().Tray()->BuildMenu(), "&Paste in ...");
+    // The menu lives while its popups are looked at.
+    const std::unique_ptr<QMenu> empty = s.Window().Tray()->BuildMenu();
+    QMenu* pasteIn = MenuNamed(*empty, "&Paste in ...");
     QVERIFY(pasteIn);
     for (QAction* action : pasteIn->actions()) QVERIFY(!action->isEnabled());
 
