@@ -44,9 +44,13 @@ CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, std::span<const char* const> l
     m_dontFragment = new QCheckBox("Don&'t Fragment", this);
     grid->addWidget(m_resolve, 1 + rows, 0, 1, 2);
     grid->addWidget(m_dontFragment, 1 + rows, 2, 1, 2);
+    m_hint = new QLabel(this);
+    m_hint->setWordWrap(true);
+    m_hint->hide();
+    grid->addWidget(m_hint, 2 + rows, 0, 1, 5);
     grid->setColumnMinimumWidth(1, 140);
     grid->setColumnStretch(4, 1);
-    grid->setRowStretch(2 + rows, 1);
+    grid->setRowStretch(3 + rows, 1);
 
     connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
         m_page.EditControls().host = FromQt(text);
@@ -66,5 +70,7 @@ void CIcmpPageWidget::Refresh() {
     for (std::size_t field = 0; field < m_numbers.size(); ++field) ShowNumber(m_numbers[field], controls.numbers[field]);
     ShowCheck(m_resolve, controls.resolveAddresses);
     ShowCheck(m_dontFragment, controls.dontFragment);
+    m_hint->setText(ToQt(m_page.NoIcmpHint()));
+    m_hint->setVisible(!m_page.NoIcmpHint().empty());
     setEnabled(m_page.IsEnabled());
 }

@@ -27,4 +27,5 @@ private:
     std::vector<CNumberField*> m_numbers;
     QCheckBox* m_resolve;
     QCheckBox* m_dontFragment;
+    QLabel* m_hint;
 };
