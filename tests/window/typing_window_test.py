@@ -174,5 +174,37 @@ def test_text_set_through_accessibility(s):
     test_pages(s, "a11y")
 
 
+def test_settings_fields(s):
+    """The Settings sheet's text fields, typed and set through AT-SPI: the sheet keeps them in
+    the settings file when it closes; Mail Accounts' Add comes on once its fields are filled,
+    however they were filled."""
+    s.fresh_home()
+    s.launch()
+    s.activate()
+    s.keys("F9")
+    sheet = ws.wait_for(lambda: s.dialog("Settings"), 10, "the Settings sheet")
+    s.click(s.field("Finger Firewall", sheet))
+    s.type("fw.example.test")
+    if not s.field("WhoIs Firewall", sheet).set_text_contents("wfw.example.test"):
+        raise ws.Failure("WhoIs Firewall: the text could not be set")
+    for _ in range(3):
+        s.keys("ctrl+Tab")
+    add = s.need(("push button",), "Add", sheet)
+    assert "sensitive" not in s.states(add), "Add is on before the fields are filled"
+    for name, text in (("Profile", "home"), ("POP Host", "127.0.0.1"), ("Username", "carol"),
+                       ("Password", "looking-glass")):
+        if not s.field(name, sheet).set_text_contents(text):
+            raise ws.Failure(f"{name}: the text could not be set")
+    ws.wait_for(lambda: "sensitive" in s.states(add), 5, "Add on once the fields are filled")
+    s.keys("Escape")
+    ws.wait_for(lambda: s.dialog("Settings") is None, 5, "the sheet to close")
+    stored = s.settings()
+    assert stored.get("Finger", "FireWall", fallback="") == "sz:fw.example.test", \
+        stored.get("Finger", "FireWall", fallback=None)
+    assert stored.get("WhoIs", "FireWall", fallback="") == "sz:wfw.example.test", \
+        stored.get("WhoIs", "FireWall", fallback=None)
+
+
 if __name__ == "__main__":
-    ws.run([test_typed_keys, test_text_set_through_accessibility], sys.argv[1])
+    ws.run([test_typed_keys, test_text_set_through_accessibility, test_settings_fields],
+           sys.argv[1])
