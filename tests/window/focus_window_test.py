@@ -164,7 +164,23 @@ def test_tab_order(s):
         assert back == [order[-1], order[-2]], f"{tab} backwards: {back}"
 
 
+def test_the_options_toggle_stays_in_place(s):
+    """NSLookUp's options toggle is where it was in the other view, so a second click finds it."""
+    s.fresh_home()
+    s.launch()
+    s.select_tab("NSLookUp")
+    places = []
+    for _ in range(3):
+        toggle = s.need(("toggle button", "push button", "check box"), "Options", s.main_window())
+        extents = toggle.get_extents(ws.Atspi.CoordType.SCREEN)
+        places.append((extents.x, extents.y))
+        s.click(toggle)
+        time.sleep(0.4)
+    assert len(set(places)) == 1, places
+
+
 if __name__ == "__main__":
     ws.run([test_focus_after_the_input_boxes, test_focus_after_a_run,
             test_a_tab_change_selects_the_recalled_host,
-            test_typing_is_not_completed_from_the_recent_list, test_tab_order], sys.argv[1])
+            test_typing_is_not_completed_from_the_recent_list, test_tab_order,
+            test_the_options_toggle_stays_in_place], sys.argv[1])
