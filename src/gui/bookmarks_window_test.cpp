@@ -413,7 +413,9 @@ void BookmarksWindowTest::ADropOverEmptySpaceGoesToTheLastItemPassed() {
         QCOMPARE(Stored(s.Dlg().Database()), moved);
         // The view draws what is there (no row of the removed item is left in it).
         QVERIFY(!w.grab().isNull());
-        QCOMPARE(w.Tree().currentIndex().data().toString(), QString("Ping"));
+        // The item dropped stays the selected one, in its new place (not its old parent).
+        QCOMPARE(w.Tree().currentIndex().data().toString(), QString("a"));
+        QCOMPARE(w.Tree().currentIndex().parent().data().toString(), QString("Time"));
     });
 }
 

@@ -239,6 +239,16 @@ TEST_F(BookmarksDlgTest, DropsThatMoveABranch) {
     EXPECT_EQ(ParentInDatabase(4), 1);  // the items below keep their parents
 }
 
+// The item dragged, when it was the selected one, stays selected in its new place.
+TEST_F(BookmarksDlgTest, ADroppedItemStaysSelected) {
+    Open("Ping");
+    dlg->Tree().Select(Item(4));
+    dlg->OnSelChanged();
+    EXPECT_TRUE(dlg->OnDrop(Item(4), Item(6)));
+    EXPECT_EQ(Item(4)->parent, Item(6));
+    EXPECT_EQ(dlg->Tree().Selected(), Item(4));
+}
+
 TEST_F(BookmarksDlgTest, NewItemsAndImports) {
     Open("Ping");
     dlg->Tree().Select(Item(4));
