@@ -451,10 +451,8 @@ void CMainWindow::ShowBusy(bool busy) {
         m_animationFrame = 0;
         m_animation->setPixmap(AnimationFrame(0));
     }
-    for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute, CTarnwickDlg::kNetScanner,
-                      CTarnwickDlg::kDBScanner}) {
-        const bool icmp = index == CTarnwickDlg::kPing || index == CTarnwickDlg::kTraceRoute;
-        m_lists[index]->setEnabled(!busy && (!icmp || m_dlg->RawIcmpAvailable()));
+    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+        if (m_lists[index]) m_lists[index]->setEnabled(m_dlg->ListEnabled(index));
     }
     UpdateCommands();
 }

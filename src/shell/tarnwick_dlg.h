@@ -43,6 +43,11 @@ public:
     // TraceRoute).
     static bool HasList(int index);
     static bool HasStatistics(int index) { return index == kPing || index == kTraceRoute; }
+    // A function's list takes clicks while no function runs, Ping's and TraceRoute's only with
+    // an ICMP socket.
+    bool ListEnabled(int index) const {
+        return HasList(index) && !m_busy && (m_rawIcmpAvailable || !NeedsIcmp(index));
+    }
     // The clock text of a page that shows one, for a moment: local time, hours without a
     // leading zero.
     static std::string ClockText(std::time_t when);

@@ -235,6 +235,21 @@ TEST_F(TarnwickDlgTest, TheFirstLightShowsTheClientFunction) {
     EXPECT_EQ(lights.Tip(CStatusLights::kFunction), "Client function: idle");
 }
 
+// The lists take clicks while idle; Ping's and TraceRoute's only with an ICMP socket.
+TEST_F(TarnwickDlgTest, ListsAreEnabledWhileIdleAndWithTheirSocket) {
+    dlg.SetFunction(CTarnwickDlg::kPing, {.page = pages[0].get(), .needsIcmp = true});
+    EXPECT_TRUE(dlg.ListEnabled(CTarnwickDlg::kPing));
+    EXPECT_TRUE(dlg.ListEnabled(CTarnwickDlg::kNetScanner));
+    EXPECT_FALSE(dlg.ListEnabled(CTarnwickDlg::kFinger));  // a text pane, no list
+    dlg.SetRawIcmpAvailable(false);
+    EXPECT_FALSE(dlg.ListEnabled(CTarnwickDlg::kPing));
+    EXPECT_TRUE(dlg.ListEnabled(CTarnwickDlg::kNetScanner));
+    dlg.BeginFunction();
+    EXPECT_FALSE(dlg.ListEnabled(CTarnwickDlg::kNetScanner));
+    dlg.EndFunction();
+    EXPECT_TRUE(dlg.ListEnabled(CTarnwickDlg::kDBScanner));
+}
+
 // A refused launch puts the focus into the control refused, once the box is closed.
 TEST_F(TarnwickDlgTest, ARefusedLaunchAsksTheFocusForTheControlRefused) {
     struct CFocusPage : CRecordingPage {
