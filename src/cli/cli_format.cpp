@@ -11,6 +11,5 @@ std::optional<ECliFormat> ReadCliFormat(const std::string& word) {
 }
 
 bool HasListOutput(int functionIndex) {
-    return functionIndex == CTarnwickDlg::kPing || functionIndex == CTarnwickDlg::kTraceRoute ||
-           functionIndex == CTarnwickDlg::kNetScanner || functionIndex == CTarnwickDlg::kDBScanner;
+    return CTarnwickDlg::HasList(functionIndex);
 }

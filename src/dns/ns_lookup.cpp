@@ -553,8 +553,7 @@ int CNSLookUp::StartPlatformLookUp() {
 void CNSLookUp::OnGetHostByName(int error) {
     if (m_localInfoMode) {
         if (error != 0) {
-            ShowMessageBox(FormatSocketError("WSAAsyncGetHostByName", error),
-                           EMessageIcon::Exclamation);
+            LocalInfoFailed("WSAAsyncGetHostByName", error);
             Cancel();
             return;
         }
@@ -629,21 +628,23 @@ void CNSLookUp::TraceHostEntry() {
     TraceBytes("m_lpszHostEntryBuf", record);
 }
 
+void CNSLookUp::LocalInfoFailed(std::string_view call, int error) {
+    ShowMessageBox(FormatSocketError(call, error), EMessageIcon::Exclamation);
+}
+
 void CNSLookUp::StartLocalInfo() {
     m_localHostName.clear();
     ShowStatus("Resolving local hostname");
     char name[100] = {};
     if (gethostname(name, sizeof name - 1) != 0) {
-        ShowMessageBox(FormatSocketError("gethostname", ErrorFromErrno(errno)),
-                       EMessageIcon::Exclamation);
+        LocalInfoFailed("gethostname", ErrorFromErrno(errno));
         Cancel();
         return;
     }
     m_localHostName = name;
     ShowStatus("Resolving " + m_localHostName);
     if (!StartGetHostByName(m_localHostName)) {
-        ShowMessageBox(FormatSocketError("WSAAsyncGetHostByName", WSAGetLastError()),
-                       EMessageIcon::Exclamation);
+        LocalInfoFailed("WSAAsyncGetHostByName", WSAGetLastError());
         Cancel();
     }
 }

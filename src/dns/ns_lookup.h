@@ -121,6 +121,10 @@ protected:
     void OnGetHostByName(int error) override;
     void OnGetHostByAddr(int error) override;
     void OnTimer(platform::UINT id) override;
+    // Local Info could not find this machine's name or addresses: the call and its error code.
+    // Shown in a message box unless an engine of its own tells it elsewhere.
+    virtual void LocalInfoFailed(std::string_view call, int error);
+    const std::string& LocalHostName() const { return m_localHostName; }
 
 private:
     // TCP bytes held until their messages are complete; grows in steps of 1000 bytes. It holds

@@ -3,6 +3,7 @@
 #include "dns/search_types.h"
 #include "foundation/host_input.h"
 #include "foundation/program_trace.h"
+#include "foundation/socket_error_text.h"
 
 void CMyNSLookUp::OnFinished() {
     WriteTrace("CTarnwickDlg::CMyNSLookUp::OnFinished()");
@@ -11,6 +12,10 @@ void CMyNSLookUp::OnFinished() {
 
 void CLocalInfo::OnFinished() {
     WriteTrace("CTarnwickDlg::CLocalInfo::OnFinished()");
+    if (!m_failure.empty()) {
+        m_host.SetLocalInfoFailure(LocalHostName(), std::exchange(m_failure, {}));
+        return;
+    }
     std::string addresses;
     std::string_view items = LocalAddresses();
     for (std::size_t end; (end = items.find(';')) != std::string_view::npos;) {
@@ -18,6 +23,17 @@ void CLocalInfo::OnFinished() {
         items.remove_prefix(end + 1);
     }
     m_host.SetLocalInfo(LocalNames().substr(0, LocalNames().find(';')), addresses);
+}
+
+void CLocalInfo::LocalInfoFailed(std::string_view call, int error) {
+    // The line that names the call and its error, without the heading and the cause.
+    std::string_view text = FormatSocketError(call, error);
+    std::string line(text);
+    if (const auto start = text.find("\r\n"); start != std::string_view::npos) {
+        const std::string_view rest = text.substr(start + 2);
+        line = rest.substr(0, rest.find("\r\n"));
+    }
+    m_failure = line;
 }
 
 CNSLookUpGroup::CNSLookUpGroup(IFunctionHost& host)
@@ -37,13 +53,12 @@ void CNSLookUpGroup::NSLookUp() {
     m_host.SetCurrentFunction(IFunctionHost::kNSLookUp);
     m_page.OnStore();
     CNSLookUpPage::CFields& fields = m_page.Fields();
-    const char* refusal = nullptr;
     if (fields.query.empty()) {
-        refusal = kNoHostText;
-    } else if (fields.nameServer.empty() && fields.typeOfSearch != kGetHostByX) {
-        refusal = "A name server is required for this action!";
+        return RefuseLaunch(m_host, kNoHostText, CFunctionPage::EFocus::kQuery);
     }
-    if (refusal) return RefuseLaunch(m_host, refusal);
+    if (fields.nameServer.empty() && fields.typeOfSearch != kGetHostByX) {
+        return RefuseLaunch(m_host, "A name server is required for this action!");
+    }
     m_page.QueryRecent().Add(fields.query);
     m_page.NameServerRecent().Add(fields.nameServer);
     m_page.OnShow();

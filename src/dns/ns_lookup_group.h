@@ -21,8 +21,14 @@ public:
     explicit CLocalInfo(IFunctionHost& host) : CNSLookUp(host.Loop()), m_host(host) {}
     void OnFinished() override;
 
+protected:
+    // The start-up's Local Info waits for no one: a failure goes to the title and the status
+    // line.
+    void LocalInfoFailed(std::string_view call, int error) override;
+
 private:
     IFunctionHost& m_host;
+    std::string m_failure;
 };
 
 class CNSLookUpGroup : public CFunctionGroup {

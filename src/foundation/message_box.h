@@ -3,6 +3,7 @@
 // to stderr.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 enum class EMessageIcon { None, Exclamation, Stop, Information };
@@ -14,6 +15,10 @@ public:
 protected:
     ~IMessageBox() = default;
 };
+
+// The text as a box that wraps its lines at its own width shows it: a line end inside a sentence
+// (the next line goes on in lower case) is a blank, every other one stays ("\n").
+std::string WrappedMessageText(std::string_view text);
 
 // Installs the box used from now on (nullptr: back to stderr).
 void SetMessageBox(IMessageBox* box);

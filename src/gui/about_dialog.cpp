@@ -1,6 +1,7 @@
 #include "gui/about_dialog.h"
 
 #include <QFrame>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -8,15 +9,15 @@
 #include <QVBoxLayout>
 
 #include "gui/qt_outputs.h"
+#include "gui/screen_fit.h"
 #include "shell/about_text.h"
 
 CAboutDialog::CAboutDialog(const std::string& homepage, QWidget* parent)
-    : QDialog(parent), m_text(new QPlainTextEdit(this)) {
-    // The box has no caption; assistive tools still name it.
-    setWindowTitle(" ");
+    : QDialog(parent), m_text(new QTextBrowser(this)) {
+    setWindowTitle("About Tarnwick");
     setAccessibleName("About Tarnwick");
     setObjectName("aboutBox");
-    setStyleSheet("#aboutBox, QLabel, QPlainTextEdit { background: white; }");
+    setStyleSheet("#aboutBox, QLabel, QTextBrowser { background: white; color: black; }");
     auto* icon = new QLabel(this);
     icon->setPixmap(QIcon(":/tarnwick/tarnwick.svg").pixmap(48, 48));
     icon->setAccessibleName("Tarnwick icon");
@@ -31,13 +32,25 @@ CAboutDialog::CAboutDialog(const std::string& homepage, QWidget* parent)
     top->addWidget(name, 1);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    QString text = ToQt(AboutText(homepage));
-    text.replace("\r\n", "\n");
-    m_text->setPlainText(text);
-    m_text->setReadOnly(true);
+    QString plain = ToQt(AboutText(homepage));
+    plain.replace("\r\n", "\n");
+    // Wide enough for the longest line where the screen has room; a longer one wraps between
+    // words, and the homepage never breaks.
+    int widest = 0;
+    for (const QString& line : plain.split('\n')) widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+    QString text = plain.toHtmlEscaped();
+    if (!homepage.empty()) {
+        const QString address = ToQt(homepage).toHtmlEscaped();
+        // A word joiner after each "/" keeps the lines from breaking inside the address.
+        QString shown = address;
+        shown.replace("/", QString("/") + QChar(0x2060));
+        text.replace(address, "<a href=\"" + address + "\">" + shown + "</a>");
+    }
+    m_text->setHtml("<p style=\"white-space: pre-wrap\">" + text + "</p>");
+    m_text->setOpenExternalLinks(true);
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setAccessibleName("About Tarnwick");
-    m_text->setMinimumSize(520, 170);
+    m_text->setMinimumSize(300, 170);
     auto* close = new QPushButton("&Close", this);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -49,4 +62,5 @@ CAboutDialog::CAboutDialog(const std::string& homepage, QWidget* parent)
     layout->addWidget(line);
     layout->addWidget(m_text, 1);
     layout->addLayout(buttons);
+    ResizeWithinScreen(*this, {std::clamp(widest + 60, 540, 800), 340});
 }

@@ -1,17 +1,18 @@
 // CAboutDialog: the About box on white: the program's icon, "Tarnwick" as the heading, a line,
-// the About text (read only) and "&Close".
+// the About text (read only, its lines as they are, the homepage a link the desktop's browser
+// opens) and "&Close".
 #pragma once
 
 #include <QDialog>
-#include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <string>
 
 class CAboutDialog : public QDialog {
     Q_OBJECT
 public:
     CAboutDialog(const std::string& homepage, QWidget* parent);
-    QPlainTextEdit* Text() const { return m_text; }
+    QTextBrowser* Text() const { return m_text; }
 
 private:
-    QPlainTextEdit* m_text;
+    QTextBrowser* m_text;
 };

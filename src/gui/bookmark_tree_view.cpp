@@ -2,6 +2,7 @@
 
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 CBookmarkTreeView::CBookmarkTreeView(CBookmarksDlg& dlg, CBookmarkItemModel& model,
                                      QWidget* parent)
@@ -46,6 +47,8 @@ bool CBookmarkTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEve
         m_dlg.OnRename();
         emit Acted();
     }
+    // The label is selected, however the edit began, so that typing replaces it.
+    if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(index))) editor->selectAll();
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "bookmarks/parameter_string.h"
 #include "foundation/message_box.h"
+#include "gui/screen_fit.h"
 #include "gui/file_chooser.h"
 #include "gui/qt_outputs.h"
 #include "shell/bookmarks_command.h"
@@ -94,7 +95,7 @@ CBookmarksWindow::CBookmarksWindow(CBookmarksDlg& dlg, QWidget* parent)
     m_dlg.OnInitDialog();
     ShowState();
     ShowFields();
-    resize(760, 440);
+    ResizeWithinScreen(*this, {760, 440});
 }
 
 CBookmarksWindow::~CBookmarksWindow() {

@@ -413,7 +413,9 @@ void BookmarksWindowTest::ADropOverEmptySpaceGoesToTheLastItemPassed() {
         QCOMPARE(Stored(s.Dlg().Database()), moved);
         // The view draws what is there (no row of the removed item is left in it).
         QVERIFY(!w.grab().isNull());
-        QCOMPARE(w.Tree().currentIndex().data().toString(), QString("Ping"));
+        // The item dropped stays the selected one, in its new place (not its old parent).
+        QCOMPARE(w.Tree().currentIndex().data().toString(), QString("a"));
+        QCOMPARE(w.Tree().currentIndex().parent().data().toString(), QString("Time"));
     });
 }
 
@@ -517,14 +519,14 @@ void BookmarksWindowTest::ExportThenImportOfTwoThousandBookmarks() {
     QCOMPARE(asked[0].title, QString("Import Bookmarks"));
     QVERIFY(asked[0].mustExist);
     QCOMPARE(QtFileFilter(asked[0].filter),
-             QString("Bookmark Files (*.cbm) (*.cbm);;Tarnwick 2.4 AddressBook Files (*.pbk) "
-                     "(*.pbk);;All Files (*.*) (*)"));
+             QString("Bookmark Files (*.cbm);;Tarnwick 2.4 AddressBook Files (*.pbk);;All Files "
+                     "(*)"));
     QCOMPARE(asked[1].title, QString("Export Bookmarks"));
     QVERIFY(!asked[1].mustExist && asked[1].confirmOverwrite);
     QCOMPARE(asked[1].defaultName, QString("Bookmark"));
     QCOMPARE(asked[1].defaultSuffix, QString("cbm"));
     QCOMPARE(QtFileFilter(asked[1].filter),
-             QString("Bookmark Files (*.cbm) (*.cbm);;All Files (*.*) (*)"));
+             QString("Bookmark Files (*.cbm);;All Files (*)"));
     QVERIFY(s.box.texts.empty());
 }
 

@@ -28,4 +28,8 @@ CDiagnosticsDialog::CDiagnosticsDialog(CSettings& settings, QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(m_accept);
     layout->addLayout(buttons);
+    // Wide enough for its title beside the frame's buttons.
+    QFont title = font();
+    title.setBold(true);
+    setMinimumWidth(QFontMetrics(title).horizontalAdvance(windowTitle()) + 160);
 }

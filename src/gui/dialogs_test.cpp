@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -265,7 +266,7 @@ void DialogsTest::EveryPageIsInTheSettingsFileWhenTheSheetCloses() {
     QVERIFY(s.session.Groups().keepAlive->Options().keepAlive);
     QCOMPARE(s.session.Groups().keepAlive->Options().timeout, 60);
     QVERIFY(s.Window().Action(CMainMenu::kCheckForMail)->isEnabled());
-    QVERIFY(!FindControl<QLabel>(&s.Window(), "Status lights")->isVisibleTo(&s.Window()));
+    QVERIFY(!FindControl<QWidget>(&s.Window(), "Status lights")->isVisibleTo(&s.Window()));
     CMailAccount account;
     s.Dlg().Database().GetMailAccount("Home", account);
     QCOMPARE(account.security, kMailPop3s);
@@ -327,7 +328,7 @@ void DialogsTest::TipOfTheDayShowsTheShippedTipsInTurn() {
     QVERIFY(!first.isEmpty());
     QVERIFY(first != second);
     QVERIFY(first != CTipOfTheDay::kCorrupted && first != CTipOfTheDay::kNotFound);
-    QVERIFY(!CTipOfTheDayDialog::ShowAtStartup(s.Dlg().Settings()));
+    QVERIFY(!CTipOfTheDay::ShowAtStartup(s.Dlg().Settings(), {}));
     // The next opening goes on after the tip last shown.
     InModal(
         [&](QDialog* dialog) {
@@ -343,11 +344,16 @@ void DialogsTest::AboutShowsTheVersionAndTheHomepage() {
     s.Start();
     InModal(
         [](QDialog* dialog) {
-            const QString text = dialog->findChild<QPlainTextEdit*>()->toPlainText();
+            auto* browser = dialog->findChild<QTextBrowser*>();
+            // The word joiners that keep the address on one line are not part of the text.
+            const QString text = browser->toPlainText().remove(QChar(0x2060));
+            QCOMPARE(dialog->windowTitle(), QString("About Tarnwick"));
             QVERIFY(text.contains("Version 2.5 beta 3 (Build 10/30/1999-9)\n"));
             QVERIFY(text.contains("(Press 'F1' for more information)\n\n"));
             QVERIFY(text.contains("from the Tarnwick homepage: https://tarnwick.invalid/.\n"));
-            QVERIFY(dialog->findChild<QPlainTextEdit*>()->isReadOnly());
+            // The homepage is one link, whole.
+            QVERIFY(browser->toHtml().contains("href=\"https://tarnwick.invalid/\""));
+            QVERIFY(browser->isReadOnly());
         },
         [&] { s.Window().Action(CMainMenu::kAbout)->trigger(); });
 }

@@ -26,7 +26,13 @@ QString QtFileFilter(std::string_view filter) {
         if (parts[i].isEmpty()) break;
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ').replace("*.*", "*");
-        filters << parts[i] + " (" + patterns + ")";
+        // The description names its patterns already ("Text Files (*.txt)"): the dialog shows
+        // them once, as the dialog reads them.
+        QString description = parts[i];
+        if (description.endsWith(')') && description.contains(" (")) {
+            description.truncate(description.lastIndexOf(" ("));
+        }
+        filters << description + " (" + patterns + ")";
     }
     return filters.join(";;");
 }

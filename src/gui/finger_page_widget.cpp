@@ -30,10 +30,9 @@ CFingerPageWidget::CFingerPageWidget(CFingerPage& page, QWidget* parent)
         m_page.OnHostSelected(static_cast<std::size_t>(item));
         ShowModel();
     });
-    connect(m_query, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(m_query, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_page.OnQueryEdited(FromQt(text));
         ShowModel();
-        if (m_page.Focus() == CFingerPage::EFocus::kHost) m_host->setFocus();
     });
     connect(m_clearOutput, &QCheckBox::toggled, this,
             [this](bool on) { m_page.OnClearOutputClicked(on); });

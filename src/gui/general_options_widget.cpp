@@ -36,7 +36,7 @@ CGeneralOptionsWidget::CGeneralOptionsWidget(CTarnwickDlg& dlg, QWidget* parent)
     for (const auto& [label, text] : texts) {
         auto* field = new QLineEdit(ToQt(*text), firewalls);
         field->setAccessibleName(QString(label).remove('&').remove(':'));
-        connect(field, &QLineEdit::textEdited, this,
+        connect(field, &QLineEdit::textChanged, this,
                 [text](const QString& edited) { *text = FromQt(edited); });
         fields->addRow(MakeLabel(label, field, firewalls), field);
     }

@@ -49,9 +49,13 @@ CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, std::span<const char* const> l
     m_chart = new QCheckBox("Sho&w Chart", this);
     grid->addWidget(m_keep, 2 + rows, 0, 1, 2);
     grid->addWidget(m_chart, 2 + rows, 2, 1, 2);
+    m_hint = new QLabel(this);
+    m_hint->setWordWrap(true);
+    m_hint->hide();
+    grid->addWidget(m_hint, 3 + rows, 0, 1, 5);
     grid->setColumnMinimumWidth(1, 140);
     grid->setColumnStretch(4, 1);
-    grid->setRowStretch(3 + rows, 1);
+    grid->setRowStretch(4 + rows, 1);
 
     connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
         m_page.EditControls().host = FromQt(text);
@@ -81,5 +85,7 @@ void CIcmpPageWidget::Refresh() {
     ShowCheck(m_keep, controls.keep);
     ShowCheck(m_chart, controls.chart);
     if (m_showChart) m_showChart(controls.chart);
+    m_hint->setText(ToQt(m_page.NoIcmpHint()));
+    m_hint->setVisible(!m_page.NoIcmpHint().empty());
     setEnabled(m_page.IsEnabled());
 }

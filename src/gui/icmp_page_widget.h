@@ -36,4 +36,5 @@ private:
     QCheckBox* m_keep;
     QCheckBox* m_chart;
     std::function<void(bool)> m_showChart;
+    QLabel* m_hint;
 };

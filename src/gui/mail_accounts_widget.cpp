@@ -62,7 +62,7 @@ CMailAccountsWidget::CMailAccountsWidget(CTarnwickDB& database,
         ShowModel();
     });
     for (QLineEdit* field : {m_profile, m_host, m_userName, m_password}) {
-        connect(field, &QLineEdit::textEdited, this, [this] { TakeFields(); });
+        connect(field, &QLineEdit::textChanged, this, [this] { TakeFields(); });
     }
     connect(m_port, &QSpinBox::valueChanged, this, [this] { TakeFields(); });
     connect(m_security, &QComboBox::currentIndexChanged, this, [this] { TakeFields(); });

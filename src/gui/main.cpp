@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
         commandLine += argv[i];
     }
     CGuiSession session(platform::CSettingsStore::DefaultPath());
-    // The tip comes before the window is shown.
-    if (CTipOfTheDayDialog::ShowAtStartup(session.Settings())) {
+    // The tip comes before the window is shown (not before an unattended run).
+    if (CTipOfTheDay::ShowAtStartup(session.Settings(), ReadStartupKeys(commandLine))) {
         CTipOfTheDayDialog(session.Settings(), platform::ShippedDataFolder() + "Tips.dat",
                            nullptr)
             .exec();

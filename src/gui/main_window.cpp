@@ -47,11 +47,6 @@ constexpr int kAnimationFrames = 12;
 constexpr int kAnimationSize = 36;
 constexpr int kLightSize = 14;
 
-bool IsListFunction(int index) {
-    return index == CTarnwickDlg::kPing || index == CTarnwickDlg::kTraceRoute ||
-           index == CTarnwickDlg::kNetScanner || index == CTarnwickDlg::kDBScanner;
-}
-
 QPixmap AnimationFrame(int frame) {
     static QSvgRenderer renderer(QString(":/tarnwick/animation.svg"));
     QPixmap pixmap(kAnimationSize, kAnimationSize);
@@ -107,7 +102,8 @@ CMainWindow::CMainWindow() {
     m_tabs->setAccessibleName("Functions");
     m_tabs->setDrawBase(true);
     m_tabs->setExpanding(false);
-    m_tabs->setUsesScrollButtons(false);
+    // On a narrow screen (or a large scale) the tabs scroll rather than widen the window.
+    m_tabs->setUsesScrollButtons(true);
     m_tabs->setFocusPolicy(Qt::TabFocus);
     m_pages = new QStackedWidget(tabArea);
     m_pages->setFrameShape(QFrame::StyledPanel);
@@ -129,9 +125,17 @@ CMainWindow::CMainWindow() {
     m_animation->setAccessibleName("Activity");
     m_animation->setAlignment(Qt::AlignCenter);
     m_animation->setPixmap(AnimationFrame(0));
-    m_lights = new QLabel(m_top);
+    m_lights = new QWidget(m_top);
     m_lights->setAccessibleName("Status lights");
-    m_lights->setAlignment(Qt::AlignCenter);
+    auto* lightsLayout = new QHBoxLayout(m_lights);
+    lightsLayout->setContentsMargins(0, 0, 0, 0);
+    lightsLayout->setSpacing(4);
+    lightsLayout->addStretch(1);
+    for (QLabel*& light : m_lightLabels) {
+        light = new QLabel(m_lights);
+        lightsLayout->addWidget(light);
+    }
+    lightsLayout->addStretch(1);
     buttons->addSpacing(m_tabs->sizeHint().height());
     buttons->addWidget(m_go);
     buttons->addWidget(m_stop);
@@ -147,7 +151,7 @@ CMainWindow::CMainWindow() {
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
         const QString name = QString::fromUtf8(CTarnwickDlg::ClientName(index).data(),
                                                static_cast<qsizetype>(CTarnwickDlg::ClientName(index).size()));
-        if (IsListFunction(index)) {
+        if (CTarnwickDlg::HasList(index)) {
             auto* page = new QWidget(m_output);
             auto* pageLayout = new QVBoxLayout(page);
             pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -158,10 +162,12 @@ CMainWindow::CMainWindow() {
                 m_charts[index] = new CLatencyChartPane(*m_lists[index], name, beside);
                 beside->addWidget(m_charts[index]);
                 pageLayout->addWidget(beside, 1);
-                m_statistics[index] = new CTextLineLabel(name + " statistics", page);
-                pageLayout->addWidget(m_statistics[index]);
             } else {
                 pageLayout->addWidget(m_lists[index], 1);
+            }
+            if (CTarnwickDlg::HasStatistics(index)) {
+                m_statistics[index] = new CTextLineLabel(name + " statistics", page);
+                pageLayout->addWidget(m_statistics[index]);
             }
             m_outputPages[index] = page;
         } else {
@@ -276,6 +282,8 @@ void CMainWindow::BindPages(CTarnwickDlg& dlg, CMainCommands& commands,
     ShowStatusLights();
     SelectTab(dlg.SelectedFunction());
     ShowOutput(dlg.SelectedFunction());
+    // The page asked for the focus before it had widgets.
+    m_pageWidgets[dlg.SelectedFunction()]->ApplyFocus();
     UpdateCommands();
 }
 
@@ -436,34 +444,25 @@ void CMainWindow::UpdateCommands() {
 void CMainWindow::ShowStatusLights() {
     if (!m_dlg) return;
     const CStatusLights& lights = m_dlg->StatusLights();
-    QPixmap pixmap(3 * kLightSize + 8, kLightSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
     const char* files[] = {":/tarnwick/light_dark.svg", ":/tarnwick/light_active.svg",
                            ":/tarnwick/light_error.svg"};
-    int x = 0;
-    QStringList states;
-    const std::pair<CStatusLights::ELight, const char*> order[] = {
-        {CStatusLights::kKeepAlive, "keep-alive"},
-        {CStatusLights::kMail, "mail"},
-        {CStatusLights::kDialling, "dial-up"}};
-    for (const auto& [light, name] : order) {
-        const int state = lights.State(light);
-        QSvgRenderer(QString(files[state])).render(&painter, QRectF(x, 0, kLightSize, kLightSize));
-        states << QString("%1 %2").arg(name, state == 0 ? "dark" : state == 1 ? "active" : "error");
-        x += kLightSize + 4;
+    const qreal ratio = devicePixelRatioF();
+    for (std::size_t index = 0; index < m_lightLabels.size(); ++index) {
+        const CStatusLights::ELight light = CStatusLights::Lights()[index];
+        QPixmap pixmap(QSize(kLightSize, kLightSize) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        QSvgRenderer(QString(files[lights.State(light)]))
+            .render(&painter, QRectF(0, 0, kLightSize, kLightSize));
+        painter.end();
+        QLabel* label = m_lightLabels[index];
+        label->setPixmap(pixmap);
+        label->setToolTip(ToQt(lights.Tip(light)));
+        label->setAccessibleName(ToQt(CStatusLights::Name(light)));
+        label->setAccessibleDescription(ToQt(lights.Tip(light)));
     }
-    m_lights->setPixmap(pixmap);
-    m_lights->setAccessibleDescription(states.join(", "));
     if (m_tray) m_tray->Update();
-}
-
-void CMainWindow::FocusPage() {
-    if (!m_dlg) return;
-    CPageWidget* widget = m_pageWidgets[m_dlg->SelectedFunction()];
-    if (widget && widget->FocusControl() && widget->FocusControl()->isEnabled()) {
-        widget->FocusControl()->setFocus();
-    }
 }
 
 void CMainWindow::ShowBusy(bool busy) {
@@ -475,20 +474,17 @@ void CMainWindow::ShowBusy(bool busy) {
         m_animationFrame = 0;
         m_animation->setPixmap(AnimationFrame(0));
     }
-    for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute, CTarnwickDlg::kNetScanner,
-                      CTarnwickDlg::kDBScanner}) {
-        const bool icmp = index == CTarnwickDlg::kPing || index == CTarnwickDlg::kTraceRoute;
-        m_lists[index]->setEnabled(!busy && (!icmp || m_dlg->RawIcmpAvailable()));
+    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+        if (m_lists[index]) m_lists[index]->setEnabled(m_dlg->ListEnabled(index));
     }
     UpdateCommands();
-    if (!busy) FocusPage();
 }
 
 void CMainWindow::ShowOutput(int index) {
     if (index >= 0 && index < CTarnwickDlg::kFunctionCount) m_output->setCurrentIndex(index);
     // The last step of a tab change and of the busy state: the pages are as they will stay.
+    // (The keyboard focus is where the page asks for it.)
     UpdateCommands();
-    FocusPage();
 }
 
 void CMainWindow::ShowExpanded(bool expanded) {
@@ -577,10 +573,13 @@ void CMainWindow::ShowAtStart() {
     ApplyHeight();
     CWindowPlacement current = Placement();
     if (QGuiApplication::primaryScreen()) {
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        const int left = area.left() + (area.width() - current.normal.Width()) / 2;
-        const int top = area.top() + (area.height() - current.normal.Height()) / 3;
-        current.normal = {left, top, left + current.normal.Width(), top + current.normal.Height()};
+        // The frame the window manager adds is not known before the window is shown: room
+        // for one of a common size.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry().adjusted(8, 0, -8, -32);
+        current.normal = CWindowPlacement::Default({area.left(), area.top(), area.left() + area.width(),
+                                                    area.top() + area.height()},
+                                                   current.normal.Width(), current.normal.Height())
+                             .normal;
     }
     const CWindowPlacement placement = m_commands->StartPlacement(current).OnScreen(screens);
     // The window starts collapsed: the stored width counts, the height is the collapsed one.
@@ -645,20 +644,10 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (action == CKeyMap::kDiagnostics) {
             m_dialogs->Diagnostics();
         } else if (!m_commands->OnKeyAction(action)) {
-            // The view's own keys open what the menu items open.
-            const std::pair<CKeyMap::EAction, CMainMenu::ECommand> commands[] = {
-                {CKeyMap::kSave, CMainMenu::kSave},     {CKeyMap::kPrint, CMainMenu::kPrint},
-                {CKeyMap::kFind, CMainMenu::kFind},     {CKeyMap::kFindNext, CMainMenu::kFindNext},
-                {CKeyMap::kSettings, CMainMenu::kSettings},
-                {CKeyMap::kOutputFont, CMainMenu::kOutputFont},
-                {CKeyMap::kWinsockInformation, CMainMenu::kWinsockInformation},
-                {CKeyMap::kBookmarks, CMainMenu::kBookmarks},
-                {CKeyMap::kNewMailDialog, CMainMenu::kNewMailDialog},
-                {CKeyMap::kHelpContents, CMainMenu::kHelpContents}};
-            for (const auto& [keyAction, command] : commands) {
-                QAction* menuAction = Action(command);
-                if (keyAction == action && menuAction && menuAction->isEnabled()) OnCommand(command);
-            }
+            // The view's own keys open what the menu items open, while they are enabled.
+            const CMainMenu::ECommand command = CKeyMap::MenuCommandIfEnabled(
+                action, m_commands->MenuState(m_outputCommands->HasFindText()));
+            if (command != CMainMenu::kNone) OnCommand(command);
         }
         UpdateCommands();
         return true;

@@ -105,7 +105,6 @@ private:
     void OnCommand(CMainMenu::ECommand command);
     void OnTrayCommand(int command);
     void ShowStatusLights();
-    void FocusPage();
     void ApplyHeight();
     std::array<std::vector<int>, CTarnwickDlg::kFunctionCount> ColumnWidths() const;
 
@@ -121,7 +120,8 @@ private:
     QLabel* m_animation;
     QTimer m_animationTimer;
     int m_animationFrame = 0;
-    QLabel* m_lights;
+    QWidget* m_lights;
+    std::array<QLabel*, 3> m_lightLabels{};
     QWidget* m_top;
     QStackedWidget* m_output;
     std::array<QWidget*, CTarnwickDlg::kFunctionCount> m_outputPages{};

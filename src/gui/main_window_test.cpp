@@ -1,6 +1,7 @@
 // The window as a user meets it, offscreen and without network: the keys and the enable states
 // of buttons and menu items, Stop and Clear, the placement, the list columns and the remembered
 // function through the settings file, and the messages for input a page refuses.
+#include <QClipboard>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -34,6 +35,7 @@ private slots:
     void PortRangeDialogKeepsTheRangeInOrder();
     void AddressRangeDialogTakesARangeOrAChosenFile();
     void TextPaneShowsWhatItKeeps();
+    void ListColumnsWidenToTheirFirstRows();
     void TheCommandLineFillsThePageAndItsStartUpKeysCount();
     void ProbesAtOnceTypedReachesThePageAndItsParameterString_data();
     void ProbesAtOnceTypedReachesThePageAndItsParameterString();
@@ -199,7 +201,7 @@ void MainWindowTest::OffScreenPlacementComesBackOntoTheScreen() {
     QVERIFY(s.Window().isVisible());
     // The switches of the start: "Yes" hides the animation, "yes" is not "Yes".
     QVERIFY(!FindControl<QLabel>(&s.Window(), "Activity")->isVisible());
-    QVERIFY(FindControl<QLabel>(&s.Window(), "Status lights")->isVisible());
+    QVERIFY(FindControl<QWidget>(&s.Window(), "Status lights")->isVisible());
 }
 
 void MainWindowTest::RememberLastFunctionMinusOneAlwaysShowsPing() {
@@ -395,9 +397,29 @@ void MainWindowTest::AddressRangeDialogTakesARangeOrAChosenFile() {
     QCOMPARE(to, QString("10.0.0.9"));
     QCOMPARE(asked.title, QString("Address Range File"));
     QCOMPARE(QtFileFilter(asked.filter),
-             QString("Hosts/LMHosts Files (HOSTS*, LMHOSTS*) (hosts* lmhosts*);;Data Files (*.txt, "
-                     "*.dat) (*.txt *.dat);;All Files (*.*) (*)"));
+             QString("Hosts/LMHosts Files (hosts* lmhosts*);;Data Files (*.txt *.dat);;All Files "
+                     "(*)"));
     QCOMPARE(FindControl<QComboBox>(page, "Address Range")->currentText(), QString("/etc/hosts"));
+}
+
+// Stored widths too narrow for the addresses and the headings: the first rows widen them.
+void MainWindowTest::ListColumnsWidenToTheirFirstRows() {
+    CListView list("list");
+    list.SetColumns({"#", "Address", "Protocol", "Response Message"});
+    list.SetColumnWidths({23, 30, 30, 40});
+    const int row = list.InsertRow(0, "1");
+    list.SetCell(row, "Address", "10.91.200.201");
+    list.SetCell(row, "Protocol", "TCP");
+    QVERIFY(list.columnWidth(1) >= list.StringWidth("10.91.200.201"));
+    QVERIFY(list.columnWidth(2) >= list.header()->fontMetrics().horizontalAdvance("Protocol"));
+    const int wide = list.columnWidth(1);
+    for (int i = 1; i < 40; ++i) list.InsertRow(i, std::to_string(i + 1));
+    list.SetCell(39, "Address", "10.91.200.201 and much more text than any address");
+    QCOMPARE(list.columnWidth(1), wide);  // rows past the first ones leave the widths alone
+    // Ctrl+C copies the row shown, its cells separated by tabs.
+    list.setCurrentItem(list.topLevelItem(0));
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("1\t10.91.200.201\tTCP\t"));
 }
 
 void MainWindowTest::TextPaneShowsWhatItKeeps() {

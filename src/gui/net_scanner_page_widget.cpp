@@ -85,7 +85,7 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
     });
     connect(m_port, &QComboBox::editTextChanged, this,
             [this](const QString& text) { m_page.EditControls().portText = FromQt(text); });
-    connect(m_hostsFile, &QLineEdit::textEdited, this,
+    connect(m_hostsFile, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_page.EditControls().hostsFile = FromQt(text); });
     connect(m_nameServer, &QComboBox::editTextChanged, this,
             [this](const QString& text) { m_page.EditControls().nameServer = FromQt(text); });

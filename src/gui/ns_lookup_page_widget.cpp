@@ -45,7 +45,8 @@ CNSLookUpPageWidget::CNSLookUpPageWidget(CNSLookUpPage& page, QWidget* parent)
     grid->addWidget(m_typeLabel, 2, 0);
     grid->addWidget(m_type, 2, 1);
     grid->addWidget(m_protocol, 0, 2, 2, 1);
-    grid->addWidget(m_options, 2, 2, Qt::AlignRight);
+    // In the corner of the page, which is where it is in both views: a second click finds it.
+    grid->addWidget(m_options, 3, 2, Qt::AlignRight | Qt::AlignBottom);
     grid->addWidget(m_clearOutput, 0, 1);
     grid->addWidget(m_verbose, 1, 1);
     grid->addWidget(m_recursion, 2, 1);

@@ -14,7 +14,9 @@ class CNSLookUpPageWidget : public CPageWidget {
 public:
     CNSLookUpPageWidget(CNSLookUpPage& page, QWidget* parent);
     void Refresh() override;
-    QWidget* FocusControl() const override { return m_query; }
+    QWidget* FocusControl() const override {
+        return m_page.Focus() == CFunctionPage::EFocus::kHost ? m_nameServer : m_query;
+    }
 
 private:
     CNSLookUpPage& m_page;

@@ -133,8 +133,11 @@ private slots:
         QCOMPARE(saved, s.Dlg().Function(CTarnwickDlg::kWhoIs).report());
         QVERIFY(saved.find("the answer\r\n") != std::string::npos);
 
-        // A Ping list as comma-separated values.
+        // A Ping list as comma-separated values, after a run of Ping.
         s.Dlg().SelectFunction(CTarnwickDlg::kPing);
+        s.Dlg().SetCurrentFunction(CTarnwickDlg::kPing);
+        s.Dlg().BeginFunction();
+        s.Dlg().EndFunction();
         CListView* list = s.Window().List(CTarnwickDlg::kPing);
         list->InsertRow(0, "1");
         list->SetCell(0, "Address", "192.0.2.7");
@@ -172,6 +175,23 @@ private slots:
         s.Window().Action(CMainMenu::kCopyResults)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QString("before"));
         QCOMPARE(s.box.texts.back(), std::string("There is no output to copy to the clipboard"));
+        // A tab that never ran has no report, whatever its engine would write of its empty
+        // fields; Save and Print say so as Copy does.
+        s.Dlg().SelectFunction(CTarnwickDlg::kFinger);
+        s.Window().Action(CMainMenu::kCopyResults)->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QString("before"));
+        QCOMPARE(s.box.texts.back(), std::string(COutputCommands::kNoOutputToCopy));
+        bool asked = false;
+        SetFileChooser([&](QWidget*, const CFileRequest&) {
+            asked = true;
+            return QString();
+        });
+        s.Window().Action(CMainMenu::kSave)->trigger();
+        SetFileChooser(nullptr);
+        QVERIFY(!asked);
+        QCOMPARE(s.box.texts.back(), std::string(COutputCommands::kNoOutputToSave));
+        s.Window().Action(CMainMenu::kPrint)->trigger();
+        QCOMPARE(s.box.texts.back(), std::string(COutputCommands::kNoOutputToPrint));
     }
 
     void FindAndFindNextGoRoundAfterTheMessage() {
@@ -239,6 +259,23 @@ private slots:
         QCOMPARE(pane->font().family(), QString("DejaVu Sans Mono"));
         QVERIFY(pane->font().bold());
         QCOMPARE(pane->palette().color(QPalette::Text), QColor(0x12, 0x34, 0x56));
+    }
+
+    // On a dark theme the pane's text is the theme's light text unless the user chose a colour.
+    void AStoredColourOfZeroIsTheThemesTextColour() {
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+        CTextPaneView pane("pane");
+        COutputFont stored;
+        ApplyOutputFont(pane, stored);
+        QCOMPARE(pane.palette().color(QPalette::Text), QColor(230, 230, 230));
+        stored.color = COutputFont::Color(0, 0, 128);
+        ApplyOutputFont(pane, stored);
+        QCOMPARE(pane.palette().color(QPalette::Text), QColor(0, 0, 128));
+        QApplication::setPalette(before);
     }
 
     void ClearRecentListOnWhoIsEmptiesBothLists() {

@@ -81,7 +81,7 @@ void SetMenuRunner(MenuRunner runner) {
 
 void CopyToClipboard(const std::string& text) {
     if (text.empty()) {
-        ShowMessageBox("There is no output to copy to the clipboard", EMessageIcon::None);
+        ShowMessageBox(COutputCommands::kNoOutputToCopy, EMessageIcon::None);
         return;
     }
     QClipboard* clipboard = QApplication::clipboard();
@@ -129,19 +129,20 @@ bool PrintReport(QPrinter& printer, const std::string& text, const QString& marg
 
 void ApplyOutputFont(QPlainTextEdit& pane, const COutputFont& font) {
     if (font.font) {
-        const CLogicalFont& f = *font.font;
-        QFont qfont(ToQt(f.faceName));
-        if (f.height < 0) qfont.setPixelSize(-f.height);
-        if (f.height > 0) qfont.setPixelSize(f.height);
-        if (f.weight > 0) qfont.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight, 100, 900)));
-        qfont.setItalic(f.italic != 0);
-        qfont.setUnderline(f.underline != 0);
-        qfont.setStrikeOut(f.strikeOut != 0);
-        qfont.setFixedPitch((f.pitchAndFamily & 3) == 1);
+        const CLogicalFont::CShown f = font.font->Shown();
+        QFont qfont(ToQt(f.face));
+        if (f.pixelSize > 0) qfont.setPixelSize(f.pixelSize);
+        if (f.weight > 0) qfont.setWeight(static_cast<QFont::Weight>(f.weight));
+        qfont.setItalic(f.italic);
+        qfont.setUnderline(f.underline);
+        qfont.setStrikeOut(f.strikeOut);
+        qfont.setFixedPitch(f.fixedPitch);
         pane.setFont(qfont);
     }
     QPalette palette = pane.palette();
-    palette.setColor(QPalette::Text, QColor(font.Red(), font.Green(), font.Blue()));
+    palette.setColor(QPalette::Text, font.ThemeColor()
+                                         ? QApplication::palette(&pane).color(QPalette::Text)
+                                         : QColor(font.Red(), font.Green(), font.Blue()));
     pane.setPalette(palette);
 }
 
@@ -287,6 +288,10 @@ void COutputCommandsView::PasteIn(int command) {
 
 void COutputCommandsView::Save() {
     if (!m_commands.HasOutput()) return;
+    if (m_commands.GetCurrentReportText().empty()) {
+        ShowMessageBox(COutputCommands::kNoOutputToSave, EMessageIcon::None);
+        return;
+    }
     if (CFunctionPage* page = m_dlg.Page(m_dlg.SelectedFunction())) page->OnStore();
     CListView* list = m_window.List(m_dlg.SelectedFunction());
     const QString path = ChooseFile(&m_window, {.title = ToQt(CReportFile::kTitle),
@@ -307,7 +312,12 @@ void COutputCommandsView::Save() {
 
 void COutputCommandsView::Print() {
     if (!m_commands.HasOutput()) return;
-    ChooseAndPrintReport(&m_window, m_commands.GetCurrentReportText(), CReportLayout::kDocumentName);
+    const std::string text = m_commands.GetCurrentReportText();
+    if (text.empty()) {
+        ShowMessageBox(COutputCommands::kNoOutputToPrint, EMessageIcon::None);
+        return;
+    }
+    ChooseAndPrintReport(&m_window, text, CReportLayout::kDocumentName);
 }
 
 void COutputCommandsView::CopyResults() {
@@ -357,7 +367,8 @@ void COutputCommandsView::OutputFont() {
     if (pane == nullptr || !CMainMenu::IsTextPaneFunction(index)) return;
     const COutputFont stored = COutputFont::Load(m_dlg.Settings(), index);
     QFont font = pane->font();
-    QColor color(stored.Red(), stored.Green(), stored.Blue());
+    QColor color = stored.ThemeColor() ? pane->palette().color(QPalette::Text)
+                                       : QColor(stored.Red(), stored.Green(), stored.Blue());
     if (!ChooseFont(&m_window, font, color)) return;
     const COutputFont chosen = OutputFontOf(font, color);
     ApplyOutputFont(*pane, chosen);

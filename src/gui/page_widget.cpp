@@ -6,7 +6,25 @@
 #include "gui/qt_outputs.h"
 
 CPageWidget::CPageWidget(CFunctionPage& page, QWidget* parent) : QWidget(parent), m_page(page) {
-    m_changed = m_page.Changed().Connect([this] { ShowModel(); });
+    m_changed = m_page.Changed().Connect([this] {
+        ShowModel();
+        if (m_page.FocusAsked()) ApplyFocus();
+    });
+}
+
+void CPageWidget::ApplyFocus() {
+    QWidget* control = FocusControl();
+    // Only the page on show takes the focus (before the window is first shown, it keeps it).
+    if (control == nullptr || !control->isEnabled() || !isVisibleTo(window())) return;
+    control->setFocus(Qt::OtherFocusReason);
+    if (!m_page.FocusSelectsText()) return;
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) {
+        combo->lineEdit()->selectAll();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->selectAll();
+    } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
+        spin->selectAll();
+    }
 }
 
 CPageWidget::~CPageWidget() {
@@ -73,7 +91,12 @@ QComboBox* MakeHostCombo(const QString& accessibleName, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // The recent items are offered in the drop-down only: what is typed stays as typed.
+    combo->setCompleter(nullptr);
     combo->setAccessibleName(accessibleName);
+    // On this desktop an editable box is announced by its text and its label; the fields that
+    // stand beside a check box or a choice rather than a label are told by their description.
+    combo->setAccessibleDescription(accessibleName);
     combo->setMinimumContentsLength(24);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return combo;

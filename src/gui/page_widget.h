@@ -29,6 +29,9 @@ public:
     // The control the page puts the keyboard focus on, as the model says (none: nullptr).
     virtual QWidget* FocusControl() const = 0;
     CFunctionPage& Page() const { return m_page; }
+    // The focus where the page asked for it last, its text selected when the page says so
+    // (also the page shown when the window is first bound to its pages).
+    void ApplyFocus();
 
 protected:
     // Refresh with the widgets' own signals blocked, so showing is never taken as an edit.

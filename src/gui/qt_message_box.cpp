@@ -7,9 +7,7 @@
 void CQtMessageBox::Show(std::string_view text, EMessageIcon icon) {
     QMessageBox box(m_parent);
     box.setWindowTitle("Tarnwick");
-    QString shown = ToQt(text);
-    shown.replace("\r\n", "\n");
-    box.setText(shown);
+    box.setText(ToQt(WrappedMessageText(text)));
     switch (icon) {
         case EMessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
         case EMessageIcon::Stop: box.setIcon(QMessageBox::Critical); break;

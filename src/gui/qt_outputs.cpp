@@ -1,5 +1,8 @@
 #include "gui/qt_outputs.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -21,6 +24,21 @@ CListView::CListView(const QString& accessibleName, QWidget* parent) : QTreeWidg
     setSelectionMode(QAbstractItemView::SingleSelection);
     header()->setStretchLastSection(true);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A heading dragged with the mouse is the user's width; the window's own sizing is not.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (!m_sizing && QApplication::mouseButtons() != Qt::NoButton) m_fit.OnUserSized(column);
+    });
+}
+
+void CListView::Fit(int row, int column, const QString& text) {
+    // The heading is shown whole too.
+    const int textWidth = std::max(fontMetrics().horizontalAdvance(text),
+                                   header()->fontMetrics().horizontalAdvance(headerItem()->text(column)));
+    const int width = m_fit.Width(column, row, columnWidth(column), textWidth);
+    if (width == columnWidth(column)) return;
+    m_sizing = true;
+    setColumnWidth(column, width);
+    m_sizing = false;
 }
 
 void CListView::SetColumns(const std::vector<std::string>& headings) {
@@ -29,6 +47,7 @@ void CListView::SetColumns(const std::vector<std::string>& headings) {
     for (const std::string& heading : headings) labels << ToQt(heading);
     setColumnCount(static_cast<int>(labels.size()));
     setHeaderLabels(labels);
+    m_fit.SetColumnCount(static_cast<int>(labels.size()));
 }
 
 int CListView::InsertRow(int index, std::string_view itemText) {
@@ -36,6 +55,7 @@ int CListView::InsertRow(int index, std::string_view itemText) {
     auto* item = new QTreeWidgetItem;
     item->setText(0, ToQt(itemText));
     insertTopLevelItem(index, item);
+    Fit(index, 0, item->text(0));
     scrollToItem(item);
     return index;
 }
@@ -52,6 +72,7 @@ void CListView::SetCell(int row, std::string_view heading, std::string_view text
     QTreeWidgetItem* item = topLevelItem(row);
     if (column < 0 || item == nullptr) return;
     item->setText(column, ToQt(text));
+    Fit(row, column, item->text(column));
 }
 
 std::string CListView::GetCell(int row, std::string_view heading) const {
@@ -68,13 +89,26 @@ std::vector<int> CListView::ColumnWidths() const {
 }
 
 void CListView::SetColumnWidths(const std::vector<int>& widths) {
+    m_sizing = true;
     for (std::size_t column = 0; column < widths.size(); ++column) {
         setColumnWidth(static_cast<int>(column), widths[column]);
     }
+    m_sizing = false;
 }
 
 int CListView::StringWidth(std::string_view text) const {
     return fontMetrics().horizontalAdvance(ToQt(text));
+}
+
+void CListView::keyPressEvent(QKeyEvent* event) {
+    const QTreeWidgetItem* item = currentItem();
+    if (!event->matches(QKeySequence::Copy) || item == nullptr) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    QStringList cells;
+    for (int column = 0; column < columnCount(); ++column) cells << item->text(column);
+    QApplication::clipboard()->setText(cells.join('\t'));
 }
 
 int CListView::SelectedRow() const {
@@ -86,35 +120,29 @@ CTextPaneView::CTextPaneView(const QString& accessibleName, QWidget* parent)
     : QPlainTextEdit(parent) {
     setAccessibleName(accessibleName);
     setReadOnly(true);
+    // Read only, but the keys move in it as in any text (Ctrl+Home to the top).
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QFont("Monospace"));
 }
 
 void CTextPaneView::Append(std::string_view text) {
-    // A CR LF split between two pieces is one line end.
-    const bool splitLineEnd = !m_text.empty() && m_text.back() == '\r' && !text.empty() &&
-                              text.front() == '\n';
     m_text.append(text);
     const std::size_t length = m_text.size();
     BoundPaneText(m_text);
-    auto shown = [](std::string_view piece) {
-        QString lines = ToQt(piece);
-        lines.replace("\r\n", "\n");
-        lines.replace('\r', '\n');
-        return lines;
-    };
     if (m_text.size() < length) {
-        setPlainText(shown(m_text));
+        setPlainText(ToQt(m_shown.Reset(m_text)));
     } else {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(shown(splitLineEnd ? text.substr(1) : text));
+        cursor.insertText(ToQt(m_shown.Append(text)));
     }
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void CTextPaneView::Clear() {
     m_text.clear();
+    m_shown = {};
     clear();
 }
 
@@ -127,7 +155,13 @@ void CTextLineLabel::SetText(std::string_view text) {
     setText(ToQt(text));
 }
 
+CStatusLine::CStatusLine(QStatusBar& bar) : m_label(new QLabel(&bar)) {
+    // A long text is cut at the edge; it never makes the window wider.
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar.addWidget(m_label, 1);
+}
+
 void CStatusLine::SetText(std::string_view text) {
     m_text = ToQt(text);
-    m_bar.showMessage(m_text);
+    m_label->setText(m_text);
 }

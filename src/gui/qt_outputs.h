@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 
 #include "foundation/outputs.h"
+#include "foundation/shown_pane_text.h"
+#include "shell/column_fit.h"
 
 class CListView : public QTreeWidget, public IListOutput {
 public:
@@ -30,9 +32,17 @@ public:
     int SelectedRow() const;
     const std::vector<std::string>& Headings() const { return m_headings; }
 
+protected:
+    // Ctrl+C copies the selected row, its cells separated by tabs.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     int Column(std::string_view heading) const;
+    // The column widened to a cell of the row as CColumnFit says.
+    void Fit(int row, int column, const QString& text);
     std::vector<std::string> m_headings;
+    CColumnFit m_fit;
+    bool m_sizing = false;
 };
 
 // Keeps the text within the bound of ITextPane: when it drops the oldest lines, the pane shows
@@ -47,6 +57,7 @@ public:
 
 private:
     std::string m_text;
+    CShownPaneText m_shown;
 };
 
 class CTextLineLabel : public QLabel, public ITextLine {
@@ -57,12 +68,14 @@ public:
 
 class CStatusLine : public ITextLine {
 public:
-    explicit CStatusLine(QStatusBar& bar) : m_bar(bar) {}
+    // The text stands in a label of the bar's own, which the tips of the menus, shown in the
+    // bar while a menu is open, leave alone.
+    explicit CStatusLine(QStatusBar& bar);
     void SetText(std::string_view text) override;
     QString Text() const { return m_text; }
 
 private:
-    QStatusBar& m_bar;
+    QLabel* m_label;
     QString m_text;
 };
 

@@ -81,7 +81,8 @@ struct CRangeDialog {
 QLineEdit* MakeAddressField(const char* name) {
     auto* field = new QLineEdit;
     field->setAccessibleName(name);
-    field->setInputMask("000.000.000.000;_");
+    // Blanks where no digit is typed yet, as the field shows an address of short octets.
+    field->setInputMask("000.000.000.000; ");
     return field;
 }
 

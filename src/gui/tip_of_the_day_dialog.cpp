@@ -75,6 +75,4 @@ CTipOfTheDayDialog::CTipOfTheDayDialog(CSettings& settings, const std::string& p
     });
 }
 
-bool CTipOfTheDayDialog::ShowAtStartup(const CSettings& settings) {
-    return settings.GetNumber("Tip Of The Day", "Show At StartUp", 1) != 0;
-}
+

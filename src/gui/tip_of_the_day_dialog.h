@@ -19,9 +19,6 @@ public:
     // path: the tips file ("Tips.dat" in the folder of the shipped data).
     CTipOfTheDayDialog(CSettings& settings, const std::string& path, QWidget* parent);
 
-    // Whether the dialog is to be shown at start-up ("Show At StartUp", default 1).
-    static bool ShowAtStartup(const CSettings& settings);
-
     QLabel* TipLabel() const { return m_tip; }
     QPushButton* NextButton() const { return m_next; }
     QCheckBox* StartupBox() const { return m_startup; }

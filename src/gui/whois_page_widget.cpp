@@ -35,7 +35,6 @@ CWhoIsPageWidget::CWhoIsPageWidget(CWhoIsPage& page, QWidget* parent)
     connect(m_query, &QComboBox::editTextChanged, this, [this](const QString& text) {
         m_page.OnQueryEdited(FromQt(text));
         ShowModel();
-        if (m_page.Focus() == CWhoIsPage::EFocus::kHost) m_host->setFocus();
     });
     connect(m_clearOutput, &QCheckBox::toggled, this,
             [this](bool on) { m_page.OnClearOutputClicked(on); });

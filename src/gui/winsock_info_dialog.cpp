@@ -8,6 +8,7 @@
 #include "gui/file_chooser.h"
 #include "gui/output_commands_view.h"
 #include "gui/qt_outputs.h"
+#include "gui/screen_fit.h"
 #include "shell/report_file.h"
 
 CWinsockInfoDialog::CWinsockInfoDialog(CWinsockInfo info, QWidget* parent)
@@ -31,7 +32,8 @@ CWinsockInfoDialog::CWinsockInfoDialog(CWinsockInfo info, QWidget* parent)
     m_general->setReadOnly(true);
     m_general->setAccessibleName("General Information");
     m_general->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_general->setMinimumSize(480, 270);
+    // On a narrow screen (or at a large scale) the lines wrap.
+    m_general->setMinimumSize(240, 160);
     fields->addRow("General Information:", m_general);
 
     auto* close = new QPushButton("Close", this);
@@ -53,6 +55,7 @@ CWinsockInfoDialog::CWinsockInfoDialog(CWinsockInfo info, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
+    ResizeWithinScreen(*this, {700, 460});
 }
 
 std::string CWinsockInfoDialog::Report() const {

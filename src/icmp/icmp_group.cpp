@@ -14,9 +14,11 @@ namespace {
 constexpr char kNoIcmpText[] =
     "This release of Tarnwick requires Sockets 2! Since your computer does not have the\r\n"
     "required Socket version installed, some of the features of Tarnwick will be disabled!\r\n"
-    "Refer to the Tarnwick help file for information on how to upgrade your Socket stack.\r\n"
+    "Refer to the Tarnwick help file for information on how to upgrade your Socket stack.\r\n";
+constexpr char kLinuxIcmpHint[] =
     "On Linux: run Tarnwick with CAP_NET_RAW (or as root), or allow your group the ICMP "
     "socket in net.ipv4.ping_group_range.";
+constexpr char kGoIsOff[] = "Go is off here: this user may open no ICMP socket. ";
 
 const std::vector<std::string> kEchoColumns = {"#", "Address", "Host Name", "Msg Type", "TTL", "Time"};
 
@@ -113,10 +115,12 @@ void CIcmpGroup::OnInitDialog() {
         }
     }
     if (ProbeRawIcmp(m_host.Loop().Sockets())) return;
-    ShowMessageBox(kNoIcmpText, EMessageIcon::Stop);
+    ShowMessageBox(std::string(kNoIcmpText) + kLinuxIcmpHint, EMessageIcon::Stop);
     m_host.SetRawIcmpAvailable(false);
-    m_pingPage.Enable(false);
-    m_traceRoutePage.Enable(false);
+    for (CIcmpPage* page : {static_cast<CIcmpPage*>(&m_pingPage), static_cast<CIcmpPage*>(&m_traceRoutePage)}) {
+        page->Enable(false);
+        page->SetNoIcmpHint(std::string(kGoIsOff) + kLinuxIcmpHint);
+    }
 }
 
 bool CIcmpGroup::ProbeRawIcmp(CSocketLayer& sockets) {

@@ -191,6 +191,11 @@ std::string StartUpAndPingWithout(const std::vector<std::pair<int, int>>& refuse
                                              : std::to_string(box.texts.size()) + " box: " +
                                                    box.texts.front().substr(0, box.texts.front().find('\r'));
         said += dlg.RawIcmpAvailable() ? ", Go on" : ", Go off";
+        // The pages say why, and what to do, in themselves.
+        for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute}) {
+            const std::string& hint = static_cast<CIcmpPage*>(dlg.Page(index))->NoIcmpHint();
+            if (!hint.empty()) said += " (" + hint.substr(0, hint.find(':')) + ")";
+        }
         for (const char* host : {"127.0.0.1", "[::1]", "six.test"}) {
             box.texts.clear();
             dlg.SelectFunction(CTarnwickDlg::kPing);
@@ -234,7 +239,7 @@ TEST(IcmpGroupStartUp, GoStaysOnWhileEitherFamilysSocketOpens) {
         {"ICMP only", {ipv6},
          "silent, Go on; 127.0.0.1: Echo Reply; [::1]: " + refusal + "; six.test: " + refusal},
         {"neither", {ipv4, ipv6}, "1 box: This release of Tarnwick requires Sockets 2! Since your computer does not "
-         "have the, Go off; 127.0.0.1: not started; [::1]: not started; six.test: not started"},
+         "have the, Go off (Go is off here) (Go is off here); 127.0.0.1: not started; [::1]: not started; six.test: not started"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -64,6 +64,12 @@ public:
     void AddRecentHost() { m_recent.Add(m_fields.host); }
 
     const CRecentList& RecentList() const { return m_recent; }
+    // Why Go is off on the page and what to do, shown in the page itself (empty: Go works).
+    const std::string& NoIcmpHint() const { return m_noIcmpHint; }
+    void SetNoIcmpHint(std::string hint) {
+        m_noIcmpHint = std::move(hint);
+        Changed().Emit();
+    }
     // The numeric fields with their spin ranges, in the order of the field numbers.
     std::span<const CNumberField> NumberFields() const { return m_table; }
 
@@ -80,4 +86,5 @@ private:
     const char* m_keepName;
     std::span<const CNumberField> m_table;
     CRecentList m_recent;
+    std::string m_noIcmpHint;
 };

@@ -86,6 +86,8 @@ void CBookmarksDlg::OnSelChanged() {
 }
 
 void CBookmarksDlg::OnItemExpanded(CBookmarkItem* item, bool expanded) {
+    // Only folders open and close ("*" expands every item, the bookmarks too).
+    if (item == nullptr || IsBookmark(item)) return;
     m_tree.SetImage(item, expanded ? CBookmarkTree::kOpenFolder : CBookmarkTree::kClosedFolder);
 }
 
@@ -180,20 +182,24 @@ bool CBookmarksDlg::OnDrop(CBookmarkItem* dragged, CBookmarkItem* target) {
     if (CBookmarkTree::IsInBranch(target, dragged) || target == dragged->parent) return false;
     CBookmarkItem* parent = dragged->parent;
     CBookmarkItem* before = m_tree.Selected();
-    if (MoveBranch(dragged, target)) {
+    if (CBookmarkItem* moved = MoveBranch(dragged, target)) {
+        const bool draggedSelected = before == dragged;
         m_tree.DeleteItem(dragged);
         if (parent && parent->children.empty()) {
             m_tree.SetImage(parent, CBookmarkTree::kClosedFolder);
         }
+        // The item dropped stays selected in its new place, rather than its old parent.
+        if (draggedSelected) m_tree.Select(moved);
         if (m_tree.Selected() != before) OnSelChanged();
     }
     return true;
 }
 
-bool CBookmarksDlg::MoveBranch(CBookmarkItem* item, CBookmarkItem* target) {
+CBookmarkItem* CBookmarksDlg::MoveBranch(CBookmarkItem* item, CBookmarkItem* target) {
     // An item dropped on a bookmark joins that bookmark's folder.
     if (target->data != 0 && !m_db.IsBookmarkFolder(target->data)) target = target->parent;
-    if (!target) return false;
+    if (!target) return nullptr;
+    CBookmarkItem* moved = nullptr;
     // The branch is copied item by item, each under the copy of its parent; only
     // the top item gets a new "Parent" in the database, the others keep theirs.
     std::vector<std::pair<const CBookmarkItem*, CBookmarkItem*>> pending{{item, target}};
@@ -203,9 +209,10 @@ bool CBookmarksDlg::MoveBranch(CBookmarkItem* item, CBookmarkItem* target) {
         pending.pop_back();
         CBookmarkItem* copy = m_tree.InsertItem(under, original->label.substr(0, kMovedLabel),
                                                 original->image, original->data);
+        if (moved == nullptr) moved = copy;
         m_db.MoveBookmark(original->data, top ? target->data : under->data);
         top = false;
         for (const auto& child : original->children) pending.emplace_back(child.get(), copy);
     }
-    return true;
+    return moved;
 }

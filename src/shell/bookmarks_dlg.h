@@ -81,7 +81,8 @@ private:
     void Expand(CBookmarkItem* item);
     // After a database operation that may have selected or opened an item.
     void Follow(CBookmarkItem* selectedBefore);
-    bool MoveBranch(CBookmarkItem* item, CBookmarkItem* target);
+    // The copy of the branch under its new parent (nullptr: nothing moved).
+    CBookmarkItem* MoveBranch(CBookmarkItem* item, CBookmarkItem* target);
 
     CTarnwickDB& m_db;
     std::string m_functionName;

@@ -57,6 +57,20 @@ TEST_F(BookmarksDlgTest, OpeningForAFunctionSelectsItsFolder) {
     EXPECT_EQ(dlg->MaxIndex(), 6);
 }
 
+// "*" expands every item, bookmarks too: a bookmark keeps its own picture.
+TEST_F(BookmarksDlgTest, ExpandingABookmarkKeepsItsPicture) {
+    Open("Time");
+    CBookmarkItem* bookmark = Item(2);
+    const int picture = bookmark->image;
+    ASSERT_NE(picture, CBookmarkTree::kOpenFolder);
+    dlg->OnItemExpanded(bookmark, true);
+    EXPECT_EQ(bookmark->image, picture);
+    dlg->OnItemExpanded(Item(6), true);
+    EXPECT_EQ(Item(6)->image, CBookmarkTree::kOpenFolder);
+    dlg->OnItemExpanded(Item(6), false);
+    EXPECT_EQ(Item(6)->image, CBookmarkTree::kClosedFolder);
+}
+
 TEST_F(BookmarksDlgTest, AddToBookmarksCreatesTheBookmarkInTheFunctionsFolder) {
     Open("Ping", "Ping://h?Timeout=2?Delay=1?Packets=3?Packet Size=32");
     CBookmarkItem* item = Item(7);
@@ -223,6 +237,16 @@ TEST_F(BookmarksDlgTest, DropsThatMoveABranch) {
               "  scan(5,2)\n");
     EXPECT_EQ(ParentInDatabase(1), 6);
     EXPECT_EQ(ParentInDatabase(4), 1);  // the items below keep their parents
+}
+
+// The item dragged, when it was the selected one, stays selected in its new place.
+TEST_F(BookmarksDlgTest, ADroppedItemStaysSelected) {
+    Open("Ping");
+    dlg->Tree().Select(Item(4));
+    dlg->OnSelChanged();
+    EXPECT_TRUE(dlg->OnDrop(Item(4), Item(6)));
+    EXPECT_EQ(Item(4)->parent, Item(6));
+    EXPECT_EQ(dlg->Tree().Selected(), Item(4));
 }
 
 TEST_F(BookmarksDlgTest, NewItemsAndImports) {

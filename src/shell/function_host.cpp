@@ -3,9 +3,12 @@
 #include "foundation/host_input.h"
 #include "foundation/message_box.h"
 
-void RefuseLaunch(IFunctionHost& host, std::string_view message) {
+void RefuseLaunch(IFunctionHost& host, std::string_view message, CFunctionPage::EFocus control) {
     ShowMessageBox(message, EMessageIcon::Exclamation);
     host.Stop();
+    const int current = host.CurrentFunction();
+    if (current < 0 || current >= IFunctionHost::kFunctionCount) return;
+    if (CFunctionPage* page = host.Function(current).page) page->FocusRefused(control);
 }
 
 bool HostEntered(IFunctionHost& host, std::string_view text) {

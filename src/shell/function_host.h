@@ -21,8 +21,8 @@
 #include "platform/dial_up_backend.h"
 #include "platform/event_loop.h"
 #include "platform/window.h"
+#include "shell/function_page.h"
 
-class CFunctionPage;
 class CStatusLights;
 class CTarnwickDB;
 
@@ -104,6 +104,7 @@ public:
     // input is good; the completion finishes. Stop is the Stop command (the running function's
     // stop); EndFunction the idle state alone.
     virtual void SetCurrentFunction(int index) = 0;
+    virtual int CurrentFunction() const = 0;
     virtual void BeginFunction() = 0;
     virtual void FinishFunction(int index) = 0;
     virtual void EndFunction() = 0;
@@ -117,14 +118,19 @@ public:
     virtual void SetLocalInfoRun(CLocalInfoRun run) = 0;
     // The local host's name and addresses, shown in the title once known.
     virtual void SetLocalInfo(std::string hostName, std::string addresses) = 0;
+    // Local Info at start-up failed: the host name found (may be empty) and the failure, shown
+    // in the title and the status line.
+    virtual void SetLocalInfoFailure(std::string hostName, std::string failure) = 0;
 
 protected:
     ~IFunctionHost() = default;
 };
 
 // The launch prologue of every function: a launcher refuses its input with the message (an
-// exclamation) and the Stop command, or goes on.
-void RefuseLaunch(IFunctionHost& host, std::string_view message);
+// exclamation) and the Stop command, or goes on. Once the box is closed the keyboard focus is in
+// the control refused (of the current function's page), its text selected.
+void RefuseLaunch(IFunctionHost& host, std::string_view message,
+                  CFunctionPage::EFocus control = CFunctionPage::EFocus::kHost);
 // The host check of the launchers: an empty host is refused with "Please, enter a host name or
 // address" and Stop; true when the launch goes on.
 bool HostEntered(IFunctionHost& host, std::string_view text);

@@ -45,6 +45,16 @@ public:
     // range fields (the fields keep their texts); DBScanner has none.
     virtual void ClearRecentLists() {}
 
+    // Whether the operation that emitted Changed() asked for the keyboard focus (Focus() of the
+    // page model tells where), and whether the control's text is then selected so that typing
+    // replaces it: a request of the page's own (after a run, on a tab change, after a refused
+    // launch) selects; the move to the host while the user types a query does not.
+    virtual bool FocusAsked() const { return false; }
+    virtual bool FocusSelectsText() const { return false; }
+    // A launcher refused what the control holds (an empty host, an empty query): the focus
+    // goes to it, with its text selected.
+    virtual void FocusRefused(EFocus control) { (void)control; }
+
     // Emitted when what the page's controls show, its enabling or its focus has changed, and
     // whenever the page asks for the focus, so a view bound to the page can show it again.
     CChangeSignal& Changed() { return m_changed; }

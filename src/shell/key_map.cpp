@@ -37,3 +37,19 @@ int CKeyMap::NeighbourFunction(int index, bool forward) {
     const int count = CTarnwickDlg::kFunctionCount;
     return ((index + (forward ? 1 : -1)) % count + count) % count;
 }
+
+CMainMenu::ECommand CKeyMap::MenuCommand(EAction action) {
+    switch (action) {
+        case kSave: return CMainMenu::kSave;
+        case kPrint: return CMainMenu::kPrint;
+        case kFind: return CMainMenu::kFind;
+        case kFindNext: return CMainMenu::kFindNext;
+        case kSettings: return CMainMenu::kSettings;
+        case kOutputFont: return CMainMenu::kOutputFont;
+        case kWinsockInformation: return CMainMenu::kWinsockInformation;
+        case kBookmarks: return CMainMenu::kBookmarks;
+        case kNewMailDialog: return CMainMenu::kNewMailDialog;
+        case kHelpContents: return CMainMenu::kHelpContents;
+        default: return CMainMenu::kNone;
+    }
+}

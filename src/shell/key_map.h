@@ -5,6 +5,8 @@
 // the first and back.
 #pragma once
 
+#include "shell/main_menu.h"
+
 class CKeyMap {
 public:
     enum EKey { kOther, kEscape, kTab, kF1, kF3, kF9, kF10, kF11, kF12, kS, kP, kF, kM, kD, kT };
@@ -34,6 +36,14 @@ public:
 
     // selectedFunction: the tab shown (F10 does nothing on the list tabs).
     static EAction Action(const CKeyPress& press, int selectedFunction);
+    // The menu item a key opens (F9 Settings, Ctrl+S Save, ...; kNone for the window's own
+    // actions). Such a key acts only while its item is enabled.
+    static CMainMenu::ECommand MenuCommand(EAction action);
+    static CMainMenu::ECommand MenuCommandIfEnabled(EAction action, const CMainMenu::CState& state) {
+        const CMainMenu::ECommand command = MenuCommand(action);
+        return command != CMainMenu::kNone && CMainMenu::IsEnabled(command, state) ? command
+                                                                                   : CMainMenu::kNone;
+    }
     // The tab Ctrl+Tab (forward) or Ctrl+Shift+Tab goes to from `index`, wrapping around.
     static int NeighbourFunction(int index, bool forward);
 };

@@ -46,6 +46,19 @@ TEST(KeyMap, KeysAndTheirActions) {
     }
 }
 
+// A key opens its menu item only while the item is enabled: Ctrl+S before any run saves nothing.
+TEST(KeyMap, AKeyActsAsItsMenuItemOnlyWhileTheItemIsEnabled) {
+    CMainMenu::CState state;
+    state.databaseOpen = true;
+    EXPECT_EQ(CKeyMap::MenuCommand(CKeyMap::kSave), CMainMenu::kSave);
+    EXPECT_EQ(CKeyMap::MenuCommand(CKeyMap::kStop), CMainMenu::kNone);
+    EXPECT_EQ(CKeyMap::MenuCommandIfEnabled(CKeyMap::kSave, state), CMainMenu::kNone);
+    state.expanded = true;
+    EXPECT_EQ(CKeyMap::MenuCommandIfEnabled(CKeyMap::kSave, state), CMainMenu::kSave);
+    EXPECT_EQ(CKeyMap::MenuCommandIfEnabled(CKeyMap::kSettings, state), CMainMenu::kSettings);
+    EXPECT_EQ(CKeyMap::MenuCommandIfEnabled(CKeyMap::kNextFunction, state), CMainMenu::kNone);
+}
+
 TEST(KeyMap, TabSwitchWrapsAtBothEnds) {
     EXPECT_EQ(K::NeighbourFunction(8, true), 0);
     EXPECT_EQ(K::NeighbourFunction(0, false), 8);

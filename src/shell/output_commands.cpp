@@ -6,6 +6,8 @@ COutputCommands::COutputCommands(CTarnwickDlg& dlg)
     : m_dlg(dlg), m_find(CFindValues::Load(dlg.Settings())) {}
 
 std::string COutputCommands::GetCurrentReportText() const {
+    // An engine that never ran would report its empty fields ("Port: 0").
+    if (!m_dlg.HasRun(m_dlg.SelectedFunction())) return {};
     const auto& report = m_dlg.Function(m_dlg.SelectedFunction()).report;
     return report ? report() : std::string();
 }

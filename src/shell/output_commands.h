@@ -14,8 +14,12 @@ class COutputCommands {
 public:
     explicit COutputCommands(CTarnwickDlg& dlg);
 
-    // The report of the function on the selected tab (empty when it has none).
+    // The report of the function on the selected tab (empty when it has none or never ran).
     std::string GetCurrentReportText() const;
+    // What Copy, Save and Print say of an empty report; they then do nothing more.
+    static constexpr char kNoOutputToCopy[] = "There is no output to copy to the clipboard";
+    static constexpr char kNoOutputToSave[] = "There is no output to save";
+    static constexpr char kNoOutputToPrint[] = "There is no output to print";
     // Save, Print and Copy results to Clipboard work while the output area is shown.
     bool HasOutput() const { return m_dlg.IsExpanded(); }
     // Find and Find Next also need a text-pane tab (Finger to Time).

@@ -21,7 +21,12 @@ public:
 struct COutputScope {
     COutputScope() {
         scope.dlg.SetFunction(CTarnwickDlg::kWhoIs,
-                              {.page = &whois, .launch = [this] { scope.dlg.BeginFunction(); },
+                              {.page = &whois,
+                               .launch =
+                                   [this] {
+                                       scope.dlg.SetCurrentFunction(CTarnwickDlg::kWhoIs);
+                                       scope.dlg.BeginFunction();
+                                   },
                                .report = [] { return std::string("WhoIs report\r\n"); }});
         scope.dlg.SelectFunction(CTarnwickDlg::kWhoIs);
     }
@@ -30,8 +35,11 @@ struct COutputScope {
     COutputCommands commands{scope.dlg};
 };
 
+// A tab that never ran has no report (its engine would give one of empty fields).
 TEST(OutputCommands, ReportTextOfTheSelectedTab) {
     COutputScope s;
+    EXPECT_EQ(s.commands.GetCurrentReportText(), "");
+    s.scope.dlg.Go();
     EXPECT_EQ(s.commands.GetCurrentReportText(), "WhoIs report\r\n");
     s.scope.dlg.SelectFunction(CTarnwickDlg::kPing);  // no report function: empty
     EXPECT_EQ(s.commands.GetCurrentReportText(), "");

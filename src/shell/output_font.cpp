@@ -71,3 +71,15 @@ void COutputFont::Save(CSettings& settings, int function) const {
     settings.SetText(section, "Font", font ? font->ToText() : std::string());
     settings.SetNumber(section, "Font Color", static_cast<std::int32_t>(color));
 }
+
+CLogicalFont::CShown CLogicalFont::Shown() const {
+    CShown shown;
+    shown.face = faceName;
+    shown.pixelSize = height < 0 ? -height : height;
+    shown.weight = weight > 0 ? std::clamp(weight, 100, 900) : 0;
+    shown.italic = italic != 0;
+    shown.underline = underline != 0;
+    shown.strikeOut = strikeOut != 0;
+    shown.fixedPitch = (pitchAndFamily & 3) == 1;
+    return shown;
+}

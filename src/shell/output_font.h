@@ -2,7 +2,9 @@
 // Color" of the pane's section ("Finger", "WhoIs", "Name Server LookUp", "Quote Of The Day",
 // "Time"). "Font" holds thirteen numbers of a logical font and the face name, separated by ",",
 // with every blank of the face name written as "_"; "Font Color" is red + 256 x green + 65536 x
-// blue. An empty or unreadable "Font" leaves the pane's default font; the colour applies anyway.
+// blue. An empty or unreadable "Font" leaves the pane's default font; the colour applies anyway,
+// except that 0, the default, stands for the desktop theme's text colour (black on a light
+// theme, light on a dark one) rather than black on every theme.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,16 @@ struct CLogicalFont {
 
     bool operator==(const CLogicalFont&) const = default;
 
+    // What a pane shows of it: the pixel height (0: the face's own), the weight within 100 to
+    // 900 (0: the face's own) and the styles.
+    struct CShown {
+        std::string face;
+        int pixelSize = 0;
+        int weight = 0;
+        bool italic = false, underline = false, strikeOut = false, fixedPitch = false;
+    };
+    CShown Shown() const;
+
     std::string ToText() const;
     // nullopt for an empty text, fewer than thirteen numbers or no face name.
     static std::optional<CLogicalFont> FromText(std::string_view text);
@@ -53,4 +65,5 @@ struct COutputFont {
     int Red() const { return static_cast<int>(color & 0xFF); }
     int Green() const { return static_cast<int>(color >> 8 & 0xFF); }
     int Blue() const { return static_cast<int>(color >> 16 & 0xFF); }
+    bool ThemeColor() const { return color == 0; }
 };

@@ -66,3 +66,43 @@ TEST(OutputFont, StoredByPaneSection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stored font as a pane shows it; a colour of 0 is the theme's text colour.
+TEST(OutputFont, ShownFormAndThemeColour) {
+    struct CCase {
+        CLogicalFont font;
+        int pixelSize, weight;
+        bool italic, fixedPitch;
+    };
+    CLogicalFont courier;
+    courier.height = -13;
+    courier.weight = 700;
+    courier.pitchAndFamily = 49;  // fixed pitch, modern family
+    courier.faceName = "Courier New";
+    CLogicalFont cell = courier;
+    cell.height = 16;
+    cell.weight = 1000;
+    cell.italic = 255;
+    cell.pitchAndFamily = 34;
+    CLogicalFont plain;
+    plain.weight = 0;
+    const CCase cases[] = {{courier, 13, 700, false, true},
+                           {cell, 16, 900, true, false},
+                           {plain, 0, 0, false, false}};
+    for (const CCase& c : cases) {
+        const CLogicalFont::CShown shown = c.font.Shown();
+        EXPECT_EQ(shown.face, c.font.faceName);
+        EXPECT_EQ(shown.pixelSize, c.pixelSize);
+        EXPECT_EQ(shown.weight, c.weight);
+        EXPECT_EQ(shown.italic, c.italic);
+        EXPECT_EQ(shown.fixedPitch, c.fixedPitch);
+    }
+    COutputFont stored;
+    EXPECT_TRUE(stored.ThemeColor());
+    stored.color = COutputFont::Color(0, 0, 128);
+    EXPECT_FALSE(stored.ThemeColor());
+}
+
+}  // namespace

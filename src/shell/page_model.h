@@ -32,6 +32,12 @@ public:
     const TStates& ControlStates() const { return m_states; }
     bool IsEnabled() const { return m_enabled; }
     EFocus Focus() const { return m_focus; }
+    bool FocusAsked() const override { return m_focusAsked; }
+    bool FocusSelectsText() const override { return m_focusSelects; }
+    void FocusRefused(EFocus control) override {
+        CChangeScope scope(*this);
+        SetFocus(control);
+    }
     void Enable(bool enabled) override {
         CChangeScope scope(*this);
         m_enabled = enabled;
@@ -74,9 +80,11 @@ protected:
     };
 
     // The keyboard focus goes to the control; the view is told even when it was there.
-    void SetFocus(EFocus focus) {
+    // selectText: its text is selected (a request of the page's own), or the caret stays.
+    void SetFocus(EFocus focus, bool selectText = true) {
         m_focus = focus;
         m_focusAsked = true;
+        m_focusSelects = selectText;
     }
 
     CSettings& m_settings;
@@ -90,4 +98,5 @@ private:
     EFocus m_focus = EFocus::kNone;
     int m_depth = 0;
     bool m_focusAsked = false;
+    bool m_focusSelects = false;
 };

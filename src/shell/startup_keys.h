@@ -1,7 +1,8 @@
 // The start-up keys of the command line, read by the main window before it
 // applies the rest of the string: "Don't Open DB" (the application database is
 // not opened), "Minimize To Tray" (the window starts minimized) and "Dial" (a
-// dial-up entry to dial before the function keys are applied).
+// dial-up entry to dial before the function keys are applied); and whether the string runs the
+// window unattended ("Activate" or "Quit"), so that nothing at start-up waits for a person.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ struct CStartupKeys {
     bool dontOpenDatabase = false;
     bool minimizeToTray = false;
     std::string dial;
+    bool unattended = false;
 };
 
 // The keys in their order, "Don't Open DB" and "Minimize To Tray" as numbers

@@ -11,6 +11,7 @@
 #include "platform/test_support.h"
 #include "shell/tarnwick_dlg.h"
 #include "shell/test_main_view.h"
+#include "shell/tip_of_the_day.h"
 
 namespace {
 
@@ -34,6 +35,31 @@ TEST(StartupKeys, AreReadFromTheWholeCommandLine) {
         EXPECT_EQ(keys.minimizeToTray, c.minimize) << c.commandLine;
         EXPECT_EQ(keys.dial, c.dial) << c.commandLine;
     }
+}
+
+// A string that presses Go or ends the program runs the window unattended: the start-up tip
+// waits for the next start.
+TEST(StartupKeys, ActivateOrQuitRunUnattendedAndHoldTheTipBack) {
+    struct CCase {
+        const char* commandLine;
+        bool unattended;
+    };
+    const CCase cases[] = {{"", false},
+                           {"Ping://h", false},
+                           {"Ping://h?Activate", true},
+                           {"Ping://h?Quit", true},
+                           {"Ping://h?Activate=0?Quit=0", false},
+                           {"Ping://h?Activate?Quit", true}};
+    platform::CTempFolder folder("tarnwick-startup-");
+    platform::CSettingsStore store(folder.Path() + "/Tarnwick.conf");
+    CSettings settings(store);
+    for (const CCase& c : cases) {
+        const CStartupKeys keys = ReadStartupKeys(c.commandLine);
+        EXPECT_EQ(keys.unattended, c.unattended) << c.commandLine;
+        EXPECT_EQ(CTipOfTheDay::ShowAtStartup(settings, keys), !c.unattended) << c.commandLine;
+    }
+    settings.SetNumber("Tip Of The Day", "Show At StartUp", 0);
+    EXPECT_FALSE(CTipOfTheDay::ShowAtStartup(settings, {}));
 }
 
 TEST(StartupKeys, TheMainWindowOpensTheDatabaseUnlessTold) {

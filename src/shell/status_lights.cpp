@@ -21,11 +21,28 @@ CStatusLights::EState CStatusLights::State(ELight light) const {
     return (m_error & light) ? kError : kDark;
 }
 
+std::string_view CStatusLights::Name(ELight light) {
+    switch (light) {
+        case kFunction: return "Client function";
+        case kKeepAlive: return "Keep-alive";
+        case kMail: return "Mail check";
+        case kDialling: break;
+    }
+    return "Dial-up";
+}
+
+std::string CStatusLights::Tip(ELight light) const {
+    const char* state = "idle";
+    if (State(light) == kActive) state = light == kMail ? "checking" : "running";
+    if (State(light) == kError) state = "failed";
+    return std::string(Name(light)) + ": " + state;
+}
+
 CStatusLights::ETrayActivity CStatusLights::TrayActivity(bool busy) const {
     if (m_active & kDialling) return kTrayDialling;
     if (m_active & kMail) return kTrayMail;
     if (m_active & kKeepAlive) return kTrayKeepAlive;
-    return busy ? kTrayFunction : kTrayIdle;
+    return busy || (m_active & kFunction) ? kTrayFunction : kTrayIdle;
 }
 
 std::string CStatusLights::TrayTip(bool busy) const {

@@ -43,6 +43,10 @@ std::string CTarnwickDlg::ClockText(std::time_t when) {
     return FormatLocalTime("%-H:%M:%S", when);
 }
 
+bool CTarnwickDlg::HasList(int index) {
+    return index == kPing || index == kTraceRoute || index == kNetScanner || index == kDBScanner;
+}
+
 int CTarnwickDlg::FunctionIndex(std::string_view clientName) {
     for (int index = 0; index < kFunctionCount; ++index) {
         if (kFunctions[index].client == clientName) return index;
@@ -125,6 +129,8 @@ void CTarnwickDlg::Stop() {
 
 void CTarnwickDlg::BeginFunction() {
     m_busy = true;
+    if (IsFunction(m_current)) m_ran[m_current] = true;
+    m_statusLights.UpdateStatusLights(true, CStatusLights::kFunction);
     m_view.ShowBusy(true);
     EnablePages(false);
     m_view.ShowOutput(m_selected);
@@ -136,6 +142,7 @@ void CTarnwickDlg::BeginFunction() {
 
 void CTarnwickDlg::EndFunction() {
     m_busy = false;
+    m_statusLights.UpdateStatusLights(false, CStatusLights::kFunction);
     m_view.ShowBusy(false);
     EnablePages(true);
     ShowStatus("Ready");
@@ -214,6 +221,11 @@ void CTarnwickDlg::SetLocalInfo(std::string hostName, std::string addresses) {
     m_view.SetTitle(std::string(TabText(m_selected)) + TitleSuffix());
     // The start-up's look-up texts went over the dial-up notice: it is the text left.
     if (!m_dialer.Notice().empty() && !m_busy) ShowStatus(m_dialer.Notice());
+}
+
+void CTarnwickDlg::SetLocalInfoFailure(std::string hostName, std::string failure) {
+    ShowStatus(failure);
+    SetLocalInfo(std::move(hostName), std::move(failure));
 }
 
 std::string CTarnwickDlg::TitleSuffix() const {

@@ -39,6 +39,16 @@ public:
     static std::string_view ClientName(int index);
     static std::string_view TabText(int index);
     static int FunctionIndex(std::string_view clientName);
+    // What a function shows its results in, for every front end: a list (Ping, TraceRoute,
+    // NetScanner, DBScanner; the others a text pane), and a statistics line under it (Ping and
+    // TraceRoute).
+    static bool HasList(int index);
+    static bool HasStatistics(int index) { return index == kPing || index == kTraceRoute; }
+    // A function's list takes clicks while no function runs, Ping's and TraceRoute's only with
+    // an ICMP socket.
+    bool ListEnabled(int index) const {
+        return HasList(index) && !m_busy && (m_rawIcmpAvailable || !NeedsIcmp(index));
+    }
     // The clock text of a page that shows one, for a moment: local time, hours without a
     // leading zero.
     static std::string ClockText(std::time_t when);
@@ -75,8 +85,10 @@ public:
     void OnCancel();
 
     int SelectedFunction() const { return m_selected; }
-    int CurrentFunction() const { return m_current; }
+    int CurrentFunction() const override { return m_current; }
     bool IsBusy() const { return m_busy; }
+    // Whether the function has run since the start (a report of one that never ran is empty).
+    bool HasRun(int index) const { return index >= 0 && index < kFunctionCount && m_ran[index]; }
     bool IsExpanded() const { return m_expanded; }
     void SetQuitAfterRun(bool quit) { m_quitAfterRun = quit ? 1 : 0; }
 
@@ -145,6 +157,7 @@ public:
     void SetRawIcmpAvailable(bool available) override { m_rawIcmpAvailable = available; }
     void SetLocalInfoRun(CLocalInfoRun run) override { m_localInfoRun = std::move(run); }
     void SetLocalInfo(std::string hostName, std::string addresses) override;
+    void SetLocalInfoFailure(std::string hostName, std::string failure) override;
 
     // IDutyHost
     platform::CWindow& Window() override { return *this; }
@@ -185,6 +198,7 @@ private:
     int m_selected = kPing;
     int m_current = kNoFunction;
     bool m_busy = false;
+    std::array<bool, kFunctionCount> m_ran{};
     bool m_expanded = false;
     std::int32_t m_quitAfterRun = 0;
     CProgramSettings m_program;

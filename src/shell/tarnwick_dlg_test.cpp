@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 #include "platform/test_recorder.h"
 #include "platform/test_support.h"
+#include "shell/main_menu.h"
 #include "shell/test_main_view.h"
 
 using namespace platform;
@@ -214,6 +215,55 @@ TEST_F(TarnwickDlgTest, TitleCarriesTheLocalHostOnceKnown) {
     EXPECT_EQ(view.title, "QoD (box - 127.0.0.1)");
 }
 
+// The start-up's Local Info opens no box: what failed is in the title and the status line.
+TEST_F(TarnwickDlgTest, ALocalInfoFailureIsToldInTheTitleAndTheStatusLine) {
+    const std::string failure = "The function 'WSAAsyncGetHostByName' returned error 11001 (Host not found)";
+    dlg.SetLocalInfoFailure("nowhere", failure);
+    EXPECT_EQ(view.title, "Ping (nowhere - " + failure + ")");
+    EXPECT_EQ(status.Text(), failure);
+}
+
+// Light 1 is the client function: on from the busy state to the idle state.
+TEST_F(TarnwickDlgTest, TheFirstLightShowsTheClientFunction) {
+    const CStatusLights& lights = dlg.StatusLights();
+    EXPECT_EQ(lights.State(CStatusLights::kFunction), CStatusLights::kDark);
+    dlg.BeginFunction();
+    EXPECT_EQ(lights.State(CStatusLights::kFunction), CStatusLights::kActive);
+    EXPECT_EQ(lights.Tip(CStatusLights::kFunction), "Client function: running");
+    dlg.EndFunction();
+    EXPECT_EQ(lights.State(CStatusLights::kFunction), CStatusLights::kDark);
+    EXPECT_EQ(lights.Tip(CStatusLights::kFunction), "Client function: idle");
+}
+
+// The lists take clicks while idle; Ping's and TraceRoute's only with an ICMP socket.
+TEST_F(TarnwickDlgTest, ListsAreEnabledWhileIdleAndWithTheirSocket) {
+    dlg.SetFunction(CTarnwickDlg::kPing, {.page = pages[0].get(), .needsIcmp = true});
+    EXPECT_TRUE(dlg.ListEnabled(CTarnwickDlg::kPing));
+    EXPECT_TRUE(dlg.ListEnabled(CTarnwickDlg::kNetScanner));
+    EXPECT_FALSE(dlg.ListEnabled(CTarnwickDlg::kFinger));  // a text pane, no list
+    dlg.SetRawIcmpAvailable(false);
+    EXPECT_FALSE(dlg.ListEnabled(CTarnwickDlg::kPing));
+    EXPECT_TRUE(dlg.ListEnabled(CTarnwickDlg::kNetScanner));
+    dlg.BeginFunction();
+    EXPECT_FALSE(dlg.ListEnabled(CTarnwickDlg::kNetScanner));
+    dlg.EndFunction();
+    EXPECT_TRUE(dlg.ListEnabled(CTarnwickDlg::kDBScanner));
+}
+
+// A refused launch puts the focus into the control refused, once the box is closed.
+TEST_F(TarnwickDlgTest, ARefusedLaunchAsksTheFocusForTheControlRefused) {
+    struct CFocusPage : CRecordingPage {
+        using CRecordingPage::CRecordingPage;
+        void FocusRefused(EFocus control) override { refused = control; }
+        EFocus refused = EFocus::kNone;
+    };
+    CFocusPage page(log);
+    dlg.SetFunction(CTarnwickDlg::kNSLookUp, {.page = &page});
+    dlg.SetCurrentFunction(CTarnwickDlg::kNSLookUp);
+    RefuseLaunch(dlg, "Please, enter a host name or address", CFunctionPage::EFocus::kQuery);
+    EXPECT_EQ(page.refused, CFunctionPage::EFocus::kQuery);
+}
+
 }  // namespace
 
 TEST_F(TarnwickDlgTest, SettingsCommandHoldsTheFlagsAndClearsTheErrorLights) {
@@ -230,3 +280,18 @@ TEST_F(TarnwickDlgTest, SettingsCommandHoldsTheFlagsAndClearsTheErrorLights) {
     EXPECT_FALSE(dlg.SettingsOpen());
     EXPECT_FALSE(dlg.Modal());
 }
+
+namespace {
+
+// One table for both front ends: which functions show a list, and which a statistics line.
+TEST(TarnwickDlgFunctions, ListsAndStatisticsLines) {
+    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+        const bool list = index == CTarnwickDlg::kPing || index == CTarnwickDlg::kTraceRoute ||
+                          index == CTarnwickDlg::kNetScanner || index == CTarnwickDlg::kDBScanner;
+        EXPECT_EQ(CTarnwickDlg::HasList(index), list) << index;
+        EXPECT_EQ(CTarnwickDlg::HasList(index), !CMainMenu::IsTextPaneFunction(index)) << index;
+        EXPECT_EQ(CTarnwickDlg::HasStatistics(index), index <= CTarnwickDlg::kTraceRoute) << index;
+    }
+}
+
+}  // namespace

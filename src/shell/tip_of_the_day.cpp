@@ -25,8 +25,12 @@ bool IsTipLine(const std::string& line) {
 }  // namespace
 
 // The file is opened for reading only: the installed copy is not writable by its users.
+bool CTipOfTheDay::ShowAtStartup(const CSettings& settings, const CStartupKeys& keys) {
+    return !keys.unattended && settings.GetNumber(kSection, "Show At StartUp", 1) != 0;
+}
+
 CTipOfTheDay::CTipOfTheDay(CSettings& settings, const std::string& path) : m_settings(settings) {
-    m_showAtStartup = settings.GetNumber(kSection, "Show At StartUp", 1) != 0;
+    m_showAtStartup = ShowAtStartup(settings, {});
     m_file = std::fopen(path.c_str(), "r");
     if (!m_file) {
         m_tip = kNotFound;

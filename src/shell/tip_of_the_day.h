@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/startup_keys.h"
+
 class CSettings;
 
 class CTipOfTheDay {
@@ -24,6 +26,10 @@ public:
     ~CTipOfTheDay();
     CTipOfTheDay(const CTipOfTheDay&) = delete;
     CTipOfTheDay& operator=(const CTipOfTheDay&) = delete;
+
+    // Whether the dialog comes at start-up: "Show At StartUp" (default 1), unless the command
+    // line runs the window unattended; the tip then waits for the next start.
+    static bool ShowAtStartup(const CSettings& settings, const CStartupKeys& keys);
 
     const std::string& Tip() const { return m_tip; }
     // "&Next Tip" is enabled only when the file could be opened.

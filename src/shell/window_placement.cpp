@@ -42,6 +42,15 @@ CWindowPlacement CWindowPlacement::FromText(std::string_view text,
     return placement;
 }
 
+CWindowPlacement CWindowPlacement::Default(const CRect& area, int width, int height) {
+    CWindowPlacement placement;
+    width = std::clamp(width, 1, std::max(1, area.Width()));
+    const int left = area.left + (area.Width() - width) / 2;
+    const int top = area.top + std::max(0, area.Height() - height) / 3;
+    placement.normal = {left, top, left + width, top + height};
+    return placement;
+}
+
 CWindowPlacement CWindowPlacement::OnScreen(const std::vector<CRect>& screens) const {
     if (screens.empty()) return *this;
     for (const CRect& screen : screens) {

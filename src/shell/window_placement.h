@@ -39,4 +39,8 @@ struct CWindowPlacement {
     // The placement moved (and, when it is larger, shrunk) into the first screen unless its
     // normal rectangle meets one of the screens' available areas.
     CWindowPlacement OnScreen(const std::vector<CRect>& screens) const;
+    // Where a window without a stored placement starts: no wider than the screen's available
+    // area (a large scale on a narrow screen), centred across it, a third of the free height
+    // above it.
+    static CWindowPlacement Default(const CRect& area, int width, int height);
 };

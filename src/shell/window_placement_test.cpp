@@ -35,6 +35,21 @@ TEST(WindowPlacement, MissingNumbersKeepTheCurrentValues) {
     EXPECT_EQ(CWindowPlacement::FromText("0, 1, x, 6", current).minX, current.minX);
 }
 
+// A window wider than the screen (a scale of 2 on 1280 pixels) starts as wide as the screen.
+TEST(WindowPlacement, TheDefaultFitsTheScreenAndIsCentred) {
+    const CRect area{0, 0, 1280, 1000};
+    struct CCase {
+        int width, height;
+        CRect expected;
+    };
+    const CCase cases[] = {{740, 400, {270, 200, 1010, 600}},
+                           {1474, 400, {0, 200, 1280, 600}},
+                           {600, 1200, {340, 0, 940, 1200}}};
+    for (const CCase& c : cases) {
+        EXPECT_EQ(CWindowPlacement::Default(area, c.width, c.height).normal, c.expected) << c.width;
+    }
+}
+
 TEST(WindowPlacement, OffEveryScreenComesBackOntoTheFirst) {
     const std::vector<CRect> screens = {{0, 0, 1280, 1024}, {1280, 0, 2560, 1024}};
     CWindowPlacement placement;

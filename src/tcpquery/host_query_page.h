@@ -52,7 +52,7 @@ public:
         m_controls.query = std::move(text);
         CScope scope(*this);
         OnStore();
-        if (ApplySplitting(m_controls.query)) this->SetFocus(CFunctionPage::EFocus::kHost);
+        if (ApplySplitting(m_controls.query)) this->SetFocus(CFunctionPage::EFocus::kHost, false);
     }
 
 protected:

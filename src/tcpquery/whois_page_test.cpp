@@ -65,6 +65,35 @@ TEST_F(WhoIsPageTest, QueryAtHostIsTakenApartInEitherCombo) {
     EXPECT_EQ(page.Controls(), (CWhoIsPage::CValues{"whois.example:4343", "x", true}));
 }
 
+// A query typed after a run asks no focus of its own: the keys stay in the query box. Only a
+// split ("x@host") moves the focus to the host, and the caret stays where the user types;
+// the page's own requests (after a run) select the text, so typing replaces it.
+TEST_F(WhoIsPageTest, TypingAQueryKeepsTheFocusUnlessItSplits) {
+    scope.dlg.OnInitDialog();
+    CWhoIsPage page(scope.settings, scope.dlg.HostInput());
+    int changes = 0;
+    bool asked = false, selects = false;
+    page.Changed().Connect([&] {
+        ++changes;
+        asked = page.FocusAsked();
+        selects = page.FocusSelectsText();
+    });
+    page.OnAfterRun();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(selects);
+    for (const char* text : {"e", "ex", "example.test"}) {
+        asked = false;
+        page.OnQueryEdited(text);
+        EXPECT_FALSE(asked) << text;
+        EXPECT_FALSE(page.FocusAsked()) << text;
+    }
+    page.OnQueryEdited("example.test@whois.example");
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(selects);
+    EXPECT_EQ(page.Focus(), CWhoIsPage::EFocus::kHost);
+    EXPECT_GT(changes, 0);
+}
+
 TEST_F(WhoIsPageTest, QuoteOfDayKeepsOnlyTheHostPart) {
     scope.settings.SetText("Quote Of The Day", "Recent List", "qotd.example;");
     scope.dlg.OnInitDialog();
