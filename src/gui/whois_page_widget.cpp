@@ -9,11 +9,12 @@ CWhoIsPageWidget::CWhoIsPageWidget(CWhoIsPage& page, QWidget* parent)
     auto* grid = new QGridLayout(this);
     m_host = MakeHostCombo("Host or Address", this);
     m_query = MakeHostCombo("Query", this);
-    m_clearOutput = new QCheckBox("C&lear Output", this);
-    m_followReferrals = new QCheckBox("Follow &Referrals", this);
+    // Made in the order of the page, which is the order of the Tab key.
     m_protocol = new QComboBox(this);
     m_protocol->setAccessibleName("Protocol");
     for (std::string_view name : kWhoIsProtocols) m_protocol->addItem(ToQt(name));
+    m_clearOutput = new QCheckBox("C&lear Output", this);
+    m_followReferrals = new QCheckBox("Follow &Referrals", this);
     m_followReferrals->setToolTip("Ask the servers the answers refer to, starting at the root "
                                   "registry's server when no host is given");
     grid->addWidget(MakeLabel("Host or &Address:", m_host, this), 0, 0);

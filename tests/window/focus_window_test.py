@@ -137,10 +137,12 @@ def test_typing_is_not_completed_from_the_recent_list(s):
 
 TAB_ORDER = {
     "Ping": ["host or address", "timeout", "delay", "packets", "packet size",
-             "resolve ip addresses", "don't fragment", "ping", "go", "clear"],
+             "resolve ip addresses", "don't fragment", "keep pinging", "show chart", "ping", "go",
+             "clear"],
     "Finger": ["host or address", "query", "clear output", "verbose format", "finger", "go",
                "clear"],
-    "WhoIs": ["host or address", "query", "clear output", "whois", "go", "clear"],
+    "WhoIs": ["host or address", "query", "protocol", "clear output", "follow referrals", "whois",
+              "go", "clear"],
     "QoD": ["host or address", "clear output", "qod", "go", "clear"],
     "Time": ["host or address", "service", "synchronize local clock", "time", "go", "clear"],
 }

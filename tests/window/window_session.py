@@ -25,6 +25,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from session_bus import session_bus_command  # noqa: E402
+
 SKIP = 77  # the exit status CTest takes as "skipped"
 NEEDED = ("Xvfb", "openbox", "xdotool", "dbus-daemon", "dbus-send", "xprop", "import")
 
@@ -225,8 +228,7 @@ class Session:
         os.close(write)
         env["DISPLAY"] = ":" + self._read_line(read, xvfb, "Xvfb")
         read, write = os.pipe()
-        dbus = self._spawn("dbus", ["dbus-daemon", "--session", "--nofork",
-                                    f"--print-address={write}"], env, (write,))
+        dbus = self._spawn("dbus", session_bus_command(self.tmp, write), env, (write,))
         os.close(write)
         env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line(read, dbus, "dbus-daemon")
         self._spawn("openbox", ["openbox", "--sm-disable"], env)
