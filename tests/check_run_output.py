@@ -138,7 +138,7 @@ def check_document(data, args):
     need(data.endswith("}\n") and data.count("\n") == 1, "the document is not one line")
     document = json.loads(data)
     valid(document, args.kind, "the document")
-    for name, value, patterns in (("end", document["end"], args.end),
+    for name, value, patterns in (("end", document.get("end", {}), args.end),
                                   ("document", document, args.member)):
         for pattern in patterns:
             key, wanted = pattern.split("=", 1)

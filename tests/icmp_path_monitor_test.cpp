@@ -164,6 +164,8 @@ TEST_F(IcmpPathMonitorTest, KeptTraceMeetsTheLinksAndMtr) {
                 user.asNobody);
         ASSERT_TRUE(WaitFor([&] { return !mtr.Running(); }, std::chrono::seconds(90)));
         EXPECT_EQ(run.status, 0) << run.err;
+        const CRunResult checked = CheckMachineOutput(run.out, {"document", "table"});
+        EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
         const std::vector<CHopFigures> ours = TarnwickHops(run.out);
         const std::vector<CHopFigures> peer = MtrHops(ReadFile(mtrOut));
         ASSERT_EQ(ours.size(), 4u) << run.out;
@@ -223,7 +225,7 @@ TEST_F(IcmpPathMonitorTest, TextTableAndRoundLinesOverBothFamilies) {
           "4\t10\\.66\\.4\\.2\tt\\.test\t\\d+\\.\\d\t3(\t\\d+\\.\\d){6}", "Rounds 3, hops 4"}},
         {"t6.test",
          "jsonl",
-         {R"(\{"type":"round","function":"TraceRoute","round":1,"time":"[^"]+","probes":\[\{"hop":1,"address":"fd00:66:1::2","rtt":[\d.]+\},\{"hop":2,.*"hop":4,"address":"fd00:66:4::2","rtt":[\d.]+\}\]\})",
+         {R"(\{"type":"round","schema":2,"function":"TraceRoute","round":1,"time":"[^"]+","probes":\[\{"hop":1,"address":"fd00:66:1::2","rtt":[\d.]+\},\{"hop":2,.*"hop":4,"address":"fd00:66:4::2","rtt":[\d.]+\}\]\})",
           R"(\{"type":"round",.*"round":2,.*)", R"(\{"type":"round",.*"round":3,.*)",
           R"(\{"type":"row","schema":2,"function":"TraceRoute","row":\{"Hop":"1","Address":"fd00:66:1::2".*)",
           R"(\{"type":"row".*"Hop":"2".*)", R"(\{"type":"row".*"Hop":"3".*)",
@@ -242,6 +244,15 @@ TEST_F(IcmpPathMonitorTest, TextTableAndRoundLinesOverBothFamilies) {
                     user.asNobody);
             EXPECT_EQ(run.status, 0) << run.err;
             ExpectLines(run.out, c.lines);
+            // Every line is a document of its kind, as its schema has it.
+            for (const std::string& line : Lines(run.out)) {
+                const std::size_t type = line.find("\"type\":\"");
+                if (type == std::string::npos) continue;
+                const std::string kind =
+                    line.substr(type + 8, line.find('"', type + 8) - (type + 8));
+                const CRunResult checked = CheckMachineOutput(line + "\n", {"document", kind});
+                EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/console_outputs.h"
 #include "cli/machine_text.h"
 #include "foundation/command_line.h"
 #include "foundation/memory_outputs.h"
@@ -57,7 +58,7 @@ std::string MonitorRoundLine(std::string_view function, const CMonitorRound& rou
                   ",\"address\":" + (probe.answered ? JsonString(probe.address) : "null") +
                   ",\"rtt\":" + (probe.answered ? Number(probe.roundTripMs) : "null") + "}";
     }
-    return "{\"type\":\"round\",\"function\":" + JsonString(function) +
+    return "{\"type\":\"round\",\"schema\":2,\"function\":" + JsonString(function) +
            ",\"round\":" + std::to_string(round.number) +
            ",\"time\":" + JsonString(UtcTimeText(round.startMs)) + ",\"probes\":[" + probes +
            "]}\n";
@@ -93,11 +94,14 @@ std::string MonitorTableDocument(const CRunRecord& record, int rounds) {
                      ",\"host name\":" + JsonString(cell("Host Name")) + "}";
     }
     closeHop();
-    return "{\"type\":\"table\",\"function\":" + JsonString(record.function) +
+    const std::string errorText = ToTerminalText(record.errorText);
+    return "{\"type\":\"table\",\"schema\":2,\"function\":" + JsonString(record.function) +
            ",\"parameters\":" + ParametersObject(record.parameters) +
            ",\"rounds\":" + std::to_string(rounds) + ",\"hops\":[" + hops +
            "],\"error\":{\"code\":" + std::to_string(record.errorCode) +
-           ",\"text\":" + JsonString(record.errorText) +
-           "},\"start\":" + JsonString(UtcTimeText(record.start)) +
-           ",\"end\":" + JsonString(UtcTimeText(record.end)) + "}\n";
+           ",\"text\":" + JsonString(errorText) +
+           "},\"start\":" + JsonString(UtcTimeText(record.start)) + ",\"end\":" +
+           EndObject(record.failed, record.errorCode, errorText, record.status, record.end,
+                     record.stopped) +
+           "}\n";
 }

@@ -2,20 +2,22 @@
 // the answers of a kept run, so that a run stopped by Ctrl+C still ends well when it had some,
 // and in the JSON lines format prints each finished round of a kept trace as it comes:
 //
-//   round = { "type": "round", "function": "TraceRoute", "round": N, "time": TIME,
+//   round = { "type": "round", "schema": 2, "function": "TraceRoute", "round": N, "time": TIME,
 //             "probes": [ { "hop": N, "address": TEXT | null, "rtt": MS | null }, ... ] }
 //
 // The final table of a kept trace (both JSON formats) is MonitorTableDocument, from the
 // function's list:
 //
-//   table = { "type": "table", "function": "TraceRoute", "parameters": { ... }, "rounds": N,
+//   table = { "type": "table", "schema": 2, "function": "TraceRoute", "parameters": { ... },
+//             "rounds": N,
 //             "hops": [ { "hop": N, "addresses": [ { "address": TEXT, "host name": TEXT } ],
 //                         "loss %": X, "sent": N, "last": MS, "avg": MS, "best": MS,
 //                         "worst": MS, "stdev": MS, "jitter": MS }, ... ],
-//             "error": { "code": N, "text": TEXT }, "start": TIME, "end": TIME }
+//             "error": { "code": N, "text": TEXT }, "start": TIME, "end": END }
 //
 // Numbers are JSON numbers, times in ms with one decimal; a hop without answers has null
-// times, no addresses. TIME is UTC with milliseconds.
+// times, no addresses. TIME is UTC with milliseconds; END is the run document's end object
+// (run_document.h). Both kinds have their schemas in data/share/schemas.
 #pragma once
 
 #include <cstdint>
