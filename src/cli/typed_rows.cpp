@@ -17,16 +17,24 @@ bool IsEchoList(const CMemoryList& list) {
     return std::find(headings.begin(), headings.end(), "Msg Type") != headings.end();
 }
 
-// "Host Name" -> "host_name"; "#" -> "number"; "Response Message" -> "response".
+// The figures of a kept trace's hop table, in milliseconds with one decimal.
+bool IsMillisecondColumn(const std::string& heading) {
+    return heading == "Last" || heading == "Avg" || heading == "Best" || heading == "Worst" ||
+           heading == "StDev" || heading == "Jitter";
+}
+
+// "Host Name" -> "host_name"; "#" -> "number"; "Response Message" -> "response"; a kept
+// trace's "Loss %" -> "loss_percent" and "Avg" -> "avg_ms".
 std::string KeyOf(const std::string& heading, bool echo) {
     if (heading == "#") return "number";
     if (heading == "Response Message") return "response";
     if (echo && heading == "Time") return "rtt_ms";
+    if (heading == "Loss %") return "loss_percent";
     std::string key;
     for (char c : heading) {
         key += c == ' ' ? '_' : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
-    return key;
+    return IsMillisecondColumn(heading) ? key + "_ms" : key;
 }
 
 std::optional<long long> WholeNumber(std::string_view text) {
@@ -40,7 +48,16 @@ std::optional<long long> WholeNumber(std::string_view text) {
 
 bool IsNumberColumn(const std::string& heading) {
     return heading == "#" || heading == "Number" || heading == "Port" || heading == "TTL" ||
-           heading == "Time";
+           heading == "Time" || heading == "Hop" || heading == "Sent";
+}
+
+std::optional<double> DecimalNumber(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 // What stands in a name cell when there is no name.
@@ -144,7 +161,8 @@ std::string JsonNumber(double value) {
     if (!std::isfinite(value)) return "null";
     char text[64];
     const double rounded = std::round(value * 1000.0) / 1000.0;
-    const auto result = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, 3);
+    const auto result =
+        std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, 3);
     std::string json(text, result.ptr);
     json.erase(json.find_last_not_of('0') + 1);
     if (json.back() == '.') json.pop_back();
@@ -166,6 +184,8 @@ std::string TypedRow(const CMemoryList& list, int row) {
             value = NumberOrNull(answered ? CellNumber(list, row, column) : std::nullopt);
         } else if (IsNumberColumn(heading)) {
             value = NumberOrNull(CellNumber(list, row, column));
+        } else if (heading == "Loss %" || IsMillisecondColumn(heading)) {
+            value = NumberOrNull(DecimalNumber(cell));
         } else if (heading == "Aliases") {
             value = AliasesArray(cell);
         } else if (heading == "Host Name" && IsNoName(cell)) {
@@ -178,8 +198,8 @@ std::string TypedRow(const CMemoryList& list, int row) {
     if (echo) {
         const bool answered = RoundTrip(list, row).has_value();
         const std::string host = list.GetCell(row, "Host Name");
-        json += std::string(",\"answered\":") + (answered ? "true" : "false") + ",\"lost\":" +
-                (answered || host.empty() ? "null" : JsonString(host));
+        json += std::string(",\"answered\":") + (answered ? "true" : "false") +
+                ",\"lost\":" + (answered || host.empty() ? "null" : JsonString(host));
     }
     return json + "}";
 }

@@ -39,6 +39,35 @@ TEST(TypedRows, EchoRowsTypedWithThePreciseRoundTripAndNullsForTheLostRequest) {
               "\"lost\":null}]");
 }
 
+// A kept trace's hop table: a hop with answers, a second address of it, a hop without answers.
+TEST(TypedRows, KeptTraceHopsTypedWithTheirMilliseconds) {
+    CMemoryList list;
+    list.SetColumns({"Hop", "Address", "Host Name", "Loss %", "Sent", "Last", "Avg", "Best",
+                     "Worst", "StDev", "Jitter"});
+    const char* const rows[][11] = {
+        {"1", "10.0.0.1", "r1.test", "0.0", "3", "0.1", "0.2", "0.1", "0.4", "0.1", "0.2"},
+        {"", "10.0.0.9", "Unavailable", "", "", "", "", "", "", "", ""},
+        {"2", "", "", "100.0", "3", "", "", "", "", "", ""}};
+    for (const auto& cells : rows) {
+        const int row = list.InsertRow(list.RowCount(), cells[0]);
+        for (int column = 1; column < 11; ++column) {
+            list.SetCell(row, list.Headings()[column], cells[column]);
+        }
+    }
+    EXPECT_EQ(TypedRow(list, 0),
+              "{\"hop\":1,\"address\":\"10.0.0.1\",\"host_name\":\"r1.test\","
+              "\"loss_percent\":0,\"sent\":3,\"last_ms\":0.1,\"avg_ms\":0.2,\"best_ms\":0.1,"
+              "\"worst_ms\":0.4,\"stdev_ms\":0.1,\"jitter_ms\":0.2}");
+    EXPECT_EQ(TypedRow(list, 1),
+              "{\"hop\":null,\"address\":\"10.0.0.9\",\"host_name\":null,\"loss_percent\":null,"
+              "\"sent\":null,\"last_ms\":null,\"avg_ms\":null,\"best_ms\":null,"
+              "\"worst_ms\":null,\"stdev_ms\":null,\"jitter_ms\":null}");
+    EXPECT_EQ(TypedRow(list, 2).rfind("{\"hop\":2,\"address\":null,\"host_name\":null,"
+                                      "\"loss_percent\":100,\"sent\":3,\"last_ms\":null,",
+                                      0),
+              0u);
+}
+
 TEST(TypedRows, PingSummaryFromThePreciseRoundTrips) {
     EXPECT_EQ(RunSummary("Ping", PingList(), {}),
               "{\"sent\":3,\"received\":2,\"loss_percent\":33.333,\"min_ms\":0.043,"
@@ -53,8 +82,8 @@ TEST(TypedRows, PingSummaryFromThePreciseRoundTrips) {
 
 TEST(TypedRows, ScanAndDatabaseRows) {
     CMemoryList scan;
-    scan.SetColumns({"#", "Address", "Host Name", "Port", "Protocol", "Service",
-                     "Response Message"});
+    scan.SetColumns(
+        {"#", "Address", "Host Name", "Port", "Protocol", "Service", "Response Message"});
     const int row = scan.InsertRow(0, "1");
     scan.SetCell(row, "Address", "10.0.0.2");
     scan.SetCell(row, "Host Name", "Not available");
