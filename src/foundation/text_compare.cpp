@@ -19,3 +19,9 @@ bool LessIgnoringCase(std::string_view left, std::string_view right) {
     return std::ranges::lexicographical_compare(
         left, right, [](char l, char r) { return LowerAscii(l) < LowerAscii(r); });
 }
+
+std::string LowerCaseText(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = LowerAscii(c);
+    return lower;
+}

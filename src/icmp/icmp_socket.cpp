@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 
+#include "foundation/text_compare.h"
 #include "foundation/file_header.h"
 #include "foundation/host_input.h"
 #include "foundation/ip_address.h"
@@ -27,13 +28,6 @@ std::string Format(const char* format, auto... values) {
 
 const char* YesNo(bool on) {
     return on ? "Yes" : "No";
-}
-
-std::string LowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 }  // namespace
@@ -100,7 +94,7 @@ bool CICMPSocket::OpenFirstSocket() {
     const bool ipv6 = IsIPv6Literal(m_hostText);
     CEchoSocketFailure failure;
     if (m_sockets.Open(ipv6 ? kEchoIPv6 : kEchoIPv4, 12, failure) != INVALID_SOCKET) return true;
-    const std::string lower = LowerCase(m_hostText);
+    const std::string lower = LowerCaseText(m_hostText);
     const bool name = m_mode != kPingRangeMode && lower != "me" && lower != "myself" &&
                       !EchoAddressFromText(m_hostText);
     CEchoSocketFailure ignored;
@@ -133,7 +127,7 @@ void CICMPSocket::CloseLog() {
 void CICMPSocket::PrepareTarget(int lookUpFailure, int selectFailure) {
     if (m_mode == kPingRangeMode) return StartWithPeer(m_current, selectFailure);
     // Taken as typed: the zone of an IPv6 address names an interface, in its letter case.
-    const std::string lower = LowerCase(m_hostText);
+    const std::string lower = LowerCaseText(m_hostText);
     const bool self = lower == "me" || lower == "myself";
     if (const auto address = EchoAddressFromText(self ? "127.0.0.1" : m_hostText)) {
         StartWithPeer(*address, selectFailure);

@@ -9,15 +9,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "foundation/text_compare.h"
+
 namespace {
 
 constexpr std::size_t kMostFileSize = 8 * 1024 * 1024;
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The https address of a service's list, else its first; with a final "/".
 std::string PickUrl(const nlohmann::json& urls) {
@@ -107,7 +103,7 @@ void CRdapBootstrap::AddServices(CRdapQuery::EKind kind, std::string_view json) 
         for (const auto& key : keys) {
             if (!key.is_string()) continue;
             CService entry;
-            entry.key = Lower(key.get<std::string>());
+            entry.key = LowerCaseText(key.get<std::string>());
             entry.url = url;
             const bool good =
                 kind == EKind::kIPv4   ? ReadNetwork(AF_INET, entry.key, entry.network, entry.bits)
@@ -162,7 +158,7 @@ std::string CRdapBootstrap::ServerFor(const CRdapQuery& query) const {
         case EKind::kEntity: {
             const std::size_t dash = query.text.rfind('-');
             if (dash == std::string::npos) return {};
-            const std::string tag = Lower(query.text.substr(dash + 1));
+            const std::string tag = LowerCaseText(query.text.substr(dash + 1));
             for (const CService& service : services) {
                 if (service.key == tag) return service.url;
             }

@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "foundation/format_text.h"
+#include "foundation/text_compare.h"
 #include "foundation/text_trim.h"
 
 namespace {
@@ -36,13 +37,6 @@ bool IsNetwork(int family, std::string_view text) {
     const int most = family == AF_INET ? 32 : 128;
     return error == std::errc() && end == length.data() + length.size() && bits >= 0 &&
            bits <= most;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
 }
 
 }  // namespace
@@ -78,7 +72,7 @@ std::optional<CRdapQuery> ClassifyRdapQuery(std::string_view typed) {
     }
     if (text.find('.') != std::string::npos) {
         query.kind = EKind::kDomain;
-        query.text = Lower(text);
+        query.text = LowerCaseText(text);
         if (query.text.back() == '.') query.text.pop_back();
         query.path = "domain/" + PathText(query.text);
         return query;

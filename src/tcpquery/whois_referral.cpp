@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "foundation/text_compare.h"
 #include "foundation/text_trim.h"
 #include "tcpquery/host_port.h"
 
@@ -12,13 +13,6 @@ namespace {
 
 constexpr int kWhoIsPort = 43;
 constexpr int kRWhoIsPort = 4321;
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 bool IsReferralKey(std::string_view key) {
     static constexpr std::array<std::string_view, 4> kKeys = {"refer", "registrar whois server",
@@ -42,7 +36,7 @@ CWhoIsReferral ReadValue(std::string_view value) {
     int defaultPort = kWhoIsPort;
     std::string_view authority = value;
     if (const auto scheme = value.find("://"); scheme != std::string_view::npos) {
-        const std::string name = Lower(value.substr(0, scheme));
+        const std::string name = LowerCaseText(value.substr(0, scheme));
         if (name == "rwhois") {
             referral.kind = CWhoIsReferral::EKind::kRWhoIs;
             defaultPort = kRWhoIsPort;
@@ -58,7 +52,7 @@ CWhoIsReferral ReadValue(std::string_view value) {
         referral.kind = CWhoIsReferral::EKind::kUnfollowable;
         return referral;
     }
-    referral.host = Lower(target.host);
+    referral.host = LowerCaseText(target.host);
     referral.port = target.port;
     return referral;
 }
@@ -76,7 +70,7 @@ CWhoIsReferral FindWhoIsReferral(std::span<const std::uint8_t> answer) {
         start = end + 1;
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        if (!IsReferralKey(Lower(TrimmedText(line.substr(0, colon))))) continue;
+        if (!IsReferralKey(LowerCaseText(TrimmedText(line.substr(0, colon))))) continue;
         std::string value = TrimmedText(line.substr(colon + 1));
         if (!value.empty() && value.back() == '\r') value.pop_back();
         value = TrimmedText(value);
@@ -86,5 +80,5 @@ CWhoIsReferral FindWhoIsReferral(std::span<const std::uint8_t> answer) {
 }
 
 bool CReferralChain::Ask(const std::string& host, int port) {
-    return m_asked.insert(Lower(host) + ":" + std::to_string(port)).second;
+    return m_asked.insert(LowerCaseText(host) + ":" + std::to_string(port)).second;
 }

@@ -37,9 +37,11 @@ def table(port):
          {("TraceRoute", "Recent List"): "127.0.0.1;", ("TraceRoute", "Hops"): "dword:4"}),
         ("Finger", [("Host or Address", server), ("Query", "alice")],
          {("Finger", "Recent List"): "alice@" + server + ";"}),
-        ("WhoIs", [("Host or Address", server), ("Query", "example.test")],
+        ("WhoIs", [("Follow Referrals", None), ("Host or Address", server),
+                   ("Query", "example.test")],
          {("WhoIs", "Recent Host List"): server + ";",
-          ("WhoIs", "Recent Query List"): "example.test;"}),
+          ("WhoIs", "Recent Query List"): "example.test;",
+          ("WhoIs", "Follow Referrals"): "dword:1"}),
         ("NSLookUp", [("Type of Search", "A - Address"), ("Name Server", "127.0.0.53"),
                       ("Query", "name.example.test")],
          {("Name Server LookUp", "Recent List"): "name.example.test;",
@@ -118,6 +120,10 @@ def check_run(s, page, found, boxes):
         assert tcp.requests[-1].startswith("alice"), tcp.requests
     elif page == "WhoIs":
         assert tcp.requests[-1] == "example.test\r\n", tcp.requests
+        # Following referrals, the answer is headed by the server asked.
+        pane = s.need(("text",), "WhoIs results")
+        ws.wait_for(lambda: pane.get_text(0, -1).startswith(f"[127.0.0.1:{tcp.port}]"), 5,
+                    "the answer headed by its server")
     elif page == "NSLookUp" and dns:
         assert dns.names[-1] == "name.example.test", dns.names
     elif page == "QoD":
