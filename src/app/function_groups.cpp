@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "connection/keep_alive_group.h"
+#include "keepalive/keep_alive_group.h"
 #include "dbscan/db_scanner_group.h"
 #include "dns/ns_lookup_group.h"
 #include "icmp/icmp_group.h"

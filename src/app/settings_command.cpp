@@ -1,6 +1,6 @@
 #include "app/settings_command.h"
 
-#include "connection/keep_alive_group.h"
+#include "keepalive/keep_alive_group.h"
 #include "mail/mail_group.h"
 #include "shell/tarnwick_dlg.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/settings_migration.h"
-#include "foundation/address_family.h"
+#include "addresses/address_family.h"
 #include "foundation/program_trace.h"
 #include "mail/mail_group.h"
 #include "platform/network_manager_service.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dns/reverse_name.h"
-#include "foundation/ip_address.h"
+#include "addresses/ip_address.h"
 #include "platform/byte_order.h"
 
 namespace {

@@ -40,10 +40,10 @@
 #include "dns/query_ids.h"
 #include "dns/resolve_probes.h"
 #include "dns/zone_transfer.h"
-#include "foundation/address_walk.h"
+#include "addresses/address_walk.h"
 #include "foundation/engine_frame.h"
 #include "foundation/hosts_file.h"
-#include "foundation/ip_address.h"
+#include "addresses/ip_address.h"
 #include "foundation/outputs.h"
 #include "platform/socket_address.h"
 

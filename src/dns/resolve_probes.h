@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "dns/query_ids.h"
-#include "foundation/probe_set.h"
+#include "probes/probe_set.h"
 #include "platform/resolver.h"
 #include "platform/socket_address.h"
 

@@ -25,7 +25,7 @@
 #include <fstream>
 #include <functional>
 
-#include "connection/keep_alive_group.h"
+#include "keepalive/keep_alive_group.h"
 #include "gui/file_chooser.h"
 #include "gui/output_commands_view.h"
 #include "gui/settings_sheet.h"

@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-#include "foundation/address_family.h"
+#include "addresses/address_family.h"
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
 

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "connection/keep_alive_options_page.h"
+#include "keepalive/keep_alive_options_page.h"
 #include "gui/page_widget.h"
 
 class CKeepAliveOptionsWidget : public QWidget {

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/function_groups.h"
-#include "connection/keep_alive_group.h"
+#include "keepalive/keep_alive_group.h"
 #include "gui/general_options_widget.h"
 #include "gui/keep_alive_options_widget.h"
 #include "gui/mail_accounts_widget.h"

@@ -3,7 +3,7 @@
 #include <netinet/in.h>
 
 #include "foundation/host_input.h"
-#include "foundation/ip_address.h"
+#include "addresses/ip_address.h"
 #include "icmp/icmp_message.h"
 
 using platform::CSocketAddress;

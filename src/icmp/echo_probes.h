@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/probe_set.h"
+#include "probes/probe_set.h"
 #include "icmp/echo_family.h"
 #include "icmp/echo_sockets.h"
 #include "platform/socket_address.h"

@@ -10,7 +10,7 @@
 #include "foundation/text_compare.h"
 #include "foundation/file_header.h"
 #include "foundation/host_input.h"
-#include "foundation/ip_address.h"
+#include "addresses/ip_address.h"
 #include "foundation/socket_error_text.h"
 #include "icmp/icmp_message.h"
 #include "platform/socket_errors.h"

@@ -42,7 +42,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/address_walk.h"
+#include "addresses/address_walk.h"
 #include "foundation/engine_frame.h"
 #include "foundation/hosts_file.h"
 #include "foundation/outputs.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/ip_address.h"
+#include "addresses/ip_address.h"
 
 class CAddressRangeDlg {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/address_range.h"
+#include "addresses/address_range.h"
 #include "foundation/host_input.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"

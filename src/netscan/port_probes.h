@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/probe_set.h"
+#include "probes/probe_set.h"
 #include "platform/socket_address.h"
 
 // A port that streams without pause (chargen) would keep one batch going for ever, and only

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/address_walk.h"
+#include "addresses/address_walk.h"
 #include "foundation/engine_frame.h"
 #include "foundation/outputs.h"
 #include "netscan/port_probes.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "foundation/address_range.h"
+#include "addresses/address_range.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "shell/general_options_page.h"
 
-#include "foundation/address_family.h"
+#include "addresses/address_family.h"
 #include "platform/event_loop.h"
 #include "shell/tarnwick_dlg.h"
 

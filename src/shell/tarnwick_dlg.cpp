@@ -1,6 +1,6 @@
 #include "shell/tarnwick_dlg.h"
 
-#include "foundation/address_family.h"
+#include "addresses/address_family.h"
 #include "foundation/command_line.h"
 #include "foundation/program_trace.h"
 #include "platform/event_loop.h"

@@ -1,4 +1,4 @@
-#include "foundation/probe_schedule.h"
+#include "probes/probe_schedule.h"
 
 #include <algorithm>
 

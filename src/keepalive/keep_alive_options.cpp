@@ -1,4 +1,4 @@
-#include "connection/keep_alive_options.h"
+#include "keepalive/keep_alive_options.h"
 
 #include "foundation/settings_fields.h"
 

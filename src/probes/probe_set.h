@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "foundation/probe_schedule.h"
+#include "probes/probe_schedule.h"
 
 template <typename Target, typename Outcome>
 class CProbeSet : protected CProbeSchedule {

@@ -1,4 +1,4 @@
-#include "foundation/address_family.h"
+#include "addresses/address_family.h"
 
 #include "foundation/command_line.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/address_file.h"
-#include "foundation/ip_address.h"
+#include "addresses/address_file.h"
+#include "addresses/ip_address.h"
 
 namespace {
 

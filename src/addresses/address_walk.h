@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/address_file.h"
-#include "foundation/address_range.h"
+#include "addresses/address_file.h"
+#include "addresses/address_range.h"
 #include "platform/socket_address.h"
 
 class CAddressWalk {

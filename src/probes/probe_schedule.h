@@ -27,8 +27,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/probe_timing.h"
-#include "foundation/probe_window.h"
+#include "probes/probe_timing.h"
+#include "probes/probe_window.h"
 
 class CProbeSchedule : protected IProbeHandler {
 public:

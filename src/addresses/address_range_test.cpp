@@ -1,4 +1,4 @@
-#include "foundation/address_range.h"
+#include "addresses/address_range.h"
 
 #include <gtest/gtest.h>
 

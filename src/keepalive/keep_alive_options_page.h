@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "connection/keep_alive_options.h"
+#include "keepalive/keep_alive_options.h"
 
 class CSettings;
 

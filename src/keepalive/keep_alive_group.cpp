@@ -1,4 +1,4 @@
-#include "connection/keep_alive_group.h"
+#include "keepalive/keep_alive_group.h"
 
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"

@@ -1,8 +1,8 @@
-#include "foundation/address_file.h"
+#include "addresses/address_file.h"
 
 #include <filesystem>
 
-#include "foundation/ip_address.h"
+#include "addresses/ip_address.h"
 
 using platform::CSocketAddress;
 

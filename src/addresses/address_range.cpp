@@ -1,11 +1,11 @@
-#include "foundation/address_range.h"
+#include "addresses/address_range.h"
 
 #include <arpa/inet.h>
 
 #include <algorithm>
 #include <string>
 
-#include "foundation/ip_address.h"
+#include "addresses/ip_address.h"
 
 using platform::CSocketAddress;
 

@@ -1,4 +1,4 @@
-#include "foundation/probe_window.h"
+#include "probes/probe_window.h"
 
 #include "foundation/engine_frame.h"
 #include "platform/event_loop.h"

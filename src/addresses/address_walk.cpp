@@ -1,4 +1,4 @@
-#include "foundation/address_walk.h"
+#include "addresses/address_walk.h"
 
 using platform::CSocketAddress;
 

@@ -1,8 +1,8 @@
-#include "connection/keep_alive_group.h"
+#include "keepalive/keep_alive_group.h"
 
 #include <gtest/gtest.h>
 
-#include "connection/keep_alive_options_page.h"
+#include "keepalive/keep_alive_options_page.h"
 #include "foundation/test_message_box.h"
 #include "shell/desktop_notices.h"
 #include "shell/test_dlg_scope.h"

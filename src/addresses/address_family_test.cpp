@@ -1,4 +1,4 @@
-#include "foundation/address_family.h"
+#include "addresses/address_family.h"
 
 #include <gtest/gtest.h>
 

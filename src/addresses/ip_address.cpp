@@ -1,4 +1,4 @@
-#include "foundation/ip_address.h"
+#include "addresses/ip_address.h"
 
 #include <arpa/inet.h>
 

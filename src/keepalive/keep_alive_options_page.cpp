@@ -1,4 +1,4 @@
-#include "connection/keep_alive_options_page.h"
+#include "keepalive/keep_alive_options_page.h"
 
 #include <algorithm>
 #include <cctype>

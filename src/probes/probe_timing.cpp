@@ -1,4 +1,4 @@
-#include "foundation/probe_timing.h"
+#include "probes/probe_timing.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 // after the last one had worked raises a desktop notice (once, until an attempt works again).
 #pragma once
 
-#include "connection/keep_alive_options.h"
+#include "keepalive/keep_alive_options.h"
 #include "icmp/icmp_socket.h"
 #include "platform/clock.h"
 #include "shell/function_host.h"

@@ -1,4 +1,4 @@
-#include "foundation/address_file.h"
+#include "addresses/address_file.h"
 
 #include <gtest/gtest.h>
 
