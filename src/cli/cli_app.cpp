@@ -21,6 +21,7 @@
 #include "cli/stop_on_interrupt.h"
 #include "dns/search_types.h"
 #include "foundation/command_line.h"
+#include "foundation/failure_codes.h"
 #include "foundation/version.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
@@ -88,7 +89,7 @@ bool IsLocalInfoCommand(const CCliOptions& options) {
 
 // The document's members when the command failed before it found any.
 std::string EmptyBody(std::string_view kind, const CCliOptions& options) {
-    if (kind == "keep-alive") return KeepAliveBody(false, 0, "dark");
+    if (kind == "keep-alive") return KeepAliveBody(false, failure_code::kNoFailure, "dark");
     if (kind == "bookmarks") return BookmarksBody(CBookmarkTree(), nullptr);
     if (kind == "bookmarks-export") return BookmarksExportBody(options.exportBookmarks, {});
     if (kind == "local-info") return LocalInfoBody("", "");
@@ -111,8 +112,8 @@ void PrintLocalInfo(const CTarnwickDlg& dlg, std::ostream& out) {
 int RunCommand(CTarnwickDlg& dlg, CMailGroup* mail, const CCliOptions& options, bool machine,
                const CConsoleMessageBox& messageBox, std::ostream& out, std::ostream& err) {
     std::string body;
-    int code = 0;
-    int status = 0;
+    int code = failure_code::kNoFailure;
+    int status = exit_status::kSuccess;
     if (IsMailCommand(options)) {
         status = RunMailCommand(dlg, mail, options, std::cin, out, err, machine ? &body : nullptr,
                                 &code);
@@ -125,8 +126,8 @@ int RunCommand(CTarnwickDlg& dlg, CMailGroup* mail, const CCliOptions& options, 
         body = LocalInfoBody(dlg.LocalHostName(), dlg.LocalAddresses());
         if (!machine) PrintLocalInfo(dlg, out);
     }
-    if (status == 0 && messageBox.Count() != 0) status = 1;
-    if (machine && status != 2) {
+    if (status == exit_status::kSuccess && messageBox.Count() != 0) status = exit_status::kFailed;
+    if (machine && status != exit_status::kUsage) {
         const std::string_view kind = CommandKind(options);
         const CCommandEnd end{.code = code,
                               .text = messageBox.LastText(),
@@ -148,22 +149,22 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     std::optional<CCliOptions> options = ParseCliOptions(arguments, error);
     if (!options) {
         m_err << "tarnwick-cli: " << error << "\n" << kCliUsage;
-        return 2;
+        return exit_status::kUsage;
     }
     if (options->help) {
         m_out << kCliUsage;
-        return 0;
+        return exit_status::kSuccess;
     }
     if (options->version) {
         m_out << kTarnwickVersion << "\n";
-        return 0;
+        return exit_status::kSuccess;
     }
     std::string parameters = CTarnwickApp::UnwrapCommandLine(options->parameters);
     const bool command =
         IsDatabaseCommand(*options) || IsMailCommand(*options) || IsLocalInfoCommand(*options);
     if (parameters.empty() && options->bookmark.empty() && !command && !IsDialCommand(*options)) {
         m_err << "tarnwick-cli: no parameter string given\n" << kCliUsage;
-        return 2;
+        return exit_status::kUsage;
     }
 
     const ECliFormat format = options->format.value_or(ECliFormat::kText);
@@ -177,7 +178,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
                         "--bookmark, --check-mail, --new-mail, --keep-alive, --list-bookmarks, "
                         "--export-bookmarks, --local-info, --dial, --hang-up and "
                         "--dial-entries\n");
-        return 2;
+        return exit_status::kUsage;
     }
 
     CRunScope scope;
@@ -218,7 +219,8 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);
     if (IsDialCommand(*options)) {
         const int status = RunDialCommand(dlg.Dialer(), loop, *options, format, m_out, m_err);
-        return status == 0 && messageBox.Count() != 0 ? 1 : status;
+        return status == exit_status::kSuccess && messageBox.Count() != 0 ? exit_status::kFailed
+                                                                          : status;
     }
     if (command) {
         return RunCommand(dlg, app.Groups().mail, *options, format != ECliFormat::kText,
@@ -226,7 +228,7 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     }
     if (!options->bookmark.empty() && !UseBookmark(dlg.Database(), *options, parameters, error)) {
         if (!error.empty()) m_err << "tarnwick-cli: " << error << "\n";
-        return messageBox.Count() == 0 ? 2 : 1;
+        return messageBox.Count() == 0 ? exit_status::kUsage : exit_status::kFailed;
     }
 
     std::string client;
@@ -234,24 +236,24 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     const int index = CTarnwickDlg::FunctionIndex(client);
     if (index == CTarnwickDlg::kNoFunction) {
         m_err << "tarnwick-cli: the parameter string names no function: " << parameters << "\n";
-        return 2;
+        return exit_status::kUsage;
     }
     if (!dlg.HasLauncher(index)) {
         m_err << "tarnwick-cli: " << client << " cannot be run from the command line yet\n";
-        return 2;
+        return exit_status::kUsage;
     }
     // The page would keep its previous choice without a word.
     if (const auto unknown = FindUnknownChoice(client, parameters, kSearchTypeTexts)) {
         m_err << "tarnwick-cli: " << unknown->key << " \"" << unknown->value
               << "\" names none of: " << unknown->choices << "\n";
-        return 2;
+        return exit_status::kUsage;
     }
 
     if (format == ECliFormat::kCsv && !HasListOutput(index)) {
         m_err << "tarnwick-cli: --format csv is for the functions that list rows (Ping, "
                  "TraceRoute, NetScanner, DBScanner); "
               << client << " writes text\n";
-        return 2;
+        return exit_status::kUsage;
     }
 
     if (options->localInfo) {
@@ -287,14 +289,16 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     }
     outputs.PrintAtEnd(started ? index : -1);
     const auto& lastError = dlg.Function(index).lastError;
-    record.errorCode = lastError ? lastError() : 0;
+    record.errorCode = lastError ? lastError() : failure_code::kNoFailure;
     record.stopped = stopped;
     const bool reportFailed =
         !options->reportFile.empty() && !WriteReport(dlg, index, options->reportFile);
-    record.failed = !started || messageBox.Count() != 0 || record.errorCode != 0 || reportFailed;
+    record.failed = !started || messageBox.Count() != 0 ||
+                    record.errorCode != failure_code::kNoFailure || reportFailed;
     // Ctrl+C is how a kept run ends: it ends well when it had answers.
     const bool keptWell = stopped && monitor.Started() && monitor.Answers() > 0;
-    record.status = (record.stopped && !keptWell) || record.failed ? 1 : 0;
+    record.status = (record.stopped && !keptWell) || record.failed ? exit_status::kFailed
+                                                                   : exit_status::kSuccess;
     if (format == ECliFormat::kJson || format == ECliFormat::kJsonLines) {
         record.errorText = messageBox.LastText();
         if (const auto& answer = dlg.Function(index).answerJson) record.answerJson = answer();

@@ -6,6 +6,7 @@
 #include "cli/command_document.h"
 #include "cli/machine_text.h"
 #include "cli/stop_on_interrupt.h"
+#include "foundation/failure_codes.h"
 #include "platform/event_loop.h"
 #include "shell/dial_up.h"
 
@@ -83,7 +84,7 @@ int RunDialCommand(CDialUp& dialer, platform::CEventLoop& loop, const CCliOption
                 out << entry.name << "\t" << (entry.active ? "yes" : "no") << "\n";
             }
         }
-        return 0;
+        return exit_status::kSuccess;
     }
     const bool dial = !options.dial.empty();
     const std::string entry = dial ? options.dial : *options.hangUp;
@@ -125,8 +126,8 @@ int RunDialCommand(CDialUp& dialer, platform::CEventLoop& loop, const CCliOption
     if (json) {
         out << CommandDocument(dial ? "dial" : "hang-up", DialBody(entry, done),
                                {.text = failure,
-                                .status = done ? 0 : 1,
+                                .status = done ? exit_status::kSuccess : exit_status::kFailed,
                                 .time = std::chrono::system_clock::now()});
     }
-    return done ? 0 : 1;
+    return done ? exit_status::kSuccess : exit_status::kFailed;
 }

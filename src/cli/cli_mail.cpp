@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/command_document.h"
+#include "foundation/failure_codes.h"
 #include "mail/mail_accounts_model.h"
 #include "mail/mail_checker.h"
 #include "mail/mail_group.h"
@@ -75,17 +76,17 @@ int AddMailAccount(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& 
     long port = 0;
     if (!ParseNumber(options.addMailAccount[2], 1, 65535, port)) {
         err << "tarnwick-cli: the port must be a number from 1 to 65535\n";
-        return 2;
+        return exit_status::kUsage;
     }
     account.port = static_cast<std::int32_t>(port);
     account.security = options.mailSecurity.value_or(port == 995 ? kMailPop3s : kMailPlain);
     if (account.account.empty() || account.host.empty() || account.userName.empty()) {
         err << "tarnwick-cli: the profile, host and user name must not be empty\n";
-        return 2;
+        return exit_status::kUsage;
     }
     if (!ReadPassword(in, err, account.password) || account.password.empty()) {
         err << "tarnwick-cli: no password on standard input\n";
-        return 2;
+        return exit_status::kUsage;
     }
     CMailAccountsModel accounts(dlg.Database());
     // The record is found by its exact name: a profile differing only in case would change nothing.
@@ -94,12 +95,12 @@ int AddMailAccount(CTarnwickDlg& dlg, const CCliOptions& options, std::istream& 
             err << "tarnwick-cli: the mail account \"" << stored << "\" differs from \""
                 << account.account
                 << "\" only in letter case; give its name as it is stored to update it\n";
-            return 1;
+            return exit_status::kFailed;
         }
     }
     accounts.SetFields(account);
-    if (!accounts.Apply()) return 1;
-    return 0;
+    if (!accounts.Apply()) return exit_status::kFailed;
+    return exit_status::kSuccess;
 }
 
 int CheckMail(CTarnwickDlg& dlg, CMailGroup& mail, const CCliOptions& options, std::ostream& out,
@@ -108,7 +109,7 @@ int CheckMail(CTarnwickDlg& dlg, CMailGroup& mail, const CCliOptions& options, s
     if (!options.connectTimeout.empty() &&
         !ParseNumber(options.connectTimeout, 1, 3600000, timeout)) {
         err << "tarnwick-cli: --connect-timeout needs milliseconds from 1 to 3600000\n";
-        return 2;
+        return exit_status::kUsage;
     }
     std::vector<CMailAccountResult> results;
     CConsoleMailFrontEnd frontEnd(out, body ? &results : nullptr);
@@ -123,7 +124,7 @@ int CheckMail(CTarnwickDlg& dlg, CMailGroup& mail, const CCliOptions& options, s
     mail.SetFrontEnd(nullptr);
     if (body) *body = MailCheckBody(results);
     if (checker.PassFailed()) (body ? err : out) << "The mail check ended with an error.\n";
-    return checker.PassFailed() ? 1 : 0;
+    return checker.PassFailed() ? exit_status::kFailed : exit_status::kSuccess;
 }
 
 // The rows the New Mail window would show: a heading line, then one line per account.
@@ -133,14 +134,14 @@ int ListNewMail(CTarnwickDlg& dlg, CMailGroup& mail, std::ostream& out, std::str
     const CMemoryList& rows = window.Rows();
     if (body) {
         *body = NewMailBody(rows);
-        return 0;
+        return exit_status::kSuccess;
     }
     out << "Mail Account\t# Msgs\t# Bytes\n";
     for (int row = 0; row < rows.RowCount(); ++row) {
         const std::vector<std::string>& cells = rows.Row(row);
         out << cells[0] << "\t" << cells[1] << "\t" << cells[2] << "\n";
     }
-    return 0;
+    return exit_status::kSuccess;
 }
 
 const char* LightText(CStatusLights::EState state) {
@@ -162,9 +163,12 @@ int KeepAliveOnce(CTarnwickDlg& dlg, std::ostream& out, std::string* body, int* 
     dlg.KeepAlive();
     if (!updated) {  // the light shows activity once an attempt starts
         lights.Changed().Disconnect(connection);
-        if (body) *body = KeepAliveBody(false, 0, LightText(lights.State(CStatusLights::kKeepAlive)));
+        if (body) {
+            *body = KeepAliveBody(false, failure_code::kNoFailure,
+                                  LightText(lights.State(CStatusLights::kKeepAlive)));
+        }
         if (!body) out << "No keep-alive attempt was made.\n";
-        return 0;
+        return exit_status::kSuccess;
     }
     updated = false;
     while ((dlg.KeepAliveRunning() || !updated) && dlg.Loop().RunOnce(10)) {
@@ -177,7 +181,8 @@ int KeepAliveOnce(CTarnwickDlg& dlg, std::ostream& out, std::string* body, int* 
     } else {
         out << "Keep alive: error code " << dlg.KeepAliveError() << ", light " << light << "\n";
     }
-    return dlg.KeepAliveError() == 0 ? 0 : 1;
+    return dlg.KeepAliveError() == failure_code::kNoFailure ? exit_status::kSuccess
+                                                            : exit_status::kFailed;
 }
 
 }  // namespace
@@ -192,20 +197,20 @@ int RunMailCommand(CTarnwickDlg& dlg, CMailGroup* mail, const CCliOptions& optio
                    int* code) {
     if (options.keepAlive) return KeepAliveOnce(dlg, out, body, code);
     dlg.Database().OpenDatabase();
-    if (!dlg.Database().IsDatabaseOpen()) return 1;
+    if (!dlg.Database().IsDatabaseOpen()) return exit_status::kFailed;
     if (!options.addMailAccount.empty()) return AddMailAccount(dlg, options, in, err);
     if (!mail) {
         err << "tarnwick-cli: this build has no mail checker\n";
-        return 2;
+        return exit_status::kUsage;
     }
     if (options.newMail) return ListNewMail(dlg, *mail, out, body);
     if (options.markMailRead) {
         mail->MarkMailAsRead();
-        return 0;
+        return exit_status::kSuccess;
     }
     if (options.startMailClient) {
         mail->StartMailClient();
-        return 0;
+        return exit_status::kSuccess;
     }
     return CheckMail(dlg, *mail, options, out, err, body);
 }

@@ -38,7 +38,9 @@ std::string CountCell(const std::string& text) {
 
 std::string CommandDocument(std::string_view kind, std::string_view body, const CCommandEnd& end) {
     return "{\"type\":" + JsonString(kind) + ",\"schema\":2," + std::string(body) + ",\"end\":" +
-           EndObject(end.status != 0, end.code, ToTerminalText(end.text), end.status, end.time) + "}\n";
+           EndObject(end.status != exit_status::kSuccess, end.code, ToTerminalText(end.text),
+                     end.status, end.time) +
+           "}\n";
 }
 
 std::string MailCheckBody(const std::vector<CMailAccountResult>& accounts) {

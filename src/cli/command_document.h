@@ -24,15 +24,16 @@
 #include <vector>
 
 #include "bookmarks/bookmark_tree.h"
+#include "foundation/failure_codes.h"
 #include "foundation/memory_outputs.h"
 
 struct CMailAccountResult;
 
 // How a command ended: the failure's code and message text ("" none) and the exit status.
 struct CCommandEnd {
-    int code = 0;
+    int code = failure_code::kNoFailure;
     std::string text{};
-    int status = 0;
+    int status = exit_status::kSuccess;
     std::chrono::system_clock::time_point time{};
 };
 

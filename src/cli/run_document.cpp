@@ -9,6 +9,7 @@
 #include "cli/typed_rows.h"
 #include "foundation/command_line.h"
 #include "foundation/utc_time_text.h"
+#include "platform/socket_errors.h"
 
 namespace {
 
@@ -44,7 +45,9 @@ std::string UtcTimeText(std::chrono::system_clock::time_point when) {
 std::string_view EndReason(bool stopped, bool failed, int code, std::string_view errorText) {
     if (stopped) return "stopped";
     if (!failed) return "finished";
-    const bool timeout = code == 10060 || errorText.find("error 10060") != std::string_view::npos;
+    const bool timeout =
+        code == platform::WSAETIMEDOUT ||
+        errorText.find("error " + std::to_string(platform::WSAETIMEDOUT)) != std::string_view::npos;
     return timeout ? "timeout" : "failed";
 }
 

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/failure_codes.h"
 #include "foundation/memory_outputs.h"
 
 struct CRunRecord {
@@ -37,13 +38,13 @@ struct CRunRecord {
     const CMemoryTextPane* pane = nullptr;
     const CMemoryTextLine* statistics = nullptr;
     const CMemoryRunData* data = nullptr;  // figures and messages the engine gave
-    int errorCode = 0;
+    int errorCode = failure_code::kNoFailure;
     std::string errorText{};
     std::string answerJson{};  // a JSON value of the function's own, written as "rdap" (WhoIs)
     bool stopped = false;  // by Ctrl+C before the run had finished
     bool failed = false;   // it did not start, showed a failure, ended with an error code, or
                            // its report could not be written
-    int status = 0;        // the exit status
+    int status = exit_status::kSuccess;  // the exit status
 
     std::chrono::system_clock::time_point start{}, end{};
 };

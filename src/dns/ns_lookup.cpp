@@ -14,6 +14,7 @@
 #include "dns/dns_stream.h"
 #include "dns/range_reply.h"
 #include "dns/search_types.h"
+#include "foundation/failure_codes.h"
 #include "foundation/file_header.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
@@ -337,9 +338,9 @@ void CNSLookUp::OnSelect(long event, int error) {
                 ReceiveStream();
                 if (!IsRunning()) break;
                 if (IsZoneTransfer(m_searchType) && m_zone.Records() > 0) {
-                    SetLastErrorCode(kZoneTransferFailedCode);
+                    SetLastErrorCode(failure_code::ns_lookup::kZoneTransferFailed);
                 } else {
-                    SetLastErrorCode(kAnswerCutShortCode);
+                    SetLastErrorCode(failure_code::ns_lookup::kAnswerCutShort);
                     ShowMessageBox(kAnswerCutShortText, EMessageIcon::Exclamation);
                 }
             }
@@ -488,7 +489,9 @@ void CNSLookUp::ProcessZoneTransfer() {
         m_zone.Process({m_receive.Data(), m_receive.Used()}, m_verbose, text, consumed, m_data);
     m_receive.Consume(consumed);
     Write(text);
-    if (ended && !m_zone.Complete() && !m_rangeMode) SetLastErrorCode(kZoneTransferFailedCode);
+    if (ended && !m_zone.Complete() && !m_rangeMode) {
+        SetLastErrorCode(failure_code::ns_lookup::kZoneTransferFailed);
+    }
     if (ended) NextLookUp();
 }
 

@@ -51,11 +51,10 @@ class CNSLookUp : public CEngineFrame, private IResolveProbeOwner {
 public:
     static constexpr platform::UINT kReplyTimer = 1;
     static constexpr std::size_t kMessageBufferSize = 1000;
-    // The last error codes the engine keeps (0 otherwise): an answer over TCP that the name
-    // server cut short by closing the connection (shown in a message box), and a zone transfer
-    // that ended without its closing SOA (an error RCODE such as a refusal, shown in the pane).
-    static constexpr int kAnswerCutShortCode = 1;
-    static constexpr int kZoneTransferFailedCode = 2;
+    // The last error codes the engine keeps (0 otherwise, failure_codes.h): an answer over TCP
+    // that the name server cut short by closing the connection (shown in a message box), and a
+    // zone transfer that ended without its closing SOA (an error RCODE such as a refusal, shown
+    // in the pane).
     static constexpr char kAnswerCutShortText[] =
         "The name server closed the connection before the end of its answer";
     // A name server written as an IPv6 address that is none ends the run before any look-up.

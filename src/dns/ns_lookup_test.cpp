@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "dns/dns_test_message.h"
+#include "foundation/failure_codes.h"
 #include "foundation/memory_outputs.h"
 #include "foundation/socket_error_text.h"
 #include "foundation/test_message_box.h"
@@ -494,7 +495,7 @@ TEST_F(NSLookUpTest, ZoneTransferRefusedOrCutShort) {
         Query(refused.Port(), "z", "AXFR", 1);
         ASSERT_TRUE(Run());
         EXPECT_EQ(pane.Text(), ZoneTransferErrorText(5));
-        EXPECT_EQ(engine.GetLastErrorCode(), CNSLookUp::kZoneTransferFailedCode);
+        EXPECT_EQ(engine.GetLastErrorCode(), failure_code::ns_lookup::kZoneTransferFailed);
     }
     pane.Clear();
     engine.finished = 0;
@@ -503,7 +504,7 @@ TEST_F(NSLookUpTest, ZoneTransferRefusedOrCutShort) {
     ASSERT_TRUE(Run());  // the server's close ends it
     EXPECT_EQ(pane.Text(), "Resource records for this zone:\r\n    z, SOA, ns.z, a.z\r\n");
     EXPECT_EQ(engine.finished, 1);
-    EXPECT_EQ(engine.GetLastErrorCode(), CNSLookUp::kZoneTransferFailedCode);
+    EXPECT_EQ(engine.GetLastErrorCode(), failure_code::ns_lookup::kZoneTransferFailed);
     EXPECT_TRUE(box.texts.empty());
 }
 
@@ -521,7 +522,7 @@ TEST_F(NSLookUpTest, TcpReplyCutShortByTheServerIsAFailure) {
         ASSERT_TRUE(Run());
         EXPECT_EQ(pane.Text(), "");
         EXPECT_EQ(box.texts, std::vector<std::string>{CNSLookUp::kAnswerCutShortText});
-        EXPECT_EQ(engine.GetLastErrorCode(), CNSLookUp::kAnswerCutShortCode);
+        EXPECT_EQ(engine.GetLastErrorCode(), failure_code::ns_lookup::kAnswerCutShort);
     }
 }
 

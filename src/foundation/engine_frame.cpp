@@ -55,7 +55,7 @@ void CEngineFrame::StartRun(const CFileSwitches& files, std::string_view title,
 
 bool CEngineFrame::BeginRun() {
     if (m_running) return false;
-    m_lastError = 0;
+    m_lastError = failure_code::kNoFailure;
     m_lastErrorText.clear();
     m_running = true;
     return true;

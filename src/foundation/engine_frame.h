@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/failure_codes.h"
 #include "foundation/file_switches.h"
 #include "foundation/outputs.h"
 #include "platform/exclusive_file.h"
@@ -47,6 +48,7 @@ public:
     // Forgets what the last run left (its rows, figures and texts); then starts a run.
     virtual void Reset() = 0;
     virtual void Go() = 0;
+    // The code of the failure site that ended the last run (failure_codes.h), kNoFailure none.
     int GetLastErrorCode() const { return m_lastError; }
     // The text of the run's last failure ("" when it reported none), shown or only logged.
     const std::string& GetLastErrorText() const { return m_lastErrorText; }
@@ -112,7 +114,7 @@ protected:
     platform::SOCKET m_socket = platform::INVALID_SOCKET;
     platform::HANDLE m_pendingRequest = 0;
     platform::CHostEntry m_hostEntry;
-    int m_lastError = 0;
+    int m_lastError = failure_code::kNoFailure;
     std::string m_lastErrorText;
     bool m_quiet = false;
 

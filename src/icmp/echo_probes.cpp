@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/failure_codes.h"
 #include "icmp/icmp_message.h"
 #include "platform/event_loop.h"
 #include "platform/socket_errors.h"
@@ -39,19 +40,21 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
     }
     const CEchoFamily& family = EchoFamilyOf(probe.target.address);
     CEchoSocketFailure failure;
-    const SOCKET socket = m_settings.sockets->Open(family, 8, failure);
+    const SOCKET socket =
+        m_settings.sockets->Open(family, failure_code::echo::kNextSelect, failure);
     if (socket == INVALID_SOCKET) {
         Fail(slot, failure.failure, failure.call, failure.error);
         return true;
     }
     if (probe.target.ttl > 0 &&
         !family.SetOption(m_sockets, socket, family.hopLimitOption, probe.target.ttl)) {
-        Fail(slot, 1, family.hopLimitCall, WSAGetLastError());
+        Fail(slot, failure_code::echo::kSetHopLimit, family.hopLimitCall, WSAGetLastError());
         return true;
     }
     if (m_settings.dontFragment &&
         !family.SetOption(m_sockets, socket, family.dontFragmentOption, family.dontFragmentValue)) {
-        Fail(slot, 2, family.dontFragmentCall, WSAGetLastError());
+        Fail(slot, failure_code::echo::kSetDontFragment, family.dontFragmentCall,
+             WSAGetLastError());
         return true;
     }
     const std::uint16_t sequence = m_nextWireSequence++;
@@ -84,7 +87,7 @@ bool CEchoProbes::SendProbe(std::size_t slot) {
         return true;
     }
     if (static_cast<std::size_t>(sent) != length) {
-        Fail(slot, 3, "sendto", WSAGetLastError());
+        Fail(slot, failure_code::echo::kSendTo, "sendto", WSAGetLastError());
         return true;
     }
     probe.sequences.push_back(sequence);

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include "foundation/engine_frame.h"
+#include "foundation/failure_codes.h"
 #include "platform/event_loop.h"
 #include "platform/socket_errors.h"
 
@@ -30,7 +31,7 @@ SOCKET CEchoSockets::Open(const CEchoFamily& family, int selectFailure,
     CSocketLayer& sockets = Loop().Sockets();
     const SOCKET opened = sockets.Socket(family.family, SOCK_RAW, family.protocol);
     if (opened == INVALID_SOCKET) {
-        failure = {10, "socket", WSAGetLastError()};
+        failure = {failure_code::echo::kSocket, "socket", WSAGetLastError()};
         return INVALID_SOCKET;
     }
     if (sockets.AsyncSelect(opened, Handle(), WM_ENGINE_SELECT, FD_READ | FD_WRITE) ==

@@ -12,7 +12,7 @@
 
 // Why a socket could not be opened: the engine's failure number, the call and its error.
 struct CEchoSocketFailure {
-    int failure = 0;  // 10 for the socket call, the caller's number for its notifications
+    int failure = 0;  // failure_code::echo::kSocket for the socket call, else the caller's code
     const char* call = "";
     int error = 0;
 };
@@ -32,8 +32,8 @@ public:
     ~CEchoSockets() override;
 
     // The family's socket, opened with its notifications asked for unless it is open
-    // already; INVALID_SOCKET when it cannot be, with the failure ("socket": 10,
-    // "WSAAsyncSelect": selectFailure).
+    // already; INVALID_SOCKET when it cannot be, with the failure ("socket":
+    // failure_code::echo::kSocket, "WSAAsyncSelect": selectFailure).
     platform::SOCKET Open(const CEchoFamily& family, int selectFailure,
                           CEchoSocketFailure& failure);
     // The family's socket if it is open, else INVALID_SOCKET.

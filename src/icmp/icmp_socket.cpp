@@ -7,11 +7,12 @@
 #include <array>
 #include <cstdio>
 
-#include "foundation/text_compare.h"
+#include "addresses/ip_address.h"
+#include "foundation/failure_codes.h"
 #include "foundation/file_header.h"
 #include "foundation/host_input.h"
-#include "addresses/ip_address.h"
 #include "foundation/socket_error_text.h"
+#include "foundation/text_compare.h"
 #include "icmp/icmp_message.h"
 #include "platform/socket_errors.h"
 #include "platform/tick.h"
@@ -85,7 +86,7 @@ void CICMPSocket::Go() {
         m_hostText = m_current.Text();
     }
     if (!OpenFirstSocket()) return;
-    PrepareTarget(11, 12);
+    PrepareTarget(failure_code::echo::kLookUpStart, failure_code::echo::kSelect);
 }
 
 // A name's family is known only after its look-up, which opens the socket of the address
@@ -93,12 +94,17 @@ void CICMPSocket::Go() {
 bool CICMPSocket::OpenFirstSocket() {
     const bool ipv6 = IsIPv6Literal(m_hostText);
     CEchoSocketFailure failure;
-    if (m_sockets.Open(ipv6 ? kEchoIPv6 : kEchoIPv4, 12, failure) != INVALID_SOCKET) return true;
+    if (m_sockets.Open(ipv6 ? kEchoIPv6 : kEchoIPv4, failure_code::echo::kSelect, failure) !=
+        INVALID_SOCKET) {
+        return true;
+    }
     const std::string lower = LowerCaseText(m_hostText);
     const bool name = m_mode != kPingRangeMode && lower != "me" && lower != "myself" &&
                       !EchoAddressFromText(m_hostText);
     CEchoSocketFailure ignored;
-    if (name && m_sockets.Open(kEchoIPv6, 12, ignored) != INVALID_SOCKET) return true;
+    if (name && m_sockets.Open(kEchoIPv6, failure_code::echo::kSelect, ignored) != INVALID_SOCKET) {
+        return true;
+    }
     FailCall(failure.failure, failure.call, failure.error);
     return false;
 }
@@ -142,10 +148,10 @@ void CICMPSocket::PrepareTarget(int lookUpFailure, int selectFailure) {
 void CICMPSocket::OnGetHostByName(int error) {
     if (error == 0 && m_hostEntry.all.empty()) error = WSANO_DATA;
     if (error != 0) {
-        FailCall(15, "WSAAsyncGetHostByName", error);
+        FailCall(failure_code::echo::kLookUp, "WSAAsyncGetHostByName", error);
         return;
     }
-    StartWithPeer(m_hostEntry.all.front(), 16);
+    StartWithPeer(m_hostEntry.all.front(), failure_code::echo::kSelectAfterLookUp);
 }
 
 void CICMPSocket::StartWithPeer(const CSocketAddress& address, int selectFailure) {
@@ -166,12 +172,12 @@ void CICMPSocket::SendEcho() {
     const SOCKET socket = m_sockets.Of(family);
     if (m_mode == kTraceRouteMode &&
         !family.SetOption(Sockets(), socket, family.hopLimitOption, m_currentTtl)) {
-        FailCall(1, family.hopLimitCall, WSAGetLastError());
+        FailCall(failure_code::echo::kSetHopLimit, family.hopLimitCall, WSAGetLastError());
         return;
     }
     if (m_dontFragment &&
         !family.SetOption(Sockets(), socket, family.dontFragmentOption, family.dontFragmentValue)) {
-        FailCall(2, family.dontFragmentCall, WSAGetLastError());
+        FailCall(failure_code::echo::kSetDontFragment, family.dontFragmentCall, WSAGetLastError());
         return;
     }
     ++m_sequence;
@@ -194,7 +200,7 @@ void CICMPSocket::SendEcho() {
         return UnsentRow(m_peer, "sendto", WSAGetLastError());
     }
     if (!m_tooLong && (sent == SOCKET_ERROR || static_cast<std::size_t>(sent) != length)) {
-        FailCall(3, "sendto", WSAGetLastError());
+        FailCall(failure_code::echo::kSendTo, "sendto", WSAGetLastError());
         return;
     }
     if (!m_tooLong) {
@@ -204,14 +210,15 @@ void CICMPSocket::SendEcho() {
     const UINT timeout =
         m_tooLong ? 0 : static_cast<UINT>(std::clamp(m_timeout, 0, 0x7FFFFFFF / 1000)) * 1000;
     if (!StartTimer(kReplyTimer, timeout)) {
-        FailText(5, "Cannot start a timeout timer for ICMP Echo Request");
+        FailText(failure_code::echo::kReplyTimer,
+                 "Cannot start a timeout timer for ICMP Echo Request");
     }
 }
 
 void CICMPSocket::OnEchoSelect(const CEchoFamily& family, long event, int error) {
     if (!IsRunning()) return;
     if (error != 0) {
-        FailCall(13, "WSAAsyncSelect", error);
+        FailCall(failure_code::echo::kNotification, "WSAAsyncSelect", error);
         return;
     }
     if (event != FD_READ) return;
@@ -223,7 +230,7 @@ void CICMPSocket::OnEchoSelect(const CEchoFamily& family, long event, int error)
     if (received == SOCKET_ERROR) {
         // Nothing to read after all (the datagram socket dropped a local error).
         if (WSAGetLastError() == WSAEWOULDBLOCK) return;
-        FailCall(14, "recvfrom", WSAGetLastError());
+        FailCall(failure_code::echo::kRecvFrom, "recvfrom", WSAGetLastError());
         return;
     }
     const std::span<const std::uint8_t> bytes(datagram.data(), static_cast<std::size_t>(received));
@@ -314,7 +321,7 @@ void CICMPSocket::OnTimer(UINT id) {
     } else if (id == kPauseTimer) {
         // A range moves to another address after its pause.
         if (m_mode == kPingRangeMode) {
-            PrepareTarget(7, 8);
+            PrepareTarget(failure_code::echo::kNextLookUpStart, failure_code::echo::kNextSelect);
         } else {
             SendEcho();
         }
@@ -358,7 +365,7 @@ void CICMPSocket::UnsentRow(const CSocketAddress& address, const char* call, int
     // one call an address.
     if (!NextAddress()) return Cancel();
     if (!StartTimer(kPauseTimer, static_cast<UINT>(std::max(m_delay, 0)))) {
-        FailText(6, "Cannot start a delay timer for ICMP");
+        FailText(failure_code::echo::kDelayTimer, "Cannot start a delay timer for ICMP");
     }
 }
 
@@ -387,12 +394,12 @@ void CICMPSocket::NextRequest() {
     if (m_delay > 0) {
         ShowStatus(Format("Waiting for %d ms", m_delay));
         if (!StartTimer(kPauseTimer, static_cast<UINT>(m_delay))) {
-            FailText(6, "Cannot start a delay timer for ICMP");
+            FailText(failure_code::echo::kDelayTimer, "Cannot start a delay timer for ICMP");
         }
         return;
     }
     if (m_mode == kPingRangeMode) {
-        PrepareTarget(7, 8);
+        PrepareTarget(failure_code::echo::kNextLookUpStart, failure_code::echo::kNextSelect);
     } else {
         SendEcho();
     }
@@ -418,7 +425,8 @@ void CICMPSocket::ReverseLookUp(int row, const std::string& addressText) {
     m_lookUpRow = row;
     ShowStatus("Resolving " + addressText);
     if (!StartGetHostByAddr(*address)) {
-        FailCall(9, "WSAAsyncGetHostByAddr", WSAGetLastError());
+        FailCall(failure_code::echo::kReverseLookUpStart, "WSAAsyncGetHostByAddr",
+                 WSAGetLastError());
     }
 }
 
@@ -521,7 +529,7 @@ void CICMPSocket::OnEchoDecided(CEchoOutcome& outcome) {
         if (m_mode == kPingRangeMode) {
             return UnsentRow(outcome.target.address, outcome.call.c_str(), outcome.error);
         }
-        return FailCall(3, outcome.call.c_str(), outcome.error);
+        return FailCall(failure_code::echo::kSendTo, outcome.call.c_str(), outcome.error);
     }
     m_tooLong = outcome.kind == CEchoOutcome::kTooLong;
     if (outcome.kind != CEchoOutcome::kAnswered) return OnReplyTimeout();

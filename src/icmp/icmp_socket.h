@@ -116,7 +116,7 @@ private:
     // The host text as a target: its address at once, or a look-up first.
     void PrepareTarget(int lookUpFailure, int selectFailure);
     // The run's socket of the family, opened unless it is; the run ends with the failure
-    // (10, or selectFailure for its notifications) when it cannot be.
+    // (failure_code::echo::kSocket, or selectFailure for its notifications) when it cannot be.
     bool OpenSocket(const CEchoFamily& family, int selectFailure);
     // Go's socket: that of the typed address's family; for a name the IPv4 one, or the
     // ICMPv6 one when only that opens.

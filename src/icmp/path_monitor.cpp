@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 
+#include "foundation/failure_codes.h"
 #include "foundation/file_header.h"
 #include "foundation/format_text.h"
 #include "foundation/socket_error_text.h"
@@ -68,19 +69,21 @@ void CPathMonitor::Go() {
         return;
     }
     ShowStatus("Resolving " + m_hostText);
-    if (!StartGetAddrInfo(m_hostText)) FailCall(11, "WSAAsyncGetHostByName", WSAGetLastError());
+    if (!StartGetAddrInfo(m_hostText))
+        FailCall(failure_code::echo::kLookUpStart, "WSAAsyncGetHostByName", WSAGetLastError());
 }
 
 void CPathMonitor::OnGetHostByName(int error) {
     if (error == 0 && m_hostEntry.all.empty()) error = WSANO_DATA;
-    if (error != 0) return FailCall(15, "WSAAsyncGetHostByName", error);
+    if (error != 0) return FailCall(failure_code::echo::kLookUp, "WSAAsyncGetHostByName", error);
     StartWithPeer(m_hostEntry.all.front());
 }
 
 void CPathMonitor::StartWithPeer(const CSocketAddress& address) {
     m_family = &EchoFamilyOf(address);
     CEchoSocketFailure failure;
-    const SOCKET socket = m_sockets.Open(*m_family, 16, failure);
+    const SOCKET socket =
+        m_sockets.Open(*m_family, failure_code::echo::kSelectAfterLookUp, failure);
     if (socket == INVALID_SOCKET) return FailCall(failure.failure, failure.call, failure.error);
     EnableReceiveStamps(socket);
     m_peer = address;
@@ -131,7 +134,7 @@ void CPathMonitor::SendRound() {
             next - std::chrono::steady_clock::now());
         const std::int64_t waitMs = std::max<std::int64_t>(wait.count(), 1);
         if (!StartTimer(kRoundTimer, static_cast<UINT>(waitMs))) {
-            ReportError(6, "Cannot start a delay timer for ICMP");
+            ReportError(failure_code::echo::kDelayTimer, "Cannot start a delay timer for ICMP");
             return Cancel();
         }
     }
@@ -143,12 +146,13 @@ bool CPathMonitor::SendProbe(CRound& round, CProbe& probe) {
     const SOCKET socket = m_sockets.Of(*m_family);
     if (m_mode == kKeepTracing &&
         !m_family->SetOption(Sockets(), socket, m_family->hopLimitOption, probe.result.hop)) {
-        FailCall(1, m_family->hopLimitCall, WSAGetLastError());
+        FailCall(failure_code::echo::kSetHopLimit, m_family->hopLimitCall, WSAGetLastError());
         return false;
     }
     if (m_dontFragment && !m_family->SetOption(Sockets(), socket, m_family->dontFragmentOption,
                                                m_family->dontFragmentValue)) {
-        FailCall(2, m_family->dontFragmentCall, WSAGetLastError());
+        FailCall(failure_code::echo::kSetDontFragment, m_family->dontFragmentCall,
+                 WSAGetLastError());
         return false;
     }
     probe.sequence = m_nextSequence++;
@@ -169,7 +173,7 @@ bool CPathMonitor::SendProbe(CRound& round, CProbe& probe) {
         return true;
     }
     if (sent == SOCKET_ERROR || static_cast<std::size_t>(sent) != length) {
-        FailCall(3, "sendto", WSAGetLastError());
+        FailCall(failure_code::echo::kSendTo, "sendto", WSAGetLastError());
         return false;
     }
     TraceBytes("ICMP Message out", {request.data(), length});
@@ -178,7 +182,7 @@ bool CPathMonitor::SendProbe(CRound& round, CProbe& probe) {
 
 void CPathMonitor::OnEchoSelect(const CEchoFamily& family, long event, int error) {
     if (!IsRunning()) return;
-    if (error != 0) return FailCall(13, "WSAAsyncSelect", error);
+    if (error != 0) return FailCall(failure_code::echo::kNotification, "WSAAsyncSelect", error);
     if (event != FD_READ) return;
     std::array<std::uint8_t, kIcmpBufferSize> datagram;
     sockaddr_storage from{};
@@ -188,7 +192,7 @@ void CPathMonitor::OnEchoSelect(const CEchoFamily& family, long event, int error
                                             reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received == SOCKET_ERROR) {
         if (WSAGetLastError() == WSAEWOULDBLOCK) return;
-        return FailCall(14, "recvfrom", WSAGetLastError());
+        return FailCall(failure_code::echo::kRecvFrom, "recvfrom", WSAGetLastError());
     }
     const std::int64_t receivedNs = LastReceiveStampNs(socket).value_or(RealTimeNs());
     const std::span<const std::uint8_t> bytes(datagram.data(), static_cast<std::size_t>(received));
@@ -271,7 +275,8 @@ void CPathMonitor::ArmTimeout() {
     if (open == m_rounds.end()) return;
     const std::int64_t waitMs = (open->deadlineNs - RealTimeNs()) / 1'000'000 + 1;
     if (!StartTimer(kTimeoutTimer, static_cast<UINT>(std::max<std::int64_t>(waitMs, 1)))) {
-        ReportError(5, "Cannot start a timeout timer for ICMP Echo Request");
+        ReportError(failure_code::echo::kReplyTimer,
+                    "Cannot start a timeout timer for ICMP Echo Request");
         Cancel();
     }
 }

@@ -1,10 +1,11 @@
 #include "keepalive/keep_alive_group.h"
 
+#include "foundation/failure_codes.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 #include "foundation/socket_error_text.h"
-#include "shell/desktop_notices.h"
 #include "platform/socket_errors.h"
+#include "shell/desktop_notices.h"
 #include "shell/status_lights.h"
 
 using namespace platform;
@@ -13,18 +14,18 @@ void CKeepAliveRecord::EndAttempt(int errorCode, const std::string& errorText) {
     m_host.SetKeepAliveError(errorCode);
     m_host.Loop().PostMessage(m_host.Window().Handle(), IDutyHost::kStatusLightsMessage, 0,
                               CStatusLights::kKeepAlive);
-    if (errorCode != 0 && m_worked && m_host.DesktopNotices()) {
+    if (errorCode != failure_code::kNoFailure && m_worked && m_host.DesktopNotices()) {
         m_host.DesktopNotices()->ShowNotice(
             IDesktopNotices::kKeepAliveFailed, "KeepAlive",
             errorText.empty() ? FormatSocketError("KeepAlive", errorCode) : errorText);
     }
-    m_worked = errorCode == 0;
+    m_worked = errorCode == failure_code::kNoFailure;
 }
 
 void CKeepAlivePing::OnFinished() {
     WriteTrace("CTarnwickDlg::CKeepAlivePing::OnFinished()");
     // An echo request left without answer is no failure of the engine, but the link may be down.
-    const bool unanswered = GetLastErrorCode() == 0 && Answers() == 0;
+    const bool unanswered = GetLastErrorCode() == failure_code::kNoFailure && Answers() == 0;
     m_record.EndAttempt(unanswered ? WSAETIMEDOUT : GetLastErrorCode(), GetLastErrorText());
 }
 
@@ -60,7 +61,7 @@ void CKeepAliveGroup::StartTimer() {
 }
 
 void CKeepAliveGroup::OnSettingsOpened() {
-    m_host.SetKeepAliveError(0);
+    m_host.SetKeepAliveError(failure_code::kNoFailure);
     m_host.StatusLights().ClearErrors(CStatusLights::kKeepAlive);
 }
 
@@ -91,7 +92,7 @@ bool CKeepAliveGroup::HeldBack() const {
 void CKeepAliveGroup::KeepAlive() {
     WriteTrace("CTarnwickDlg::KeepAlive()");
     if (HeldBack()) return;
-    m_host.SetKeepAliveError(0);
+    m_host.SetKeepAliveError(failure_code::kNoFailure);
     m_host.StatusLights().UpdateStatusLights(true, CStatusLights::kKeepAlive);
     if (m_options.protocol == CKeepAliveOptions::kPing) {
         Ping();

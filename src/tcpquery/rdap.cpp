@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "foundation/failure_codes.h"
 #include "foundation/format_text.h"
 #include "foundation/program_trace.h"
 #include "platform/socket_errors.h"
@@ -51,44 +52,46 @@ void CRdap::Request(const CHttpsUrl& url) {
     Write("[RDAP " + url.Text() + "]\r\n");
     BeginAnswer();
     StartTimer(kRequestTimer, m_timeoutMs);
-    if (StartResolving(url.host, m_peer, 6)) OpenSocket();
+    if (StartResolving(url.host, m_peer, failure_code::tcp_query::kLookUpStart)) OpenSocket();
 }
 
 void CRdap::OnGetHostByName(int error) {
-    if (TakeHostAddress(error, m_peer, 8)) OpenSocket();
+    if (TakeHostAddress(error, m_peer, failure_code::tcp_query::kLookUp)) OpenSocket();
 }
 
 void CRdap::OpenSocket() {
     ShowStatus("Creating stream socket");
     m_socket = Sockets().Socket(m_peer.Family(), SOCK_STREAM, 0);
     if (m_socket == INVALID_SOCKET) {
-        FailSocketCall(1, "socket", WSAGetLastError());
+        FailSocketCall(failure_code::tcp_query::kSocket, "socket", WSAGetLastError());
         return;
     }
     m_transport.Attach(m_socket);
     m_peer.SetPort(static_cast<std::uint16_t>(m_url.port));
     if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT,
                               FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR) {
-        FailSocketCall(2, "WSAAsyncSelect", WSAGetLastError());
+        FailSocketCall(failure_code::tcp_query::kSelect, "WSAAsyncSelect", WSAGetLastError());
         return;
     }
     ShowStatus(FormatText("Connecting to %s: %d", m_url.host.c_str(), m_url.port));
     if (Sockets().Connect(m_socket, m_peer.Get(), m_peer.Length()) == SOCKET_ERROR &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
-        FailSocketCall(3, "connect", WSAGetLastError());
+        FailSocketCall(failure_code::tcp_query::kConnect, "connect", WSAGetLastError());
     }
 }
 
 void CRdap::OnSelect(long event, int error) {
     if (error != 0) {
-        FailSocketCall(m_transport.IsTls() ? 9 : 7, m_transport.IsTls() ? "OnSelect" : "connect",
-                       error);
+        FailSocketCall(m_transport.IsTls() ? failure_code::tcp_query::kAfterConnect
+                                           : failure_code::tcp_query::kConnectNotification,
+                       m_transport.IsTls() ? "OnSelect" : "connect", error);
         return;
     }
     switch (event) {
         case FD_CONNECT:
             ShowStatus(FormatText("Connected to %s: %d", m_url.host.c_str(), m_url.port));
-            if (!m_transport.StartTls(m_url.host)) Fail(12, m_transport.Error());
+            if (!m_transport.StartTls(m_url.host))
+                Fail(failure_code::tcp_query::kTls, m_transport.Error());
             break;
         case FD_WRITE:
             SendRequest();
@@ -98,7 +101,7 @@ void CRdap::OnSelect(long event, int error) {
             break;
         case FD_CLOSE:
             if (m_transport.Handshaking()) {
-                Fail(12, "the server closed the connection");
+                Fail(failure_code::tcp_query::kTls, "the server closed the connection");
                 break;
             }
             OnAnswer();
@@ -113,7 +116,7 @@ bool CRdap::ContinueTls() {
         case CTlsClient::EStep::Pending:
             return false;
         case CTlsClient::EStep::Failed:
-            Fail(12, m_transport.Error());
+            Fail(failure_code::tcp_query::kTls, m_transport.Error());
             return false;
         case CTlsClient::EStep::Done:
             break;
@@ -125,17 +128,17 @@ bool CRdap::ContinueTls() {
 
 void CRdap::SendRequest() {
     if (!m_transport.Flush()) {
-        FailSocketCall(4, "send", WSAGetLastError());
+        FailSocketCall(failure_code::tcp_query::kSend, "send", WSAGetLastError());
         return;
     }
     if (m_transport.Handshaking() || m_outgoing.empty()) return;
     const int sent = m_transport.Send(m_outgoing);
     if (sent == CSocketTransport::kTlsError) {
-        Fail(12, m_transport.Error());
+        Fail(failure_code::tcp_query::kTls, m_transport.Error());
         return;
     }
     if (sent == SOCKET_ERROR) {
-        FailSocketCall(4, "send", WSAGetLastError());
+        FailSocketCall(failure_code::tcp_query::kSend, "send", WSAGetLastError());
         return;
     }
     TraceBytes("Message out", std::span(reinterpret_cast<const std::uint8_t*>(m_outgoing.data()),
@@ -148,18 +151,20 @@ void CRdap::Receive() {
     std::string chunk;
     const int count = m_transport.Receive(chunk, kReadSize);
     if (count == CSocketTransport::kTlsError) {
-        Fail(12, m_transport.Error());
+        Fail(failure_code::tcp_query::kTls, m_transport.Error());
         return;
     }
     if (count == SOCKET_ERROR) {
-        if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(10, "recv", WSAGetLastError());
+        if (WSAGetLastError() != WSAEWOULDBLOCK)
+            FailSocketCall(failure_code::tcp_query::kRecv, "recv", WSAGetLastError());
         return;
     }
     TraceBytes("Message in",
                std::span(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size()));
     if (m_answer.size() + chunk.size() > kMostAnswer) {
-        Fail(13, FormatText("The RDAP answer of %s is larger than %zu bytes", m_url.host.c_str(),
-                            kMostAnswer));
+        Fail(failure_code::tcp_query::kHttp,
+             FormatText("The RDAP answer of %s is larger than %zu bytes", m_url.host.c_str(),
+                        kMostAnswer));
         return;
     }
     m_answer += chunk;
@@ -172,15 +177,16 @@ void CRdap::OnAnswer() {
     const auto response = ReadHttpResponse(
         std::span(reinterpret_cast<const std::uint8_t*>(m_answer.data()), m_answer.size()));
     if (!response) {
-        Fail(13, "The answer of " + m_url.host + " is no HTTP response");
+        Fail(failure_code::tcp_query::kHttp,
+             "The answer of " + m_url.host + " is no HTTP response");
         return;
     }
     if (response->status >= 300 && response->status < 400 && !response->location.empty()) {
         const auto next = FollowLocation(m_url, response->location);
         if (!next || m_asked.count(next->Text()) != 0 ||
             m_asked.size() > static_cast<std::size_t>(kMostRedirects)) {
-            Fail(13, "The redirect of " + m_url.host + " to " + response->location +
-                         " is not followed");
+            Fail(failure_code::tcp_query::kHttp, "The redirect of " + m_url.host + " to " +
+                                                     response->location + " is not followed");
             return;
         }
         Write("[Redirected to " + next->Text() + "]\r\n");
@@ -194,8 +200,9 @@ void CRdap::OnAnswer() {
     }
     const auto text = RdapText(response->body);
     if (response->status != 200 || !text) {
-        Fail(13, FormatText("The RDAP server %s answered %d %s", m_url.host.c_str(),
-                            response->status, response->reason.c_str()));
+        Fail(failure_code::tcp_query::kHttp,
+             FormatText("The RDAP server %s answered %d %s", m_url.host.c_str(), response->status,
+                        response->reason.c_str()));
         return;
     }
     m_json = nlohmann::json::parse(response->body, nullptr, false)
@@ -206,7 +213,7 @@ void CRdap::OnAnswer() {
 
 void CRdap::OnTimer(UINT id) {
     if (id != kRequestTimer) return;
-    FailSocketCall(11, "recv", WSAETIMEDOUT);
+    FailSocketCall(failure_code::tcp_query::kTimeOut, "recv", WSAETIMEDOUT);
 }
 
 void CRdap::Fail(int code, const std::string& text) {

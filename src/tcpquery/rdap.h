@@ -7,10 +7,10 @@
 // same run, at most kMostRedirects and none to an address asked before. A 404 is shown as "no
 // such object", not as a failure. Each request has the time-out given.
 //
-// Failures go through ReportError and stay as the last error code: 1 to 10 as for the other
-// text services, 11 the time-out, 12 the TLS session, 13 an answer that is no HTTP response, an
-// HTTP error other than 404, a redirect that cannot be followed, or JSON that cannot be read.
-// Every run ends with one call of OnFinished.
+// Failures go through ReportError and stay as the last error code (failure_code::tcp_query): 1 to
+// 10 as for the other text services, 11 the time-out, 12 the TLS session, 13 an answer that is no
+// HTTP response, an HTTP error other than 404, a redirect that cannot be followed, or JSON that
+// cannot be read. Every run ends with one call of OnFinished.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include "foundation/failure_codes.h"
 #include "foundation/format_text.h"
 #include "foundation/program_trace.h"
 #include "foundation/socket_error_text.h"
@@ -52,12 +53,15 @@ void CTCPSocket::Connect() {
     m_connected = false;
     m_answered = false;
     m_outgoing.clear();
-    if (StartResolving(ConnectHost(), m_peer, m_firewall.empty() ? 6 : 5)) OpenSocket();
+    if (StartResolving(ConnectHost(), m_peer,
+                       m_firewall.empty() ? failure_code::tcp_query::kLookUpStart
+                                          : failure_code::tcp_query::kRelayLookUpStart))
+        OpenSocket();
 }
 
 void CTCPSocket::OnGetHostByName(int error) {
     WriteTrace("CTCPSocket::OnGetHostByName()");
-    if (TakeHostAddress(error, m_peer, 8)) OpenSocket();
+    if (TakeHostAddress(error, m_peer, failure_code::tcp_query::kLookUp)) OpenSocket();
 }
 
 void CTCPSocket::OpenSocket() {
@@ -65,20 +69,20 @@ void CTCPSocket::OpenSocket() {
     ShowStatus("Creating stream socket");
     m_socket = Sockets().Socket(m_peer.Family(), SOCK_STREAM, 0);
     if (m_socket == INVALID_SOCKET) {
-        FailSocketCall(1, "socket", WSAGetLastError());
+        FailSocketCall(failure_code::tcp_query::kSocket, "socket", WSAGetLastError());
         return;
     }
     ShowStatus("Start assynchronous select");
     m_peer.SetPort(static_cast<std::uint16_t>(m_askedPort));
     if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT,
                               FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) == SOCKET_ERROR) {
-        FailSocketCall(2, "WSAAsyncSelect", WSAGetLastError());
+        FailSocketCall(failure_code::tcp_query::kSelect, "WSAAsyncSelect", WSAGetLastError());
         return;
     }
     ShowStatus(FormatText("Connecting to %s: %d", ConnectHost().c_str(), m_askedPort));
     if (Sockets().Connect(m_socket, m_peer.Get(), m_peer.Length()) == SOCKET_ERROR &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
-        FailSocketCall(3, "connect", WSAGetLastError());
+        FailSocketCall(failure_code::tcp_query::kConnect, "connect", WSAGetLastError());
     }
 }
 
@@ -86,10 +90,10 @@ void CTCPSocket::OnSelect(long event, int error) {
     WriteTrace("CTCPSocket::OnSelect()");
     if (error != 0) {
         if (!m_connected) {
-            FailSocketCall(7, "connect", error);
+            FailSocketCall(failure_code::tcp_query::kConnectNotification, "connect", error);
             return;
         }
-        FailAfterConnect(9, "OnSelect", error);
+        FailAfterConnect(failure_code::tcp_query::kAfterConnect, "OnSelect", error);
         return;
     }
     switch (event) {
@@ -127,7 +131,8 @@ void CTCPSocket::SendInquiry() {
     while (!m_outgoing.empty()) {
         const int sent = Sockets().Send(m_socket, m_outgoing.data(), m_outgoing.size());
         if (sent == SOCKET_ERROR) {
-            if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(4, "send", WSAGetLastError());
+            if (WSAGetLastError() != WSAEWOULDBLOCK)
+                FailSocketCall(failure_code::tcp_query::kSend, "send", WSAGetLastError());
             return;
         }
         TraceBytes("Message out",
@@ -144,7 +149,7 @@ void CTCPSocket::ReceiveChunks(bool untilDrained) {
         if (received == SOCKET_ERROR) {
             const int error = WSAGetLastError();
             if (error == WSAEWOULDBLOCK) return;
-            FailAfterConnect(10, "recv", error);
+            FailAfterConnect(failure_code::tcp_query::kRecv, "recv", error);
             return;
         }
         ProcessStreamSocketReply(std::span(m_block.data(), static_cast<std::size_t>(received)));

@@ -9,9 +9,9 @@
 // does not depend on how the answer was split (CDisplayTextStream).
 //
 // Failures go through ReportError (message box, or the log with the quiet flag) and stay as the
-// last error code: 1 to 8 before the connection, 9 a socket error after it (a reset,
-// "OnSelect") and 10 a failed receive ("recv") before any byte of an answer. After an answer a
-// reset is how a server that never reads the request closes: it ends the run, logged only.
+// last error code (failure_code::tcp_query): 1 to 8 before the connection, 9 a socket error after
+// it (a reset, "OnSelect") and 10 a failed receive ("recv") before any byte of an answer. After an
+// answer a reset is how a server that never reads the request closes: it ends the run, logged only.
 // Every run ends with one call of OnFinished.
 #pragma once
 

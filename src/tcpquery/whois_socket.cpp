@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/failure_codes.h"
 #include "foundation/text_compare.h"
 #include "platform/socket_errors.h"
 
@@ -117,5 +118,5 @@ void CWhoIsSocket::FollowReferral() {
 void CWhoIsSocket::OnTimer(platform::UINT id) {
     if (id != kStepTimer) return;
     StopTimer(kStepTimer);
-    FailSocketCall(11, "recv", platform::WSAETIMEDOUT);
+    FailSocketCall(failure_code::tcp_query::kTimeOut, "recv", platform::WSAETIMEDOUT);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "foundation/failure_codes.h"
 #include "foundation/format_text.h"
 #include "foundation/program_trace.h"
 #include "platform/byte_order.h"
@@ -69,12 +70,13 @@ void CTimeSync::Go() {
     if (!BeginTextRun()) return;
     m_timeBytes.clear();
     m_timeShown = false;
-    if (StartResolving(m_server, m_serverAddress, 6)) OpenSocket();
+    if (StartResolving(m_server, m_serverAddress, failure_code::time_sync::kLookUpStart))
+        OpenSocket();
 }
 
 void CTimeSync::OnGetHostByName(int error) {
     WriteTrace("CTimeSync::OnGetHostByName()");
-    if (TakeHostAddress(error, m_serverAddress, 14)) OpenSocket();
+    if (TakeHostAddress(error, m_serverAddress, failure_code::time_sync::kLookUp)) OpenSocket();
 }
 
 void CTimeSync::OpenSocket() {
@@ -83,14 +85,18 @@ void CTimeSync::OpenSocket() {
     ShowStatus(sntp ? "Creating datagram socket" : "Creating stream socket");
     m_socket = Sockets().Socket(m_serverAddress.Family(), sntp ? SOCK_DGRAM : SOCK_STREAM, 0);
     if (m_socket == INVALID_SOCKET) {
-        FailSocketCall(sntp ? 2 : 1, "socket", WSAGetLastError());
+        FailSocketCall(sntp ? failure_code::time_sync::kDatagramSocket
+                            : failure_code::time_sync::kStreamSocket,
+                       "socket", WSAGetLastError());
         return;
     }
     ShowStatus("Start assynchronous select");
     m_serverAddress.SetPort(ServerPort(m_protocol));
     const long events = sntp ? FD_READ | FD_WRITE : FD_READ | FD_CONNECT | FD_CLOSE;
     if (Sockets().AsyncSelect(m_socket, Handle(), WM_ENGINE_SELECT, events) == SOCKET_ERROR) {
-        FailSocketCall(sntp ? 4 : 3, "WSAAsyncSelect", WSAGetLastError());
+        FailSocketCall(sntp ? failure_code::time_sync::kDatagramSelect
+                            : failure_code::time_sync::kStreamSelect,
+                       "WSAAsyncSelect", WSAGetLastError());
         return;
     }
     if (sntp) return;  // the write notification follows
@@ -98,14 +104,14 @@ void CTimeSync::OpenSocket() {
     if (Sockets().Connect(m_socket, m_serverAddress.Get(), m_serverAddress.Length()) ==
             SOCKET_ERROR &&
         WSAGetLastError() != WSAEWOULDBLOCK) {
-        FailSocketCall(5, "connect", WSAGetLastError());
+        FailSocketCall(failure_code::time_sync::kConnect, "connect", WSAGetLastError());
     }
 }
 
 void CTimeSync::OnSelect(long event, int error) {
     WriteTrace("CTimeSync::OnSelect()");
     if (error != 0) {
-        FailSocketCall(7, "connect", error);
+        FailSocketCall(failure_code::time_sync::kNotification, "connect", error);
         return;
     }
     const bool sntp = m_protocol == kSntp;
@@ -129,7 +135,8 @@ void CTimeSync::OnSelect(long event, int error) {
             // A Time answer must have its four bytes; a shorter one shows nothing of a time.
             if (m_protocol == kTime && !m_timeShown) {
                 Write(kCorruptedResponse);
-                SetLastErrorCode(kNoTimeAnswerCode);  // a failure, not an answer
+                SetLastErrorCode(
+                    failure_code::time_sync::kNoTimeAnswer);  // a failure, not an answer
             }
             Cancel();
             break;
@@ -145,14 +152,15 @@ void CTimeSync::SendSntpRequest() {
     if (Sockets().SendTo(m_socket, m_request.data(), m_request.size(), 0, m_serverAddress.Get(),
                          m_serverAddress.Length()) == SOCKET_ERROR) {
         // A send that would block goes again with the next write notification.
-        if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(8, "sendto", WSAGetLastError());
+        if (WSAGetLastError() != WSAEWOULDBLOCK)
+            FailSocketCall(failure_code::time_sync::kSendTo, "sendto", WSAGetLastError());
         return;
     }
     TraceBytes("Message out", m_request);
     m_sentTick = GetTickCount();
     if (!m_quiet) return;
     if (!StartTimer(kReplyTimer, kReplyTimeoutMs)) {
-        ReportError(9, "Cannot start a timeout timer for SNTP");
+        ReportError(failure_code::time_sync::kReplyTimer, "Cannot start a timeout timer for SNTP");
         Cancel();
     }
 }
@@ -161,7 +169,7 @@ void CTimeSync::OnTimer(UINT id) {
     if (id != kReplyTimer) return;
     WriteLog("Timeout while waiting for response from time server");
     // The time-out is a failure: the keep-alive duty's light must not show success.
-    SetLastErrorCode(kReplyTimeoutCode);
+    SetLastErrorCode(failure_code::time_sync::kNoReply);
     Cancel();
 }
 
@@ -172,7 +180,8 @@ void CTimeSync::ReceiveSntp() {
     const int received = Sockets().RecvFrom(m_socket, buffer, sizeof buffer, 0,
                                             reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received == SOCKET_ERROR) {
-        if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(11, "recvfrom", WSAGetLastError());
+        if (WSAGetLastError() != WSAEWOULDBLOCK)
+            FailSocketCall(failure_code::time_sync::kRecvFrom, "recvfrom", WSAGetLastError());
         return;
     }
     const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(received));
@@ -201,7 +210,7 @@ void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes, std::int64_t a
     if (!reply || !CarriesTime(*reply) ||
         !PlausibleRoundTrip(*reply, ComputeSntpOffset(*reply, t4), waited)) {
         Write(kCorruptedResponse);
-        SetLastErrorCode(kNoTimeAnswerCode);  // a failure, not an answer
+        SetLastErrorCode(failure_code::time_sync::kNoTimeAnswer);  // a failure, not an answer
         Cancel();
         return;
     }
@@ -236,7 +245,8 @@ void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes, std::int64_t a
     SetFigure("offset_ms", precise.offset * 1000.0);
     SetFigure("round_trip_ms", precise.roundTrip * 1000.0);
     SetFigure("stratum", reply->stratum);
-    if (m_synchronize) SetLocalClock(ClockTimeOf(t4 + result.offset), 13);
+    if (m_synchronize)
+        SetLocalClock(ClockTimeOf(t4 + result.offset), failure_code::time_sync::kSetClockSntp);
     if (IsRunning()) Cancel();
 }
 
@@ -244,7 +254,8 @@ void CTimeSync::ReceiveStream() {
     std::uint8_t buffer[kReceiveSize];
     const int received = Sockets().Recv(m_socket, buffer, sizeof buffer);
     if (received == SOCKET_ERROR) {
-        if (WSAGetLastError() != WSAEWOULDBLOCK) FailSocketCall(10, "recv", WSAGetLastError());
+        if (WSAGetLastError() != WSAEWOULDBLOCK)
+            FailSocketCall(failure_code::time_sync::kRecv, "recv", WSAGetLastError());
         return;
     }
     const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(received));
@@ -272,7 +283,7 @@ void CTimeSync::EvaluateTime() {
     // Zero is what a server sends that has no time to give.
     if (since1900 == 0) {
         Write(kCorruptedResponse);
-        SetLastErrorCode(kNoTimeAnswerCode);
+        SetLastErrorCode(failure_code::time_sync::kNoTimeAnswer);
         return;
     }
     const std::int64_t serverTime = static_cast<std::uint32_t>(since1900 - kSeconds1900To1970);
@@ -284,7 +295,9 @@ void CTimeSync::EvaluateTime() {
     SetFigure("offset_ms", static_cast<double>(serverTime - m_clock.Now().seconds) * 1000.0);
     SetFigure("round_trip_ms", roundTrip);
     // The server's whole seconds with the local clock's current millisecond.
-    if (m_synchronize) SetLocalClock({serverTime, m_clock.Now().milliseconds}, 12);
+    if (m_synchronize)
+        SetLocalClock({serverTime, m_clock.Now().milliseconds},
+                      failure_code::time_sync::kSetClockTime);
 }
 
 void CTimeSync::SetLocalClock(const CClockTime& time, int failureCode) {

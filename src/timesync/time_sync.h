@@ -7,7 +7,8 @@
 // The clock is read and set through a platform::IClock: the machine's clock, or the one a test
 // gives. With the quiet flag set (the keep-alive duty) failures go to the log instead of a
 // message box, and an SNTP reply that does not come within 5 seconds ends the run (timer 1)
-// without an error code; without it such a run stays open until Cancel.
+// with the error code failure_code::time_sync::kNoReply; without it such a run stays open
+// until Cancel. The codes of the failures are in foundation/failure_codes.h.
 //
 // Only datagrams from the server's address and port whose originate timestamp echoes the
 // request count as the SNTP reply; anything else is dropped and the run waits on. A reply that
@@ -32,10 +33,6 @@
 class CTimeSync : public CTextEngine {
 public:
     enum EProtocol { kTime = 0, kDaytime = 1, kSntp = 2 };
-    // The error code of an SNTP request left without answer (quiet runs only).
-    static constexpr int kReplyTimeoutCode = 15;
-    // The error code of a Time answer without a time: fewer than four bytes, or zero.
-    static constexpr int kNoTimeAnswerCode = 16;
 
     explicit CTimeSync(platform::CEventLoop& loop,
                        platform::IClock& clock = platform::SystemClock());

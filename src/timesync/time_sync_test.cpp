@@ -6,6 +6,7 @@
 #include <cmath>
 #include <regex>
 
+#include "foundation/failure_codes.h"
 #include "foundation/file_header.h"
 #include "foundation/memory_outputs.h"
 #include "foundation/socket_error_text.h"
@@ -230,7 +231,7 @@ TEST_F(TimeSyncTest, TimeAnswersWithoutATimeAreCorrupted) {
             engine.Go();
             ASSERT_TRUE(RunToEnd(engine));
             EXPECT_EQ(pane.Text(), "Received a corrupted response from time server\r\n");
-            EXPECT_EQ(engine.GetLastErrorCode(), CTimeSync::kNoTimeAnswerCode);
+            EXPECT_EQ(engine.GetLastErrorCode(), failure_code::time_sync::kNoTimeAnswer);
             pane.Clear();
         }
         EXPECT_TRUE(clock.set.empty());
@@ -385,7 +386,7 @@ TEST_F(TimeSyncTest, SntpRepliesThatAreNotAnswersOfTheRun) {
                 }
                 EXPECT_EQ(clock.set.size(), time ? 1u : 0u) << c.name;
                 EXPECT_EQ(engine.GetLastErrorCode(),
-                          c.shown == corrupted ? CTimeSync::kNoTimeAnswerCode : 0)
+                          c.shown == corrupted ? failure_code::time_sync::kNoTimeAnswer : 0)
                     << c.name;
                 clock.set.clear();
                 pane.Clear();
@@ -431,7 +432,7 @@ TEST_F(TimeSyncTest, LostSntpReplyEndsAfterFiveSecondsOnlyInQuietMode) {
         ASSERT_TRUE(RunUntil(
             *m_loop, [&] { return quiet.finished > 0; }, std::chrono::seconds(8)));
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(4900));
-        EXPECT_EQ(quiet.GetLastErrorCode(), CTimeSync::kReplyTimeoutCode);
+        EXPECT_EQ(quiet.GetLastErrorCode(), failure_code::time_sync::kNoReply);
         EXPECT_TRUE(scope.ReadFile("KeepAlive.log")
                         .ends_with("Synchronize Local Clock: No\r\n\r\n"
                                    "Timeout while waiting for response from time server"));
