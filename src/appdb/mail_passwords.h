@@ -48,6 +48,8 @@ public:
 private:
     static platform::CSecretKey Key(const CMailAccount& account);
 
+    // Not owned: the desktop's secret store (a process-wide object) or a test's, which outlives
+    // this.
     platform::ISecretStore* m_store = nullptr;
     std::map<platform::CSecretKey, std::string> m_cache;
 };

@@ -216,6 +216,8 @@ private:
     bool m_open = false;
     CDBTable m_mailCursor;
     CDBTable m_connectionCursor;
+    // Not owned: the mail checker's log of the current pass; the checker sets it and clears it,
+    // with the connection check, before it goes.
     platform::CExclusiveFile* m_mailLog = nullptr;
     CMailPasswords m_passwords;
     std::function<bool(const std::string&)> m_connectionCheck;

@@ -37,6 +37,7 @@ public:
     bool ReadText(std::string& text);
 
 private:
+    // Not owned: the caller's stream, which outlives the reader.
     std::istream& m_in;
 };
 

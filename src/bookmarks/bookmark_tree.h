@@ -114,6 +114,7 @@ private:
     std::vector<std::unique_ptr<CBookmarkItem>> m_top;
     std::unordered_map<std::int32_t, std::vector<CBookmarkItem*>> m_byData;
     std::size_t m_count = 0;
+    // Items of this tree (owned by their parents' child lists); a removed branch clears them.
     CBookmarkItem* m_selected = nullptr;
     CBookmarkItem* m_edited = nullptr;
     CItemSignal m_inserted;

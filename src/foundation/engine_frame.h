@@ -110,6 +110,7 @@ protected:
     // Lines written to the log just before it is closed at the end of a run.
     virtual void CloseLog() {}
 
+    // Not owned: the status line of the front end, which outlives the engines (none: not shown).
     ITextLine* m_status = nullptr;
     platform::SOCKET m_socket = platform::INVALID_SOCKET;
     platform::HANDLE m_pendingRequest = 0;

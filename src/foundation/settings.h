@@ -37,6 +37,7 @@ public:
     void DeleteSection(std::string_view section) { m_store.DeleteSection(section); }
 
 private:
+    // Not owned: the application object's store (or a test's), which outlives these settings.
     platform::CSettingsStore& m_store;
 };
 

@@ -55,6 +55,7 @@ protected:
     void FailSocketCall(int code, const char* call, int error);
 
 private:
+    // Not owned: the function's pane of the front end, which outlives the engine (none: not shown).
     ITextPane* m_pane = nullptr;
     std::size_t m_paneLength = 0;  // characters of the pane's text, counted over the run
     CDisplayTextStream m_received;

@@ -99,6 +99,7 @@ private:
     static int OnDeactivateReply(sd_bus_message* message, void* self, sd_bus_error* error);
 
     std::chrono::milliseconds m_dialTimeout;
+    // Owned: the bus connection, the slots and the matches below are released by the destructor.
     sd_bus* m_bus = nullptr;
     int m_fd = -1;
     std::string m_unavailable;
@@ -112,6 +113,7 @@ private:
     int m_hangUps = 0;  // deactivations a hang-up still waits for
     std::string m_hangUpFailure;
     std::vector<sd_bus_slot*> m_matches;
+    // Not owned: the dial-up model (CDialUp) sets itself here and resets it before it goes.
     IDialUpServiceObserver* m_observer = nullptr;
     std::deque<std::function<void(IDialUpServiceObserver&)>> m_events;
 };

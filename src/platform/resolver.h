@@ -135,6 +135,7 @@ private:
     static void WorkerMain(std::shared_ptr<State> state, CResolver* resolver);
     void Complete(HANDLE handle);
 
+    // The loop that owns this resolver (CEventLoop::Resolver); it outlives it.
     CEventLoop& m_loop;
     const unsigned m_workerCount;
     // Completions posted to the loop hold a weak copy: a completion that is still

@@ -98,6 +98,7 @@ private:
     void NotifyThenUpdate(SOCKET socket, const Entry& entry, long event);
     int Fail(int error);
 
+    // The loop that owns this layer (CEventLoop::Sockets); it outlives it.
     CEventLoop& m_loop;
     std::uint64_t m_nextGeneration = 1;
     std::unordered_map<SOCKET, Entry> m_entries;

@@ -55,6 +55,7 @@ private:
     // Keeps the socket's last error as the error text.
     void SocketFailed();
 
+    // The loop's socket layer; the loop outlives every engine and so this transport.
     CSocketLayer& m_sockets;
     SOCKET m_socket = INVALID_SOCKET;
     std::unique_ptr<CTlsClient> m_tls;

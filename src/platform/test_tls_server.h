@@ -124,6 +124,7 @@ private:
         return text;
     }
 
+    // Owned and freed by the destructor; the two BIOs belong to m_ssl.
     SSL_CTX* m_context = nullptr;
     SSL* m_ssl = nullptr;
     BIO* m_in = nullptr;

@@ -57,6 +57,7 @@ private:
     // Fails with the text of OpenSSL's first queued error, or the fallback.
     bool FailFromQueue(const char* fallback);
 
+    // Owned, with m_ssl, and freed by the destructor.
     SSL_CTX* m_context = nullptr;
     SSL* m_ssl = nullptr;
     BIO* m_in = nullptr;   // ciphertext from the peer; owned by m_ssl

@@ -27,6 +27,7 @@ public:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
 private:
+    // Not owned: the application object's (or a test's) loop, which outlives every window.
     CEventLoop& m_loop;
     std::string m_name;
     HWND m_handle;

@@ -35,5 +35,6 @@ private:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override;
 
+    // Not owned: the probe schedule that owns this window and so outlives it.
     IProbeHandler& m_handler;
 };

@@ -46,7 +46,9 @@ private:
     int ReadSource(std::uint64_t position, std::span<std::uint8_t> bytes);
     int WriteTarget(std::uint64_t position, std::span<const std::uint8_t> bytes);
 
+    // Not owned: the file system of the CDBFile that compacts; it outlives the copy.
     IDBFileSystem& m_files;
+    // Not owned: the source stream of one Compact call, set for the copy and cleared after it.
     IDBStream* m_source = nullptr;
     std::unique_ptr<IDBStream> m_target;
     std::uint64_t m_sourceLength = 0;

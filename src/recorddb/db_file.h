@@ -142,6 +142,7 @@ private:
     // walk the block of the file that starts there.
     int FillWindow(std::uint64_t position, std::uint32_t length, bool walk);
 
+    // Not owned: the process's POSIX file system or a test's, which outlives this file.
     IDBFileSystem& m_files;
     std::unique_ptr<IDBStream> m_stream;
     int m_mode = 0;

@@ -99,6 +99,8 @@ private:
     int Found(std::span<const std::uint8_t> record);
     int NotFound(int result, std::span<const std::uint8_t> lastRead);
 
+    // Not owned: the open database file of Open, which must outlive the cursor (or be closed after
+    // it).
     CDBFile* m_database = nullptr;
     CDBTableDef m_table;
     std::vector<CField> m_fields;

@@ -84,6 +84,8 @@ private:
     // The copy of the branch under its new parent (nullptr: nothing moved).
     CBookmarkItem* MoveBranch(CBookmarkItem* item, CBookmarkItem* target);
 
+    // Not owned: the main window's database, which outlives this model (it lives while the
+    // Bookmarks window is open).
     CTarnwickDB& m_db;
     std::string m_functionName;
     std::string m_result;

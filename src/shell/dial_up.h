@@ -93,8 +93,11 @@ private:
     void OnLinksChanged() override;
     void EndDial(EOutcome outcome, const std::string& failure);
 
+    // Not owned: the database and the lights are the main window's (CTarnwickDlg), made before this
+    // dialer and gone after it.
     CTarnwickDB& m_database;
     CStatusLights& m_lights;
+    // Not owned: the application object's service, which outlives the main window and this dialer.
     IDialUpService* m_service = nullptr;
     bool m_available = false;
     std::string m_notice;
@@ -102,6 +105,8 @@ private:
     bool m_hangingUp = false;
     EOutcome m_outcome = kNoOutcome;
     std::string m_failure;
+    // Not owned: the front end's progress view, set for a dial and reset (nullptr) before it goes.
+    // The handlers below are the front end's too and capture only what outlives the dialer.
     IDialProgressView* m_view = nullptr;
     std::function<void(bool)> m_setModal;
     std::function<void()> m_connected;

@@ -27,5 +27,6 @@ public:
     static std::string HomeFolder();
 
 private:
+    // Not owned: the application object's settings, which outlive this.
     CSettings& m_settings;
 };

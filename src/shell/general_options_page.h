@@ -34,6 +34,7 @@ public:
     CValues& Values() { return m_values; }
 
 private:
+    // Not owned: the main window's logic, which outlives the options sheet that holds this page.
     CTarnwickDlg& m_dlg;
     CValues m_values;
 };

@@ -42,6 +42,8 @@ public:
 private:
     void OpenPage(std::string_view page);
 
+    // Not owned: the settings and the URL opener are the caller's (the application object's
+    // settings, a process-wide opener) and outlive this short-lived object.
     const CSettings& m_settings;
     std::string m_helpFolder;
     IUrlOpener& m_opener;

@@ -49,6 +49,7 @@ public:
                     const std::array<std::vector<int>, CTarnwickDlg::kFunctionCount>& columnWidths);
 
 private:
+    // Not owned: the main window's logic, which outlives the front end's session that owns this.
     CTarnwickDlg& m_dlg;
     std::int32_t m_expandedHeight = 420;
 };

@@ -50,6 +50,7 @@ public:
     }
 
 private:
+    // Not owned: the main window's logic, which outlives the output commands' view that owns this.
     CTarnwickDlg& m_dlg;
     CFindValues m_find;
     CFindSearch m_search;

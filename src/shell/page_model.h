@@ -71,6 +71,8 @@ protected:
         CChangeScope& operator=(const CChangeScope&) = delete;
 
     private:
+        // The page model whose change this scope spans; the scope lives on the stack inside one of
+        // its calls.
         CPageModel& m_page;
         bool m_outermost;
         TValues m_controls{};
@@ -87,6 +89,8 @@ protected:
         m_focusSelects = selectText;
     }
 
+    // Not owned: the application object's settings and the main window's host input options, both
+    // outliving every page.
     CSettings& m_settings;
     const CHostInputOptions& m_hostInput;
     TValues m_fields{};

@@ -185,10 +185,13 @@ private:
     // Timer 5 runs while the tab of a page with a clock is shown and keeps its clock current.
     void ShowClock();
 
+    // Not owned: the front end's view and the application object's settings, which outlive the main
+    // window (the application object destroys it first).
     IMainView& m_view;
     CSettings& m_settings;
     CTarnwickDB m_database;
     CStartupKeys m_startupKeys;
+    // Not owned: the front end's status line, which outlives the main window.
     ITextLine* m_statusLine = nullptr;
     std::array<CFunction, kFunctionCount> m_functions;
     std::array<COutputs, kFunctionCount> m_outputs;
@@ -210,10 +213,12 @@ private:
     CLocalInfoRun m_localInfoRun;
     CKeepAliveRun m_keepAliveRun;
     std::int32_t m_keepAliveError = 0;
+    // Not owned: the front end's desktop notices, which outlive the main window (none: no notices).
     IDesktopNotices* m_notices = nullptr;
     bool m_settingsOpen = false;
     bool m_modal = false;
     CStatusLights m_statusLights;
     CDialUp m_dialer{m_database, m_statusLights};
+    // Not owned: m_dialer, or a test's backend that outlives this.
     const IDialUpBackend* m_dialUp = &m_dialer;
 };

@@ -45,6 +45,8 @@ private:
     // Reads one line of at most limit characters (a longer line goes on as the next one).
     bool ReadLine(int limit, std::string& line);
 
+    // Not owned: the application object's settings, which outlive the Tip of the Day dialog that
+    // holds this. The file is owned and closed by the destructor.
     CSettings& m_settings;
     std::FILE* m_file = nullptr;
     std::string m_tip;
