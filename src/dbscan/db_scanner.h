@@ -57,6 +57,7 @@ private:
     void ShowStatus(const std::string& text);
     void Fail(const char* call, int error);
 
+    // Not owned: the front end's list and status line, which outlive the engine (none: not shown).
     IListOutput* m_list = nullptr;
     ITextLine* m_status = nullptr;
     CDBScanRange m_range;

@@ -3,6 +3,8 @@
 // on the DBScanner tab. DBScanner takes no keys from a command line and has no bookmarks. Its
 // Stop makes the window idle first, then cancels the scan, and ends the program when the run
 // was to end it.
+// Every class here keeps the main window (IFunctionHost) it serves: the window owns the group and
+// outlives it and its engine.
 #pragma once
 
 #include <string>

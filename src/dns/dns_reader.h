@@ -53,6 +53,7 @@ private:
     bool Has(std::size_t position, std::size_t count) const;
     EDecodeError PastLimit() const;
 
+    // Not owned: the caller's message, which must outlive the reader.
     std::span<const std::uint8_t> m_message;
     std::size_t m_limit;
     bool m_recordLimit = false;

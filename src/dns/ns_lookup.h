@@ -143,6 +143,7 @@ private:
         std::size_t Used() const { return m_used; }
 
     private:
+        // Owned; freed by the destructor and by Allocate.
         std::uint8_t* m_data = nullptr;
         std::size_t m_capacity = 0;
         std::size_t m_used = 0;
@@ -190,6 +191,8 @@ private:
     void OnReplyReceived(std::span<const std::uint8_t> reply) override;
     void OnResolveFailed(std::string_view call, int error) override;
 
+    // Not owned: the front end's outputs of the function, which outlive the engine (none: not
+    // shown).
     IListOutput* m_list = nullptr;
     ITextPane* m_pane = nullptr;
     IRunData* m_data = nullptr;

@@ -1,6 +1,8 @@
 // The name-service functions of the main window: NSLookUp (function 4) with its page and its
 // engine CMyNSLookUp, and Local Info, which puts the local host's name and addresses into the
 // window's title (engine CLocalInfo). The group gives them to the main window when it is made.
+// Every class here keeps the main window (IFunctionHost) it serves: the window owns the group and
+// outlives it and its engines.
 #pragma once
 
 #include "dns/ns_lookup.h"

@@ -95,6 +95,7 @@ private:
     void Finish(std::size_t slot, CResolveOutcome& outcome);
     void Forget(std::size_t slot);
 
+    // Not owned: the loop, and the engine (CNSLookUp) that owns these probes; both outlive them.
     platform::CEventLoop& m_loop;
     IResolveProbeOwner& m_owner;
     CSettings m_settings;

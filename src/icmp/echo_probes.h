@@ -102,6 +102,8 @@ private:
     void Fail(std::size_t slot, int failure, const char* call, int error);
     void Forget(std::size_t slot);
 
+    // Not owned: the loop's socket layer, and the engine (CICMPSocket) that owns these probes; both
+    // outlive them.
     platform::CSocketLayer& m_sockets;
     IEchoProbeOwner& m_owner;
     CSettings m_settings;

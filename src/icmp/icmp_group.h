@@ -5,6 +5,8 @@
 // function's monitor output as well), and
 // at start-up the columns of the two lists and the probe of the ICMP sockets: Go stays
 // enabled while either family's opens.
+// Every class here keeps the main window (IFunctionHost) it serves: the window owns the group and
+// outlives it and its engines.
 #pragma once
 
 #include "icmp/icmp_socket.h"

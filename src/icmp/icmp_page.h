@@ -82,6 +82,7 @@ private:
     void ClampField(int field, bool asStored);
     void ClampAll();
 
+    // Not owned: the section and key names are string literals, the table a static one.
     const char* m_section;
     const char* m_keepName;
     std::span<const CNumberField> m_table;

@@ -166,6 +166,8 @@ private:
     bool m_resolveAddresses = false;
     int m_probesAtOnce = 1;
     std::uint32_t m_probeRate = 0;
+    // Not owned: the front end's outputs of the function, which outlive the engine (none: not
+    // shown).
     IListOutput* m_list = nullptr;
     ITextLine* m_statistics = nullptr;
     CAddressWalk m_walk;  // of the ping range
@@ -185,6 +187,7 @@ private:
     std::string m_messageText;
     // A ping's answers come from one address: it is looked up once a run, and its name kept.
     std::string m_namedAddress, m_namedText;
+    // One of the static families (echo_family.h).
     const CEchoFamily* m_family = &kEchoIPv4;  // of the current target
     CEchoSockets m_sockets;
     platform::CSocketAddress m_current;  // the ping range's address

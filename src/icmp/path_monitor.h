@@ -121,6 +121,8 @@ private:
     // Settings
     EMode m_mode = kKeepPinging;
     std::string m_hostText;
+    // Not owned: the front end's outputs of the function, which outlive the engine (none: not
+    // shown).
     IListOutput* m_list = nullptr;
     ITextLine* m_statistics = nullptr;
     IMonitorOutput* m_output = nullptr;
@@ -135,6 +137,7 @@ private:
 
     // Run state
     const std::uint16_t m_identifier;
+    // One of the static families (echo_family.h).
     const CEchoFamily* m_family = &kEchoIPv4;
     CEchoSockets m_sockets;
     platform::CSocketAddress m_peer;
