@@ -2,6 +2,8 @@
 // to the ping host (CKeepAlivePing) or asks the time server once (CKeepAliveTime), both quiet, and
 // keeps the result in the main window's keep-alive error code and light. An attempt that fails
 // after the last one had worked raises a desktop notice (once, until an attempt works again).
+// The record and the engines keep the main window (IDutyHost) they serve, which owns the group and
+// outlives it; the engines keep the group's record, a member made before them.
 #pragma once
 
 #include "keepalive/keep_alive_options.h"

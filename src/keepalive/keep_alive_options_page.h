@@ -41,6 +41,8 @@ public:
 private:
     void FillTimeHosts();
 
+    // Not owned: the application object's settings and the keep-alive group's running options,
+    // which outlive the options sheet that holds this page.
     CSettings& m_settings;
     CKeepAliveOptions& m_running;
     CKeepAliveOptions m_values;

@@ -46,6 +46,7 @@ private:
     int IndexOfProfile() const;
     void ReadAccounts();
 
+    // Not owned: the main window's database, which outlives the dialog that holds this model.
     CTarnwickDB& m_database;
     std::vector<std::string> m_accounts;
     CMailAccount m_fields;

@@ -98,6 +98,8 @@ private:
     void KillTimer2();
     void Log(const std::string& text);
 
+    // Not owned: the main window's hidden window, database, file switches, lights and dial-up
+    // backend, and the mail group (the notifier) that owns this checker; all outlive it.
     platform::CWindow& m_window;
     CTarnwickDB& m_database;
     const CFileSwitches& m_files;

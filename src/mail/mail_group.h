@@ -68,8 +68,11 @@ private:
     // Keeps the window's place, counts all mail as read and forgets the window.
     void CloseWindow(const std::array<int, 3>& columnWidths, int left, int top);
 
+    // Not owned: the main window it serves, which owns this group and outlives it.
     IDutyHost& m_host;
     CQuietMailFrontEnd m_quiet;
+    // Not owned: the front end's, set with SetFrontEnd and reset before the front end goes; else
+    // m_quiet.
     IMailFrontEnd* m_frontEnd = &m_quiet;
     CMailChecker m_checker;
     std::unique_ptr<CMailDlg> m_window;

@@ -36,6 +36,8 @@ public:
     static std::string QuotedProgram(std::string_view path) { return "\"" + std::string(path) + "\""; }
 
 private:
+    // Not owned: the application object's settings and the mail group's running options, which
+    // outlive the options sheet that holds this page.
     CSettings& m_settings;
     CMailOptions& m_running;
     CMailOptions m_values;

@@ -5,6 +5,8 @@
 // Addresses" on the name-service engine in its address-range mode. Ranges and address files
 // may be IPv4 or IPv6 (CAddressRange), for every scan type. The last two can write a hosts
 // file of the names they find.
+// Every class here keeps the main window (IFunctionHost) it serves: the window owns the group and
+// outlives it and its engines.
 #pragma once
 
 #include <string>

@@ -108,6 +108,7 @@ private:
     void SetupColumns();
     void SaveColumnWidths();
 
+    // Not owned: the front end's list of the function, which outlives the page (none: no list).
     IListOutput* m_list;
     StringWidth m_stringWidth;
     CRecentList m_addressRecent;

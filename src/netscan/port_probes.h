@@ -129,6 +129,8 @@ private:
     void Fail(std::size_t slot, std::string_view call, int error);
     void CloseProbeSocket(std::size_t slot);
 
+    // Not owned: the loop's socket layer, and the engine (CPortScanner) that owns these probes;
+    // both outlive them.
     platform::CSocketLayer& m_sockets;
     IPortProbeOwner& m_owner;
     CPortCounts m_counts;

@@ -109,6 +109,8 @@ private:
     void TraceProbeBytes(std::string_view label, std::span<const std::uint8_t> bytes) override;
     void ShowProbeStatus(std::string_view text) override;
 
+    // Not owned: the front end's list and run data of the function, which outlive the engine (none:
+    // not shown).
     IListOutput* m_list = nullptr;
     IRunData* m_data = nullptr;
     CPortCounts m_counts;  // of the one-at-a-time scan

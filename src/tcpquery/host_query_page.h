@@ -75,5 +75,6 @@ protected:
     }
 
 private:
+    // Not owned: the function's name, a string literal of the derived page.
     std::string_view m_function;
 };

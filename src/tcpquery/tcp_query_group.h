@@ -2,6 +2,8 @@
 // their engines (the completions CFinger and CQuoteOfDay on CTCPSocket) and their launchers,
 // which run when Go is pressed on their tabs; and what the text query groups share (WhoIs has a
 // group of its own, CWhoIsGroup).
+// Every class here keeps the main window (IFunctionHost) it serves: the window owns the group and
+// outlives it and its engines; the trace names are string literals.
 #pragma once
 
 #include <memory>

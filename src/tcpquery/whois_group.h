@@ -5,6 +5,9 @@
 // copy when empty) or the override (setting "RDAP Server", a base https address) name for the
 // query, and falls back to whois, saying so, when none is known; Both asks RDAP, then whois in
 // the same pane. It keeps the function host it is given, which outlives it.
+// Every class here keeps the main window (IFunctionHost) it serves: the window owns the group and
+// outlives it and its engines. The RDAP engine's completion callback captures the group that owns
+// that engine.
 #pragma once
 
 #include <functional>
@@ -59,5 +62,6 @@ private:
     CRdapCompletion m_rdap;
     bool m_whoIsNext = false;        // Both: whois follows the RDAP answer
     bool m_askedRdap = false;        // the last run asked an RDAP service
+    // One of this group's own engines.
     CTextEngine* m_last = &m_whoIs;  // the engine of the last run, for its report and code
 };

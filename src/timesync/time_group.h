@@ -1,6 +1,9 @@
 // CTimeGroup: the Time function of the main window: its page, its engine (the completion
 // CTimeSynchronizer on CTimeSync) and its launcher, which runs when Go is pressed
 // on the Time tab.
+// Every class here keeps the main window (IFunctionHost) it serves: the window owns the group and
+// outlives it and its engine; the clock is the process's system clock or a test's, which outlives
+// both.
 #pragma once
 
 #include "platform/clock.h"

@@ -75,6 +75,7 @@ private:
     void SetLocalClock(const platform::CClockTime& time, int failureCode);
     void ProcessStreamSocketReply(std::span<const std::uint8_t> bytes);
 
+    // Not owned: the process's system clock or a test's, which outlives the engine.
     platform::IClock& m_clock;
     std::string m_server;
     EProtocol m_protocol = kTime;
@@ -84,6 +85,8 @@ private:
     std::uint32_t m_connectTick = 0;
     std::int64_t m_sentNs = 0;  // the wall clock when the SNTP request went
     std::uint32_t m_sentTick = 0;  // of the SNTP request
+    // Not owned: the front end's run data of the function, which outlives the engine (none: kept
+    // nowhere).
     IRunData* m_data = nullptr;
     CSntpMessage m_request{};
     std::vector<std::uint8_t> m_timeBytes;  // the Time answer, gathered across chunks
