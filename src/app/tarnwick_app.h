@@ -27,6 +27,7 @@ public:
     // What the front end gives the main window: its view, its status line and the outputs of
     // each function.
     struct CFrontEnd {
+        // Not owned: the front end's objects, which outlive the main window they are given to.
         IMainView& view;
         ITextLine* statusLine = nullptr;
         std::array<IFunctionHost::COutputs, IFunctionHost::kFunctionCount> outputs{};

@@ -21,6 +21,8 @@ public:
     int Run(const std::vector<std::string>& arguments);
 
 private:
+    // Not owned: the caller's streams (standard output and error, or a test's), which outlive the
+    // program object.
     std::ostream& m_out;
     std::ostream& m_err;
     Installer m_install;

@@ -5,6 +5,8 @@
 // Line ends are written as the terminal's "\n". Written to a terminal, control characters
 // other than tab and line ends are shown in a visible form (visible_text.h); files and pipes
 // get the text as it came.
+// Every class here writes to a stream it does not own: standard output or error (or a test's
+// stream), which outlives it.
 #pragma once
 
 #include <array>

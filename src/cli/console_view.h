@@ -25,6 +25,8 @@ public:
     void DestroyWindow() override { m_loop.Quit(); }
 
 private:
+    // Not owned: the application object's loop and the caller's stream for the titles (none: not
+    // written), which outlive the view.
     platform::CEventLoop& m_loop;
     std::ostream* m_titles;
 };

@@ -41,6 +41,7 @@ public:
     int Rounds() const { return m_rounds; }
 
 private:
+    // Not owned: standard output (or a test's stream), which outlives this.
     std::ostream& m_out;
     ECliFormat m_format;
     bool m_started = false;

@@ -32,6 +32,8 @@
 #include "foundation/memory_outputs.h"
 
 struct CRunRecord {
+    // Not owned: the function's name is a static text; the outputs are the console's, which outlive
+    // the record.
     std::string_view function;  // the name in parameter strings ("Quote Of The Day")
     std::string parameters{};   // the page's parameter string
     const CMemoryList* list = nullptr;

@@ -24,6 +24,8 @@ public:
 private:
     void OnFdReady(int fd, std::uint32_t events) override;
 
+    // Not owned: the application object's loop, which outlives this scope; the stop callback
+    // captures what the caller keeps for the scope's life.
     platform::CEventLoop& m_loop;
     std::function<void()> m_stop;
     sigset_t m_signals;

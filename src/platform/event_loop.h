@@ -106,6 +106,7 @@ private:
         TimerKey key;
     };
     struct Watch {
+        // Not owned: a watcher unwatches its descriptor (UnwatchFd) before it goes.
         IFdWatcher* watcher;
         std::uint64_t generation;
         std::uint32_t events;  // 0: not in the epoll set

@@ -75,6 +75,7 @@ public:
     };
     // Where a function's results go; given by the front end.
     struct COutputs {
+        // Not owned: the front end's, which outlive the main window and its engines.
         IListOutput* list = nullptr;
         ITextPane* pane = nullptr;
         ITextLine* statistics = nullptr;
