@@ -1,6 +1,7 @@
 // CAboutDialog: the About box on white: the program's icon, "Tarnwick" as the heading, a line,
 // the About text (read only, its lines as they are, the homepage a link the desktop's browser
 // opens) and "&Close".
+// Its widgets are its children: Qt deletes them with it.
 #pragma once
 
 #include <QDialog>

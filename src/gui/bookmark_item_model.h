@@ -64,6 +64,8 @@ private:
     void OnMoved(const CBookmarkItem* parent);
     void OnChanged(const CBookmarkItem* item);
 
+    // Not owned: the Bookmarks window's model, made on the stack before the window and gone after
+    // it. The dragged item is one of its tree's.
     CBookmarksDlg& m_dlg;
     std::array<QIcon, 3> m_icons;
     mutable CBookmarkItem* m_dragItem = nullptr;

@@ -58,6 +58,8 @@ private:
     void OnImport();
     void OnExport();
 
+    // Not owned: the caller's model, made before the window and gone after it. The widgets below
+    // are the window's children: Qt deletes them with it.
     CBookmarksDlg& m_dlg;
     CBookmarkItemModel* m_model;
     CBookmarkTreeView* m_tree;

@@ -14,6 +14,8 @@ public:
     QWidget* FocusControl() const override;
 
 private:
+    // Not owned: the page model of the function's group; the main window deletes this widget
+    // (UnbindPages) before the groups go. The fields and widgets below are its children.
     CDBScannerPage& m_page;
     QRadioButton* m_protocols;
     QRadioButton* m_services;

@@ -23,6 +23,7 @@ private slots:
     void OnNotificationClosed(uint id, uint reason);
 
 private:
+    // The session's callback; it captures the session, which owns this notifier.
     std::function<void()> m_openNewMail;
     uint m_newMailId = 0;  // the new-mail notice shown now (0: none)
     uint m_keepAliveId = 0;

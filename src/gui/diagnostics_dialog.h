@@ -17,6 +17,8 @@ public:
     QPushButton* AcceptButton() const { return m_accept; }
 
 private:
+    // Not owned: the application object's settings, which outlive this modal dialog. Its widgets
+    // are its children.
     CSettings& m_settings;
     CDiagnosticsOptions m_options;
     QPushButton* m_accept;

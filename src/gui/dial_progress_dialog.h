@@ -23,6 +23,8 @@ protected:
 
 private:
     QLabel* m_status;
+    // The dial-up view's callback; it captures that view, which finishes this dialog before it
+    // goes. The label is a child.
     std::function<void()> m_cancel;
     bool m_finished = false;
 };

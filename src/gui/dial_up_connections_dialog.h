@@ -1,6 +1,7 @@
 // CDialUpConnectionsDialog: "DialUp Connections", a view on CDialUpConnections: the sorted
 // entries with the last used one selected, "&Dial" and "&Close". Exec returns the index of the
 // entry to dial, or nothing.
+// Its widgets are its children: Qt deletes them with it.
 #pragma once
 
 #include <QDialog>

@@ -35,7 +35,10 @@ private:
     void ShowDialStatus(const std::string& text) override;
     void CloseDialProgress() override;
 
+    // Not owned: the main window, which owns this view.
     QWidget* m_window;
+    // Not owned: the main window's logic; CMainWindow makes this view in BindPages and deletes it
+    // in UnbindPages, before the logic goes.
     CTarnwickDlg& m_dlg;
     std::map<int, QAction*> m_actions;
     QPointer<CDialProgressDialog> m_progress;

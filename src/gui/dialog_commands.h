@@ -28,6 +28,8 @@ private:
     // Made for each command, so that the opener in place at that time is used.
     CHelpCommands Help() const;
 
+    // Not owned: the main window, which owns these commands, and its logic, which outlives them
+    // (UnbindPages deletes them first); the callback captures the main window.
     QWidget* m_window;
     CTarnwickDlg& m_dlg;
     CInstalledGroups m_groups;

@@ -1,6 +1,7 @@
 // CFindDialog: the Find dialog: "Fi&nd what:" (a sorted drop-down list of the earlier find
 // texts, the first one selected), "Match whole &word only", "Match &case", "&Find" and Cancel.
 // It shows the window's find values; the caller takes the answers on OK.
+// Its widgets are its children: Qt deletes them with it.
 #pragma once
 
 #include <QCheckBox>

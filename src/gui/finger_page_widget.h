@@ -14,6 +14,8 @@ public:
     QWidget* FocusControl() const override { return m_host; }
 
 private:
+    // Not owned: the page model of the function's group; the main window deletes this widget
+    // (UnbindPages) before the groups go. The widgets below are its children.
     CFingerPage& m_page;
     QComboBox* m_host;
     QLineEdit* m_query;

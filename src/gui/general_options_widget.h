@@ -24,5 +24,6 @@ private:
     QComboBox* AddFamilyChoice(int& value, QWidget* parent);
 
     std::unique_ptr<CGeneralOptionsPage> m_page;
+    // A child: Qt deletes it with this widget.
     QCheckBox* m_first = nullptr;
 };

@@ -52,6 +52,8 @@ private:
     void UpdateIconMenu();
     void OnIconCommand(int command);
 
+    // Not owned: the main window's mail group, set at its start-up and reset (with the mail window
+    // deleted) before the group goes. The callback captures the session, which owns this.
     CMailGroup* m_mail = nullptr;
     std::function<void(bool)> m_enableCheckMail;
     QPointer<CMailWindow> m_window;

@@ -49,6 +49,7 @@ private:
     // The window goes last: the main window's logic shows itself on it to its end.
     CMainWindow m_window;
     CQtMessageBox m_qtMessageBox{&m_window};
+    // Not owned: the test's message box, which outlives the session, or m_qtMessageBox.
     IMessageBox* m_messageBox;
     CGuiMailFrontEnd m_mailFrontEnd{[this](bool enabled) { m_window.EnableCheckMail(enabled); }};
     CDesktopNotifier m_notifier{[this] { OpenNewMailFromNotice(); }};

@@ -28,6 +28,9 @@ public:
     static const std::array<const char*, 7> kTraceRouteFields;
 
 private:
+    // Not owned: the page model of the function's group; the main window deletes this widget
+    // (UnbindPages) before the groups go. The widgets below are its children; the chart callback
+    // captures the main window.
     CIcmpPage& m_page;
     QComboBox* m_host;
     std::vector<CNumberField*> m_numbers;

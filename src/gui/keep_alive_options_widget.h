@@ -26,6 +26,7 @@ private:
 
     std::unique_ptr<CKeepAliveOptionsPage> m_page;
     QCheckBox* m_keepAlive;
+    // The fields and widgets are children: Qt deletes them with this widget.
     CNumberField* m_timeout;
     QCheckBox* m_onlyWhenRas;
     QRadioButton* m_ping;

@@ -24,5 +24,6 @@ private:
 
     CListView& m_list;
     CLatencyChartModel m_model;
+    // A child: Qt deletes it with this pane.
     CLatencyChartView* m_view;
 };

@@ -17,6 +17,8 @@ public:
 private:
     void OnActivated();
 
+    // Not owned: the application object's loop, which outlives the notifier (the session deletes it
+    // first).
     platform::CEventLoop& m_loop;
     QSocketNotifier m_notifier;
 };

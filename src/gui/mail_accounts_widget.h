@@ -41,5 +41,6 @@ private:
     QLabel* m_passwordPlace;
     QPushButton* m_add;
     QPushButton* m_delete;
+    // The widgets are children: Qt deletes them with this widget.
     CMailConnectionsWidget* m_connections = nullptr;
 };

@@ -24,6 +24,8 @@ private:
     void ShowModel();
 
     CMailConnectionsModel m_model;
+    // The accounts widget's callback; it captures that widget, the parent of this one. The widgets
+    // are children.
     std::function<std::string()> m_profile;
     QLabel* m_label;
     QListWidget* m_account;

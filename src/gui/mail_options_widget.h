@@ -1,6 +1,7 @@
 // CMailOptionsWidget: the Mail Options tab of the Settings sheet, a view on CMailOptionsPage,
 // which it owns: the model reads section "Mail" when the widget is made and writes it, and into
 // the running checker, when the widget goes.
+// Its widgets are its children: Qt deletes them with it.
 #pragma once
 
 #include <QCheckBox>

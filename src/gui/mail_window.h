@@ -37,6 +37,8 @@ protected:
 private:
     void SetOnTop(bool on);
 
+    // Not owned: the mail group, which outlives the window (the mail front end deletes it before
+    // the group goes). The widgets are children.
     CMailGroup& m_mail;
     QTreeWidget* m_list;
     QCheckBox* m_alwaysOnTop;

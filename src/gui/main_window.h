@@ -108,6 +108,8 @@ private:
     void ApplyHeight();
     std::array<std::vector<int>, CTarnwickDlg::kFunctionCount> ColumnWidths() const;
 
+    // Not owned: the window's logic, the session's commands and the mail group, set by BindPages
+    // and cleared by UnbindPages before they go. The widgets below are children of the window.
     CTarnwickDlg* m_dlg = nullptr;
     CMainCommands* m_commands = nullptr;
     CMailGroup* m_mail = nullptr;
@@ -132,6 +134,7 @@ private:
     std::array<CLatencyChartPane*, CTarnwickDlg::kFunctionCount> m_charts{};
     std::array<CPageWidget*, CTarnwickDlg::kFunctionCount> m_pageWidgets{};
     std::unique_ptr<CStatusLine> m_statusLine;
+    // Owned: made in BindPages, deleted in UnbindPages.
     COutputCommandsView* m_outputCommands = nullptr;
     std::map<CMainMenu::ECommand, QAction*> m_actions;
     std::unique_ptr<CDialogCommands> m_dialogs;

@@ -21,6 +21,9 @@ public:
 private:
     void OnScanType(int type);
 
+    // Not owned: the page model of the function's group and the main window's list of the function;
+    // the main window deletes this widget (UnbindPages) before the groups go. The widgets below are
+    // its children.
     CNetScannerPage& m_page;
     CListView& m_list;
     QToolButton* m_options;

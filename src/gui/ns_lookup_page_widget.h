@@ -19,6 +19,8 @@ public:
     }
 
 private:
+    // Not owned: the page model of the function's group; the main window deletes this widget
+    // (UnbindPages) before the groups go. The widgets below are its children.
     CNSLookUpPage& m_page;
     QToolButton* m_options;
     QLabel* m_nameServerLabel;

@@ -71,6 +71,8 @@ private:
     void UseIn(const CContextMenu::CTarget& target);
     QLineEdit* TargetField(const CContextMenu::CTarget& target) const;
 
+    // Not owned: the main window, which makes this view in BindPages and deletes it in UnbindPages,
+    // and its logic, which outlives it.
     CMainWindow& m_window;
     CTarnwickDlg& m_dlg;
     COutputCommands m_commands;

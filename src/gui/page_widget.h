@@ -38,6 +38,8 @@ protected:
     void ShowModel();
 
 private:
+    // Not owned: the page model of the function's group; the main window deletes this widget
+    // (UnbindPages) before the groups go.
     CFunctionPage& m_page;
     int m_changed = 0;
 };

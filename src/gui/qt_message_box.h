@@ -13,5 +13,6 @@ public:
     void SetParent(QWidget* parent) { m_parent = parent; }
 
 private:
+    // Not owned: the main window the boxes stand over (none: no parent), which outlives this.
     QWidget* m_parent;
 };

@@ -75,6 +75,7 @@ public:
     QString Text() const { return m_text; }
 
 private:
+    // A child of the bar, which outlives this.
     QLabel* m_label;
     QString m_text;
 };

@@ -34,5 +34,6 @@ private:
 
     QTabWidget* m_tabs;
     QPushButton* m_close;
+    // The tabs' callbacks capture the tabs, children of this sheet like the widgets above.
     std::vector<std::function<void()>> m_focusFirst;
 };

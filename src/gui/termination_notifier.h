@@ -19,6 +19,7 @@ private:
     void OnActivated();
 
     int m_fd;
+    // The caller's callback; it captures the session, which outlives this notifier.
     std::function<void()> m_terminate;
     QSocketNotifier m_notifier;
 };

@@ -16,6 +16,8 @@ public:
     QWidget* FocusControl() const override { return m_server; }
 
 private:
+    // Not owned: the page model of the function's group; the main window deletes this widget
+    // (UnbindPages) before the groups go. The widgets below are its children.
     CTimePage& m_page;
     QComboBox* m_server;
     QLabel* m_serverLabel;

@@ -25,6 +25,7 @@ public:
 
 private:
     CTipOfTheDay m_tips;
+    // Children: Qt deletes them with the dialog.
     QLabel* m_tip;
     QCheckBox* m_startup;
     QPushButton* m_next;

@@ -62,6 +62,8 @@ private:
     void BuildMenu(const std::vector<CTrayMenu::CItem>& items);
     void AddItem(QMenu& menu, const CTrayMenu::CItem& item);
 
+    // Not owned: the main window's logic and its mail group (none without one); the main window
+    // deletes this icon (UnbindPages) before they go.
     CTarnwickDlg& m_dlg;
     CMailGroup* m_mail;
     CActions m_actions;

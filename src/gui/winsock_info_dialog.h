@@ -1,5 +1,6 @@
 // CWinsockInfoDialog: "Winsock Information", what the socket layer offers this user (made from
 // CWinsockInfo), with Print, Save and Copy of its report.
+// Its widgets are its children: Qt deletes them with it.
 #pragma once
 
 #include <QDialog>
