@@ -45,6 +45,7 @@ private:
                                  platform::LPARAM lParam) override;
     platform::SOCKET& Slot(const CEchoFamily& family);
 
+    // Not owned: the engine that owns these sockets and outlives them.
     IEchoSocketsOwner& m_owner;
     platform::SOCKET m_ipv4 = platform::INVALID_SOCKET;
     platform::SOCKET m_ipv6 = platform::INVALID_SOCKET;
