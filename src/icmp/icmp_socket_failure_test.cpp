@@ -1,0 +1,82 @@
+// The echo engine's failure codes on this machine's loopback, where the test may open an ICMP
+// socket: a request to the loopback's broadcast address cannot be sent (the socket does not
+// broadcast), so nothing leaves the machine. Ping and TraceRoute end with the send's failure and
+// its code; the ping range gives the address a row and goes on.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+
+#include <string>
+
+#include "foundation/failure_codes.h"
+#include "foundation/memory_outputs.h"
+#include "foundation/socket_error_text.h"
+#include "icmp/icmp_socket.h"
+#include "platform/event_loop.h"
+#include "platform/test_recorder.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kPermissionDenied = 10013;  // EACCES as the socket layer gives it
+
+class CEchoRun : public CICMPSocket {
+public:
+    using CICMPSocket::CICMPSocket;
+    void OnFinished() override { ++finished; }
+    int finished = 0;
+};
+
+bool CanOpenIcmpSocket(CEventLoop& loop) {
+    const SOCKET probe = loop.Sockets().Socket(AF_INET, SOCK_RAW, IPPROTO_ICMP);
+    if (probe == INVALID_SOCKET) return false;
+    loop.Sockets().CloseSocket(probe);
+    return true;
+}
+
+TEST(IcmpSocketFailure, ASendThatCannotGoEndsPingAndTraceRouteWithItsCode) {
+    CEventLoop loop;
+    if (!CanOpenIcmpSocket(loop)) GTEST_SKIP() << "no ICMP socket for this user";
+    const std::string broadcast = "127.255.255.255";
+    struct CCase {
+        CICMPSocket::EMode mode;
+        int code;
+        int rows;
+    };
+    const CCase cases[] = {
+        {CICMPSocket::kPingMode, failure_code::echo::kSendTo, 0},
+        {CICMPSocket::kTraceRouteMode, failure_code::echo::kSendTo, 0},
+        {CICMPSocket::kPingRangeMode, failure_code::kNoFailure, 1},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CEchoRun run(loop);
+        CMemoryList list;
+        list.SetColumns({"#", "Address", "Host Name", "Msg Type", "TTL", "Time"});
+        run.SetMode(c.mode);
+        run.SetListControl(&list);
+        run.SetHost(broadcast, broadcast);
+        run.SetTimeout(1);
+        run.SetPacketCount(1);
+        run.SetPacketSize(32);
+        run.SetHopRange(1, 1);
+        run.SetResolveAddresses(false);
+        run.SetQuiet(true);
+        run.Reset();
+        run.Go();
+        ASSERT_TRUE(RunUntil(
+            loop, [&] { return run.finished > 0; }, std::chrono::seconds(10)));
+        EXPECT_EQ(run.finished, 1);
+        EXPECT_EQ(run.GetLastErrorCode(), c.code);
+        ASSERT_EQ(list.RowCount(), c.rows);
+        if (c.code != failure_code::kNoFailure) {
+            EXPECT_EQ(run.GetLastErrorText(), FormatSocketError("sendto", kPermissionDenied));
+        } else {
+            EXPECT_EQ(list.GetCell(0, "Address"), broadcast);
+            EXPECT_EQ(list.GetCell(0, "Msg Type"),
+                      FormatSocketErrorLine("sendto", kPermissionDenied));
+        }
+    }
+}
+
+}  // namespace
