@@ -69,8 +69,9 @@ void CPathMonitor::Go() {
         return;
     }
     ShowStatus("Resolving " + m_hostText);
-    if (!StartGetAddrInfo(m_hostText))
+    if (!StartGetAddrInfo(m_hostText)) {
         FailCall(failure_code::echo::kLookUpStart, "WSAAsyncGetHostByName", WSAGetLastError());
+    }
 }
 
 void CPathMonitor::OnGetHostByName(int error) {

@@ -90,8 +90,9 @@ void CRdap::OnSelect(long event, int error) {
     switch (event) {
         case FD_CONNECT:
             ShowStatus(FormatText("Connected to %s: %d", m_url.host.c_str(), m_url.port));
-            if (!m_transport.StartTls(m_url.host))
+            if (!m_transport.StartTls(m_url.host)) {
                 Fail(failure_code::tcp_query::kTls, m_transport.Error());
+            }
             break;
         case FD_WRITE:
             SendRequest();
@@ -155,8 +156,9 @@ void CRdap::Receive() {
         return;
     }
     if (count == SOCKET_ERROR) {
-        if (WSAGetLastError() != WSAEWOULDBLOCK)
+        if (WSAGetLastError() != WSAEWOULDBLOCK) {
             FailSocketCall(failure_code::tcp_query::kRecv, "recv", WSAGetLastError());
+        }
         return;
     }
     TraceBytes("Message in",

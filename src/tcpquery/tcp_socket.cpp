@@ -131,8 +131,9 @@ void CTCPSocket::SendInquiry() {
     while (!m_outgoing.empty()) {
         const int sent = Sockets().Send(m_socket, m_outgoing.data(), m_outgoing.size());
         if (sent == SOCKET_ERROR) {
-            if (WSAGetLastError() != WSAEWOULDBLOCK)
+            if (WSAGetLastError() != WSAEWOULDBLOCK) {
                 FailSocketCall(failure_code::tcp_query::kSend, "send", WSAGetLastError());
+            }
             return;
         }
         TraceBytes("Message out",

@@ -70,8 +70,9 @@ void CTimeSync::Go() {
     if (!BeginTextRun()) return;
     m_timeBytes.clear();
     m_timeShown = false;
-    if (StartResolving(m_server, m_serverAddress, failure_code::time_sync::kLookUpStart))
+    if (StartResolving(m_server, m_serverAddress, failure_code::time_sync::kLookUpStart)) {
         OpenSocket();
+    }
 }
 
 void CTimeSync::OnGetHostByName(int error) {
@@ -135,8 +136,8 @@ void CTimeSync::OnSelect(long event, int error) {
             // A Time answer must have its four bytes; a shorter one shows nothing of a time.
             if (m_protocol == kTime && !m_timeShown) {
                 Write(kCorruptedResponse);
-                SetLastErrorCode(
-                    failure_code::time_sync::kNoTimeAnswer);  // a failure, not an answer
+                // A failure, not an answer.
+                SetLastErrorCode(failure_code::time_sync::kNoTimeAnswer);
             }
             Cancel();
             break;
@@ -152,8 +153,9 @@ void CTimeSync::SendSntpRequest() {
     if (Sockets().SendTo(m_socket, m_request.data(), m_request.size(), 0, m_serverAddress.Get(),
                          m_serverAddress.Length()) == SOCKET_ERROR) {
         // A send that would block goes again with the next write notification.
-        if (WSAGetLastError() != WSAEWOULDBLOCK)
+        if (WSAGetLastError() != WSAEWOULDBLOCK) {
             FailSocketCall(failure_code::time_sync::kSendTo, "sendto", WSAGetLastError());
+        }
         return;
     }
     TraceBytes("Message out", m_request);
@@ -180,8 +182,9 @@ void CTimeSync::ReceiveSntp() {
     const int received = Sockets().RecvFrom(m_socket, buffer, sizeof buffer, 0,
                                             reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received == SOCKET_ERROR) {
-        if (WSAGetLastError() != WSAEWOULDBLOCK)
+        if (WSAGetLastError() != WSAEWOULDBLOCK) {
             FailSocketCall(failure_code::time_sync::kRecvFrom, "recvfrom", WSAGetLastError());
+        }
         return;
     }
     const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(received));
@@ -245,8 +248,9 @@ void CTimeSync::EvaluateSntp(std::span<const std::uint8_t> bytes, std::int64_t a
     SetFigure("offset_ms", precise.offset * 1000.0);
     SetFigure("round_trip_ms", precise.roundTrip * 1000.0);
     SetFigure("stratum", reply->stratum);
-    if (m_synchronize)
+    if (m_synchronize) {
         SetLocalClock(ClockTimeOf(t4 + result.offset), failure_code::time_sync::kSetClockSntp);
+    }
     if (IsRunning()) Cancel();
 }
 
@@ -254,8 +258,9 @@ void CTimeSync::ReceiveStream() {
     std::uint8_t buffer[kReceiveSize];
     const int received = Sockets().Recv(m_socket, buffer, sizeof buffer);
     if (received == SOCKET_ERROR) {
-        if (WSAGetLastError() != WSAEWOULDBLOCK)
+        if (WSAGetLastError() != WSAEWOULDBLOCK) {
             FailSocketCall(failure_code::time_sync::kRecv, "recv", WSAGetLastError());
+        }
         return;
     }
     const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(received));
@@ -295,9 +300,10 @@ void CTimeSync::EvaluateTime() {
     SetFigure("offset_ms", static_cast<double>(serverTime - m_clock.Now().seconds) * 1000.0);
     SetFigure("round_trip_ms", roundTrip);
     // The server's whole seconds with the local clock's current millisecond.
-    if (m_synchronize)
+    if (m_synchronize) {
         SetLocalClock({serverTime, m_clock.Now().milliseconds},
                       failure_code::time_sync::kSetClockTime);
+    }
 }
 
 void CTimeSync::SetLocalClock(const CClockTime& time, int failureCode) {
