@@ -35,8 +35,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Not owned: the Bookmarks window's model and item model, which outlive this child of the
-    // window.
+    // Not owned: the Bookmarks window's model and item model; the window deletes this view
+    // before them.
     CBookmarksDlg& m_dlg;
     CBookmarkItemModel& m_model;
     QPersistentModelIndex m_dropTarget;

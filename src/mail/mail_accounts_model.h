@@ -46,7 +46,7 @@ private:
     int IndexOfProfile() const;
     void ReadAccounts();
 
-    // Not owned: the main window's database, which outlives the dialog that holds this model.
+    // Not owned: the main window's database, which outlives this model.
     CTarnwickDB& m_database;
     std::vector<std::string> m_accounts;
     CMailAccount m_fields;

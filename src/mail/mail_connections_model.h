@@ -43,7 +43,7 @@ private:
     // The item at the same place after a removal, or the one before when the last went.
     static int Neighbour(const std::vector<std::string>& list, int index);
 
-    // Not owned: the main window's database, which outlives the dialog that holds this model.
+    // Not owned: the main window's database, which outlives this model.
     CTarnwickDB& m_database;
     std::vector<std::string> m_all;
     std::vector<std::string> m_account;

@@ -47,7 +47,7 @@ private:
     int FindRow(const std::string& account) const;
 
     // Not owned: the main window's database and the application object's settings, which outlive
-    // the New Mail window that holds this model.
+    // this model.
     CTarnwickDB& m_database;
     CSettings& m_settings;
     CMemoryList m_rows;

@@ -23,7 +23,7 @@ public:
     std::optional<int> Dial(int row);
 
 private:
-    // Not owned: the application object's settings, which outlive the dialog that holds this model.
+    // Not owned: the application object's settings, which outlive this model.
     CSettings& m_settings;
     std::vector<std::string> m_entries;
     std::vector<std::string> m_rows;
