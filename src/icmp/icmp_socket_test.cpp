@@ -1,6 +1,9 @@
 // The echo engine on this machine's loopback, where the test may open an ICMP socket (as root,
 // or in a group of net.ipv4.ping_group_range): a ping of N requests sends N, pauses only between
-// them and stops as the last answer comes, not one pause later.
+// them and stops as the last answer comes, not one pause later. A request to the loopback's
+// broadcast address cannot be sent (the socket does not broadcast), so nothing leaves the
+// machine: Ping and TraceRoute end with the send's failure and its code, the ping range gives
+// the address a row and goes on.
 #include "icmp/icmp_socket.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +12,17 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/failure_codes.h"
 #include "foundation/memory_outputs.h"
+#include "foundation/socket_error_text.h"
 #include "platform/event_loop.h"
 #include "platform/test_recorder.h"
 
 using namespace platform;
 
 namespace {
+
+constexpr int kPermissionDenied = 10013;  // EACCES as the socket layer gives it
 
 class CPingRun : public CICMPSocket {
 public:
@@ -73,6 +80,51 @@ TEST(IcmpSocketTest, APingOfNRequestsSendsNAndStopsWithTheLastAnswer) {
         EXPECT_EQ(std::count(texts.begin(), texts.end(),
                              "Sent ICMP message to 127.0.0.1: Waiting for response"),
                   packets);
+    }
+}
+
+TEST(IcmpSocketTest, ASendThatCannotGoEndsPingAndTraceRouteWithItsCode) {
+    CEventLoop loop;
+    if (!CanOpenIcmpSocket(loop)) GTEST_SKIP() << "no ICMP socket for this user";
+    const std::string broadcast = "127.255.255.255";
+    struct CCase {
+        CICMPSocket::EMode mode;
+        int code;
+        int rows;
+    };
+    const CCase cases[] = {
+        {CICMPSocket::kPingMode, failure_code::echo::kSendTo, 0},
+        {CICMPSocket::kTraceRouteMode, failure_code::echo::kSendTo, 0},
+        {CICMPSocket::kPingRangeMode, failure_code::kNoFailure, 1},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CPingRun run(loop);
+        CMemoryList list;
+        list.SetColumns({"#", "Address", "Host Name", "Msg Type", "TTL", "Time"});
+        run.SetMode(c.mode);
+        run.SetListControl(&list);
+        run.SetHost(broadcast, broadcast);
+        run.SetTimeout(1);
+        run.SetPacketCount(1);
+        run.SetPacketSize(32);
+        run.SetHopRange(1, 1);
+        run.SetResolveAddresses(false);
+        run.SetQuiet(true);
+        run.Reset();
+        run.Go();
+        ASSERT_TRUE(RunUntil(
+            loop, [&] { return run.finished > 0; }, std::chrono::seconds(10)));
+        EXPECT_EQ(run.finished, 1);
+        EXPECT_EQ(run.GetLastErrorCode(), c.code);
+        ASSERT_EQ(list.RowCount(), c.rows);
+        if (c.code != failure_code::kNoFailure) {
+            EXPECT_EQ(run.GetLastErrorText(), FormatSocketError("sendto", kPermissionDenied));
+        } else {
+            EXPECT_EQ(list.GetCell(0, "Address"), broadcast);
+            EXPECT_EQ(list.GetCell(0, "Msg Type"),
+                      FormatSocketErrorLine("sendto", kPermissionDenied));
+        }
     }
 }
 
