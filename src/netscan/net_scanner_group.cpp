@@ -170,7 +170,7 @@ bool CNetScannerGroup::PrepareResolveScan(const CAddressInput& addresses) {
 
 bool CNetScannerGroup::PreparePingScan(const CAddressInput& addresses) {
     if (addresses.isRange) {
-        m_ping.SetHost(addresses.start, addresses.end);
+        m_ping.SetRange(addresses.start, addresses.end);
     } else if (m_ping.SetAddressFile(addresses.text) != 0) {
         RefuseAddresses(addresses.text);
         return false;
