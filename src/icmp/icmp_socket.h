@@ -19,8 +19,9 @@
 // request after another.
 //
 // The target may be an IPv4 or an IPv6 address (a literal, or the first address a name's
-// look-up gives); over IPv6 the run uses the ICMPv6 socket and the family's rules
-// (echo_family.h), with the same rows, statistics and log lines. The ping range walks a
+// look-up gives; the launcher classifies the host, ping_host.h); over IPv6 the run uses the
+// ICMPv6 socket and the family's rules (echo_family.h), with the same rows, statistics and log
+// lines. The ping range walks a
 // CAddressWalk: an IPv4 range, an IPv6 range within one /120, or an address file whose lines
 // may mix IPv4 and IPv6 addresses. The run keeps a socket per family (echo_sockets.h), the
 // second one opened when the first address of its family comes; a socket that cannot be

@@ -21,8 +21,9 @@ public:
     const std::string& Text() const { return m_text; }
     // The address of this host or of an address typed; empty for a name.
     const platform::CSocketAddress& Address() const { return m_address; }
-    // The family whose socket a run opens before it knows the address: the address's, and for
-    // a name IPv4, or IPv6 when the text reads as an IPv6 address whose zone names no link.
+    // The family whose socket a run opens before it knows the address: the address's; for a
+    // name IPv4, or IPv6 when the text reads as an IPv6 address yet gives none (a zone that
+    // names no link, "[::1]:79").
     const CEchoFamily& Family() const { return *m_family; }
 
 private:

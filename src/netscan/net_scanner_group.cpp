@@ -90,8 +90,7 @@ CNetScannerGroup::CNetScannerGroup(IFunctionHost& host)
 
 void CNetScannerGroup::NetScanner() {
     WriteTrace("CTarnwickDlg::NetScanner()");
-    m_host.SetCurrentFunction(IFunctionHost::kNetScanner);
-    m_page.OnStore();
+    OpenLaunch(m_host, IFunctionHost::kNetScanner, m_page);
     const CNetScannerPage::CValues& fields = m_page.Fields();
     const CAddressInput addresses = ParseAddressInput(fields.addressText);
     const CPortInput ports = ParsePortInput(fields.portText);
