@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     ping.SetMode(CICMPSocket::kPingMode);
     ping.SetListControl(&list);
     ping.SetStatisticsWindow(&statistics);
-    ping.SetHost(host, host);
+    ping.SetHost(CPingHost::FromText(host));
     ping.SetTimeout(1);
     ping.SetDelay(0);
     ping.SetPacketCount(count);

@@ -100,7 +100,7 @@ TEST(IcmpRangeChild, RunsOneRange) {
     if (const char* file = std::getenv(kFileVariable)) {
         ASSERT_EQ(ping.SetAddressFile(file), 0);
     } else {
-        ping.SetHost(std::getenv(kFirstVariable), std::getenv(kLastVariable));
+        ping.SetRange(std::getenv(kFirstVariable), std::getenv(kLastVariable));
     }
     ping.SetTimeout(1);
     ping.SetDelay(0);

@@ -50,8 +50,7 @@ CNSLookUpGroup::CNSLookUpGroup(IFunctionHost& host)
 
 void CNSLookUpGroup::NSLookUp() {
     WriteTrace("CTarnwickDlg::NSLookUp()");
-    m_host.SetCurrentFunction(IFunctionHost::kNSLookUp);
-    m_page.OnStore();
+    OpenLaunch(m_host, IFunctionHost::kNSLookUp, m_page);
     CNSLookUpPage::CFields& fields = m_page.Fields();
     if (fields.query.empty()) {
         return RefuseLaunch(m_host, kNoHostText, CFunctionPage::EFocus::kQuery);

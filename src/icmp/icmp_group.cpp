@@ -2,7 +2,8 @@
 
 #include <netinet/in.h>
 
-#include "foundation/host_input.h"
+#include <optional>
+
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
 #include "icmp/echo_family.h"
@@ -23,29 +24,26 @@ constexpr char kGoIsOff[] = "Go is off here: this user may open no ICMP socket. 
 const std::vector<std::string> kEchoColumns = {"#", "Address", "Host Name", "Msg Type", "TTL", "Time"};
 
 // Starts an engine on one of the two lists with what Ping and TraceRoute share.
-void SetUpEngine(CICMPSocket& engine, IFunctionHost& host, int index, const CIcmpPage& page) {
+void SetUpEngine(CICMPSocket& engine, IFunctionHost& host, int index, const CIcmpPage& page,
+                 const CPingHost& target) {
     const IFunctionHost::COutputs& outputs = host.Outputs(index);
     engine.SetStatusWindow(host.StatusLine());
     engine.SetListControl(outputs.list);
     engine.SetStatisticsWindow(outputs.statistics);
-    engine.SetHost(page.Fields().host, page.Fields().host);
+    engine.SetHost(target);
     engine.SetDontFragment(page.Fields().dontFragment);
     engine.SetResolveAddresses(page.Fields().resolveAddresses);
     engine.SetQuiet(false);
 }
 
-// The launcher's input check and recent list; false when there is no host. Any
-// host goes on, IPv6 addresses included.
-bool TakeHost(IFunctionHost& host, CIcmpPage& page) {
-    page.OnStore();
-    if (page.Fields().host.empty()) {
-        RefuseLaunch(host, kNoHostText);
-        return false;
-    }
-    page.AddRecentHost();
-    page.OnShow();
-    host.BeginFunction();
-    return true;
+// The launch prologue of Ping and TraceRoute, and the page's host classified; none when there
+// is no host. Any host goes on, IPv6 addresses included.
+std::optional<CPingHost> TakeHost(IFunctionHost& host, int function, CIcmpPage& page) {
+    OpenLaunch(host, function, page);
+    std::string& text = page.Fields().host;
+    if (!HostEntered(host, text)) return std::nullopt;
+    BeginLaunch(host, page, page.RecentList(), text);
+    return CPingHost::FromText(text);
 }
 
 // The family's ICMP socket (raw or datagram) opens and takes a time to live (hop limit).
@@ -129,8 +127,8 @@ bool CIcmpGroup::ProbeRawIcmp(CSocketLayer& sockets) {
 
 void CIcmpGroup::Ping() {
     WriteTrace("CTarnwickDlg::Ping()");
-    m_host.SetCurrentFunction(IFunctionHost::kPing);
-    if (!TakeHost(m_host, m_pingPage)) return;
+    const std::optional<CPingHost> target = TakeHost(m_host, IFunctionHost::kPing, m_pingPage);
+    if (!target) return;
     m_pingKept = m_pingPage.KeepPinging();
     if (m_pingKept) {
         m_keptPing.SetMode(CPathMonitor::kKeepPinging);
@@ -138,10 +136,10 @@ void CIcmpGroup::Ping() {
         m_keptPing.SetDelay(m_pingPage.Delay());
         m_keptPing.SetRounds(0);
         m_keptPing.SetPacketSize(m_pingPage.PacketSize());
-        return StartKeptRun(m_keptPing, IFunctionHost::kPing, m_pingPage);
+        return StartKeptRun(m_keptPing, IFunctionHost::kPing, m_pingPage, *target);
     }
     m_ping.SetMode(CICMPSocket::kPingMode);
-    SetUpEngine(m_ping, m_host, IFunctionHost::kPing, m_pingPage);
+    SetUpEngine(m_ping, m_host, IFunctionHost::kPing, m_pingPage, *target);
     m_ping.SetTimeout(m_pingPage.Timeout());
     m_ping.SetDelay(m_pingPage.Delay());
     m_ping.SetPacketCount(m_pingPage.Packets());
@@ -151,8 +149,9 @@ void CIcmpGroup::Ping() {
 
 void CIcmpGroup::TraceRoute() {
     WriteTrace("CTarnwickDlg::TraceRoute()");
-    m_host.SetCurrentFunction(IFunctionHost::kTraceRoute);
-    if (!TakeHost(m_host, m_traceRoutePage)) return;
+    const std::optional<CPingHost> target =
+        TakeHost(m_host, IFunctionHost::kTraceRoute, m_traceRoutePage);
+    if (!target) return;
     m_traceKept = m_traceRoutePage.KeepTracing();
     if (IListOutput* list = m_host.Outputs(IFunctionHost::kTraceRoute).list) {
         list->SetColumns(m_traceKept ? std::vector<std::string>(kHopColumns.begin(), kHopColumns.end())
@@ -165,10 +164,10 @@ void CIcmpGroup::TraceRoute() {
         m_keptTrace.SetRounds(m_traceRoutePage.Rounds());
         m_keptTrace.SetPacketSize(m_traceRoutePage.PacketSize());
         m_keptTrace.SetHopRange(m_traceRoutePage.FirstHop(), m_traceRoutePage.LastHop());
-        return StartKeptRun(m_keptTrace, IFunctionHost::kTraceRoute, m_traceRoutePage);
+        return StartKeptRun(m_keptTrace, IFunctionHost::kTraceRoute, m_traceRoutePage, *target);
     }
     m_traceRoute.SetMode(CICMPSocket::kTraceRouteMode);
-    SetUpEngine(m_traceRoute, m_host, IFunctionHost::kTraceRoute, m_traceRoutePage);
+    SetUpEngine(m_traceRoute, m_host, IFunctionHost::kTraceRoute, m_traceRoutePage, *target);
     m_traceRoute.SetTimeout(m_traceRoutePage.Timeout());
     m_traceRoute.SetPacketCount(1);
     m_traceRoute.SetPacketSize(m_traceRoutePage.PacketSize());
@@ -183,13 +182,14 @@ void CKeptRun::OnFinished() {
     m_host.FinishFunction(m_index);
 }
 
-void CIcmpGroup::StartKeptRun(CKeptRun& run, int index, const CIcmpPage& page) {
+void CIcmpGroup::StartKeptRun(CKeptRun& run, int index, const CIcmpPage& page,
+                              const CPingHost& target) {
     const IFunctionHost::COutputs& outputs = m_host.Outputs(index);
     run.SetStatusWindow(m_host.StatusLine());
     run.SetListControl(outputs.list);
     run.SetStatisticsWindow(outputs.statistics);
     run.SetMonitorOutput(outputs.monitor);
-    run.SetHost(page.Fields().host);
+    run.SetHost(target);
     run.SetDontFragment(page.Fields().dontFragment);
     run.SetResolveAddresses(page.Fields().resolveAddresses);
     run.SetQuiet(false);

@@ -11,6 +11,7 @@
 
 #include "icmp/icmp_socket.h"
 #include "icmp/path_monitor.h"
+#include "icmp/ping_host.h"
 #include "icmp/ping_page.h"
 #include "icmp/trace_route_page.h"
 #include "platform/socket_layer.h"
@@ -67,7 +68,7 @@ public:
 private:
     void LookUpRow(CICMPSocket& engine, int index, int row);
     // Starts the kept run of a function on its list; the trace list then shows the hop table.
-    void StartKeptRun(CKeptRun& run, int index, const CIcmpPage& page);
+    void StartKeptRun(CKeptRun& run, int index, const CIcmpPage& page, const CPingHost& target);
 
     IFunctionHost& m_host;
     CPingPage m_pingPage;

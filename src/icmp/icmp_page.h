@@ -61,8 +61,7 @@ public:
     void SetShowChart(bool on);
     bool ShowChart() const { return Controls().chart; }
     // The launcher puts the host, trimmed, at the top of the recent list.
-    void AddRecentHost() { m_recent.Add(m_fields.host); }
-
+    CRecentList& RecentList() { return m_recent; }
     const CRecentList& RecentList() const { return m_recent; }
     // Why Go is off on the page and what to do, shown in the page itself (empty: Go works).
     const std::string& NoIcmpHint() const { return m_noIcmpHint; }

@@ -132,9 +132,9 @@ TEST_F(IcmpPageTest, PageEndWritesEveryValueFromTheControls) {
         page.EditControls().resolveAddresses = false;
         page.EditControls().dontFragment = true;
         page.Fields().host = " b ";
-        page.AddRecentHost();
+        page.RecentList().Add(page.Fields().host);
         page.Fields().host = "a";
-        page.AddRecentHost();
+        page.RecentList().Add(page.Fields().host);
     }
     EXPECT_EQ(settings.GetNumber("Ping", "Timeout", 0), 20);
     EXPECT_EQ(settings.GetNumber("Ping", "Delay", 0), 500);

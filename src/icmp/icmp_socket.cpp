@@ -10,9 +10,7 @@
 #include "addresses/ip_address.h"
 #include "foundation/failure_codes.h"
 #include "foundation/file_header.h"
-#include "foundation/host_input.h"
 #include "foundation/socket_error_text.h"
-#include "foundation/text_compare.h"
 #include "icmp/icmp_message.h"
 #include "platform/socket_errors.h"
 #include "platform/tick.h"
@@ -39,18 +37,22 @@ CICMPSocket::CICMPSocket(CEventLoop& loop)
       m_identifier(static_cast<std::uint16_t>(getpid())),
       m_probes(loop, *this) {}
 
-// A dotted first address shows as "first - last" even when alone; an IPv6 address alone (or
-// a name) shows once, as Ping shows it.
-void CICMPSocket::SetHost(const std::string& first, const std::string& last) {
+// An IPv4 address typed shows in the status line in its dotted form and in the log as
+// "host - host"; anything else as typed.
+void CICMPSocket::SetHost(const CPingHost& host) {
+    m_host = host;
+    const bool dotted = host.Kind() == CPingHost::kAddress && !host.Address().IsIPv6();
+    m_hostText = dotted ? host.Address().Text() : host.Text();
+    m_displayText = dotted ? host.Text() + " - " + host.Text() : host.Text();
+}
+
+// A dotted first address shows as "first - last" even when alone; an IPv6 address alone
+// shows once, as Ping shows it.
+void CICMPSocket::SetRange(const std::string& first, const std::string& last) {
     m_walk.SetRange(first, last);
     CIPAddress firstAddress;
-    if (firstAddress.SetFromText(first)) {
-        m_hostText = firstAddress.Format();
-        m_displayText = first + " - " + last;
-        return;
-    }
-    m_hostText = first;
-    m_displayText = first == last ? first : first + " - " + last;
+    const bool dotted = firstAddress.SetFromText(first);
+    m_displayText = dotted || first != last ? first + " - " + last : first;
 }
 
 int CICMPSocket::SetAddressFile(const std::string& path) {
@@ -92,15 +94,11 @@ void CICMPSocket::Go() {
 // A name's family is known only after its look-up, which opens the socket of the address
 // found (StartWithPeer); until then the run holds the socket it can have.
 bool CICMPSocket::OpenFirstSocket() {
-    const bool ipv6 = IsIPv6Literal(m_hostText);
+    const bool range = m_mode == kPingRangeMode;
     CEchoSocketFailure failure;
-    if (m_sockets.Open(ipv6 ? kEchoIPv6 : kEchoIPv4, failure_code::echo::kSelect, failure) !=
-        INVALID_SOCKET) {
-        return true;
-    }
-    const std::string lower = LowerCaseText(m_hostText);
-    const bool name = m_mode != kPingRangeMode && lower != "me" && lower != "myself" &&
-                      !EchoAddressFromText(m_hostText);
+    const CEchoFamily& first = range ? EchoFamilyOf(m_current) : m_host.Family();
+    if (m_sockets.Open(first, failure_code::echo::kSelect, failure) != INVALID_SOCKET) return true;
+    const bool name = !range && m_host.Kind() == CPingHost::kName;
     CEchoSocketFailure ignored;
     if (name && m_sockets.Open(kEchoIPv6, failure_code::echo::kSelect, ignored) != INVALID_SOCKET) {
         return true;
@@ -132,13 +130,7 @@ void CICMPSocket::CloseLog() {
 
 void CICMPSocket::PrepareTarget(int lookUpFailure, int selectFailure) {
     if (m_mode == kPingRangeMode) return StartWithPeer(m_current, selectFailure);
-    // Taken as typed: the zone of an IPv6 address names an interface, in its letter case.
-    const std::string lower = LowerCaseText(m_hostText);
-    const bool self = lower == "me" || lower == "myself";
-    if (const auto address = EchoAddressFromText(self ? "127.0.0.1" : m_hostText)) {
-        StartWithPeer(*address, selectFailure);
-        return;
-    }
+    if (m_host.Kind() != CPingHost::kName) return StartWithPeer(m_host.Address(), selectFailure);
     ShowStatus("Resolving " + m_hostText);
     if (!StartGetAddrInfo(m_hostText)) {
         FailCall(lookUpFailure, "WSAAsyncGetHostByName", WSAGetLastError());

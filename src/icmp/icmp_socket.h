@@ -19,8 +19,9 @@
 // request after another.
 //
 // The target may be an IPv4 or an IPv6 address (a literal, or the first address a name's
-// look-up gives); over IPv6 the run uses the ICMPv6 socket and the family's rules
-// (echo_family.h), with the same rows, statistics and log lines. The ping range walks a
+// look-up gives; the launcher classifies the host, ping_host.h); over IPv6 the run uses the
+// ICMPv6 socket and the family's rules (echo_family.h), with the same rows, statistics and log
+// lines. The ping range walks a
 // CAddressWalk: an IPv4 range, an IPv6 range within one /120, or an address file whose lines
 // may mix IPv4 and IPv6 addresses. The run keeps a socket per family (echo_sockets.h), the
 // second one opened when the first address of its family comes; a socket that cannot be
@@ -50,6 +51,7 @@
 #include "icmp/echo_probes.h"
 #include "icmp/echo_sockets.h"
 #include "icmp/echo_statistics.h"
+#include "icmp/ping_host.h"
 
 class CICMPSocket : public CEngineFrame, private IEchoProbeOwner, private IEchoSocketsOwner {
 public:
@@ -78,9 +80,11 @@ public:
     void SetProbesAtOnce(int count) { m_probesAtOnce = count; }
     void SetProbeRate(std::uint32_t perSecond) { m_probeRate = perSecond; }
 
-    // A host name (first text only), or an address range from the first to the
-    // last address (an address alone is given twice): IPv4, or IPv6 within one /120.
-    void SetHost(const std::string& first, const std::string& last);
+    // The host of a ping or a trace route, classified at the launch.
+    void SetHost(const CPingHost& host);
+    // The ping range from the first to the last address (an address alone is given twice):
+    // IPv4, or IPv6 within one /120.
+    void SetRange(const std::string& first, const std::string& last);
     // Ping range from an address file: 0, or 1 when it cannot be read. The file
     // is used by the next run only (Cancel closes it).
     int SetAddressFile(const std::string& path);
@@ -113,13 +117,13 @@ private:
     static constexpr platform::UINT kPauseTimer = 1;
     static constexpr platform::UINT kReplyTimer = 2;
 
-    // The host text as a target: its address at once, or a look-up first.
+    // The target: the range's address or the host's at once, or a name's look-up first.
     void PrepareTarget(int lookUpFailure, int selectFailure);
     // The run's socket of the family, opened unless it is; the run ends with the failure
     // (failure_code::echo::kSocket, or selectFailure for its notifications) when it cannot be.
     bool OpenSocket(const CEchoFamily& family, int selectFailure);
-    // Go's socket: that of the typed address's family; for a name the IPv4 one, or the
-    // ICMPv6 one when only that opens.
+    // Go's socket: that of the range's first address or of the host's family; for a name
+    // the ICMPv6 one when only that opens.
     bool OpenFirstSocket();
     void OnEchoSelect(const CEchoFamily& family, long event, int error) override;
     void StartWithPeer(const platform::CSocketAddress& address, int selectFailure);
@@ -154,7 +158,8 @@ private:
 
     // Settings
     int m_mode = kPingMode;
-    std::string m_hostText;
+    CPingHost m_host;        // of a ping or a trace route
+    std::string m_hostText;  // the host or the range's address, as the status line shows it
     std::string m_displayText;
     int m_timeout = 0;
     int m_delay = 0;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "foundation/failure_codes.h"
 #include "foundation/memory_outputs.h"
@@ -51,7 +52,7 @@ TEST(IcmpSocketTest, APingOfNRequestsSendsNAndStopsWithTheLastAnswer) {
         ping.SetStatusWindow(&status);
         ping.SetListControl(&list);
         ping.SetStatisticsWindow(&statistics);
-        ping.SetHost("127.0.0.1", "127.0.0.1");
+        ping.SetHost(CPingHost::FromText("127.0.0.1"));
         ping.SetTimeout(5);
         ping.SetDelay(100);
         ping.SetPacketCount(packets);
@@ -104,7 +105,11 @@ TEST(IcmpSocketTest, ASendThatCannotGoEndsPingAndTraceRouteWithItsCode) {
         list.SetColumns({"#", "Address", "Host Name", "Msg Type", "TTL", "Time"});
         run.SetMode(c.mode);
         run.SetListControl(&list);
-        run.SetHost(broadcast, broadcast);
+        if (c.mode == CICMPSocket::kPingRangeMode) {
+            run.SetRange(broadcast, broadcast);
+        } else {
+            run.SetHost(CPingHost::FromText(broadcast));
+        }
         run.SetTimeout(1);
         run.SetPacketCount(1);
         run.SetPacketSize(32);
@@ -125,6 +130,68 @@ TEST(IcmpSocketTest, ASendThatCannotGoEndsPingAndTraceRouteWithItsCode) {
             EXPECT_EQ(list.GetCell(0, "Msg Type"),
                       FormatSocketErrorLine("sendto", kPermissionDenied));
         }
+    }
+}
+
+// The host as the report and the log show it: an IPv4 address typed as "host - host" (the
+// range's way), anything else as typed; a range as "first - last" unless it is one IPv6
+// address. No socket is opened.
+TEST(IcmpSocketTest, TheParameterBlockShowsTheHostOrTheRangeAsTyped) {
+    CEventLoop loop;
+    struct Case {
+        const char* first;
+        const char* last;  // nullptr: a ping's host
+        const char* line;
+    };
+    const Case cases[] = {
+        {"10.1", nullptr, "Address: 10.1 - 10.1\r\n"},
+        {"me", nullptr, "Address: me\r\n"},
+        {"[fd00::1]", nullptr, "Address: [fd00::1]\r\n"},
+        {"target.test", nullptr, "Address: target.test\r\n"},
+        {"10.0.0.1", "10.0.0.1", "Address Range: 10.0.0.1 - 10.0.0.1\r\n"},
+        {"10.0.0.1", "10.0.0.9", "Address Range: 10.0.0.1 - 10.0.0.9\r\n"},
+        {"fd00::1", "fd00::1", "Address Range: fd00::1\r\n"},
+        {"fd00::1", "fd00::5", "Address Range: fd00::1 - fd00::5\r\n"},
+    };
+    for (const Case& c : cases) {
+        CPingRun ping(loop);
+        if (c.last) {
+            ping.SetMode(CICMPSocket::kPingRangeMode);
+            ping.SetRange(c.first, c.last);
+        } else {
+            ping.SetMode(CICMPSocket::kPingMode);
+            ping.SetHost(CPingHost::FromText(c.first));
+        }
+        EXPECT_NE(ping.GetReportText().find(c.line), std::string::npos) << c.first;
+    }
+}
+
+// The status line names an IPv4 host in its dotted form and this host as typed.
+TEST(IcmpSocketTest, TheStatusLineNamesTheHostSentTo) {
+    CEventLoop loop;
+    if (!CanOpenIcmpSocket(loop)) GTEST_SKIP() << "no ICMP socket for this user";
+    for (const auto& [typed, shown] :
+         {std::pair{"127.1", "127.0.0.1"}, std::pair{"MySelf", "MySelf"}}) {
+        CPingRun ping(loop);
+        CMemoryTextLine status;
+        ping.SetMode(CICMPSocket::kPingMode);
+        ping.SetStatusWindow(&status);
+        ping.SetHost(CPingHost::FromText(typed));
+        ping.SetTimeout(5);
+        ping.SetPacketCount(1);
+        ping.SetPacketSize(64);
+        ping.SetQuiet(true);
+        ping.Reset();
+        ping.Go();
+        ASSERT_TRUE(RunUntil(
+            loop, [&] { return ping.finished > 0; }, std::chrono::seconds(10)));
+        EXPECT_EQ(ping.Answers(), 1) << typed;
+        const auto& texts = status.History();
+        EXPECT_EQ(
+            std::count(texts.begin(), texts.end(),
+                       "Sent ICMP message to " + std::string(shown) + ": Waiting for response"),
+            1)
+            << typed;
     }
 }
 

@@ -24,12 +24,6 @@ const char* YesNo(bool on) {
     return on ? "Yes" : "No";
 }
 
-bool IsSelf(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return text == "me" || text == "myself";
-}
-
 }  // namespace
 
 // Beside the echo engines of the same process (keep-alive pings while a kept run goes on),
@@ -64,12 +58,9 @@ void CPathMonitor::Go() {
         m_output->OnMonitorStart(m_mode == kKeepTracing ? IMonitorOutput::kTrace
                                                         : IMonitorOutput::kPing);
     }
-    if (const auto address = EchoAddressFromText(IsSelf(m_hostText) ? "127.0.0.1" : m_hostText)) {
-        StartWithPeer(*address);
-        return;
-    }
-    ShowStatus("Resolving " + m_hostText);
-    if (!StartGetAddrInfo(m_hostText)) {
+    if (m_host.Kind() != CPingHost::kName) return StartWithPeer(m_host.Address());
+    ShowStatus("Resolving " + m_host.Text());
+    if (!StartGetAddrInfo(m_host.Text())) {
         FailCall(failure_code::echo::kLookUpStart, "WSAAsyncGetHostByName", WSAGetLastError());
     }
 }
@@ -124,7 +115,7 @@ void CPathMonitor::SendRound() {
         if (!SendProbe(round, round.probes[i])) return;
         if (!round.probes[i].decided) m_bySequence[round.probes[i].sequence] = {number, i};
     }
-    ShowStatus("Sent ICMP message to " + m_hostText + ": Waiting for response");
+    ShowStatus("Sent ICMP message to " + m_host.Text() + ": Waiting for response");
     ArmTimeout();
     if (!IsRunning()) return;
     if (m_roundLimit == 0 || m_sent < m_roundLimit) {
@@ -430,7 +421,7 @@ std::string CPathMonitor::StatisticsText() const {
 
 std::string CPathMonitor::ParameterBlock() const {
     const bool trace = m_mode == kKeepTracing;
-    std::string block = "Address: " + m_hostText + "\r\n";
+    std::string block = "Address: " + m_host.Text() + "\r\n";
     block += trace ? "Keep Tracing: Yes\r\n" : "Keep Pinging: Yes\r\n";
     if (trace) block += FormatText("Rounds: %d\r\n", m_roundLimit);
     block += FormatText("Delay: %d\r\n", m_delay);

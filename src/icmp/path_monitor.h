@@ -32,6 +32,7 @@
 #include "icmp/echo_family.h"
 #include "icmp/echo_sockets.h"
 #include "icmp/path_statistics.h"
+#include "icmp/ping_host.h"
 #include "icmp/round_trip_statistics.h"
 
 class CPathMonitor : public CEngineFrame, private IEchoSocketsOwner {
@@ -41,7 +42,8 @@ public:
     explicit CPathMonitor(platform::CEventLoop& loop);
 
     void SetMode(EMode mode) { m_mode = mode; }
-    void SetHost(const std::string& host) { m_hostText = host; }
+    // The host, classified at the launch.
+    void SetHost(const CPingHost& host) { m_host = host; }
     void SetListControl(IListOutput* list) { m_list = list; }
     void SetStatisticsWindow(ITextLine* statistics) { m_statistics = statistics; }
     // Not owned; may be absent.
@@ -120,7 +122,7 @@ private:
 
     // Settings
     EMode m_mode = kKeepPinging;
-    std::string m_hostText;
+    CPingHost m_host;
     // Not owned: the front end's outputs of the function, which outlive the engine (none: not
     // shown).
     IListOutput* m_list = nullptr;

@@ -103,7 +103,7 @@ void CKeepAliveGroup::KeepAlive() {
 
 void CKeepAliveGroup::Ping() {
     m_ping.SetMode(CICMPSocket::kPingMode);
-    m_ping.SetHost(m_options.pingHost, m_options.pingHost);
+    m_ping.SetHost(CPingHost::FromText(m_options.pingHost));
     m_ping.SetTimeout(5);
     m_ping.SetPacketCount(1);
     m_ping.SetPacketSize(64);

@@ -90,8 +90,7 @@ CNetScannerGroup::CNetScannerGroup(IFunctionHost& host)
 
 void CNetScannerGroup::NetScanner() {
     WriteTrace("CTarnwickDlg::NetScanner()");
-    m_host.SetCurrentFunction(IFunctionHost::kNetScanner);
-    m_page.OnStore();
+    OpenLaunch(m_host, IFunctionHost::kNetScanner, m_page);
     const CNetScannerPage::CValues& fields = m_page.Fields();
     const CAddressInput addresses = ParseAddressInput(fields.addressText);
     const CPortInput ports = ParsePortInput(fields.portText);
@@ -170,7 +169,7 @@ bool CNetScannerGroup::PrepareResolveScan(const CAddressInput& addresses) {
 
 bool CNetScannerGroup::PreparePingScan(const CAddressInput& addresses) {
     if (addresses.isRange) {
-        m_ping.SetHost(addresses.start, addresses.end);
+        m_ping.SetRange(addresses.start, addresses.end);
     } else if (m_ping.SetAddressFile(addresses.text) != 0) {
         RefuseAddresses(addresses.text);
         return false;

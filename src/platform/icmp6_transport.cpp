@@ -10,9 +10,10 @@
 #include <cstring>
 
 #include "platform/byte_order.h"
-#include "platform/icmp_transport.h"
 
 namespace platform {
+
+const CIcmpControlKind kIcmp6Control{IPPROTO_IPV6, IPV6_HOPLIMIT, IPV6_RECVERR, SO_EE_ORIGIN_ICMP6};
 
 namespace {
 
@@ -38,40 +39,18 @@ std::array<std::uint8_t, 16> BytesOf(const sockaddr_in6& address) {
     return bytes;
 }
 
-// Reads one control message of a receive into info; the offender of an error
-// goes to `sender`.
-void ReadControl(const cmsghdr& c, CIcmp6MessageInfo& info, sockaddr_in6& sender) {
-    if (c.cmsg_level != IPPROTO_IPV6) return;
-    if (c.cmsg_type == IPV6_HOPLIMIT && c.cmsg_len >= CMSG_LEN(sizeof(int))) {
-        int hopLimit = 0;
-        std::memcpy(&hopLimit, CMSG_DATA(&c), sizeof hopLimit);
-        info.hopLimit = static_cast<std::uint8_t>(hopLimit);
-    }
-    const std::size_t errorSize = sizeof(sock_extended_err) + sizeof(sockaddr_in6);
-    if (c.cmsg_type == IPV6_RECVERR && c.cmsg_len >= CMSG_LEN(errorSize)) {
-        sock_extended_err error;
-        std::memcpy(&error, CMSG_DATA(&c), sizeof error);
-        if (error.ee_origin != SO_EE_ORIGIN_ICMP6) return;
-        std::memcpy(&sender, CMSG_DATA(&c) + sizeof error, sizeof sender);
-        info.error = true;
-        info.type = error.ee_type;
-        info.code = error.ee_code;
-        info.info = error.ee_info;
-        info.source = BytesOf(sender);
-    }
-}
-
 // One receive into `into`. The name is the sender (a reply) or where the
 // request went (an error); the sender is who answered.
 ssize_t ReceiveMessage(int fd, std::span<std::uint8_t> into, int flags, CIcmp6MessageInfo& info,
                        sockaddr_in6& name, sockaddr_in6& sender) {
     sockaddr_in6 offender{};
     const ssize_t received =
-        ReceiveWithControl(fd, into, flags, &name, sizeof name,
-                           [&](const cmsghdr& c) { ReadControl(c, info, offender); });
+        ReceiveWithControl(fd, into, flags, &name, sizeof name, [&](const cmsghdr& c) {
+            ReadIcmpControl(c, kIcmp6Control, info.hopLimit, info, &offender, sizeof offender);
+        });
     if (received < 0) return received;
     sender = info.error ? offender : name;
-    if (!info.error) info.source = BytesOf(name);
+    info.source = BytesOf(sender);
     return received;
 }
 

@@ -36,18 +36,19 @@
 #include <optional>
 #include <span>
 
+#include "platform/icmp_transport.h"
+
 namespace platform {
 
 // What a receive tells about one ICMPv6 message beside its bytes.
-struct CIcmp6MessageInfo {
-    bool error = false;                        // from the error queue: an error about our request
+struct CIcmp6MessageInfo : CIcmpQueuedError {
     std::array<std::uint8_t, 16> source{};     // who answered (the router of an error)
     std::array<std::uint8_t, 16> requestTo{};  // errors only: where the request went
     std::uint8_t hopLimit = 0;                 // of the received packet
-    std::uint8_t type = 0;                     // errors only: type and code of the error
-    std::uint8_t code = 0;
-    std::uint32_t info = 0;  // errors only: MTU (packet too big), pointer (parameter problem)
 };
+
+// The control messages of an ICMPv6 receive (ReadIcmpControl).
+extern const CIcmpControlKind kIcmp6Control;
 
 // Room left in front of the received message for the made-up headers.
 constexpr std::size_t kIcmp6ReplyHeaderRoom = 40;  // IPv6 header

@@ -13,6 +13,8 @@
 
 namespace platform {
 
+const CIcmpControlKind kIcmpControl{IPPROTO_IP, IP_TTL, IP_RECVERR, SO_EE_ORIGIN_ICMP};
+
 namespace {
 
 constexpr std::uint8_t kIcmpProtocol = 1;
@@ -38,38 +40,41 @@ void WriteIpHeader(std::uint8_t* at, std::size_t totalLength, std::uint8_t ttl,
     EncodeBig16(at + 10, InternetChecksum({at, kIpHeaderSize}));
 }
 
-// Reads one control message of a receive into info.
-void ReadControl(const cmsghdr& c, CIcmpMessageInfo& info) {
-    if (c.cmsg_level != IPPROTO_IP) return;
-    if (c.cmsg_type == IP_TTL && c.cmsg_len >= CMSG_LEN(sizeof(int))) {
-        int ttl = 0;
-        std::memcpy(&ttl, CMSG_DATA(&c), sizeof ttl);
-        info.ttl = static_cast<std::uint8_t>(ttl);
-    }
-    const std::size_t errorSize = sizeof(sock_extended_err) + sizeof(sockaddr_in);
-    if (c.cmsg_type == IP_RECVERR && c.cmsg_len >= CMSG_LEN(errorSize)) {
-        sock_extended_err error;
-        std::memcpy(&error, CMSG_DATA(&c), sizeof error);
-        if (error.ee_origin != SO_EE_ORIGIN_ICMP) return;
-        sockaddr_in offender;
-        std::memcpy(&offender, CMSG_DATA(&c) + sizeof error, sizeof offender);
-        info.error = true;
-        info.type = error.ee_type;
-        info.code = error.ee_code;
-        info.info = error.ee_info;
-        info.source = offender.sin_addr.s_addr;
-    }
-}
-
 // One receive into `into`; the name is the sender (a reply) or where the
 // request went (an error).
 ssize_t ReceiveMessage(int fd, std::span<std::uint8_t> into, int flags, CIcmpMessageInfo& info,
                        sockaddr_in& name) {
-    return ReceiveWithControl(fd, into, flags, &name, sizeof name,
-                              [&](const cmsghdr& c) { ReadControl(c, info); });
+    sockaddr_in offender{};
+    const ssize_t received =
+        ReceiveWithControl(fd, into, flags, &name, sizeof name, [&](const cmsghdr& c) {
+            ReadIcmpControl(c, kIcmpControl, info.ttl, info, &offender, sizeof offender);
+        });
+    if (info.error) info.source = offender.sin_addr.s_addr;
+    return received;
 }
 
 }  // namespace
+
+void ReadIcmpControl(const cmsghdr& c, const CIcmpControlKind& kind, std::uint8_t& hopLimit,
+                     CIcmpQueuedError& error, void* offender, std::size_t offenderSize) {
+    if (c.cmsg_level != kind.level) return;
+    if (c.cmsg_type == kind.hopLimitType && c.cmsg_len >= CMSG_LEN(sizeof(int))) {
+        int value = 0;
+        std::memcpy(&value, CMSG_DATA(&c), sizeof value);
+        hopLimit = static_cast<std::uint8_t>(value);
+    }
+    if (c.cmsg_type == kind.errorType &&
+        c.cmsg_len >= CMSG_LEN(sizeof(sock_extended_err) + offenderSize)) {
+        sock_extended_err queued;
+        std::memcpy(&queued, CMSG_DATA(&c), sizeof queued);
+        if (queued.ee_origin != kind.errorOrigin) return;
+        std::memcpy(offender, CMSG_DATA(&c) + sizeof queued, offenderSize);
+        error.error = true;
+        error.type = queued.ee_type;
+        error.code = queued.ee_code;
+        error.info = queued.ee_info;
+    }
+}
 
 std::uint16_t InternetChecksum(std::span<const std::uint8_t> bytes) {
     std::uint32_t sum = 0;

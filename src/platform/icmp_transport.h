@@ -12,6 +12,9 @@
 // router sent them; the reply's time to live comes as a control message
 // (IP_RECVTTL). The made-up IPv4 headers carry no destination address (0.0.0.0)
 // except the quoted header of an error, which names where the request went.
+//
+// The control-message reader, the receive with control messages, the checksum and the
+// identifier's restore serve the ICMPv6 socket (icmp6_transport.h) as well.
 #pragma once
 
 #include <sys/socket.h>
@@ -24,16 +27,41 @@
 
 namespace platform {
 
+// What the error queue tells of an ICMP (ICMPv6) error about our request, on either family.
+struct CIcmpQueuedError {
+    bool error = false;     // the message came from the error queue
+    std::uint8_t type = 0;  // errors only: type and code of the error
+    std::uint8_t code = 0;
+    // Errors only: the next-hop MTU of "fragmentation needed"; over ICMPv6 the MTU of a packet
+    // too big or the pointer of a parameter problem.
+    std::uint32_t info = 0;
+};
+
 // What a datagram socket tells about one message beside its bytes.
-struct CIcmpMessageInfo {
-    bool error = false;           // from the error queue: an ICMP error about our request
+struct CIcmpMessageInfo : CIcmpQueuedError {
     std::uint32_t source = 0;     // network order: who answered (the router of an error)
     std::uint32_t requestTo = 0;  // network order, errors only: where the request went
     std::uint8_t ttl = 0;         // time to live of the received datagram
-    std::uint8_t type = 0;        // errors only: type and code of the ICMP error
-    std::uint8_t code = 0;
-    std::uint32_t info = 0;  // errors only: the next-hop MTU of "fragmentation needed"
 };
+
+// The control messages that tell a family's ICMP receive the time to live (hop limit) and the
+// errors of the error queue.
+struct CIcmpControlKind {
+    int level;                 // IPPROTO_IP, IPPROTO_IPV6
+    int hopLimitType;          // IP_TTL, IPV6_HOPLIMIT
+    int errorType;             // IP_RECVERR, IPV6_RECVERR
+    std::uint8_t errorOrigin;  // SO_EE_ORIGIN_ICMP, SO_EE_ORIGIN_ICMP6
+};
+
+// IPv4's kind; IPv6's is kIcmp6Control (icmp6_transport.h).
+extern const CIcmpControlKind kIcmpControl;
+
+// Reads one control message of a receive of the kind: the time to live (hop limit) the
+// datagram arrived with into hopLimit; an error that came by ICMP (ICMPv6) into error, and the
+// address of its sender into offender (offenderSize bytes: a sockaddr_in or sockaddr_in6). A
+// message of another kind, or one too short for what it should hold, changes nothing.
+void ReadIcmpControl(const cmsghdr& c, const CIcmpControlKind& kind, std::uint8_t& hopLimit,
+                     CIcmpQueuedError& error, void* offender, std::size_t offenderSize);
 
 // Room left in front of the received message for the made-up headers.
 constexpr std::size_t kIcmpReplyHeaderRoom = 20;  // IPv4 header

@@ -2,9 +2,13 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <linux/errqueue.h>
+#include <netinet/in.h>
 
 #include <cstring>
 #include <vector>
+
+#include "platform/icmp6_transport.h"
 
 namespace platform {
 namespace {
@@ -129,6 +133,105 @@ TEST(CompleteIcmpDatagram, ShortMessagesAndSmallBuffers) {
             << c.what;
         if (c.expected > 0) {
             EXPECT_EQ(buffer[0], 0x45) << c.what;
+        }
+    }
+}
+
+// One control message as a receive lays it out: the header, then the data.
+struct CControlMessage {
+    alignas(
+        cmsghdr) std::uint8_t bytes[CMSG_SPACE(sizeof(sock_extended_err) + sizeof(sockaddr_in6))]{};
+
+    CControlMessage(int level, int type, const void* data, std::size_t size) {
+        cmsghdr& header = Header();
+        header.cmsg_level = level;
+        header.cmsg_type = type;
+        header.cmsg_len = CMSG_LEN(size);
+        std::memcpy(CMSG_DATA(&header), data, size);
+    }
+    cmsghdr& Header() { return *reinterpret_cast<cmsghdr*>(bytes); }
+};
+
+// The time to live (hop limit) of each family, from its own level and type only.
+TEST(ReadIcmpControl, TakesTheHopLimitOfItsFamily) {
+    struct Case {
+        const CIcmpControlKind* kind;
+        int level;
+        int type;
+        std::size_t size;       // of the message's data
+        std::uint8_t hopLimit;  // 0: not taken
+    };
+    const Case cases[] = {
+        {&kIcmpControl, IPPROTO_IP, IP_TTL, sizeof(int), 57},
+        {&kIcmp6Control, IPPROTO_IPV6, IPV6_HOPLIMIT, sizeof(int), 57},
+        {&kIcmpControl, IPPROTO_IPV6, IP_TTL, sizeof(int), 0},
+        {&kIcmpControl, IPPROTO_IP, IP_TOS, sizeof(int), 0},
+        {&kIcmp6Control, IPPROTO_IP, IPV6_HOPLIMIT, sizeof(int), 0},
+        {&kIcmp6Control, IPPROTO_IPV6, IPV6_TCLASS, sizeof(int), 0},
+        {&kIcmpControl, IPPROTO_IP, IP_TTL, 1, 0},
+        {&kIcmp6Control, IPPROTO_IPV6, IPV6_HOPLIMIT, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const int value = 57;
+        CControlMessage message(c.level, c.type, &value, c.size);
+        std::uint8_t hopLimit = 0;
+        CIcmpQueuedError error;
+        sockaddr_in6 offender{};
+        ReadIcmpControl(message.Header(), *c.kind, hopLimit, error, &offender, sizeof offender);
+        EXPECT_EQ(hopLimit, c.hopLimit) << c.level << " " << c.type << " " << c.size;
+        EXPECT_FALSE(error.error);
+    }
+}
+
+// An error of the error queue counts when it came by ICMP of the family, with its sender's
+// address after it; another origin, another family's or a message too short changes nothing.
+TEST(ReadIcmpControl, TakesAnErrorThatCameByIcmp) {
+    struct Case {
+        const CIcmpControlKind* kind;
+        int level;
+        int type;
+        std::uint8_t origin;
+        std::size_t offenderSize;  // what the message holds after the error
+        bool taken;
+    };
+    const Case cases[] = {
+        {&kIcmpControl, IPPROTO_IP, IP_RECVERR, SO_EE_ORIGIN_ICMP, sizeof(sockaddr_in), true},
+        {&kIcmp6Control, IPPROTO_IPV6, IPV6_RECVERR, SO_EE_ORIGIN_ICMP6, sizeof(sockaddr_in6),
+         true},
+        {&kIcmpControl, IPPROTO_IP, IP_RECVERR, SO_EE_ORIGIN_LOCAL, sizeof(sockaddr_in), false},
+        {&kIcmpControl, IPPROTO_IP, IP_RECVERR, SO_EE_ORIGIN_ICMP6, sizeof(sockaddr_in), false},
+        {&kIcmp6Control, IPPROTO_IPV6, IPV6_RECVERR, SO_EE_ORIGIN_ICMP, sizeof(sockaddr_in6),
+         false},
+        {&kIcmpControl, IPPROTO_IP, IP_RECVERR, SO_EE_ORIGIN_ICMP, sizeof(sockaddr_in) - 1, false},
+        {&kIcmp6Control, IPPROTO_IPV6, IPV6_RECVERR, SO_EE_ORIGIN_ICMP6, sizeof(sockaddr_in),
+         false},
+        {&kIcmp6Control, IPPROTO_IP, IP_RECVERR, SO_EE_ORIGIN_ICMP6, sizeof(sockaddr_in6), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.level << " " << int{c.origin} << " " << c.offenderSize);
+        std::uint8_t data[sizeof(sock_extended_err) + sizeof(sockaddr_in6)];
+        std::memset(data, 0x5A, sizeof data);  // the sender's address
+        sock_extended_err queued{};
+        queued.ee_origin = c.origin;
+        queued.ee_type = 3;
+        queued.ee_code = 4;
+        queued.ee_info = 1400;
+        std::memcpy(data, &queued, sizeof queued);
+        CControlMessage message(c.level, c.type, data, sizeof queued + c.offenderSize);
+        std::uint8_t hopLimit = 9;
+        CIcmpQueuedError error;
+        std::uint8_t offender[sizeof(sockaddr_in6)] = {};
+        const std::size_t offenderSize =
+            c.kind == &kIcmpControl ? sizeof(sockaddr_in) : sizeof(sockaddr_in6);
+        ReadIcmpControl(message.Header(), *c.kind, hopLimit, error, offender, offenderSize);
+        EXPECT_EQ(hopLimit, 9);
+        EXPECT_EQ(error.error, c.taken);
+        EXPECT_EQ(error.type, c.taken ? 3 : 0);
+        EXPECT_EQ(error.code, c.taken ? 4 : 0);
+        EXPECT_EQ(error.info, c.taken ? 1400u : 0u);
+        for (std::size_t i = 0; i < sizeof offender; ++i) {
+            EXPECT_EQ(offender[i], c.taken && i < offenderSize ? 0x5A : 0) << i;
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "foundation/host_input.h"
 #include "foundation/monitor_output.h"
 #include "foundation/outputs.h"
+#include "foundation/recent_list.h"
 #include "foundation/settings.h"
 #include "platform/dial_up_backend.h"
 #include "platform/event_loop.h"
@@ -127,9 +128,20 @@ protected:
     ~IFunctionHost() = default;
 };
 
-// The launch prologue of every function: a launcher refuses its input with the message (an
-// exclamation) and the Stop command, or goes on. Once the box is closed the keyboard focus is in
-// the control refused (of the current function's page), its text selected.
+// The launch prologue: OpenLaunch, the launcher's checks (HostEntered first where a host is
+// needed), then for the functions on one host (Ping, TraceRoute, Finger, Quote Of The Day,
+// Time) BeginLaunch; the engine's settings and its run follow.
+//
+// The first step of every launcher with a page: the function named current, its page's
+// controls stored into the fields.
+void OpenLaunch(IFunctionHost& host, int function, CFunctionPage& page);
+// The last step, once the input is good: the item trimmed (in the caller's string, which a page
+// field may be) and put at the top of the page's recent list, the page's fields shown, the run
+// begun (the busy state). The launchers with two recent lists do the same by hand.
+void BeginLaunch(IFunctionHost& host, CFunctionPage& page, CRecentList& recent, std::string& item);
+// A launcher refuses its input with the message (an exclamation) and the Stop command, or goes
+// on. Once the box is closed the keyboard focus is in the control refused (of the current
+// function's page), its text selected.
 void RefuseLaunch(IFunctionHost& host, std::string_view message,
                   CFunctionPage::EFocus control = CFunctionPage::EFocus::kHost);
 // The host check of the launchers: an empty host is refused with "Please, enter a host name or

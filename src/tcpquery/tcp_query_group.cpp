@@ -28,15 +28,12 @@ CTCPQueryGroup::CTCPQueryGroup(IFunctionHost& host)
 
 void CTCPQueryGroup::Finger() {
     WriteTrace("CTarnwickDlg::Finger()");
-    m_host.SetCurrentFunction(IFunctionHost::kFinger);
-    m_fingerPage.OnStore();
+    OpenLaunch(m_host, IFunctionHost::kFinger, m_fingerPage);
     CFingerPage::CValues& fields = m_fingerPage.Fields();
     const CHostPort target = SplitHostPort(fields.host, kFingerPort);
     if (!HostEntered(m_host, fields.host) || !HostPortValid(m_host, target)) return;
     std::string item = fields.query.empty() ? fields.host : fields.query + "@" + fields.host;
-    m_fingerPage.RecentList().Add(item);
-    m_fingerPage.OnShow();
-    m_host.BeginFunction();
+    BeginLaunch(m_host, m_fingerPage, m_fingerPage.RecentList(), item);
     StartTextQuery(m_host, m_finger, IFunctionHost::kFinger, "Finger", target,
                    (fields.verbose ? "/W " : "") + fields.query,
                    m_host.Settings().GetText("Finger", "FireWall"), fields.clearOutput);
@@ -44,14 +41,11 @@ void CTCPQueryGroup::Finger() {
 
 void CTCPQueryGroup::QuoteOfDay() {
     WriteTrace("CTarnwickDlg::QuoteOfDay()");
-    m_host.SetCurrentFunction(IFunctionHost::kQuoteOfDay);
-    m_quoteOfDayPage.OnStore();
+    OpenLaunch(m_host, IFunctionHost::kQuoteOfDay, m_quoteOfDayPage);
     CQuoteOfDayPage::CValues& fields = m_quoteOfDayPage.Fields();
     const CHostPort target = SplitHostPort(fields.host, kQuoteOfDayPort);
     if (!HostEntered(m_host, fields.host) || !HostPortValid(m_host, target)) return;
-    m_quoteOfDayPage.RecentList().Add(fields.host);
-    m_quoteOfDayPage.OnShow();
-    m_host.BeginFunction();
+    BeginLaunch(m_host, m_quoteOfDayPage, m_quoteOfDayPage.RecentList(), fields.host);
     StartTextQuery(m_host, m_quoteOfDay, IFunctionHost::kQuoteOfDay, "QuoteOfDay", target, "", "",
                    fields.clearOutput);
 }

@@ -35,8 +35,7 @@ CWhoIsGroup::CWhoIsGroup(IFunctionHost& host)
 
 void CWhoIsGroup::WhoIs() {
     WriteTrace("CTarnwickDlg::WhoIs()");
-    m_host.SetCurrentFunction(IFunctionHost::kWhoIs);
-    m_page.OnStore();
+    OpenLaunch(m_host, IFunctionHost::kWhoIs, m_page);
     CWhoIsPage::CValues& fields = m_page.Fields();
     // A chain of referrals and an RDAP lookup find their servers by themselves.
     const bool hostOptional = fields.followReferrals || fields.protocol != kWhoIsOnly;

@@ -23,13 +23,10 @@ CTimeGroup::CTimeGroup(IFunctionHost& host, platform::IClock& clock)
 
 void CTimeGroup::Time() {
     WriteTrace("CTarnwickDlg::Time()");
-    m_host.SetCurrentFunction(IFunctionHost::kTime);
-    m_page.OnStore();
+    OpenLaunch(m_host, IFunctionHost::kTime, m_page);
     CTimePage::CValues& fields = m_page.Fields();
     if (!HostEntered(m_host, fields.server)) return;
-    m_page.RecentList().Add(fields.server);
-    m_page.OnShow();
-    m_host.BeginFunction();
+    BeginLaunch(m_host, m_page, m_page.RecentList(), fields.server);
     m_engine.SetStatusWindow(m_host.StatusLine());
     m_engine.SetOutputPane(m_host.Outputs(IFunctionHost::kTime).pane);
     m_engine.SetRunData(m_host.Outputs(IFunctionHost::kTime).data);
