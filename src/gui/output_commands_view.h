@@ -13,13 +13,12 @@
 #include <QPrinter>
 #include <functional>
 
+#include "gui/output_window.h"
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
 #include "shell/context_menu.h"
 #include "shell/output_commands.h"
 #include "shell/output_font.h"
-
-class CMainWindow;
 
 // Seams for what an offscreen test cannot drive: the print dialog (true: print on the printer as
 // set up), the font dialog (true: take font and colour), and a shown right-button menu (the
@@ -50,7 +49,7 @@ class COutputCommandsView : public QObject {
 public:
     // The panes, lists and page fields of the window get their right-button menus; the stored
     // fonts are applied to the five panes.
-    COutputCommandsView(CMainWindow& window, CTarnwickDlg& dlg);
+    COutputCommandsView(IOutputWindow& window, CTarnwickDlg& dlg);
 
     void Save();
     void Print();
@@ -71,7 +70,7 @@ private:
     void UseIn(const CContextMenu::CTarget& target);
     QLineEdit* TargetField(const CContextMenu::CTarget& target) const;
 
-    CMainWindow& m_window;
+    IOutputWindow& m_window;  // the window that owns this object
     CTarnwickDlg& m_dlg;
     COutputCommands m_commands;
     std::string m_listCopyText;
