@@ -259,7 +259,7 @@ void MainWindowTest::RefusedInputShowsTheMessageAndTheWindowStaysUsable() {
     TypeInto(field, text);
     Click(s.Window().GoButton());
     QCOMPARE(s.box.texts.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(s.box.texts.front()), message);
+    QCOMPARE(ToQt(s.box.texts.front()), message);
     QVERIFY(!s.Dlg().IsBusy());
     QVERIFY(s.Window().GoButton()->isEnabled());
     QVERIFY(page->FocusControl()->isEnabled());
