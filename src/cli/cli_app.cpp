@@ -262,8 +262,6 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
         while (dlg.LocalInfoRunning() && loop.RunOnce(10)) {
         }
     }
-    std::int32_t activate = 0;
-    FilterCommandLineNumber(parameters, "Activate", activate);
     CRunRecord record{.function = CTarnwickDlg::ClientName(index),
                       .list = &outputs.List(index),
                       .pane = &outputs.Pane(index),
@@ -274,10 +272,10 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     dlg.Dialer().DialByName(dial);
     while (dlg.Dialer().IsDialling() && loop.RunOnce(100)) {
     }
-    dlg.ProcessCommandLine(parameters);
+    const bool activated = dlg.ProcessCommandLine(parameters);
     if (CFunctionPage* page = dlg.Page(index)) record.parameters = page->GetParameterString();
     dlg.SetQuitAfterRun(true);  // the headless program always ends with its run
-    if (activate == 0 && !dlg.IsBusy()) dlg.Go();
+    if (!activated && !dlg.IsBusy()) dlg.Go();
     const bool started = dlg.IsBusy();
     bool stopped = false;  // by Ctrl+C before the run had finished
     if (started) {

@@ -117,7 +117,7 @@ bool CBookmarkItemModel::setData(const QModelIndex& index, const QVariant& value
         m_dlg.OnSelChanged();
         m_dlg.OnRename();
     }
-    const std::string label = value.toString().toStdString();
+    const std::string label = FromQt(value.toString());
     m_dlg.OnEndLabelEdit(&label);
     return true;
 }

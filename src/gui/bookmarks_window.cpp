@@ -305,12 +305,12 @@ void CBookmarksWindow::ShowFields() {
 
 bool CBookmarksWindow::StoreFields() {
     CBookmarkPane& pane = m_dlg.Pane();
-    pane.host = m_host->text().toStdString();
-    pane.query = m_query->text().toStdString();
-    pane.searchType = m_search->currentText().toStdString();
+    pane.host = FromQt(m_host->text());
+    pane.query = FromQt(m_query->text());
+    pane.searchType = FromQt(m_search->currentText());
     std::array<std::string, 4> texts;
     for (std::size_t index = 0; index < texts.size(); ++index) {
-        texts[index] = m_numbers[index]->text().toStdString();
+        texts[index] = FromQt(m_numbers[index]->text());
     }
     const int refused = ReadPaneNumbers({texts[0], texts[1], texts[2], texts[3]}, pane);
     if (refused >= 0) {
@@ -323,7 +323,7 @@ bool CBookmarksWindow::StoreFields() {
     pane.synchronize = m_synchronize->isChecked() ? 1 : 0;
     pane.protocol = m_protocol.checkedId();
     pane.scanType = m_scan.checkedId();
-    pane.notes = m_notes->toPlainText().toStdString();
+    pane.notes = FromQt(m_notes->toPlainText());
     return true;
 }
 
@@ -340,7 +340,7 @@ void CBookmarksWindow::OnImport() {
     request.defaultSuffix = "cbm";
     const QString path = ChooseFile(this, request);
     if (path.isEmpty()) return;
-    m_dlg.OnImport(path.toStdString());
+    m_dlg.OnImport(FromQt(path));
     ShowState();
 }
 
@@ -352,7 +352,7 @@ void CBookmarksWindow::OnExport() {
     request.confirmOverwrite = true;
     const QString path = ChooseFile(this, request);
     if (path.isEmpty()) return;
-    m_dlg.OnExport(path.toStdString());
+    m_dlg.OnExport(FromQt(path));
     ShowState();
 }
 

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "gui/qt_text.h"
+
 namespace {
 
 constexpr char kService[] = "org.freedesktop.Notifications";
@@ -38,8 +40,8 @@ void CDesktopNotifier::ShowNotice(ENotice notice, const std::string& summary,
     if (newMail) actions << kDefaultAction << "New Mail Dialog";
     QVariantMap hints{{"desktop-entry", "org.quorvane.Tarnwick"},
                       {"category", newMail ? "email.arrived" : "network.error"}};
-    call << QString("Tarnwick") << shown << QString("tarnwick") << QString::fromStdString(summary)
-         << QString::fromStdString(body).replace("\r\n", "\n") << actions << hints
+    call << QString("Tarnwick") << shown << QString("tarnwick") << ToQt(summary)
+         << ToQt(body).replace("\r\n", "\n") << actions << hints
          << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

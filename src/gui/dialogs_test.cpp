@@ -76,7 +76,7 @@ QCheckBox* Check(QWidget* root, const QString& text) {
 
 struct CRecordingOpener : IUrlOpener {
     bool Open(const std::string& url) override {
-        urls << QString::fromStdString(url);
+        urls << ToQt(url);
         return handled;
     }
     QStringList urls;
@@ -362,8 +362,8 @@ void DialogsTest::WinsockInformationPrintsSavesAndCopiesItsReport() {
     CTestHome home;
     CTestSession s(home);
     s.Start();
-    const QString saved = QString::fromStdString(home.Data()) + "/WinSock.txt";
-    const QString pdf = QString::fromStdString(home.Data()) + "/WinSock.pdf";
+    const QString saved = ToQt(home.Data()) + "/WinSock.txt";
+    const QString pdf = ToQt(home.Data()) + "/WinSock.pdf";
     QString documentName;
     SetPrinterChooser([&](QWidget*, QPrinter& printer) {
         documentName = printer.docName();
@@ -429,7 +429,7 @@ void DialogsTest::HelpOpensShippedPagesAndSaysWhenItCannot() {
     s.Window().Action(CMainMenu::kHomepage)->trigger();
     s.Window().Action(CMainMenu::kGiveFeedback)->trigger();
     const QString help =
-        QString::fromStdString(CHelpCommands::FileUrl(platform::ShippedDataFolder() + "help/"));
+        ToQt(CHelpCommands::FileUrl(platform::ShippedDataFolder() + "help/"));
     QCOMPARE(opener.urls, (QStringList{help + "index.html", help + "report-a-problem.html",
                                        "https://tarnwick.invalid/",
                                        "mailto:feedback@tarnwick.invalid"}));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "gui/qt_text.h"
 #include "gui/sound_player.h"
 #include "gui/tray_icon.h"
 #include "mail/mail_group.h"
@@ -13,7 +14,7 @@ CGuiMailFrontEnd::CGuiMailFrontEnd(std::function<void(bool)> enableCheckMail)
     m_menu.setTitle("New Mail");
     for (const CNewMailMenu::CItem& item : CNewMailMenu::Items()) {
         const int command = item.command;
-        m_menu.addAction(QString::fromUtf8(item.text.data(), static_cast<qsizetype>(item.text.size())),
+        m_menu.addAction(ToQt(item.text),
                          this, [this, command] { OnIconCommand(command); });
     }
     connect(&m_menu, &QMenu::aboutToShow, this, &CGuiMailFrontEnd::UpdateIconMenu);
@@ -34,7 +35,7 @@ void CGuiMailFrontEnd::Attach(CMailGroup* mail) {
 void CGuiMailFrontEnd::PlayMailSound(const std::string& sound) { PlaySound(sound); }
 
 void CGuiMailFrontEnd::ShowNewMailTrayIcon(bool show, const std::string& tip) {
-    m_tip = show ? QString::fromStdString(tip) : QString();
+    m_tip = show ? ToQt(tip) : QString();
     if (!show || !TrayAvailable()) {
         m_icon.reset();
         return;

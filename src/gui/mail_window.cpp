@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 
+#include "gui/qt_text.h"
 #include "gui/tray_icon.h"
 #include "mail/mail_group.h"
 
@@ -89,7 +90,7 @@ void CMailWindow::ShowRows() {
         auto* item = new QTreeWidgetItem(m_list);
         int column = 0;
         for (const char* heading : {"Mail Account", "# Msgs", "# Bytes"}) {
-            item->setText(column++, QString::fromStdString(rows.GetCell(row, heading)));
+            item->setText(column++, ToQt(rows.GetCell(row, heading)));
         }
     }
 }

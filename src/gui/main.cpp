@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/gui_session.h"
+#include "gui/qt_text.h"
 #include "gui/termination_notifier.h"
 #include "gui/tip_of_the_day_dialog.h"
 #include "platform/descriptor_budget.h"
@@ -28,7 +29,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
     if (type == QtFatalMsg) {
         const QString reason = g_firstWarning.isEmpty() ? message : g_firstWarning;
         std::fprintf(stderr, "tarnwick: cannot open the window: %s\n",
-                     reason.section('\n', 0, 0).toLocal8Bit().constData());
+                     FromQt(reason.section('\n', 0, 0)).c_str());
         std::_Exit(1);
     }
     if (g_starting) {
@@ -36,7 +37,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString& messa
         return;
     }
     if (type != QtDebugMsg && type != QtInfoMsg) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", FromQt(message).c_str());
     }
 }
 

@@ -108,8 +108,7 @@ CMainWindow::CMainWindow() {
     m_pages = new QStackedWidget(tabArea);
     m_pages->setFrameShape(QFrame::StyledPanel);
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
-        m_tabs->addTab(QString::fromUtf8(CTarnwickDlg::TabText(index).data(),
-                                         static_cast<qsizetype>(CTarnwickDlg::TabText(index).size())));
+        m_tabs->addTab(ToQt(CTarnwickDlg::TabText(index)));
     }
     tabLayout->addWidget(m_tabs);
     tabLayout->addWidget(m_pages, 1);
@@ -149,8 +148,7 @@ CMainWindow::CMainWindow() {
 
     m_output = new QStackedWidget(central);
     for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
-        const QString name = QString::fromUtf8(CTarnwickDlg::ClientName(index).data(),
-                                               static_cast<qsizetype>(CTarnwickDlg::ClientName(index).size()));
+        const QString name = ToQt(CTarnwickDlg::ClientName(index));
         if (CTarnwickDlg::HasList(index)) {
             auto* page = new QWidget(m_output);
             auto* pageLayout = new QVBoxLayout(page);
@@ -312,8 +310,7 @@ void CMainWindow::UnbindPages() {
 
 void CMainWindow::BuildMenus() {
     for (const CMainMenu::CMenu& menu : CMainMenu::Menus()) {
-        QMenu* bar = menuBar()->addMenu(QString::fromUtf8(menu.title.data(),
-                                                           static_cast<qsizetype>(menu.title.size())));
+        QMenu* bar = menuBar()->addMenu(ToQt(menu.title));
         QMenu* submenu = nullptr;
         std::string_view submenuText;
         for (const CMainMenu::CItem& item : menu.items) {

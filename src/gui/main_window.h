@@ -18,6 +18,7 @@
 #include "gui/dial_up_view.h"
 #include "gui/dialog_commands.h"
 #include "gui/latency_chart_pane.h"
+#include "gui/output_window.h"
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
 #include "gui/tray_icon.h"
@@ -29,7 +30,7 @@
 class COutputCommandsView;
 class CMailGroup;
 
-class CMainWindow : public QMainWindow, public IMainView {
+class CMainWindow : public QMainWindow, public IMainView, public IOutputWindow {
     Q_OBJECT
 public:
     CMainWindow();
@@ -51,7 +52,7 @@ public:
     void ApplyShownOptions();
     CDialogCommands& Dialogs() { return *m_dialogs; }
     // Go, Stop and the menu items as the window's state says.
-    void UpdateCommands();
+    void UpdateCommands() override;
 
     // IMainView
     void ShowBusy(bool busy) override;
@@ -62,6 +63,9 @@ public:
     bool IsHiddenInTray() const override { return m_hiddenInTray; }
     void StartMinimized() override { m_startMinimized = true; }
     void DestroyWindow() override;
+
+    // IOutputWindow (PageWidget, List and Pane below)
+    QWidget* Widget() override { return this; }
 
     // The tray: a minimized window hides in it while "Minimize To Tray" is on and the desktop
     // has a tray; otherwise it minimizes as any window. RestoreFromTray shows a hidden window
@@ -81,9 +85,9 @@ public:
     QPushButton* GoButton() const { return m_go; }
     QPushButton* StopButton() const { return m_stop; }
     QPushButton* ClearButton() const { return m_clear; }
-    CPageWidget* PageWidget(int index) const { return m_pageWidgets.at(index); }
-    CListView* List(int index) const;
-    CTextPaneView* Pane(int index) const;
+    CPageWidget* PageWidget(int index) const override { return m_pageWidgets.at(index); }
+    CListView* List(int index) const override;
+    CTextPaneView* Pane(int index) const override;
     CTextLineLabel* Statistics(int index) const;
     QAction* Action(CMainMenu::ECommand command) const;
     COutputCommandsView& OutputCommands() const { return *m_outputCommands; }

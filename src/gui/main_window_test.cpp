@@ -34,6 +34,7 @@ private slots:
     void EveryControlHasANameAndTheMnemonicsOfAPageAreUnique();
     void PortRangeDialogKeepsTheRangeInOrder();
     void AddressRangeDialogTakesARangeOrAChosenFile();
+    void AddressRangeDialogWarnsOverItself();
     void TextPaneShowsWhatItKeeps();
     void ListColumnsWidenToTheirFirstRows();
     void TheCommandLineFillsThePageAndItsStartUpKeysCount();
@@ -258,7 +259,7 @@ void MainWindowTest::RefusedInputShowsTheMessageAndTheWindowStaysUsable() {
     TypeInto(field, text);
     Click(s.Window().GoButton());
     QCOMPARE(s.box.texts.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(s.box.texts.front()), message);
+    QCOMPARE(ToQt(s.box.texts.front()), message);
     QVERIFY(!s.Dlg().IsBusy());
     QVERIFY(s.Window().GoButton()->isEnabled());
     QVERIFY(page->FocusControl()->isEnabled());
@@ -400,6 +401,45 @@ void MainWindowTest::AddressRangeDialogTakesARangeOrAChosenFile() {
              QString("Hosts/LMHosts Files (hosts* lmhosts*);;Data Files (*.txt *.dat);;All Files "
                      "(*)"));
     QCOMPARE(FindControl<QComboBox>(page, "Address Range")->currentText(), QString("/etc/hosts"));
+}
+
+// OK with an address that does not read: a warning titled as the dialog, over it, and the dialog
+// stays open.
+void MainWindowTest::AddressRangeDialogWarnsOverItself() {
+    CTestHome home;
+    home.WriteSettings("[NetScanner]\nAddress Recent List=sz:10.0.0.1 - 10.0.0.9;\n");
+    CTestSession s(home);
+    s.Start();
+    s.Dlg().SelectFunction(CTarnwickDlg::kNetScanner);
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool overTheDialog = false, reopened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        FindControl<QLineEdit>(dialog, "From Address")->setText("300.1.1.1");
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            overTheDialog = box->parentWidget() == dialog;
+            box->accept();
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                reopened = QApplication::activeModalWidget() == dialog;
+                dialog->reject();
+            });
+        });
+        dialog->accept();
+    });
+    Click(FindControl<QAbstractButton>(s.Window().PageWidget(CTarnwickDlg::kNetScanner),
+                                       "Choose the address range"));
+    QCOMPARE(title, QString("Address Range"));
+    QCOMPARE(text, QString("Please enter an address of four numbers from 0 to 255."));
+    QCOMPARE(icon, QMessageBox::Warning);
+    QVERIFY(overTheDialog);
+    QVERIFY(reopened);
 }
 
 // Stored widths too narrow for the addresses and the headings: the first rows widen them.

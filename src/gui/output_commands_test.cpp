@@ -127,9 +127,9 @@ private slots:
         QCOMPARE(asked.defaultName, QString("Output"));
         QCOMPARE(asked.defaultSuffix, QString("txt"));
         QVERIFY(asked.confirmOverwrite);
-        QCOMPARE(QString::fromUtf8(asked.filter.data(), static_cast<qsizetype>(asked.filter.size())),
+        QCOMPARE(ToQt(asked.filter),
                  QString("Text Files (*.txt)|*.txt|All Files (*.*)|*.*||"));
-        const std::string saved = platform::ReadWholeFile(chosen.toStdString());
+        const std::string saved = platform::ReadWholeFile(FromQt(chosen));
         QCOMPARE(saved, s.Dlg().Function(CTarnwickDlg::kWhoIs).report());
         QVERIFY(saved.find("the answer\r\n") != std::string::npos);
 
@@ -145,14 +145,14 @@ private slots:
         chosen = dir.path() + "/ping.csv";
         s.Window().Action(CMainMenu::kSave)->trigger();
         QVERIFY(std::string(asked.filter).find("(*.csv)") != std::string::npos);
-        QCOMPARE(platform::ReadWholeFile(chosen.toStdString()),
+        QCOMPARE(platform::ReadWholeFile(FromQt(chosen)),
                  std::string("#,Address,Host Name,Msg Type,TTL,Time\r\n"
                              "1,192.0.2.7,host.example,,,\r\n"));
 
         // A folder that cannot be written: the message and no file.
         chosen = dir.path() + "/Output.txt/inside.txt";
         s.Window().Action(CMainMenu::kSave)->trigger();
-        QCOMPARE(s.box.texts.back(), "Cannot create " + chosen.toStdString());
+        QCOMPARE(s.box.texts.back(), "Cannot create " + FromQt(chosen));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     }
 

@@ -16,7 +16,7 @@
 #include "foundation/message_box.h"
 #include "gui/file_chooser.h"
 #include "gui/find_dialog.h"
-#include "gui/main_window.h"
+#include "shell/main_menu.h"
 #include "shell/report_file.h"
 #include "shell/report_layout.h"
 
@@ -162,8 +162,8 @@ COutputFont OutputFontOf(const QFont& font, const QColor& color) {
     return stored;
 }
 
-COutputCommandsView::COutputCommandsView(CMainWindow& window, CTarnwickDlg& dlg)
-    : QObject(&window), m_window(window), m_dlg(dlg), m_commands(dlg) {
+COutputCommandsView::COutputCommandsView(IOutputWindow& window, CTarnwickDlg& dlg)
+    : QObject(window.Widget()), m_window(window), m_dlg(dlg), m_commands(dlg) {
     for (int index = CTarnwickDlg::kFinger; index <= CTarnwickDlg::kTime; ++index) {
         CTextPaneView* pane = window.Pane(index);
         ApplyOutputFont(*pane, COutputFont::Load(dlg.Settings(), index));
@@ -294,7 +294,7 @@ void COutputCommandsView::Save() {
     }
     if (CFunctionPage* page = m_dlg.Page(m_dlg.SelectedFunction())) page->OnStore();
     CListView* list = m_window.List(m_dlg.SelectedFunction());
-    const QString path = ChooseFile(&m_window, {.title = ToQt(CReportFile::kTitle),
+    const QString path = ChooseFile(m_window.Widget(), {.title = ToQt(CReportFile::kTitle),
                                                 .filter = CReportFile::Filter(list != nullptr),
                                                 .mustExist = false,
                                                 .defaultName = ToQt(CReportFile::kDefaultName),
@@ -317,7 +317,7 @@ void COutputCommandsView::Print() {
         ShowMessageBox(COutputCommands::kNoOutputToPrint, EMessageIcon::None);
         return;
     }
-    ChooseAndPrintReport(&m_window, text, CReportLayout::kDocumentName);
+    ChooseAndPrintReport(m_window.Widget(), text, CReportLayout::kDocumentName);
 }
 
 void COutputCommandsView::CopyResults() {
@@ -326,7 +326,7 @@ void COutputCommandsView::CopyResults() {
 
 void COutputCommandsView::Find() {
     if (!m_commands.CanFind()) return;
-    CFindDialog dialog(m_commands.FindValues(), &m_window);
+    CFindDialog dialog(m_commands.FindValues(), m_window.Widget());
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted) {
         m_commands.AcceptFind(FromQt(dialog.FindText()), dialog.MatchCase(), dialog.MatchWholeWord());
@@ -369,7 +369,7 @@ void COutputCommandsView::OutputFont() {
     QFont font = pane->font();
     QColor color = stored.ThemeColor() ? pane->palette().color(QPalette::Text)
                                        : QColor(stored.Red(), stored.Green(), stored.Blue());
-    if (!ChooseFont(&m_window, font, color)) return;
+    if (!ChooseFont(m_window.Widget(), font, color)) return;
     const COutputFont chosen = OutputFontOf(font, color);
     ApplyOutputFont(*pane, chosen);
     chosen.Save(m_dlg.Settings(), index);

@@ -13,13 +13,12 @@
 #include <QPrinter>
 #include <functional>
 
+#include "gui/output_window.h"
 #include "gui/page_widget.h"
 #include "gui/qt_outputs.h"
 #include "shell/context_menu.h"
 #include "shell/output_commands.h"
 #include "shell/output_font.h"
-
-class CMainWindow;
 
 // Seams for what an offscreen test cannot drive: the print dialog (true: print on the printer as
 // set up), the font dialog (true: take font and colour), and a shown right-button menu (the
@@ -50,7 +49,7 @@ class COutputCommandsView : public QObject {
 public:
     // The panes, lists and page fields of the window get their right-button menus; the stored
     // fonts are applied to the five panes.
-    COutputCommandsView(CMainWindow& window, CTarnwickDlg& dlg);
+    COutputCommandsView(IOutputWindow& window, CTarnwickDlg& dlg);
 
     void Save();
     void Print();
@@ -71,9 +70,9 @@ private:
     void UseIn(const CContextMenu::CTarget& target);
     QLineEdit* TargetField(const CContextMenu::CTarget& target) const;
 
-    // Not owned: the main window, which makes this view in BindPages and deletes it in UnbindPages,
-    // and its logic, which outlives it.
-    CMainWindow& m_window;
+    // Not owned: the main window (through its output interface), which makes this view in
+    // BindPages and deletes it in UnbindPages, and its logic, which outlives it.
+    IOutputWindow& m_window;
     CTarnwickDlg& m_dlg;
     COutputCommands m_commands;
     std::string m_listCopyText;

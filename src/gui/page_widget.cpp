@@ -72,7 +72,7 @@ QAbstractSpinBox::StepEnabled CNumberField::stepEnabled() const {
 }
 
 QLabel* MakeLabel(const char* text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    auto* label = new QLabel(ToQt(text), parent);
     label->setBuddy(buddy);
     return label;
 }

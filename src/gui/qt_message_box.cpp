@@ -4,9 +4,10 @@
 
 #include "gui/qt_outputs.h"
 
-void CQtMessageBox::Show(std::string_view text, EMessageIcon icon) {
-    QMessageBox box(m_parent);
-    box.setWindowTitle("Tarnwick");
+void ShowQtMessageBox(QWidget* parent, const QString& title, std::string_view text,
+                      EMessageIcon icon) {
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
     box.setText(ToQt(WrappedMessageText(text)));
     switch (icon) {
         case EMessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
@@ -16,4 +17,8 @@ void CQtMessageBox::Show(std::string_view text, EMessageIcon icon) {
     }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+}
+
+void CQtMessageBox::Show(std::string_view text, EMessageIcon icon) {
+    ShowQtMessageBox(m_parent, "Tarnwick", text, icon);
 }

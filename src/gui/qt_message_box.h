@@ -1,10 +1,17 @@
-// CQtMessageBox: the core's message boxes as Qt message boxes with the icon asked for and an OK
-// button, over the main window. The core's loop goes on while one is open.
+// The window's message boxes: ShowQtMessageBox builds every one (the icon asked for, an OK button,
+// over its parent), and CQtMessageBox shows the core's message boxes with it over the main
+// window, titled "Tarnwick". The core's loop goes on while one is open.
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <string_view>
 
 #include "foundation/message_box.h"
+
+// A modal box of the text as WrappedMessageText lays it out; returns when it is closed.
+void ShowQtMessageBox(QWidget* parent, const QString& title, std::string_view text,
+                      EMessageIcon icon);
 
 class CQtMessageBox : public IMessageBox {
 public:

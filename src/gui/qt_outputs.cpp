@@ -7,14 +7,6 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string FromQt(const QString& text) {
-    return text.toStdString();
-}
-
 CListView::CListView(const QString& accessibleName, QWidget* parent) : QTreeWidget(parent) {
     setAccessibleName(accessibleName);
     setRootIsDecorated(false);

@@ -10,6 +10,7 @@
 
 #include "foundation/outputs.h"
 #include "foundation/shown_pane_text.h"
+#include "gui/qt_text.h"
 #include "shell/column_fit.h"
 
 class CListView : public QTreeWidget, public IListOutput {
@@ -79,7 +80,3 @@ private:
     QLabel* m_label;
     QString m_text;
 };
-
-// Text of the core (UTF-8, line ends CR LF) as Qt shows it, and back.
-QString ToQt(std::string_view text);
-std::string FromQt(const QString& text);

@@ -5,13 +5,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
 #include "gui/file_chooser.h"
 #include "gui/page_widget.h"
+#include "gui/qt_message_box.h"
 #include "gui/qt_outputs.h"
 #include "netscan/address_range_dlg.h"
 #include "netscan/port_range_dlg.h"
@@ -134,8 +134,9 @@ std::optional<std::string> RunAddressRangeDialog(QWidget* parent, const std::str
         model.fileName = FromQt(ui.fileName->text());
         if (model.Mode() == CAddressRangeDlg::kUseFile) return model.ResultText();
         if (ReadAddress(from, model.from) && ReadAddress(to, model.to)) return model.ResultText();
-        QMessageBox::warning(&ui.dialog, CAddressRangeDlg::kCaption,
-                             "Please enter an address of four numbers from 0 to 255.");
+        ShowQtMessageBox(&ui.dialog, CAddressRangeDlg::kCaption,
+                         "Please enter an address of four numbers from 0 to 255.",
+                         EMessageIcon::Exclamation);
     }
     return std::nullopt;
 }
@@ -181,7 +182,8 @@ std::optional<std::string> RunPortRangeDialog(QWidget* parent, const std::string
         model.fileName = FromQt(ui.fileName->text());
         if (model.Mode() == CPortRangeDlg::kUseFile) return model.ResultText();
         if (model.ReadFields(FromQt(from->text()), FromQt(to->text()))) return model.ResultText();
-        QMessageBox::warning(&ui.dialog, CPortRangeDlg::kCaption, CPortRangeDlg::kNotANumber);
+        ShowQtMessageBox(&ui.dialog, CPortRangeDlg::kCaption, CPortRangeDlg::kNotANumber,
+                         EMessageIcon::Exclamation);
     }
     return std::nullopt;
 }

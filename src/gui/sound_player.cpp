@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "gui/qt_text.h"
+
 namespace {
 
 SoundPlayer& Player() {
@@ -17,7 +19,7 @@ void PlayOnDesktop(const std::string& waveFile) {
             const QString program = QStandardPaths::findExecutable(name);
             // The file goes as one argument, never through a shell.
             if (!program.isEmpty() &&
-                QProcess::startDetached(program, {QString::fromStdString(waveFile)})) {
+                QProcess::startDetached(program, {ToQt(waveFile)})) {
                 return;
             }
         }

@@ -15,14 +15,15 @@
 
 #include "foundation/test_message_box.h"
 #include "gui/gui_session.h"
+#include "gui/qt_text.h"
 #include "platform/program_folder.h"
 
 class CTestHome {
 public:
     CTestHome() { platform::SetProgramFolder(Data() + "/"); }
     ~CTestHome() { platform::SetProgramFolder(""); }
-    std::string Settings() const { return m_dir.path().toStdString() + "/Tarnwick.conf"; }
-    std::string Data() const { return m_dir.path().toStdString() + "/data"; }
+    std::string Settings() const { return FromQt(m_dir.path()) + "/Tarnwick.conf"; }
+    std::string Data() const { return FromQt(m_dir.path()) + "/data"; }
     // Writes the settings file before a session starts.
     void WriteSettings(const std::string& text) const;
     std::string ReadSettings() const;

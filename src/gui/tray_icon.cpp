@@ -8,6 +8,7 @@
 #include <QSvgRenderer>
 #include <QWindow>
 
+#include "gui/qt_text.h"
 #include "mail/mail_group.h"
 #include "shell/context_menu.h"
 #include "shell/tarnwick_dlg.h"
@@ -105,7 +106,7 @@ bool CTrayIcon::SetPresent(bool present) {
 void CTrayIcon::Update() {
     const CStatusLights& lights = m_dlg.StatusLights();
     const bool busy = m_dlg.IsBusy();
-    m_tip = QString::fromStdString(lights.TrayTip(busy));
+    m_tip = ToQt(lights.TrayTip(busy));
     UpdateMenu();
     if (!m_icon) return;
     m_icon->setToolTip(m_tip);
@@ -155,11 +156,11 @@ void CTrayIcon::BuildMenu(const std::vector<CTrayMenu::CItem>& items) {
 void CTrayIcon::AddItem(QMenu& menu, const CTrayMenu::CItem& item) {
     if (item.separatorBefore) menu.addSeparator();
     if (!item.popup.empty()) {
-        QMenu* popup = menu.addMenu(QString::fromStdString(item.text));
+        QMenu* popup = menu.addMenu(ToQt(item.text));
         for (const CTrayMenu::CItem& entry : item.popup) AddItem(*popup, entry);
         return;
     }
-    QAction* action = menu.addAction(QString::fromStdString(item.text));
+    QAction* action = menu.addAction(ToQt(item.text));
     const int command = item.command;
     const bool paste = CContextMenu::Target(command) != nullptr;
     m_commands.emplace_back(action, command);

@@ -22,6 +22,7 @@
 #include "gui/bookmarks_window.h"
 #include "gui/gui_session.h"
 #include "gui/output_commands_view.h"
+#include "gui/qt_text.h"
 #include "gui/tray_icon.h"
 #include "mail/mail_group.h"
 #include "platform/program_folder.h"
@@ -97,13 +98,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tarnwick_gui_screenshots FOLDER\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString folder = ToQt(argv[1]);
     QDir().mkpath(folder);
     QTemporaryDir home;
-    platform::SetProgramFolder(home.path().toStdString() + "/data/");
+    platform::SetProgramFolder(FromQt(home.path()) + "/data/");
     bool ok = true;
     {
-        CGuiSession session(home.path().toStdString() + "/Tarnwick.conf");
+        CGuiSession session(FromQt(home.path()) + "/Tarnwick.conf");
         session.Start("", false);  // no look-up of this machine's name
         CMainWindow& window = session.Window();
         window.resize(760, window.height());
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
             const QString name = QString("%1/tab-%2-%3.png")
                                      .arg(folder)
                                      .arg(index)
-                                     .arg(QString::fromUtf8(CTarnwickDlg::TabText(index).data()));
+                                     .arg(ToQt(CTarnwickDlg::TabText(index)));
             ok = Save(window, name) && ok;
         }
         {

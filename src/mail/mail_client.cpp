@@ -6,33 +6,23 @@
 #include <cerrno>
 #include <thread>
 
+#include "foundation/text_trim.h"
+
 extern char** environ;
 
-namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view SkipBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    return text;
-}
-
-}  // namespace
-
 CMailClientCommand SplitMailProgram(std::string_view text) {
-    text = SkipBlanks(text);
+    text = SkipWhiteSpace(text);
     if (!text.empty() && text.front() == '"') {
         text.remove_prefix(1);
         const std::size_t quote = text.find('"');
         if (quote == std::string_view::npos) return {std::string(text), ""};
         return {std::string(text.substr(0, quote)),
-                std::string(SkipBlanks(text.substr(quote + 1)))};
+                std::string(SkipWhiteSpace(text.substr(quote + 1)))};
     }
     const std::size_t space = text.find(' ');
     if (space == std::string_view::npos) return {std::string(text), ""};
-    return {std::string(text.substr(0, space)), std::string(SkipBlanks(text.substr(space + 1)))};
+    return {std::string(text.substr(0, space)),
+            std::string(SkipWhiteSpace(text.substr(space + 1)))};
 }
 
 std::vector<std::string> SplitArguments(std::string_view arguments) {
@@ -44,7 +34,7 @@ std::vector<std::string> SplitArguments(std::string_view arguments) {
         if (c == '"') {
             quoted = !quoted;
             inWord = true;
-        } else if (IsBlank(c) && !quoted) {
+        } else if (IsWhiteSpace(c) && !quoted) {
             if (inWord) words.push_back(word);
             word.clear();
             inWord = false;

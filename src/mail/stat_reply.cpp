@@ -2,16 +2,9 @@
 
 #include <limits>
 
+#include "foundation/text_trim.h"
+
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view SkipBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    return text;
-}
 
 // Reads the leading number of text and removes it; false when text does not start with one
 // that ends at a blank or at the end.
@@ -23,7 +16,7 @@ bool TakeNumber(std::string_view& text, std::uint32_t& value) {
         number = number * 10 + static_cast<std::uint64_t>(text[length] - '0');
         if (number > kMost) number = kMost + 1;  // stays above the limit without wrapping
     }
-    if (length == 0 || (length < text.size() && !IsBlank(text[length]))) return false;
+    if (length == 0 || (length < text.size() && !IsWhiteSpace(text[length]))) return false;
     value = static_cast<std::uint32_t>(number > kMost ? kMost : number);
     text.remove_prefix(length);
     return true;
@@ -33,11 +26,11 @@ bool TakeNumber(std::string_view& text, std::uint32_t& value) {
 
 bool ReadStatReply(std::string_view reply, CMailBoxTotals& totals) {
     totals = {};
-    std::string_view text = SkipBlanks(reply.substr(reply.size() < 3 ? reply.size() : 3));
+    std::string_view text = SkipWhiteSpace(reply.substr(reply.size() < 3 ? reply.size() : 3));
     CMailBoxTotals read;
     if (!TakeNumber(text, read.messages)) return false;
     if (read.messages == 0) return true;
-    text = SkipBlanks(text);
+    text = SkipWhiteSpace(text);
     if (!text.empty() && !TakeNumber(text, read.bytes)) return false;
     totals = read;
     return true;

@@ -1,5 +1,6 @@
 #include "platform/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +103,21 @@ bool CReplacingFile::Commit() {
     m_temporary.clear();
     SyncFolder(FolderOf(m_target));
     return true;
+}
+
+void CReplacingFile::RemoveLeftovers(const std::string& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    const std::string start = prefix.substr(prefix.rfind('/') + 1);
+    DIR* entries = opendir(FolderOf(target).c_str());
+    if (entries == nullptr) return;
+    while (const dirent* entry = readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        // "XXXXXX" of mkostemp: six bytes after the prefix.
+        if (name.size() == start.size() + 6 && name.substr(0, start.size()) == start) {
+            unlinkat(dirfd(entries), entry->d_name, 0);
+        }
+    }
+    closedir(entries);
 }
 
 bool ReplaceFile(const std::string& path, std::string_view text) {

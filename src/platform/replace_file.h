@@ -2,7 +2,8 @@
 // the same folder, which is synced and renamed over the path, so a failure (a folder that cannot
 // be written, a full disk, a kill) leaves no half-written file and an existing file as it was.
 // A symbolic link as the path is followed: the file it names is replaced and the link stays. An
-// existing file keeps its permission bits.
+// existing file keeps its permission bits. Every file the program rewrites whole goes this way
+// (the settings file, reports, bookmark exports), and only this unit knows the new files' names.
 #pragma once
 
 #include <sys/types.h>
@@ -31,10 +32,13 @@ public:
 
     // The file replaced: the path, or the file its symbolic link names.
     const std::string& Target() const { return m_target; }
-    // What the new files of `path` start with; a kill can leave one behind.
-    static std::string TemporaryPrefix(const std::string& target) { return target + ".new-"; }
+    // Removes the new files of `target` that a kill left behind. Only for a writer that knows
+    // no other program is writing `target` now (the settings store holds its folder's lock).
+    static void RemoveLeftovers(const std::string& target);
 
 private:
+    // What the new files of `target` start with.
+    static std::string TemporaryPrefix(const std::string& target) { return target + ".new-"; }
     void Drop();
 
     int m_fd = -1;

@@ -1,6 +1,5 @@
 #include "platform/settings_store.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -318,23 +317,6 @@ bool IsReadOnly(const std::string& target) {
     return (info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0;
 }
 
-// New files of earlier writes that a kill left behind; only called under the lock, when no
-// other writer has one.
-void RemoveStaleTemporaries(const std::string& target) {
-    const std::string prefix = CReplacingFile::TemporaryPrefix(target);
-    const std::string folder = FolderOf(target);
-    const std::string start = prefix.substr(prefix.rfind('/') + 1);
-    DIR* entries = opendir(folder.c_str());
-    if (entries == nullptr) return;
-    while (const dirent* entry = readdir(entries)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() == start.size() + 6 && name.substr(0, start.size()) == start) {
-            unlinkat(dirfd(entries), entry->d_name, 0);
-        }
-    }
-    closedir(entries);
-}
-
 // --- Changes --------------------------------------------------------------------------------
 
 bool StoreValue(CFile& file, std::string_view sectionName, std::string_view name, CData data) {
@@ -532,7 +514,7 @@ bool CSettingsStore::Modify(Change change) {
         Report(m_reportedSize, "would grow larger than 16 MiB; the change is not saved");
         return false;
     }
-    RemoveStaleTemporaries(target);
+    CReplacingFile::RemoveLeftovers(target);
     CReplacingFile replacing;
     if (!replacing.Open(target, 0600) || !replacing.Write(text) || !replacing.Commit()) {
         return false;

@@ -233,7 +233,7 @@ std::string CTarnwickDlg::TitleSuffix() const {
     return " (" + m_localHostName + " - " + m_localAddresses + ")";
 }
 
-void CTarnwickDlg::ProcessCommandLine(const std::string& parameters) {
+bool CTarnwickDlg::ProcessCommandLine(const std::string& parameters) {
     WriteTrace("CTarnwickDlg::ProcessCommandLine()");
     // "?IPv4" or "?IPv6" forces the family of the look-ups from now on, without saving it.
     if (const auto family = AddressFamilyKey(parameters)) {
@@ -255,6 +255,7 @@ void CTarnwickDlg::ProcessCommandLine(const std::string& parameters) {
     FilterCommandLine(parameters, "Activate", activate);
     FilterCommandLine(parameters, "Quit", m_quitAfterRun);
     if (activate != 0) Go();
+    return activate != 0;
 }
 
 void CTarnwickDlg::OnCancel() {

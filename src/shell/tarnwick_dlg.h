@@ -79,7 +79,9 @@ public:
     // Clear's part of the main window: when expanded, Stop and hide the output area until the
     // next run.
     void Collapse();
-    void ProcessCommandLine(const std::string& parameters);
+    // Applies a parameter string: its function's page reads it, and "Activate" runs the
+    // function at once; true when the string asked for that run.
+    bool ProcessCommandLine(const std::string& parameters);
 
     void OnOK() { OnCancel(); }
     void OnCancel();

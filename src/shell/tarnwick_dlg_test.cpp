@@ -103,7 +103,7 @@ TEST_F(TarnwickDlgTest, CommandLineFillsThePageBetweenStoreAndShowThenRunsAndQui
                                               log.push_back("launch");
                                               launched = true;
                                           }});
-    dlg.ProcessCommandLine("Ping://host.example?Timeout=7?Packets=3?Activate?Quit");
+    EXPECT_TRUE(dlg.ProcessCommandLine("Ping://host.example?Timeout=7?Packets=3?Activate?Quit"));
     EXPECT_TRUE(launched);
     EXPECT_EQ(pages[0]->host, "host.example");
     EXPECT_EQ(pages[0]->timeout, 7);
@@ -119,8 +119,18 @@ TEST_F(TarnwickDlgTest, CommandLineFillsThePageBetweenStoreAndShowThenRunsAndQui
     EXPECT_EQ(status.Text(), "Ready");
 }
 
+TEST_F(TarnwickDlgTest, WithoutActivateTheCommandLineFillsThePageAndRunsNothing) {
+    bool launched = false;
+    dlg.SetFunction(CTarnwickDlg::kPing,
+                    {.page = pages[0].get(), .launch = [&] { launched = true; }});
+    EXPECT_FALSE(dlg.ProcessCommandLine("Ping://a.example"));
+    EXPECT_FALSE(dlg.ProcessCommandLine("Ping://b.example?Activate=0"));
+    EXPECT_FALSE(launched);
+    EXPECT_EQ(pages[0]->host, "b.example");
+}
+
 TEST_F(TarnwickDlgTest, CommandLineWithoutHeadSelectsNothing) {
-    dlg.ProcessCommandLine("?Minimize To Tray?Don't Open DB");
+    EXPECT_FALSE(dlg.ProcessCommandLine("?Minimize To Tray?Don't Open DB"));
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(dlg.SelectedFunction(), CTarnwickDlg::kPing);
     EXPECT_FALSE(dlg.QuitAfterRun());
