@@ -15,8 +15,9 @@ UINT WaitUntilMs(std::uint64_t deadlineUs, std::uint64_t nowUs) {
 
 }  // namespace
 
-CProbeSchedule::CProbeSchedule(CEventLoop& loop, std::string windowName)
-    : m_window(loop, std::move(windowName), *this) {}
+CProbeSchedule::CProbeSchedule(CEventLoop& loop, std::string windowName, IProbeTimers* timers)
+    : m_window(loop, std::move(windowName), *this),
+      m_timers(timers != nullptr ? *timers : m_window) {}
 
 CProbeSchedule::~CProbeSchedule() = default;
 
@@ -36,7 +37,7 @@ void CProbeSchedule::StartSchedule(int atOnce, std::uint32_t perSecond) {
 }
 
 void CProbeSchedule::StopSchedule() {
-    for (UINT id : {kWaitTimer, kPaceTimer}) m_window.StopTimer(id);
+    for (UINT id : {kWaitTimer, kPaceTimer}) m_timers.StopTimer(id);
     m_deadlines.clear();
     m_armedUs = 0;
     m_learned.clear();
@@ -102,9 +103,9 @@ void CProbeSchedule::DrawBlock() {
 }
 
 bool CProbeSchedule::LaunchOne() {
-    const std::uint64_t now = ProbeClockUs();
+    const std::uint64_t now = m_timers.NowUs();
     if (const std::uint64_t wait = m_pacer.WaitUs(now); wait > 0) {
-        m_window.StartTimer(kPaceTimer, WaitUntilMs(now + wait, now));
+        m_timers.StartTimer(kPaceTimer, WaitUntilMs(now + wait, now));
         return false;
     }
     if (!m_retries.empty()) {
@@ -154,7 +155,7 @@ std::uint64_t CProbeSchedule::AnswerDeadlineUs(const CSlot& probe, std::uint64_t
 void CProbeSchedule::Wait(std::size_t slot, EWait wait) {
     Unwait(slot);
     CSlot& probe = m_slots[slot];
-    probe.startUs = ProbeClockUs();
+    probe.startUs = m_timers.NowUs();
     if (wait == kAnswerWait && probe.tries == 1) {
         probe.firstUs = probe.startUs;
         probe.key = LearnKey(slot);
@@ -176,7 +177,7 @@ void CProbeSchedule::Unwait(std::size_t slot) {
 void CProbeSchedule::Answered(std::size_t slot) {
     const CSlot& probe = m_slots[slot];
     if (probe.tries == 1 && probe.wait == kAnswerWait && !probe.key.empty()) {
-        Learn(probe.key, ProbeClockUs() - probe.startUs);
+        Learn(probe.key, m_timers.NowUs() - probe.startUs);
     }
 }
 
@@ -191,7 +192,7 @@ void CProbeSchedule::Learn(const std::string& key, std::uint64_t roundTripUs) {
         m_learned.erase(m_learnedOrder.front());
         m_learnedOrder.pop_front();
     }
-    const std::uint64_t now = ProbeClockUs();
+    const std::uint64_t now = m_timers.NowUs();
     for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
         CSlot& probe = m_slots[slot];
         if (probe.wait != kAnswerWait || probe.key != key) continue;
@@ -223,7 +224,7 @@ void CProbeSchedule::OnProbeTimer(UINT id) {
     if (!m_running) return;
     if (id == kWaitTimer) {
         m_armedUs = 0;
-        const std::uint64_t now = ProbeClockUs();
+        const std::uint64_t now = m_timers.NowUs();
         while (m_running && !m_deadlines.empty() && m_deadlines.begin()->first <= now) {
             Expire(m_deadlines.begin()->second, now);
         }
@@ -253,7 +254,7 @@ void CProbeSchedule::Expire(std::size_t slot, std::uint64_t nowUs) {
 
 void CProbeSchedule::ArmTimer() {
     if (m_deadlines.empty()) {
-        if (m_armedUs != 0) m_window.StopTimer(kWaitTimer);
+        if (m_armedUs != 0) m_timers.StopTimer(kWaitTimer);
         m_armedUs = 0;
         return;
     }
@@ -261,6 +262,6 @@ void CProbeSchedule::ArmTimer() {
     // A timer that ticks too early only arms itself again: it is moved only to an earlier
     // deadline, which spares a timer change for nearly every answer.
     if (m_armedUs != 0 && m_armedUs <= deadline) return;
-    m_window.StartTimer(kWaitTimer, WaitUntilMs(deadline, ProbeClockUs()));
+    m_timers.StartTimer(kWaitTimer, WaitUntilMs(deadline, m_timers.NowUs()));
     m_armedUs = deadline;
 }

@@ -38,7 +38,10 @@ public:
     enum EWait { kNoWait = -1, kAnswerWait = 0, kLaterWait = 1 };
 
 protected:
-    CProbeSchedule(platform::CEventLoop& loop, std::string windowName);
+    // timers: the clock and timers to run by instead of the window's (a test's own, which
+    // outlives the schedule); nullptr: the window's.
+    CProbeSchedule(platform::CEventLoop& loop, std::string windowName,
+                   IProbeTimers* timers = nullptr);
     ~CProbeSchedule();
     CProbeSchedule(const CProbeSchedule&) = delete;
     CProbeSchedule& operator=(const CProbeSchedule&) = delete;
@@ -115,6 +118,7 @@ private:
     void ArmTimer();
 
     CProbeWindow m_window;
+    IProbeTimers& m_timers;
     bool m_running = false;
     bool m_holding = false;  // the owner holds an outcome
     bool m_advancing = false;
