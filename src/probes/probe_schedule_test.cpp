@@ -402,6 +402,22 @@ TEST_F(ProbeScheduleTest, OnlyAnswersOfTheSameTargetShortenItsWait) {
     EXPECT_EQ(m_probes.silent[1].atMs, 1000u);
     EXPECT_EQ(m_probes.sends.size(), 4u);
     EXPECT_TRUE(m_probes.done);
+
+    // An answer to a retry may answer any try: it teaches nothing, and the next probe of the
+    // target waits the page's second with its retries.
+    platform::CEventLoop loop;
+    CFakeProbes probes(loop);
+    probes.targets = 2;
+    probes.Start(1);
+    probes.Tick(110);
+    ASSERT_EQ(probes.sends.size(), 2u);
+    probes.Answer(probes.sends[0].sequence);
+    probes.Tick(1000);
+    std::vector<std::uint64_t> atMs;
+    for (std::size_t i = 2; i < probes.sends.size(); ++i) atMs.push_back(probes.sends[i].atMs);
+    EXPECT_EQ(atMs, (std::vector<std::uint64_t>{110, 210, 360, 585}));
+    ASSERT_EQ(probes.silent.size(), 1u);
+    EXPECT_EQ(probes.silent[0].atMs, 1110u);
 }
 
 }  // namespace
