@@ -74,16 +74,20 @@ void CProbeSchedule::Advance() {
     ArmTimer();
 }
 
+// Hands over the decided probes next in order until the owner holds one. True when it handed
+// any over: the targets that waited for them no longer keep the next block back.
 bool CProbeSchedule::DeliverNext() {
+    bool handed = false;
     while (!m_decided.empty() && *m_decided.begin() == m_nextDelivery) {
         m_decided.erase(m_decided.begin());
         ++m_nextDelivery;
+        handed = true;
         m_holding = true;  // before the hand-over: the owner may be done with it at once
         if (HandOver(m_nextDelivery - 1)) return true;
         m_holding = false;
         if (!m_running) return false;
     }
-    return false;
+    return handed;
 }
 
 // Takes the next block of targets from the owner in order and shuffles it: probes go out in

@@ -297,7 +297,7 @@ TEST_F(ProbeScheduleTest, NoMoreInFlightThanTheLimitBeforeAndAfterTheShrink) {
 }
 
 // A silent early target holds back the hand-over: no more than a block and four times the
-// probes at once wait for it.
+// probes at once wait for it; once it is decided the run goes on.
 TEST_F(ProbeScheduleTest, ABlockIsTakenOnlyWhileTheHandOverKeepsUp) {
     constexpr std::uint64_t kBlock = 16384;
     m_probes.targets = 3 * kBlock;
@@ -314,8 +314,12 @@ TEST_F(ProbeScheduleTest, ABlockIsTakenOnlyWhileTheHandOverKeepsUp) {
     std::sort(sent.begin(), sent.end());
     EXPECT_EQ(sent, Sequences(sent.size()));
 
+    // Once it is decided (by its answer, with nothing else in flight), the next block is
+    // taken at once.
     m_probes.Answer(0);
-    EXPECT_EQ(m_probes.handedOver, Sequences(kBlock + 4 * 2));
+    EXPECT_EQ(m_probes.handedOver, Sequences(3 * kBlock));
+    EXPECT_EQ(m_probes.taken, 3 * kBlock);
+    EXPECT_TRUE(m_probes.done);
 }
 
 TEST_F(ProbeScheduleTest, StopEndsEveryProbeInFlight) {
