@@ -6,8 +6,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kMostAtOnce = 1024;
-
 UINT WaitUntilMs(std::uint64_t deadlineUs, std::uint64_t nowUs) {
     if (deadlineUs <= nowUs) return 1;
     return static_cast<UINT>((deadlineUs - nowUs + 999) / 1000);
@@ -23,7 +21,7 @@ CProbeSchedule::~CProbeSchedule() = default;
 
 void CProbeSchedule::StartSchedule(int atOnce, std::uint32_t perSecond) {
     StopSchedule();
-    m_limit = static_cast<std::size_t>(std::clamp(atOnce, 1, kMostAtOnce));
+    m_limit = SlotCount(atOnce);
     m_slots.assign(m_limit, CSlot{});
     for (std::size_t slot = m_limit; slot-- > 0;) m_freeSlots.push_back(slot);
     m_running = true;

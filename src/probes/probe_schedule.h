@@ -29,6 +29,7 @@
 
 #include "probes/probe_timing.h"
 #include "probes/probe_window.h"
+#include "probes/probes_at_once.h"
 
 class CProbeSchedule : protected IProbeHandler {
 public:
@@ -46,7 +47,12 @@ protected:
     CProbeSchedule(const CProbeSchedule&) = delete;
     CProbeSchedule& operator=(const CProbeSchedule&) = delete;
 
+    // Starts a run with up to atOnce probes in flight, brought into the range of "Probes At
+    // Once" (SlotCount), and at most perSecond probes a second (0: no limit).
     void StartSchedule(int atOnce, std::uint32_t perSecond);
+    static std::size_t SlotCount(int atOnce) {
+        return static_cast<std::size_t>(kProbesAtOnce.Clamp(atOnce));
+    }
     void StopSchedule();
     void Continue();
     // Probes in flight now.

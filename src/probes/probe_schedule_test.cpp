@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/event_loop.h"
+#include "probes/probe_set.h"
 
 namespace {
 
@@ -35,9 +36,8 @@ public:
     void Pass(std::uint64_t milliseconds, IProbeHandler& handler) {
         const std::uint64_t endUs = m_nowUs + milliseconds * 1000;
         for (;;) {
-            const auto next = std::min_element(m_due.begin(), m_due.end(), [](auto& a, auto& b) {
-                return a.second < b.second;
-            });
+            const auto next = std::min_element(
+                m_due.begin(), m_due.end(), [](auto& a, auto& b) { return a.second < b.second; });
             if (next == m_due.end() || next->second > endUs) break;
             const UINT id = next->first;
             m_nowUs = std::max(m_nowUs, next->second);
@@ -277,6 +277,17 @@ TEST_F(ProbeScheduleTest, NoMoreInFlightThanTheLimitBeforeAndAfterTheShrink) {
     EXPECT_EQ(m_probes.mostInFlight, 4u);
     EXPECT_EQ(m_probes.sends.size(), 8u);
 
+    // A count outside "Probes At Once" is brought into it.
+    for (const auto& [atOnce, inFlight] :
+         {std::pair{0, 1u}, {-5, 1u}, {1024, 1024u}, {5000, 1024u}}) {
+        SCOPED_TRACE(atOnce);
+        platform::CEventLoop loop;
+        CFakeProbes probes(loop);
+        probes.targets = 2000;
+        probes.Start(atOnce);
+        EXPECT_EQ(probes.InFlight(), inFlight);
+    }
+
     // The descriptors run out after 3: from then on 3 at once, even once more are free.
     platform::CEventLoop loop;
     CFakeProbes probes(loop);
@@ -422,6 +433,74 @@ TEST_F(ProbeScheduleTest, OnlyAnswersOfTheSameTargetShortenItsWait) {
     EXPECT_EQ(atMs, (std::vector<std::uint64_t>{110, 210, 360, 585}));
     ASSERT_EQ(probes.silent.size(), 1u);
     EXPECT_EQ(probes.silent[0].atMs, 1110u);
+}
+
+struct CNoteProbe {
+    int target = 0;
+    std::string note;  // the tries sent
+};
+
+// A kind of probe over CProbeSet: its targets are numbers, its outcome the number with the
+// probe's note; the first try of `refused` is refused once (as on EMFILE).
+class CNoteProbes : public CProbeSet<int, std::string, CNoteProbe> {
+public:
+    explicit CNoteProbes(platform::CEventLoop& loop)
+        : CProbeSet(loop, "Note Probes Window", &m_timers) {}
+
+    void Start(int atOnce) { StartSet(atOnce, 0); }
+    void Tick(std::uint64_t milliseconds) { m_timers.Pass(milliseconds, *this); }
+
+    std::vector<int> targets;
+    int refused = 0;
+    std::vector<std::string> outcomes;
+    bool done = false;
+
+private:
+    bool NextTarget(int& target) override {
+        if (m_next == targets.size()) return false;
+        target = targets[m_next++];
+        return true;
+    }
+    bool SendTry(std::size_t slot) override {
+        CNoteProbe& probe = ProbeOf(slot);
+        if (probe.target == refused && Tries(slot) == 1) {
+            refused = 0;
+            probe.note = "refused";
+            return false;
+        }
+        probe.note += "t" + std::to_string(Tries(slot));
+        Wait(slot, kAnswerWait);
+        return true;
+    }
+    void Expired(std::size_t slot, EWait) override {
+        OutcomeOf(slot) = std::to_string(ProbeOf(slot).target) + ":" + ProbeOf(slot).note;
+        Decide(slot);
+    }
+    bool Deliver(std::string& outcome) override {
+        outcomes.push_back(outcome);
+        return false;
+    }
+    void ScheduleDone() override { done = true; }
+    std::uint32_t PromiseMs(EWait) const override { return 1000; }
+    int UnlearnedTries() const override { return 2; }
+    std::string LearnKey(std::size_t) const override { return ""; }
+
+    CFakeTimers m_timers;
+    std::size_t m_next = 0;
+};
+
+// Each first try starts a fresh probe with the slot's target; a retry goes on with it; a
+// first try refused keeps its target for a later turn.
+TEST(ProbeSetTest, EachFirstTryStartsAFreshProbeWithItsTarget) {
+    platform::CEventLoop loop;
+    CNoteProbes probes(loop);
+    probes.targets = {10, 20, 30, 40};
+    probes.refused = 20;
+    probes.Start(2);
+    probes.Tick(10000);
+    EXPECT_EQ(probes.outcomes,
+              (std::vector<std::string>{"10:t1t2", "20:t1t2", "30:t1t2", "40:t1t2"}));
+    EXPECT_TRUE(probes.done);
 }
 
 }  // namespace
