@@ -7,9 +7,9 @@
 #include <functional>
 #include <map>
 #include <numeric>
-#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/event_loop.h"
@@ -19,7 +19,8 @@ namespace {
 
 using platform::UINT;
 
-// A clock that moves only when the test says so, with the schedule's one-shot timers.
+// A clock that moves only when the test says so, with the schedule's one-shot timers (the
+// first base of a fake owner, so that it is there before the schedule).
 class CFakeTimers : public IProbeTimers {
 public:
     std::uint64_t NowUs() const override { return m_nowUs; }
@@ -56,7 +57,7 @@ private:
 // An owner of a schedule whose probes are answered when the test says so. Its sends fail, as
 // a socket does on EMFILE, while `descriptors` probes are open: the schedule then runs fewer
 // at once.
-class CFakeProbes : public CProbeSchedule {
+class CFakeProbes : private CFakeTimers, public CProbeSchedule {
 public:
     struct CSend {
         std::uint64_t sequence;
@@ -69,16 +70,16 @@ public:
     };
 
     explicit CFakeProbes(platform::CEventLoop& loop)
-        : CProbeSchedule(loop, "Fake Probes Window", &m_timers) {}
+        : CProbeSchedule(loop, "Fake Probes Window", this) {}
 
     void Start(int atOnce, std::uint32_t perSecond = 0) { StartSchedule(atOnce, perSecond); }
     void Stop() { StopSchedule(); }
     void Next() { Continue(); }
     using CProbeSchedule::InFlight;
     using CProbeSchedule::ScheduleRunning;
-    void Tick(std::uint64_t milliseconds) { m_timers.Pass(milliseconds, *this); }
-    std::uint64_t Ms() const { return m_timers.Ms(); }
-    bool TimersArmed() const { return m_timers.Armed(); }
+    void Tick(std::uint64_t milliseconds) { Pass(milliseconds, *this); }
+    using CFakeTimers::Ms;
+    bool TimersArmed() const { return Armed(); }
 
     // The probe of the sequence in flight is answered now.
     void Answer(std::uint64_t sequence) {
@@ -151,7 +152,6 @@ private:
     int UnlearnedTries() const override { return unlearnedTries; }
     std::string LearnKey(std::size_t slot) const override { return keyOf(Sequence(slot)); }
 
-    CFakeTimers m_timers;
     std::unordered_map<std::uint64_t, std::size_t> m_slotOf;
     int m_open = 0;
 };
@@ -442,13 +442,13 @@ struct CNoteProbe {
 
 // A kind of probe over CProbeSet: its targets are numbers, its outcome the number with the
 // probe's note; the first try of `refused` is refused once (as on EMFILE).
-class CNoteProbes : public CProbeSet<int, std::string, CNoteProbe> {
+class CNoteProbes : private CFakeTimers, public CProbeSet<int, std::string, CNoteProbe> {
 public:
     explicit CNoteProbes(platform::CEventLoop& loop)
-        : CProbeSet(loop, "Note Probes Window", &m_timers) {}
+        : CProbeSet(loop, "Note Probes Window", this) {}
 
     void Start(int atOnce) { StartSet(atOnce, 0); }
-    void Tick(std::uint64_t milliseconds) { m_timers.Pass(milliseconds, *this); }
+    void Tick(std::uint64_t milliseconds) { Pass(milliseconds, *this); }
 
     std::vector<int> targets;
     int refused = 0;
@@ -485,7 +485,6 @@ private:
     int UnlearnedTries() const override { return 2; }
     std::string LearnKey(std::size_t) const override { return ""; }
 
-    CFakeTimers m_timers;
     std::size_t m_next = 0;
 };
 
