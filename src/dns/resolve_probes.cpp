@@ -1,7 +1,7 @@
 #include "dns/resolve_probes.h"
 
-#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "dns/dns_query.h"
 #include "foundation/engine_frame.h"
@@ -26,7 +26,6 @@ CResolveProbes::~CResolveProbes() {
 void CResolveProbes::Start(const CSettings& settings) {
     Stop();
     m_settings = settings;
-    m_probes.assign(static_cast<std::size_t>(std::clamp(settings.atOnce, 1, 1024)), CProbe{});
     if (!settings.systemResolver) {
         m_socket = m_loop.Sockets().Socket(settings.server.Family(), SOCK_DGRAM, 0);
         if (m_socket == INVALID_SOCKET) return m_owner.OnResolveFailed("socket", WSAGetLastError());
@@ -34,7 +33,7 @@ void CResolveProbes::Start(const CSettings& settings) {
             return m_owner.OnResolveFailed("WSAAsyncSelect", WSAGetLastError());
         }
     }
-    StartSchedule(settings.atOnce, settings.perSecond);
+    StartSet(settings.atOnce, settings.perSecond);
 }
 
 void CResolveProbes::Stop() {
@@ -51,16 +50,11 @@ bool CResolveProbes::NextTarget(CSocketAddress& address) {
     return m_owner.NextResolveTarget(address);
 }
 
-bool CResolveProbes::SendProbe(std::size_t slot) {
-    CProbe& probe = m_probes[slot];
-    if (Tries(slot) == 1) {
-        probe = CProbe{};
-        probe.address = KeptTarget(slot);
-        DropTarget(slot);
-    }
+bool CResolveProbes::SendTry(std::size_t slot) {
+    CResolveProbe& probe = ProbeOf(slot);
     if (!m_settings.systemResolver) return SendQuery(slot);
     probe.request = m_loop.Resolver().AsyncGetHostByAddr(Handle(), WM_ENGINE_HOSTBYADDR,
-                                                         probe.address, &probe.entry);
+                                                         probe.target, &probe.entry);
     CResolveOutcome none;
     if (probe.request == 0) {
         Finish(slot, none);  // passed over, as a look-up that cannot start is
@@ -72,14 +66,14 @@ bool CResolveProbes::SendProbe(std::size_t slot) {
 
 std::size_t CResolveProbes::BuildProbeQuery(std::size_t slot, std::uint16_t id,
                                             std::span<std::uint8_t> message) const {
-    const std::string query = m_probes[slot].address.Text();
+    const std::string query = ProbeOf(slot).target.Text();
     EQueryError error = EQueryError::None;
     return BuildQuery({query, m_settings.type, false, m_settings.recursionDesired, id}, message,
                       error);
 }
 
 bool CResolveProbes::SendQuery(std::size_t slot) {
-    CProbe& probe = m_probes[slot];
+    CResolveProbe& probe = ProbeOf(slot);
     // A new ID, none of the queries still waiting.
     std::uint16_t id;
     do {
@@ -99,7 +93,7 @@ bool CResolveProbes::SendQuery(std::size_t slot) {
     probe.ids.push_back(id);
     m_byId[id] = slot;
     Wait(slot, kAnswerWait);
-    m_owner.OnQuerySent(probe.address, {message.data(), length});
+    m_owner.OnQuerySent(probe.target, {message.data(), length});
     return true;
 }
 
@@ -149,7 +143,7 @@ void CResolveProbes::OnProbeLookUp(HANDLE request, int error) {
     CResolveOutcome outcome;
     outcome.kind = CResolveOutcome::kHostEntry;
     outcome.error = error;
-    outcome.entry = std::move(m_probes[slot].entry);
+    outcome.entry = std::move(ProbeOf(slot).entry);
     Finish(slot, outcome);
 }
 
@@ -159,14 +153,14 @@ void CResolveProbes::Expired(std::size_t slot, EWait) {
 }
 
 void CResolveProbes::Finish(std::size_t slot, CResolveOutcome& outcome) {
-    outcome.address = m_probes[slot].address;
+    outcome.address = ProbeOf(slot).target;
     OutcomeOf(slot) = std::move(outcome);
     Forget(slot);
     Decide(slot);
 }
 
 void CResolveProbes::Forget(std::size_t slot) {
-    CProbe& probe = m_probes[slot];
+    CResolveProbe& probe = ProbeOf(slot);
     for (std::uint16_t id : probe.ids) m_byId.erase(id);
     probe.ids.clear();
     m_byRequest.erase(probe.request);

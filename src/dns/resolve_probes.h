@@ -50,7 +50,16 @@ protected:
     ~IResolveProbeOwner() = default;
 };
 
-class CResolveProbes : private CProbeSet<platform::CSocketAddress, CResolveOutcome> {
+// A PTR query in flight, or a look-up of the system resolver.
+struct CResolveProbe {
+    platform::CSocketAddress target;
+    std::vector<std::uint16_t> ids;  // of the query and its retries
+    platform::HANDLE request = 0;
+    platform::CHostEntry entry;
+};
+
+class CResolveProbes
+    : private CProbeSet<platform::CSocketAddress, CResolveOutcome, CResolveProbe> {
 public:
     struct CSettings {
         int atOnce = 1;
@@ -70,16 +79,9 @@ public:
     void Stop();
 
 private:
-    struct CProbe {
-        platform::CSocketAddress address;
-        std::vector<std::uint16_t> ids;  // of the query and its retries
-        platform::HANDLE request = 0;
-        platform::CHostEntry entry;
-    };
-
     bool NextTarget(platform::CSocketAddress& address) override;
     bool Deliver(CResolveOutcome& outcome) override;
-    bool SendProbe(std::size_t slot) override;
+    bool SendTry(std::size_t slot) override;
     void Expired(std::size_t slot, EWait wait) override;
     void ScheduleDone() override;
     std::uint32_t PromiseMs(EWait wait) const override;
@@ -101,7 +103,6 @@ private:
     CSettings m_settings;
     platform::SOCKET m_socket = platform::INVALID_SOCKET;
     CQueryIds m_ids;
-    std::vector<CProbe> m_probes;
     std::unordered_map<std::uint16_t, std::size_t> m_byId;
     std::unordered_map<platform::HANDLE, std::size_t> m_byRequest;
 };

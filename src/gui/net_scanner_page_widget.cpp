@@ -7,6 +7,7 @@
 #include "gui/file_chooser.h"
 #include "gui/range_dialogs.h"
 #include "netscan/address_range_dlg.h"
+#include "probes/probes_at_once.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
     m_hostsBrowse = MakeBrowse("Choose the hosts file", this);
     m_useNameServer = new QCheckBox("Use Name Server:", this);
     m_nameServer = MakeHostCombo("Name Server", this);
-    m_probes = new CNumberField(1, CNetScannerValues::kMostProbesAtOnce, this);
+    m_probes = new CNumberField(kProbesAtOnce.least, kProbesAtOnce.most, this);
     m_probes->setAccessibleName("Probes At Once");
     // Alt+O is the Options menu's: the label takes the B.
     m_probesLabel = MakeLabel("Pro&bes At Once:", m_probes, this);

@@ -1,7 +1,7 @@
 #include "icmp/echo_probes.h"
 
-#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "foundation/failure_codes.h"
 #include "icmp/icmp_message.h"
@@ -17,8 +17,7 @@ CEchoProbes::CEchoProbes(CEventLoop& loop, IEchoProbeOwner& owner)
 void CEchoProbes::Start(const CSettings& settings) {
     Stop();
     m_settings = settings;
-    m_probes.assign(static_cast<std::size_t>(std::clamp(settings.atOnce, 1, 1024)), CProbe{});
-    StartSchedule(settings.atOnce, settings.perSecond);
+    StartSet(settings.atOnce, settings.perSecond);
 }
 
 void CEchoProbes::Stop() {
@@ -31,13 +30,8 @@ bool CEchoProbes::NextTarget(CEchoTarget& target) {
     return m_owner.NextEchoTarget(target);
 }
 
-bool CEchoProbes::SendProbe(std::size_t slot) {
-    CProbe& probe = m_probes[slot];
-    if (Tries(slot) == 1) {
-        probe = CProbe{};
-        probe.target = KeptTarget(slot);
-        DropTarget(slot);
-    }
+bool CEchoProbes::SendTry(std::size_t slot) {
+    CEchoProbe& probe = ProbeOf(slot);
     const CEchoFamily& family = EchoFamilyOf(probe.target.address);
     CEchoSocketFailure failure;
     const SOCKET socket =
@@ -103,7 +97,7 @@ void CEchoProbes::OnDatagram(const CEchoFamily& family, std::span<const std::uin
     for (std::uint16_t sequence : EchoSequencesOf(datagram, family)) {
         const auto found = m_bySequence.find(sequence);
         if (found == m_bySequence.end() ||
-            &EchoFamilyOf(m_probes[found->second].target.address) != &family ||
+            &EchoFamilyOf(ProbeOf(found->second).target.address) != &family ||
             !family.match(datagram, m_settings.identifier, sequence)) {
             continue;
         }
@@ -113,9 +107,9 @@ void CEchoProbes::OnDatagram(const CEchoFamily& family, std::span<const std::uin
         outcome.kind = CEchoOutcome::kAnswered;
         outcome.datagram.assign(datagram.begin(), datagram.end());
         outcome.from = from;
-        outcome.roundTripMs = family.roundTrip(datagram, GetTickCount(), m_probes[slot].sendTick);
+        outcome.roundTripMs = family.roundTrip(datagram, GetTickCount(), ProbeOf(slot).sendTick);
         outcome.preciseMs =
-            PreciseRoundTripMs(m_probes[slot].sendNs, arrivedNs, outcome.roundTripMs);
+            PreciseRoundTripMs(ProbeOf(slot).sendNs, arrivedNs, outcome.roundTripMs);
         return Finish(slot, outcome);
     }
 }
@@ -127,7 +121,7 @@ void CEchoProbes::Expired(std::size_t slot, EWait) {
 }
 
 void CEchoProbes::Finish(std::size_t slot, CEchoOutcome& outcome) {
-    outcome.target = m_probes[slot].target;
+    outcome.target = ProbeOf(slot).target;
     OutcomeOf(slot) = std::move(outcome);
     Forget(slot);
     Decide(slot);
@@ -136,7 +130,7 @@ void CEchoProbes::Finish(std::size_t slot, CEchoOutcome& outcome) {
 void CEchoProbes::Fail(std::size_t slot, int failure, const char* call, int error) {
     CEchoOutcome& outcome = OutcomeOf(slot);
     outcome.kind = CEchoOutcome::kFailed;
-    outcome.target = m_probes[slot].target;
+    outcome.target = ProbeOf(slot).target;
     outcome.failure = failure;
     outcome.call = call;
     outcome.error = error;
@@ -145,8 +139,8 @@ void CEchoProbes::Fail(std::size_t slot, int failure, const char* call, int erro
 }
 
 void CEchoProbes::Forget(std::size_t slot) {
-    for (std::uint16_t sequence : m_probes[slot].sequences) m_bySequence.erase(sequence);
-    m_probes[slot].sequences.clear();
+    for (std::uint16_t sequence : ProbeOf(slot).sequences) m_bySequence.erase(sequence);
+    ProbeOf(slot).sequences.clear();
 }
 
 bool CEchoProbes::Deliver(CEchoOutcome& outcome) {
@@ -163,6 +157,6 @@ std::uint32_t CEchoProbes::PromiseMs(EWait) const {
 }
 
 std::string CEchoProbes::LearnKey(std::size_t slot) const {
-    const CEchoTarget& target = m_probes[slot].target;
+    const CEchoTarget& target = ProbeOf(slot).target;
     return target.ttl > 0 ? std::string() : target.address.Text();
 }

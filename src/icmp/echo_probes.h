@@ -61,7 +61,15 @@ protected:
     ~IEchoProbeOwner() = default;
 };
 
-class CEchoProbes : private CProbeSet<CEchoTarget, CEchoOutcome> {
+// A request in flight.
+struct CEchoProbe {
+    CEchoTarget target;
+    std::uint32_t sendTick = 0;
+    std::int64_t sendNs = 0;  // the wall clock at the send
+    std::vector<std::uint16_t> sequences;  // of the request and its retries
+};
+
+class CEchoProbes : private CProbeSet<CEchoTarget, CEchoOutcome, CEchoProbe> {
 public:
     struct CSettings {
         int atOnce = 1;
@@ -83,16 +91,9 @@ public:
                     const platform::CSocketAddress& from, std::int64_t arrivedNs);
 
 private:
-    struct CProbe {
-        CEchoTarget target;
-        std::uint32_t sendTick = 0;
-        std::int64_t sendNs = 0;  // the wall clock at the send
-        std::vector<std::uint16_t> sequences;  // of the request and its retries
-    };
-
     bool NextTarget(CEchoTarget& target) override;
     bool Deliver(CEchoOutcome& outcome) override;
-    bool SendProbe(std::size_t slot) override;
+    bool SendTry(std::size_t slot) override;
     void Expired(std::size_t slot, EWait wait) override;
     void ScheduleDone() override;
     std::uint32_t PromiseMs(EWait wait) const override;
@@ -108,6 +109,5 @@ private:
     IEchoProbeOwner& m_owner;
     CSettings m_settings;
     std::uint16_t m_nextWireSequence = 0;
-    std::vector<CProbe> m_probes;
     std::unordered_map<std::uint16_t, std::size_t> m_bySequence;
 };

@@ -1,5 +1,7 @@
 #include "icmp/trace_route_page.h"
 
+#include "probes/probes_at_once.h"
+
 namespace {
 
 constexpr CIcmpPage::CNumberField kTraceRouteFields[] = {
@@ -7,7 +9,8 @@ constexpr CIcmpPage::CNumberField kTraceRouteFields[] = {
     {"Start Hop", 1, 99, 1, false, false},
     {"Hops", 1, 99, 15, true, false},
     {"Packet Size", 8, 8192, 64, true, true},
-    {"Probes At Once", 1, 1024, 256, true, false},
+    {"Probes At Once", kProbesAtOnce.least, kProbesAtOnce.most, kProbesAtOnce.byDefault, true,
+     false},
     {"Delay", 100, 10000, 1000, true, false},
     {"Rounds", 0, 1000000, 0, true, false},
 };

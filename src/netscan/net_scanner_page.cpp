@@ -27,10 +27,6 @@ const CColumnSet& ColumnSet(int type) {
 constexpr const char* kWidthSamples[] = {"W",   "WWWWWW", "WWWWWWWWWW", "WWWW",
                                          "WWW", "WWWW",   "WWWWWWWWW"};
 
-int ProbesAtOnce(int count) {
-    return std::clamp(count, 1, CNetScannerValues::kMostProbesAtOnce);
-}
-
 int ValidType(int type) {
     return type >= 0 && type <= 2 ? type : CNetScannerPage::kScanPorts;
 }
@@ -69,8 +65,8 @@ CNetScannerPage::CNetScannerPage(CSettings& settings, const CHostInputOptions& h
     m_fields.hostsFile = settings.GetText(kSection, "Hosts File");
     m_fields.useNameServer = settings.GetNumber(kSection, "Use NameServer", 0) != 0;
     m_fields.nameServer = settings.GetText(kSection, "NameServer");
-    m_fields.probesAtOnce =
-        ProbesAtOnce(settings.GetNumber(kSection, "Probes At Once", CValues::kDefaultProbesAtOnce));
+    m_fields.probesAtOnce = kProbesAtOnce.Clamp(
+        settings.GetNumber(kSection, "Probes At Once", kProbesAtOnce.byDefault));
     m_fields.probesPerSecond = std::max(settings.GetNumber(kSection, "Probes Per Second", 0), 0);
     m_addressRecent = CRecentList::FromText(settings.GetText(kSection, "Address Recent List"));
     m_portRecent = CRecentList::FromText(settings.GetText(kSection, "Port Recent List"));
@@ -97,13 +93,13 @@ void CNetScannerPage::OnStore() {
     m_fields = m_controls;
     m_fields.addressText = TrimField(m_fields.addressText);
     m_fields.portText = TrimField(m_fields.portText);
-    m_fields.probesAtOnce = ProbesAtOnce(m_fields.probesAtOnce);
+    m_fields.probesAtOnce = kProbesAtOnce.Clamp(m_fields.probesAtOnce);
     m_fields.probesPerSecond = std::max(m_fields.probesPerSecond, 0);
 }
 
 void CNetScannerPage::OnProbesEdited() {
     CChangeScope scope(*this);
-    m_controls.probesAtOnce = ProbesAtOnce(m_controls.probesAtOnce);
+    m_controls.probesAtOnce = kProbesAtOnce.Clamp(m_controls.probesAtOnce);
 }
 
 void CNetScannerPage::OnShow() {
@@ -156,7 +152,7 @@ void CNetScannerPage::ReadCommandLine(const std::string& parameters) {
     m_fields.addressText = std::move(values.addresses);
     m_fields.portText = std::move(values.ports);
     m_fields.typeOfScan = values.scanType;
-    m_fields.probesAtOnce = ProbesAtOnce(values.probesAtOnce);
+    m_fields.probesAtOnce = kProbesAtOnce.Clamp(values.probesAtOnce);
 }
 
 std::string CNetScannerPage::GetParameterString() {

@@ -4,9 +4,9 @@
 // and enabled, and the columns of the NetScanner list for the chosen scan type. It reads
 // its "NetScanner" settings when it is made and writes them when it goes.
 //
-// "Probes At Once" (1-1024, default 256) is how many ports or addresses a scan probes side by
-// side, 1 being one after another; "Probes Per Second" (0, the default, for no limit) caps
-// the rate at which probes go out, so that a scan of a real network does not flood it.
+// "Probes At Once" (probes_at_once.h: 1-1024, default 256) is how many ports or addresses a scan
+// probes side by side, 1 being one after another; "Probes Per Second" (0, the default, for no
+// limit) caps the rate at which probes go out, so that a scan of a real network does not flood it.
 #pragma once
 
 #include <functional>
@@ -18,12 +18,10 @@
 #include "foundation/outputs.h"
 #include "foundation/recent_list.h"
 #include "foundation/settings.h"
+#include "probes/probes_at_once.h"
 #include "shell/page_model.h"
 
 struct CNetScannerValues {
-    static constexpr int kDefaultProbesAtOnce = 256;
-    static constexpr int kMostProbesAtOnce = 1024;
-
     int typeOfScan = -1;
     std::string addressText;
     std::string portText;
@@ -32,7 +30,7 @@ struct CNetScannerValues {
     std::string hostsFile;
     std::string nameServer;
     bool useNameServer = false;
-    int probesAtOnce = kDefaultProbesAtOnce;
+    int probesAtOnce = kProbesAtOnce.byDefault;
     int probesPerSecond = 0;
     bool operator==(const CNetScannerValues&) const = default;
 };

@@ -50,9 +50,7 @@ void CPortProbes::Start(const CSettings& settings) {
     Stop();
     m_settings = settings;
     m_counts = {};
-    const int atOnce = SlotsFor(settings.atOnce);
-    m_probes.assign(static_cast<std::size_t>(std::clamp(atOnce, 1, 1024)), CProbe{});
-    StartSchedule(atOnce, settings.perSecond);
+    StartSet(SlotsFor(settings.atOnce), settings.perSecond);
 }
 
 void CPortProbes::Stop() {
@@ -66,13 +64,9 @@ bool CPortProbes::NextTarget(CPortTarget& target) {
     return m_owner.NextProbeTarget(target);
 }
 
-bool CPortProbes::SendProbe(std::size_t slot) {
+bool CPortProbes::SendTry(std::size_t slot) {
     CloseProbeSocket(slot);  // the first try's, before the retry
-    CProbe& probe = m_probes[slot];
-    if (Tries(slot) == 1) {
-        probe = CProbe{};
-        probe.target = KeptTarget(slot);
-    }
+    CPortProbe& probe = ProbeOf(slot);
     m_owner.ShowProbeStatus("Scanning port " + std::to_string(probe.target.port) + "/tcp on " +
                             probe.target.address.Text());
     const CSocketAddress peer = PeerOf(probe.target);
@@ -84,11 +78,9 @@ bool CPortProbes::SendProbe(std::size_t slot) {
             ShrinkTo(m_bySocket.size());
             return false;
         }
-        DropTarget(slot);
         Fail(slot, "socket (TCP)", error);
         return true;
     }
-    DropTarget(slot);
     probe.socket = socket;
     probe.connected = false;
     m_bySocket[socket] = slot;
@@ -112,7 +104,7 @@ void CPortProbes::OnProbeSelect(SOCKET socket, long event, int error) {
     const auto found = m_bySocket.find(socket);
     if (!ScheduleRunning() || found == m_bySocket.end()) return;
     const std::size_t slot = found->second;
-    CProbe& probe = m_probes[slot];
+    CPortProbe& probe = ProbeOf(slot);
     if (!probe.connected && (event == FD_CONNECT || error != 0)) Answered(slot);
     if (error != 0) {
         if (!probe.connected) return Finish(slot, CPortOutcome::kClosed);
@@ -134,7 +126,7 @@ void CPortProbes::OnProbeSelect(SOCKET socket, long event, int error) {
 }
 
 void CPortProbes::OnConnected(std::size_t slot) {
-    CProbe& probe = m_probes[slot];
+    CPortProbe& probe = ProbeOf(slot);
     if (IsConnectedToItself(m_sockets, probe.socket, PeerOf(probe.target))) {
         return Finish(slot, CPortOutcome::kClosed);
     }
@@ -144,7 +136,7 @@ void CPortProbes::OnConnected(std::size_t slot) {
 }
 
 void CPortProbes::SendInquiry(std::size_t slot) {
-    CProbe& probe = m_probes[slot];
+    CPortProbe& probe = ProbeOf(slot);
     if (probe.outgoing.empty()) return;
     const int sent = m_sockets.Send(probe.socket, probe.outgoing.data(), probe.outgoing.size());
     if (sent >= 0) {
@@ -157,7 +149,7 @@ void CPortProbes::SendInquiry(std::size_t slot) {
 }
 
 void CPortProbes::OnReadable(std::size_t slot) {
-    CProbe& probe = m_probes[slot];
+    CPortProbe& probe = ProbeOf(slot);
     std::uint8_t buffer[kPortReceiveBuffer];
     std::size_t batch = 0;
     int error = WSAEWOULDBLOCK;
@@ -183,14 +175,14 @@ void CPortProbes::OnReadable(std::size_t slot) {
 
 // A silent connect after its retry; a connected port that said nothing within its wait.
 void CPortProbes::Expired(std::size_t slot, EWait wait) {
-    CProbe& probe = m_probes[slot];
+    CPortProbe& probe = ProbeOf(slot);
     if (wait == kAnswerWait) return Finish(slot, CPortOutcome::kSilent);
     if (probe.response.empty()) probe.response = "Timeout";
     Finish(slot, CPortOutcome::kOpen);
 }
 
 void CPortProbes::Finish(std::size_t slot, CPortOutcome::EKind kind) {
-    CProbe& probe = m_probes[slot];
+    CPortProbe& probe = ProbeOf(slot);
     CPortOutcome& outcome = OutcomeOf(slot);
     outcome.kind = kind;
     outcome.target = probe.target;
@@ -204,7 +196,7 @@ void CPortProbes::Finish(std::size_t slot, CPortOutcome::EKind kind) {
 void CPortProbes::Fail(std::size_t slot, std::string_view call, int error) {
     CPortOutcome& outcome = OutcomeOf(slot);
     outcome.kind = CPortOutcome::kFailed;
-    outcome.target = m_probes[slot].target;
+    outcome.target = ProbeOf(slot).target;
     outcome.call = call;
     outcome.error = error;
     CloseProbeSocket(slot);
@@ -212,7 +204,7 @@ void CPortProbes::Fail(std::size_t slot, std::string_view call, int error) {
 }
 
 void CPortProbes::CloseProbeSocket(std::size_t slot) {
-    CProbe& probe = m_probes[slot];
+    CPortProbe& probe = ProbeOf(slot);
     if (probe.socket == INVALID_SOCKET) return;
     m_bySocket.erase(probe.socket);
     m_sockets.CloseSocket(probe.socket);
@@ -237,5 +229,5 @@ std::uint32_t CPortProbes::PromiseMs(EWait wait) const {
 }
 
 std::string CPortProbes::LearnKey(std::size_t slot) const {
-    return m_probes[slot].target.address.Text();
+    return ProbeOf(slot).target.address.Text();
 }

@@ -80,7 +80,17 @@ protected:
     ~IPortProbeOwner() = default;
 };
 
-class CPortProbes : private CProbeSet<CPortTarget, CPortOutcome> {
+// A connect in flight, or a connected port waiting for its answer.
+struct CPortProbe {
+    CPortTarget target;
+    platform::SOCKET socket = platform::INVALID_SOCKET;
+    bool connected = false;
+    bool hexRun = false;
+    std::string outgoing;
+    std::string response;
+};
+
+class CPortProbes : private CProbeSet<CPortTarget, CPortOutcome, CPortProbe> {
 public:
     struct CSettings {
         int atOnce = 1;
@@ -103,18 +113,9 @@ public:
     const CPortCounts& Counts() const { return m_counts; }
 
 private:
-    struct CProbe {
-        CPortTarget target;
-        platform::SOCKET socket = platform::INVALID_SOCKET;
-        bool connected = false;
-        bool hexRun = false;
-        std::string outgoing;
-        std::string response;
-    };
-
     bool NextTarget(CPortTarget& target) override;
     bool Deliver(CPortOutcome& outcome) override;
-    bool SendProbe(std::size_t slot) override;
+    bool SendTry(std::size_t slot) override;
     void Expired(std::size_t slot, EWait wait) override;
     void ScheduleDone() override;
     std::uint32_t PromiseMs(EWait wait) const override;
@@ -135,6 +136,5 @@ private:
     IPortProbeOwner& m_owner;
     CPortCounts m_counts;
     CSettings m_settings;
-    std::vector<CProbe> m_probes;
     std::unordered_map<platform::SOCKET, std::size_t> m_bySocket;
 };

@@ -180,6 +180,33 @@ TEST_F(SettingsStoreTest, MalformedLinesAreIgnoredAndKeptOnRewrite) {
     EXPECT_EQ(ReadWholeFile(m_path), changed);
 }
 
+// A comment that looks like a value ("#Host=...", "; Timeout=7") is no value, and a new value
+// goes below the section's last value: the comments and blank lines that close the section
+// stay below it, with the next section.
+TEST_F(SettingsStoreTest, CommentsAreNoValuesAndStayBelowANewValue) {
+    const std::string head =
+        "[Ping]\n"
+        "Timeout=dword:5\n"
+        "# Packets=dword:9\n"
+        "Host=sz:a\n";
+    const std::string tail =
+        "#Size=dword:64\n"
+        "  ; Delay = 7\n"
+        "\n"
+        "[Finger]\n"
+        "Host=sz:b\n";
+    WriteWholeFile(m_path, head + tail);
+    CSettingsStore store(m_path);
+    EXPECT_EQ(store.GetNumber("Ping", "Timeout", 0), 5);
+    EXPECT_EQ(store.GetText("Ping", "Host", ""), "a");
+    for (const char* name : {"# Packets", "#Size", "; Delay", "Packets", "Size", "Delay"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(store.HasValue("Ping", name));
+    }
+    store.SetNumber("Ping", "Rounds", 3);
+    EXPECT_EQ(ReadWholeFile(m_path), head + "Rounds=dword:3\n" + tail);
+}
+
 TEST_F(SettingsStoreTest, HandWrittenFormsRead) {
     struct Case {
         const char* line;

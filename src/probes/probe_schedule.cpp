@@ -6,8 +6,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kMostAtOnce = 1024;
-
 UINT WaitUntilMs(std::uint64_t deadlineUs, std::uint64_t nowUs) {
     if (deadlineUs <= nowUs) return 1;
     return static_cast<UINT>((deadlineUs - nowUs + 999) / 1000);
@@ -15,14 +13,15 @@ UINT WaitUntilMs(std::uint64_t deadlineUs, std::uint64_t nowUs) {
 
 }  // namespace
 
-CProbeSchedule::CProbeSchedule(CEventLoop& loop, std::string windowName)
-    : m_window(loop, std::move(windowName), *this) {}
+CProbeSchedule::CProbeSchedule(CEventLoop& loop, std::string windowName, IProbeTimers* timers)
+    : m_window(loop, std::move(windowName), *this),
+      m_timers(timers != nullptr ? *timers : m_window) {}
 
 CProbeSchedule::~CProbeSchedule() = default;
 
 void CProbeSchedule::StartSchedule(int atOnce, std::uint32_t perSecond) {
     StopSchedule();
-    m_limit = static_cast<std::size_t>(std::clamp(atOnce, 1, kMostAtOnce));
+    m_limit = SlotCount(atOnce);
     m_slots.assign(m_limit, CSlot{});
     for (std::size_t slot = m_limit; slot-- > 0;) m_freeSlots.push_back(slot);
     m_running = true;
@@ -36,7 +35,7 @@ void CProbeSchedule::StartSchedule(int atOnce, std::uint32_t perSecond) {
 }
 
 void CProbeSchedule::StopSchedule() {
-    for (UINT id : {kWaitTimer, kPaceTimer}) m_window.StopTimer(id);
+    for (UINT id : {kWaitTimer, kPaceTimer}) m_timers.StopTimer(id);
     m_deadlines.clear();
     m_armedUs = 0;
     m_learned.clear();
@@ -73,16 +72,20 @@ void CProbeSchedule::Advance() {
     ArmTimer();
 }
 
+// Hands over the decided probes next in order until the owner holds one. True when it handed
+// any over: the targets that waited for them no longer keep the next block back.
 bool CProbeSchedule::DeliverNext() {
+    bool handed = false;
     while (!m_decided.empty() && *m_decided.begin() == m_nextDelivery) {
         m_decided.erase(m_decided.begin());
         ++m_nextDelivery;
+        handed = true;
         m_holding = true;  // before the hand-over: the owner may be done with it at once
         if (HandOver(m_nextDelivery - 1)) return true;
         m_holding = false;
         if (!m_running) return false;
     }
-    return false;
+    return handed;
 }
 
 // Takes the next block of targets from the owner in order and shuffles it: probes go out in
@@ -102,9 +105,9 @@ void CProbeSchedule::DrawBlock() {
 }
 
 bool CProbeSchedule::LaunchOne() {
-    const std::uint64_t now = ProbeClockUs();
+    const std::uint64_t now = m_timers.NowUs();
     if (const std::uint64_t wait = m_pacer.WaitUs(now); wait > 0) {
-        m_window.StartTimer(kPaceTimer, WaitUntilMs(now + wait, now));
+        m_timers.StartTimer(kPaceTimer, WaitUntilMs(now + wait, now));
         return false;
     }
     if (!m_retries.empty()) {
@@ -154,7 +157,7 @@ std::uint64_t CProbeSchedule::AnswerDeadlineUs(const CSlot& probe, std::uint64_t
 void CProbeSchedule::Wait(std::size_t slot, EWait wait) {
     Unwait(slot);
     CSlot& probe = m_slots[slot];
-    probe.startUs = ProbeClockUs();
+    probe.startUs = m_timers.NowUs();
     if (wait == kAnswerWait && probe.tries == 1) {
         probe.firstUs = probe.startUs;
         probe.key = LearnKey(slot);
@@ -176,7 +179,7 @@ void CProbeSchedule::Unwait(std::size_t slot) {
 void CProbeSchedule::Answered(std::size_t slot) {
     const CSlot& probe = m_slots[slot];
     if (probe.tries == 1 && probe.wait == kAnswerWait && !probe.key.empty()) {
-        Learn(probe.key, ProbeClockUs() - probe.startUs);
+        Learn(probe.key, m_timers.NowUs() - probe.startUs);
     }
 }
 
@@ -191,7 +194,7 @@ void CProbeSchedule::Learn(const std::string& key, std::uint64_t roundTripUs) {
         m_learned.erase(m_learnedOrder.front());
         m_learnedOrder.pop_front();
     }
-    const std::uint64_t now = ProbeClockUs();
+    const std::uint64_t now = m_timers.NowUs();
     for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
         CSlot& probe = m_slots[slot];
         if (probe.wait != kAnswerWait || probe.key != key) continue;
@@ -223,7 +226,7 @@ void CProbeSchedule::OnProbeTimer(UINT id) {
     if (!m_running) return;
     if (id == kWaitTimer) {
         m_armedUs = 0;
-        const std::uint64_t now = ProbeClockUs();
+        const std::uint64_t now = m_timers.NowUs();
         while (m_running && !m_deadlines.empty() && m_deadlines.begin()->first <= now) {
             Expire(m_deadlines.begin()->second, now);
         }
@@ -253,7 +256,7 @@ void CProbeSchedule::Expire(std::size_t slot, std::uint64_t nowUs) {
 
 void CProbeSchedule::ArmTimer() {
     if (m_deadlines.empty()) {
-        if (m_armedUs != 0) m_window.StopTimer(kWaitTimer);
+        if (m_armedUs != 0) m_timers.StopTimer(kWaitTimer);
         m_armedUs = 0;
         return;
     }
@@ -261,6 +264,6 @@ void CProbeSchedule::ArmTimer() {
     // A timer that ticks too early only arms itself again: it is moved only to an earlier
     // deadline, which spares a timer change for nearly every answer.
     if (m_armedUs != 0 && m_armedUs <= deadline) return;
-    m_window.StartTimer(kWaitTimer, WaitUntilMs(deadline, ProbeClockUs()));
+    m_timers.StartTimer(kWaitTimer, WaitUntilMs(deadline, m_timers.NowUs()));
     m_armedUs = deadline;
 }

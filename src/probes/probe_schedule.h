@@ -29,6 +29,7 @@
 
 #include "probes/probe_timing.h"
 #include "probes/probe_window.h"
+#include "probes/probes_at_once.h"
 
 class CProbeSchedule : protected IProbeHandler {
 public:
@@ -38,12 +39,20 @@ public:
     enum EWait { kNoWait = -1, kAnswerWait = 0, kLaterWait = 1 };
 
 protected:
-    CProbeSchedule(platform::CEventLoop& loop, std::string windowName);
+    // timers: the clock and timers to run by instead of the window's (a test's own, which
+    // outlives the schedule); nullptr: the window's.
+    CProbeSchedule(platform::CEventLoop& loop, std::string windowName,
+                   IProbeTimers* timers = nullptr);
     ~CProbeSchedule();
     CProbeSchedule(const CProbeSchedule&) = delete;
     CProbeSchedule& operator=(const CProbeSchedule&) = delete;
 
+    // Starts a run with up to atOnce probes in flight, brought into the range of "Probes At
+    // Once" (SlotCount), and at most perSecond probes a second (0: no limit).
     void StartSchedule(int atOnce, std::uint32_t perSecond);
+    static std::size_t SlotCount(int atOnce) {
+        return static_cast<std::size_t>(kProbesAtOnce.Clamp(atOnce));
+    }
     void StopSchedule();
     void Continue();
     // Probes in flight now.
@@ -115,6 +124,7 @@ private:
     void ArmTimer();
 
     CProbeWindow m_window;
+    IProbeTimers& m_timers;
     bool m_running = false;
     bool m_holding = false;  // the owner holds an outcome
     bool m_advancing = false;

@@ -2,8 +2,13 @@
 
 #include "foundation/engine_frame.h"
 #include "platform/event_loop.h"
+#include "probes/probe_timing.h"
 
 using namespace platform;
+
+std::uint64_t CProbeWindow::NowUs() const {
+    return ProbeClockUs();
+}
 
 bool CProbeWindow::StartTimer(UINT id, UINT milliseconds) {
     return Loop().SetTimer(Handle(), id, milliseconds) != 0;

@@ -6,6 +6,7 @@
 // enough to hear nothing more of it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/socket_layer.h"
@@ -22,14 +23,28 @@ protected:
     ~IProbeHandler() = default;
 };
 
-class CProbeWindow : public platform::CWindow {
+// The clock and the one-shot timers a probe schedule runs by: the probe window's, or in the
+// schedule's unit test a clock of the test's own. A tick reaches the handler's OnProbeTimer.
+class IProbeTimers {
+public:
+    // The monotonic clock in microseconds (ProbeClockUs).
+    virtual std::uint64_t NowUs() const = 0;
+    virtual bool StartTimer(platform::UINT id, platform::UINT milliseconds) = 0;
+    virtual void StopTimer(platform::UINT id) = 0;
+
+protected:
+    ~IProbeTimers() = default;
+};
+
+class CProbeWindow : public platform::CWindow, public IProbeTimers {
 public:
     CProbeWindow(platform::CEventLoop& loop, std::string name, IProbeHandler& handler)
         : CWindow(loop, std::move(name)), m_handler(handler) {}
 
+    std::uint64_t NowUs() const override;
     // One-shot timers of the window: a tick kills its timer before the handler sees it.
-    bool StartTimer(platform::UINT id, platform::UINT milliseconds);
-    void StopTimer(platform::UINT id);
+    bool StartTimer(platform::UINT id, platform::UINT milliseconds) override;
+    void StopTimer(platform::UINT id) override;
 
 private:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
