@@ -11,6 +11,7 @@
 
 #include "platform/byte_order.h"
 #include "platform/icmp_transport.h"
+#include "platform/receive_stamp.h"
 
 namespace platform {
 
@@ -41,6 +42,7 @@ std::array<std::uint8_t, 16> BytesOf(const sockaddr_in6& address) {
 // Reads one control message of a receive into info; the offender of an error
 // goes to `sender`.
 void ReadControl(const cmsghdr& c, CIcmp6MessageInfo& info, sockaddr_in6& sender) {
+    if (const auto stamp = StampOf(c)) info.stampNs = *stamp;
     if (c.cmsg_level != IPPROTO_IPV6) return;
     if (c.cmsg_type == IPV6_HOPLIMIT && c.cmsg_len >= CMSG_LEN(sizeof(int))) {
         int hopLimit = 0;
@@ -113,7 +115,8 @@ int OpenIcmp6Socket(bool& datagram) {
 }
 
 ssize_t ReceiveIcmp6Datagram(int fd, bool datagram, std::span<std::uint8_t> buffer,
-                             std::uint16_t identifier, sockaddr* from, socklen_t* fromLength) {
+                             std::uint16_t identifier, sockaddr* from, socklen_t* fromLength,
+                             std::int64_t& stampNs) {
     if (buffer.size() < kIcmp6ErrorHeaderRoom) {
         errno = EINVAL;
         return -1;
@@ -145,6 +148,7 @@ ssize_t ReceiveIcmp6Datagram(int fd, bool datagram, std::span<std::uint8_t> buff
             *fromLength = std::min<socklen_t>(*fromLength, sizeof sender);
             std::memcpy(from, &sender, *fromLength);
         }
+        stampNs = info.stampNs;
         return static_cast<ssize_t>(CompleteIcmp6Datagram(
             info, buffer, static_cast<std::size_t>(received),
             datagram ? std::optional<std::uint16_t>(identifier) : std::nullopt));

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/byte_order.h"
+#include "platform/receive_stamp.h"
 
 namespace platform {
 
@@ -40,6 +41,7 @@ void WriteIpHeader(std::uint8_t* at, std::size_t totalLength, std::uint8_t ttl,
 
 // Reads one control message of a receive into info.
 void ReadControl(const cmsghdr& c, CIcmpMessageInfo& info) {
+    if (const auto stamp = StampOf(c)) info.stampNs = *stamp;
     if (c.cmsg_level != IPPROTO_IP) return;
     if (c.cmsg_type == IP_TTL && c.cmsg_len >= CMSG_LEN(sizeof(int))) {
         int ttl = 0;
@@ -117,7 +119,7 @@ int OpenIcmpSocket(bool& datagram) {
 }
 
 ssize_t ReceiveIcmpDatagram(int fd, std::span<std::uint8_t> buffer, std::uint16_t identifier,
-                            sockaddr* from, socklen_t* fromLength) {
+                            sockaddr* from, socklen_t* fromLength, std::int64_t& stampNs) {
     if (buffer.size() < kIcmpErrorHeaderRoom) {
         errno = EINVAL;
         return -1;
@@ -146,6 +148,7 @@ ssize_t ReceiveIcmpDatagram(int fd, std::span<std::uint8_t> buffer, std::uint16_
             *fromLength = std::min<socklen_t>(*fromLength, sizeof sender);
             std::memcpy(from, &sender, *fromLength);
         }
+        stampNs = info.stampNs;
         return static_cast<ssize_t>(
             CompleteIcmpDatagram(info, buffer, static_cast<std::size_t>(received), identifier));
     }

@@ -33,6 +33,7 @@ struct CIcmpMessageInfo {
     std::uint8_t type = 0;        // errors only: type and code of the ICMP error
     std::uint8_t code = 0;
     std::uint32_t info = 0;  // errors only: the next-hop MTU of "fragmentation needed"
+    std::int64_t stampNs = 0;  // the kernel's receive stamp (receive_stamp.h); 0 none
 };
 
 // Room left in front of the received message for the made-up headers.
@@ -49,9 +50,9 @@ int OpenIcmpSocket(bool& datagram);
 // else an echo reply. `identifier` is the identifier field as the caller's
 // request carried it (its two bytes, not converted). Returns the bytes stored,
 // or -1 with errno (EAGAIN when nothing is waiting; EINVAL for a buffer that
-// cannot hold the made-up headers).
+// cannot hold the made-up headers). `stampNs` gets the message's receive stamp (0 none).
 ssize_t ReceiveIcmpDatagram(int fd, std::span<std::uint8_t> buffer, std::uint16_t identifier,
-                            sockaddr* from, socklen_t* fromLength);
+                            sockaddr* from, socklen_t* fromLength, std::int64_t& stampNs);
 
 // Writes the made-up headers in front of a message of messageLength bytes that
 // stands in the buffer after kIcmpReplyHeaderRoom (a reply) or
