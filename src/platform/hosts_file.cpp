@@ -58,8 +58,7 @@ std::optional<std::string> SmallFile(const char* path, std::size_t most) {
     std::string bytes(most + 1, '\0');
     std::size_t got = 0;
     ssize_t read = 0;
-    while (got < bytes.size() &&
-           (read = ::read(fd, bytes.data() + got, bytes.size() - got)) > 0) {
+    while (got < bytes.size() && (read = ::read(fd, bytes.data() + got, bytes.size() - got)) > 0) {
         got += static_cast<std::size_t>(read);
     }
     close(fd);
@@ -76,8 +75,8 @@ bool HostsFileComesFirst(std::string_view nsswitch) {
         if (words.empty() || words[0].substr(0, 6) != "hosts:") return false;
         // "hosts:files dns" and "hosts: files dns" alike.
         const std::string_view service = words[0].size() > 6 ? words[0].substr(6)
-                                         : words.size() > 1   ? words[1]
-                                                              : std::string_view();
+                                         : words.size() > 1  ? words[1]
+                                                             : std::string_view();
         first = service == "files";
         return true;
     });

@@ -185,7 +185,8 @@ bool CNetworkManagerService::Start() {
         m_unavailable = ErrorText("there is no system bus", opened);
         return false;
     }
-    Bus().sd_bus_set_method_call_timeout(m_bus, static_cast<std::uint64_t>(kCallTimeout.count()) * 1000);
+    Bus().sd_bus_set_method_call_timeout(m_bus,
+                                         static_cast<std::uint64_t>(kCallTimeout.count()) * 1000);
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     int r = Bus().sd_bus_call_method(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -317,7 +318,8 @@ bool CNetworkManagerService::ReadActive(sd_bus_message* m) {
             }
             if (Bus().sd_bus_message_exit_container(m) < 0) return false;
         }
-        if (Bus().sd_bus_message_exit_container(m) < 0 || Bus().sd_bus_message_exit_container(m) < 0) {
+        if (Bus().sd_bus_message_exit_container(m) < 0 ||
+            Bus().sd_bus_message_exit_container(m) < 0) {
             return false;
         }
     }
@@ -359,10 +361,9 @@ bool CNetworkManagerService::Dial(const std::string& entry) {
     m_dial = {};
     m_dial.entry = entry;
     m_dial.connection = profile->path;
-    const int r = Bus().sd_bus_call_method_async(m_bus, &m_dial.call, kService, kManagerPath, kManager,
-                                           "ActivateConnection",
-                                           &CNetworkManagerService::OnActivateReply, this, "ooo",
-                                           profile->path.c_str(), "/", "/");
+    const int r = Bus().sd_bus_call_method_async(
+        m_bus, &m_dial.call, kService, kManagerPath, kManager, "ActivateConnection",
+        &CNetworkManagerService::OnActivateReply, this, "ooo", profile->path.c_str(), "/", "/");
     if (r < 0) {
         m_dial = {};
         return false;
