@@ -6,9 +6,14 @@
 // does), and the export of every bookmark to a bookmarks file against a select
 // written out in the same format. Prints the median of several rounds and the
 // ratio Tarnwick / SQLite side by side; the load is also timed at a quarter and
-// at half the size to show how it grows.
+// at half the size to show how it grows. For the export it also prints what each
+// side read from its files and how far its memory rose, alone and with the
+// database opened and the tree loaded first, as `tarnwick-cli --export-bookmarks`
+// does.
 //
 //   bookmarks_bench [BOOKMARKS] [ROUNDS]     defaults 10000 and 5
+//   bookmarks_bench --export-run tarnwick|sqlite FOLDER    (the bench's own export runs)
+#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -141,6 +146,93 @@ double Seconds(const std::function<void()>& work) {
 double Median(std::vector<double> times) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+void ExportSqlite(const std::string& path, const std::string& target);
+
+// A number of this process's /proc/self file after its name ("rchar:", "VmHWM:").
+long long ProcValue(const char* file, const char* name) {
+    std::ifstream in(file);
+    std::string word;
+    long long value = 0;
+    while (in >> word) {
+        if (word == name) {
+            in >> value;
+            return value;
+        }
+    }
+    return -1;
+}
+
+// What a process of its own read through system calls and how far its resident memory
+// rose over what it held before, first for the database opened, the tree loaded and the
+// export, then for a second export alone (what the load freed is given back to the
+// system first, so that the export cannot hide in it).
+struct CUsage {
+    double readMB = 0, peakMiB = 0;
+};
+
+CUsage Since(long long read, long long resident) {
+    return {(ProcValue("/proc/self/io", "rchar:") - read) / 1e6,
+            (ProcValue("/proc/self/status", "VmHWM:") - resident) / 1024.0};
+}
+
+// Runs in the process that `bookmarks_bench --export-run tarnwick|sqlite FOLDER` starts.
+int ExportRun(const std::string& side, const std::string& folder) {
+    const std::string target = folder + "/usage-" + side + ".cbm";
+    const std::string lite = folder + "/bookmarks.sqlite";
+    long long read = ProcValue("/proc/self/io", "rchar:");
+    long long resident = ProcValue("/proc/self/status", "VmRSS:");
+    CTarnwickDB db(PosixDBFileSystem(), folder + "/");
+    CBookmarkTree tree;
+    std::int32_t maxIndex = 0;
+    if (side == "tarnwick") {
+        db.OpenDatabase();
+        db.LoadBookmarks(tree, maxIndex);
+        db.ExportBookmarks(tree, target);
+    } else {
+        LoadSqliteTree(lite, tree);
+        ExportSqlite(lite, target);
+    }
+    const CUsage run = Since(read, resident);
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    read = ProcValue("/proc/self/io", "rchar:");
+    resident = ProcValue("/proc/self/status", "VmRSS:");
+    if (side == "tarnwick") {
+        db.ExportBookmarks(tree, target);
+    } else {
+        ExportSqlite(lite, target);
+    }
+    const CUsage alone = Since(read, resident);
+    std::remove(target.c_str());
+    std::printf("%f %f %f %f\n", run.readMB, run.peakMiB, alone.readMB, alone.peakMiB);
+    return 0;
+}
+
+// Both sides' export runs, each in a process of its own.
+void PrintExportUsage(const std::string& folder) {
+    CUsage usage[2][2];
+    const char* sides[] = {"tarnwick", "sqlite"};
+    for (int side = 0; side < 2; ++side) {
+        const std::string command =
+            "/proc/" + std::to_string(getpid()) + "/exe --export-run " + sides[side] + " " + folder;
+        std::FILE* pipe = popen(command.c_str(), "r");
+        CUsage* runs = usage[side];
+        if (!pipe || std::fscanf(pipe, "%lf %lf %lf %lf", &runs[0].readMB, &runs[0].peakMiB,
+                                 &runs[1].readMB, &runs[1].peakMiB) != 4) {
+            std::fprintf(stderr, "the export run failed\n");
+            std::exit(2);
+        }
+        pclose(pipe);
+    }
+    const char* what[] = {"  open, load the tree, export", "  the export alone"};
+    for (int run = 0; run < 2; ++run) {
+        std::printf("%-34s tarnwick read %6.1f MB, peak +%5.1f MiB   sqlite read %6.1f MB, peak "
+                    "+%5.1f MiB\n",
+                    what[run], usage[0][run].readMB, usage[0][run].peakMiB, usage[1][run].readMB,
+                    usage[1][run].peakMiB);
+    }
 }
 
 struct CTimes {
@@ -314,6 +406,7 @@ void PrintRow(const char* what, const CTimes& times) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--export-run") return ExportRun(argv[2], argv[3]);
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     for (int size : {count / 4, count / 2}) {
@@ -333,6 +426,7 @@ int main(int argc, char** argv) {
     PrintRow("1000 look-ups by Index", TimeLookUps(folder, indexes, rounds));
     const std::string exported = "export of " + std::to_string(count) + " bookmarks";
     PrintRow(exported.c_str(), TimeExports(folder, rounds));
+    PrintExportUsage(folder);
     RemoveFolder(folder);
     return 0;
 }

@@ -17,7 +17,9 @@ try at most 1.7 s: hosts further away, which the net tests have, it does not fin
   2. ports 1-10000 of p, 1-5000 dropped by p's firewall, open 6000, 8080 and 9090:
      NetScanner "Scan Ports" against nmap -sT -Pn -n
   3. the trace to t, four hops 30 ms apart, hop 2 silent: TraceRoute against traceroute -I -n
-     (both without host names)
+     (both without host names), once with traceroute's defaults (it cuts the wait for the
+     silent hop to ten times the round trip of a later hop) and once with -w 5,0,0 (it waits
+     the five seconds of the TraceRoute page's time-out, shortened by no other answer)
 
 Needs root (namespaces), nmap, fping and traceroute. Usage:
   bench/slow_links_bench.py [path/to/tarnwick-cli] [rounds]
@@ -148,6 +150,11 @@ def jobs(folder):
         ("trace, 30 ms hops, hop 2 silent",
          tarnwick(folder, "TraceRoute://10.66.4.2?End With Hop=30"),
          our_hops, ["traceroute", "-I", "-n", "10.66.4.2"], traceroute_hops),
+        # The same with the peer waiting as the TraceRoute page does: its five seconds, not
+        # shortened by the answers of other hops (nor of the same one, as a silent hop has none).
+        ("trace, the peer waiting 5 s (-w 5,0,0)",
+         tarnwick(folder, "TraceRoute://10.66.4.2?End With Hop=30"),
+         our_hops, ["traceroute", "-I", "-n", "-w", "5,0,0", "10.66.4.2"], traceroute_hops),
     ]
 
 

@@ -59,9 +59,9 @@ set(CPACK_DEBIAN_PACKAGE_VERSION 2.5~beta3)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The TLS library is loaded when a mail account's TLS session first starts, so the computed
-# dependencies cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libssl3)
+# The TLS library is loaded when a mail account's TLS session first starts, and the bus library
+# when the dial-up service is first made, so the computed dependencies cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3, libsystemd0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 # Dial-up is offered through NetworkManager when it is there.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS network-manager)

@@ -5,7 +5,9 @@
 //   h 10.64.1.1 - 10.64.1.2 r 10.64.2.1 - 10.64.2.2 t (and 10.64.9.1-.5 on t's loopback)
 #include <gtest/gtest.h>
 
+#include <future>
 #include <regex>
+#include <set>
 
 #include "platform/test_support.h"
 #include "support/delay_line.h"
@@ -93,6 +95,37 @@ TEST_F(DelayLine, GivesEachLinkItsDelayJitterAndLoss) {
     const CPingFigures direct = Ping(h, "10.64.2.2", 20);
     EXPECT_EQ(direct.lossPercent, 0);
     EXPECT_LT(direct.maxMs, 5.0);
+}
+
+// Two programs that send the same tries side by side, and a third after them, lose the same
+// ones: a packet's fate follows from its number in its flow, not from what else the line
+// carries.
+TEST_F(DelayLine, PingsSideBySideLoseTheSameRequests) {
+    CDelayLine line(r, {{"10.64.9.4/32", 5, 0, 30}}, folder.Path());
+    ASSERT_TRUE(line.Ok());
+    constexpr int kCount = 60;
+    const auto answered = [&] {
+        CRunOptions options = h.Options();
+        options.timeout = std::chrono::seconds(60);
+        const CRunResult run = RunCommand({"ping", "-n", "-c", std::to_string(kCount), "-i",
+                                           "0.01", "-W", "2", "10.64.9.4"},
+                                          options);
+        std::set<int> sequences;
+        static const std::regex kReply(R"(icmp_seq=(\d+))");
+        for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), kReply);
+             it != std::sregex_iterator(); ++it) {
+            sequences.insert(std::stoi((*it)[1]));
+        }
+        return sequences;
+    };
+    auto second = std::async(std::launch::async, answered);
+    const std::set<int> first = answered();
+    EXPECT_EQ(second.get(), first);
+    EXPECT_EQ(answered(), first);
+    const int lost = kCount - static_cast<int>(first.size());
+    EXPECT_GT(lost, 0);
+    EXPECT_LT(lost, kCount);
+    EXPECT_EQ(line.Lost("10.64.9.4"), 3 * lost);
 }
 
 TEST_F(DelayLine, CountsTheRouterOnceInTheTtl) {

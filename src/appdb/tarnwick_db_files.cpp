@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <unordered_map>
 
 #include "appdb/tarnwick_db.h"
 #include "bookmarks/bookmark_file.h"
@@ -92,42 +91,40 @@ void CTarnwickDB::ExportBookmarks(const CBookmarkTree& tree, const std::string& 
         Show("Cannot export to " + path);
         return;
     }
-    // Every record is read once, in the order of the file (so the file is read in
-    // blocks, not a record at a time), and only the texts to be written are kept;
-    // an item is written from the first record of its "Index".
-    std::unordered_map<std::int32_t, std::string> records;
-    table.ClearFilter();
-    int result = table.FindFirst();
-    for (; result == DBOK; result = table.FindNext()) {
-        CBookmarkRecord fields;
-        ReadRecord<CBookmarkRecord>(table, kBookmarkFields, fields);
-        if (records.count(fields.index) != 0) continue;
-        std::string record;
-        for (std::int32_t number : {fields.index, fields.parent, fields.type})
-            AppendFileText(record, std::to_string(number));
-        for (const std::string* text : {&fields.label, &fields.parameters, &fields.notes})
-            AppendFileText(record, *text);
-        records.emplace(fields.index, std::move(record));
-    }
-    if (result != DBERROR_RECORDNOTFOUND) {
-        Fail();
-        return;
-    }
-    // The file is written in blocks as it grows.
+    // The items are written in the tree's order, each from the first record of its
+    // "Index", which the table's index finds without a walk: a record is read when it is
+    // written, and only the block of the file being written is held.
     constexpr std::size_t kBlock = 64 * 1024;
     std::string bytes;
     AppendFileText(bytes, kBookmarkFileMark);
     AppendFileText(bytes, kBookmarkFileVersion);
+    table.ClearFilter();
     bool written = true;
+    int result = DBOK;
     tree.ForEach([&](const CBookmarkItem& item) {
-        auto found = records.find(item.data);
-        if (found == records.end() || !written) return;
-        bytes += found->second;
+        if (!written || result != DBOK) return;
+        table.SetFilter("Index", item.data);
+        result = table.FindFirst();
+        if (result == DBERROR_RECORDNOTFOUND) {
+            result = DBOK;  // an item of no record (the root)
+            return;
+        }
+        if (result != DBOK) return;
+        CBookmarkRecord fields;
+        ReadRecord<CBookmarkRecord>(table, kBookmarkFields, fields);
+        for (std::int32_t number : {fields.index, fields.parent, fields.type})
+            AppendFileText(bytes, std::to_string(number));
+        for (const std::string* text : {&fields.label, &fields.parameters, &fields.notes})
+            AppendFileText(bytes, *text);
         if (bytes.size() >= kBlock) {
             written = file.Write(bytes);
             bytes.clear();
         }
     });
+    if (result != DBOK) {
+        Fail();
+        return;
+    }
     if (!written || !file.Write(bytes) || !file.Commit()) Show("Cannot export to " + path);
 }
 

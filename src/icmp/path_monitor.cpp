@@ -77,7 +77,6 @@ void CPathMonitor::StartWithPeer(const CSocketAddress& address) {
     const SOCKET socket =
         m_sockets.Open(*m_family, failure_code::echo::kSelectAfterLookUp, failure);
     if (socket == INVALID_SOCKET) return FailCall(failure.failure, failure.call, failure.error);
-    EnableReceiveStamps(socket);
     m_peer = address;
     m_peer.SetPort(0);
     SendRound();
@@ -186,7 +185,8 @@ void CPathMonitor::OnEchoSelect(const CEchoFamily& family, long event, int error
         if (WSAGetLastError() == WSAEWOULDBLOCK) return;
         return FailCall(failure_code::echo::kRecvFrom, "recvfrom", WSAGetLastError());
     }
-    const std::int64_t receivedNs = LastReceiveStampNs(socket).value_or(RealTimeNs());
+    const std::int64_t stampNs = Sockets().ReceivedAt(socket);
+    const std::int64_t receivedNs = stampNs != 0 ? stampNs : RealTimeNs();
     const std::span<const std::uint8_t> bytes(datagram.data(), static_cast<std::size_t>(received));
     TraceBytes("ICMP Message in", bytes);
     if (&family != m_family) return;

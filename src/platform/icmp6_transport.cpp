@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "platform/byte_order.h"
+#include "platform/icmp_transport.h"
+#include "platform/receive_stamp.h"
 
 namespace platform {
 
@@ -46,6 +48,7 @@ ssize_t ReceiveMessage(int fd, std::span<std::uint8_t> into, int flags, CIcmp6Me
     sockaddr_in6 offender{};
     const ssize_t received =
         ReceiveWithControl(fd, into, flags, &name, sizeof name, [&](const cmsghdr& c) {
+            if (const auto stamp = StampOf(c)) info.stampNs = *stamp;
             ReadIcmpControl(c, kIcmp6Control, info.hopLimit, info, &offender, sizeof offender);
         });
     if (received < 0) return received;
@@ -92,7 +95,8 @@ int OpenIcmp6Socket(bool& datagram) {
 }
 
 ssize_t ReceiveIcmp6Datagram(int fd, bool datagram, std::span<std::uint8_t> buffer,
-                             std::uint16_t identifier, sockaddr* from, socklen_t* fromLength) {
+                             std::uint16_t identifier, sockaddr* from, socklen_t* fromLength,
+                             std::int64_t& stampNs) {
     if (buffer.size() < kIcmp6ErrorHeaderRoom) {
         errno = EINVAL;
         return -1;
@@ -124,6 +128,7 @@ ssize_t ReceiveIcmp6Datagram(int fd, bool datagram, std::span<std::uint8_t> buff
             *fromLength = std::min<socklen_t>(*fromLength, sizeof sender);
             std::memcpy(from, &sender, *fromLength);
         }
+        stampNs = info.stampNs;
         return static_cast<ssize_t>(CompleteIcmp6Datagram(
             info, buffer, static_cast<std::size_t>(received),
             datagram ? std::optional<std::uint16_t>(identifier) : std::nullopt));

@@ -45,6 +45,7 @@ struct CIcmp6MessageInfo : CIcmpQueuedError {
     std::array<std::uint8_t, 16> source{};     // who answered (the router of an error)
     std::array<std::uint8_t, 16> requestTo{};  // errors only: where the request went
     std::uint8_t hopLimit = 0;                 // of the received packet
+    std::int64_t stampNs = 0;  // the kernel's receive stamp (receive_stamp.h); 0 none
 };
 
 // The control messages of an ICMPv6 receive (ReadIcmpControl).
@@ -64,9 +65,10 @@ int OpenIcmp6Socket(bool& datagram);
 // the identifier field as the caller's request carried it (its two bytes, not
 // converted); only the datagram kind puts it back. Returns the bytes stored, or
 // -1 with errno (EAGAIN when nothing is waiting; EINVAL for a buffer that cannot
-// hold the made-up headers).
+// hold the made-up headers). `stampNs` gets the message's receive stamp (0 none).
 ssize_t ReceiveIcmp6Datagram(int fd, bool datagram, std::span<std::uint8_t> buffer,
-                             std::uint16_t identifier, sockaddr* from, socklen_t* fromLength);
+                             std::uint16_t identifier, sockaddr* from, socklen_t* fromLength,
+                             std::int64_t& stampNs);
 
 // Writes the made-up headers in front of a message of messageLength bytes that
 // stands in the buffer after kIcmp6ReplyHeaderRoom (a reply, or any message of

@@ -154,7 +154,8 @@ TEST(CompleteIcmp6Datagram, ShortMessagesAndSmallBuffers) {
 
 TEST(ReceiveIcmp6Datagram, RefusesABufferWithoutRoomForTheHeaders) {
     std::uint8_t buffer[kIcmp6ErrorHeaderRoom - 1];
-    EXPECT_EQ(ReceiveIcmp6Datagram(-1, true, buffer, 0, nullptr, nullptr), -1);
+    std::int64_t stamp = 0;
+    EXPECT_EQ(ReceiveIcmp6Datagram(-1, true, buffer, 0, nullptr, nullptr, stamp), -1);
     EXPECT_EQ(errno, EINVAL);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/byte_order.h"
+#include "platform/receive_stamp.h"
 
 namespace platform {
 
@@ -47,6 +48,7 @@ ssize_t ReceiveMessage(int fd, std::span<std::uint8_t> into, int flags, CIcmpMes
     sockaddr_in offender{};
     const ssize_t received =
         ReceiveWithControl(fd, into, flags, &name, sizeof name, [&](const cmsghdr& c) {
+            if (const auto stamp = StampOf(c)) info.stampNs = *stamp;
             ReadIcmpControl(c, kIcmpControl, info.ttl, info, &offender, sizeof offender);
         });
     if (info.error) info.source = offender.sin_addr.s_addr;
@@ -122,7 +124,7 @@ int OpenIcmpSocket(bool& datagram) {
 }
 
 ssize_t ReceiveIcmpDatagram(int fd, std::span<std::uint8_t> buffer, std::uint16_t identifier,
-                            sockaddr* from, socklen_t* fromLength) {
+                            sockaddr* from, socklen_t* fromLength, std::int64_t& stampNs) {
     if (buffer.size() < kIcmpErrorHeaderRoom) {
         errno = EINVAL;
         return -1;
@@ -151,6 +153,7 @@ ssize_t ReceiveIcmpDatagram(int fd, std::span<std::uint8_t> buffer, std::uint16_
             *fromLength = std::min<socklen_t>(*fromLength, sizeof sender);
             std::memcpy(from, &sender, *fromLength);
         }
+        stampNs = info.stampNs;
         return static_cast<ssize_t>(
             CompleteIcmpDatagram(info, buffer, static_cast<std::size_t>(received), identifier));
     }

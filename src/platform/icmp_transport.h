@@ -42,6 +42,7 @@ struct CIcmpMessageInfo : CIcmpQueuedError {
     std::uint32_t source = 0;     // network order: who answered (the router of an error)
     std::uint32_t requestTo = 0;  // network order, errors only: where the request went
     std::uint8_t ttl = 0;         // time to live of the received datagram
+    std::int64_t stampNs = 0;  // the kernel's receive stamp (receive_stamp.h); 0 none
 };
 
 // The control messages that tell a family's ICMP receive the time to live (hop limit) and the
@@ -77,9 +78,9 @@ int OpenIcmpSocket(bool& datagram);
 // else an echo reply. `identifier` is the identifier field as the caller's
 // request carried it (its two bytes, not converted). Returns the bytes stored,
 // or -1 with errno (EAGAIN when nothing is waiting; EINVAL for a buffer that
-// cannot hold the made-up headers).
+// cannot hold the made-up headers). `stampNs` gets the message's receive stamp (0 none).
 ssize_t ReceiveIcmpDatagram(int fd, std::span<std::uint8_t> buffer, std::uint16_t identifier,
-                            sockaddr* from, socklen_t* fromLength);
+                            sockaddr* from, socklen_t* fromLength, std::int64_t& stampNs);
 
 // Writes the made-up headers in front of a message of messageLength bytes that
 // stands in the buffer after kIcmpReplyHeaderRoom (a reply) or

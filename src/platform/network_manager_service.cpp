@@ -1,5 +1,6 @@
 #include "platform/network_manager_service.h"
 
+#include <dlfcn.h>
 #include <time.h>
 
 #include <algorithm>
@@ -10,6 +11,48 @@
 namespace platform {
 
 namespace {
+
+// The bus library is loaded when the service is first made, not with the program: most runs
+// never reach the system bus, and loading it with the libraries it needs took a good part of
+// a short run's start. It is the system's own library, so its updates apply as for any other
+// program.
+constexpr char kBusLibraryName[] = "libsystemd.so.0";
+
+#define TARNWICK_SD_BUS_FUNCTIONS(X)                                                          \
+    X(sd_bus_call_method) X(sd_bus_call_method_async) X(sd_bus_error_free)                    \
+    X(sd_bus_flush_close_unref) X(sd_bus_get_events) X(sd_bus_get_fd) X(sd_bus_get_timeout)   \
+    X(sd_bus_match_signal) X(sd_bus_message_enter_container) X(sd_bus_message_exit_container) \
+    X(sd_bus_message_get_errno) X(sd_bus_message_get_error) X(sd_bus_message_get_path)        \
+    X(sd_bus_message_is_method_error) X(sd_bus_message_is_signal) X(sd_bus_message_read)      \
+    X(sd_bus_message_skip) X(sd_bus_message_unref) X(sd_bus_open_system) X(sd_bus_process)    \
+    X(sd_bus_set_method_call_timeout) X(sd_bus_slot_unref)
+
+struct CBusLibrary {
+#define TARNWICK_SD_BUS_MEMBER(name) decltype(&::name) name = nullptr;
+    TARNWICK_SD_BUS_FUNCTIONS(TARNWICK_SD_BUS_MEMBER)
+#undef TARNWICK_SD_BUS_MEMBER
+};
+
+// The library's functions; nullptr when it cannot be loaded (or lacks one of them).
+const CBusLibrary* BusLibrary() {
+    static const CBusLibrary* const library = []() -> const CBusLibrary* {
+        void* handle = dlopen(kBusLibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) return nullptr;
+        static CBusLibrary functions;
+        bool complete = true;
+#define TARNWICK_SD_BUS_LOAD(name)                                                \
+    functions.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));    \
+    complete = complete && functions.name != nullptr;
+        TARNWICK_SD_BUS_FUNCTIONS(TARNWICK_SD_BUS_LOAD)
+#undef TARNWICK_SD_BUS_LOAD
+        return complete ? &functions : nullptr;
+    }();
+    return library;
+}
+
+const CBusLibrary& Bus() {
+    return *BusLibrary();  // Start gives up without it; nothing else calls it before
+}
 
 constexpr char kService[] = "org.freedesktop.NetworkManager";
 constexpr char kManagerPath[] = "/org/freedesktop/NetworkManager";
@@ -69,33 +112,33 @@ std::string ErrorText(const char* what, int r) {
 
 // Reads the id and the type of a profile from its GetSettings reply (a{sa{sv}}).
 bool ReadIdAndType(sd_bus_message* m, std::string& id, std::string& type) {
-    if (sd_bus_message_enter_container(m, 'a', "{sa{sv}}") < 0) return false;
-    while (sd_bus_message_enter_container(m, 'e', "sa{sv}") > 0) {
+    if (Bus().sd_bus_message_enter_container(m, 'a', "{sa{sv}}") < 0) return false;
+    while (Bus().sd_bus_message_enter_container(m, 'e', "sa{sv}") > 0) {
         const char* setting = nullptr;
-        if (sd_bus_message_read(m, "s", &setting) < 0) return false;
+        if (Bus().sd_bus_message_read(m, "s", &setting) < 0) return false;
         if (std::strcmp(setting, "connection") != 0) {
-            if (sd_bus_message_skip(m, "a{sv}") < 0) return false;
+            if (Bus().sd_bus_message_skip(m, "a{sv}") < 0) return false;
         } else {
-            if (sd_bus_message_enter_container(m, 'a', "{sv}") < 0) return false;
-            while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+            if (Bus().sd_bus_message_enter_container(m, 'a', "{sv}") < 0) return false;
+            while (Bus().sd_bus_message_enter_container(m, 'e', "sv") > 0) {
                 const char* key = nullptr;
-                if (sd_bus_message_read(m, "s", &key) < 0) return false;
+                if (Bus().sd_bus_message_read(m, "s", &key) < 0) return false;
                 std::string* target = std::strcmp(key, "id") == 0     ? &id
                                       : std::strcmp(key, "type") == 0 ? &type
                                                                       : nullptr;
                 const char* value = nullptr;
-                if (target && sd_bus_message_read(m, "v", "s", &value) >= 0) {
+                if (target && Bus().sd_bus_message_read(m, "v", "s", &value) >= 0) {
                     *target = value;
-                } else if (!target && sd_bus_message_skip(m, "v") < 0) {
+                } else if (!target && Bus().sd_bus_message_skip(m, "v") < 0) {
                     return false;
                 }
-                if (sd_bus_message_exit_container(m) < 0) return false;
+                if (Bus().sd_bus_message_exit_container(m) < 0) return false;
             }
-            if (sd_bus_message_exit_container(m) < 0) return false;
+            if (Bus().sd_bus_message_exit_container(m) < 0) return false;
         }
-        if (sd_bus_message_exit_container(m) < 0) return false;
+        if (Bus().sd_bus_message_exit_container(m) < 0) return false;
     }
-    return sd_bus_message_exit_container(m) >= 0;
+    return Bus().sd_bus_message_exit_container(m) >= 0;
 }
 
 }  // namespace
@@ -104,16 +147,16 @@ CNetworkManagerService::CNetworkManagerService(CEventLoop& loop,
                                                std::chrono::milliseconds dialTimeout)
     : CWindow(loop, "NetworkManager"), m_dialTimeout(dialTimeout) {
     if (!Start()) {
-        for (sd_bus_slot* slot : m_matches) sd_bus_slot_unref(slot);
+        for (sd_bus_slot* slot : m_matches) Bus().sd_bus_slot_unref(slot);
         m_matches.clear();
         m_profiles.clear();
         m_entries.clear();
         m_active.clear();
-        if (m_bus) m_bus = sd_bus_flush_close_unref(m_bus);
+        if (m_bus) m_bus = Bus().sd_bus_flush_close_unref(m_bus);
         return;
     }
-    sd_bus_set_method_call_timeout(m_bus, 0);  // the library's default for the calls to come
-    m_fd = sd_bus_get_fd(m_bus);
+    Bus().sd_bus_set_method_call_timeout(m_bus, 0);  // the library's default for the calls to come
+    m_fd = Bus().sd_bus_get_fd(m_bus);
     if (m_fd < 0 || !loop.WatchFd(m_fd, 0, this)) {
         m_unavailable = "the system bus cannot be watched";
         m_fd = -1;
@@ -124,29 +167,35 @@ CNetworkManagerService::CNetworkManagerService(CEventLoop& loop,
 
 CNetworkManagerService::~CNetworkManagerService() {
     if (m_fd >= 0) Loop().UnwatchFd(m_fd);
-    for (sd_bus_slot* slot : m_matches) sd_bus_slot_unref(slot);
-    if (m_dial.call) sd_bus_slot_unref(m_dial.call);
-    if (m_refresh) sd_bus_slot_unref(m_refresh);
-    if (m_bus) sd_bus_flush_close_unref(m_bus);
+    for (sd_bus_slot* slot : m_matches) Bus().sd_bus_slot_unref(slot);
+    if (m_dial.call) Bus().sd_bus_slot_unref(m_dial.call);
+    if (m_refresh) Bus().sd_bus_slot_unref(m_refresh);
+    if (m_bus) Bus().sd_bus_flush_close_unref(m_bus);
 }
 
 bool CNetworkManagerService::Start() {
-    const int opened = sd_bus_open_system(&m_bus);
+    if (!BusLibrary()) {
+        m_unavailable = std::string("the system bus library (") + kBusLibraryName +
+                        ") cannot be loaded";
+        return false;
+    }
+    const int opened = Bus().sd_bus_open_system(&m_bus);
     if (opened < 0) {
         m_bus = nullptr;
         m_unavailable = ErrorText("there is no system bus", opened);
         return false;
     }
-    sd_bus_set_method_call_timeout(m_bus, static_cast<std::uint64_t>(kCallTimeout.count()) * 1000);
+    Bus().sd_bus_set_method_call_timeout(m_bus,
+                                         static_cast<std::uint64_t>(kCallTimeout.count()) * 1000);
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
-    int r = sd_bus_call_method(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+    int r = Bus().sd_bus_call_method(m_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                "org.freedesktop.DBus", "NameHasOwner", &error, &reply, "s",
                                kService);
     int owned = 0;
-    if (r >= 0) r = sd_bus_message_read(reply, "b", &owned);
-    sd_bus_message_unref(reply);
-    sd_bus_error_free(&error);
+    if (r >= 0) r = Bus().sd_bus_message_read(reply, "b", &owned);
+    Bus().sd_bus_message_unref(reply);
+    Bus().sd_bus_error_free(&error);
     if (r < 0) {
         m_unavailable = ErrorText("the system bus does not answer", r);
         return false;
@@ -161,11 +210,11 @@ bool CNetworkManagerService::Start() {
         m_unavailable = "NetworkManager is too slow to answer";
         return false;
     }
-    r = sd_bus_call_method(m_bus, kService, kObjectsPath, kObjectManager, "GetManagedObjects",
+    r = Bus().sd_bus_call_method(m_bus, kService, kObjectsPath, kObjectManager, "GetManagedObjects",
                            &error, &reply, "");
     const bool read = r >= 0 && ReadActive(reply);
-    sd_bus_message_unref(reply);
-    sd_bus_error_free(&error);
+    Bus().sd_bus_message_unref(reply);
+    Bus().sd_bus_error_free(&error);
     if (!read) m_unavailable = "NetworkManager does not list its active connections";
     return read;
 }
@@ -173,18 +222,18 @@ bool CNetworkManagerService::Start() {
 bool CNetworkManagerService::ReadProfiles(std::uint64_t deadline) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
-    int r = sd_bus_call_method(m_bus, kService, kSettingsPath, kSettings, "ListConnections",
+    int r = Bus().sd_bus_call_method(m_bus, kService, kSettingsPath, kSettings, "ListConnections",
                                &error, &reply, "");
     std::vector<std::string> paths;
-    if (r >= 0 && sd_bus_message_enter_container(reply, 'a', "o") >= 0) {
+    if (r >= 0 && Bus().sd_bus_message_enter_container(reply, 'a', "o") >= 0) {
         const char* path = nullptr;
-        while ((r = sd_bus_message_read(reply, "o", &path)) > 0) paths.emplace_back(path);
+        while ((r = Bus().sd_bus_message_read(reply, "o", &path)) > 0) paths.emplace_back(path);
     }
-    sd_bus_message_unref(reply);
+    Bus().sd_bus_message_unref(reply);
     if (r < 0) {
         m_unavailable = std::string("NetworkManager does not list its profiles (") +
                         (error.message ? error.message : std::strerror(-r)) + ")";
-        sd_bus_error_free(&error);
+        Bus().sd_bus_error_free(&error);
         return false;
     }
     for (const std::string& path : paths) {
@@ -193,7 +242,7 @@ bool CNetworkManagerService::ReadProfiles(std::uint64_t deadline) {
             return false;
         }
         reply = nullptr;
-        r = sd_bus_call_method(m_bus, kService, path.c_str(), kProfile, "GetSettings", &error,
+        r = Bus().sd_bus_call_method(m_bus, kService, path.c_str(), kProfile, "GetSettings", &error,
                                &reply, "");
         std::string id, type;
         // A profile that cannot be read (it went in the meantime) is left out.
@@ -203,8 +252,8 @@ bool CNetworkManagerService::ReadProfiles(std::uint64_t deadline) {
             m_profiles.push_back({path, id});
             m_entries.push_back(id);
         }
-        sd_bus_message_unref(reply);
-        sd_bus_error_free(&error);
+        Bus().sd_bus_message_unref(reply);
+        Bus().sd_bus_error_free(&error);
     }
     return true;
 }
@@ -226,7 +275,7 @@ bool CNetworkManagerService::AddMatches() {
     };
     for (const CMatch& match : matches) {
         sd_bus_slot* slot = nullptr;
-        const int r = sd_bus_match_signal(m_bus, &slot, kService, match.path, match.interface,
+        const int r = Bus().sd_bus_match_signal(m_bus, &slot, kService, match.path, match.interface,
                                           match.member, &CNetworkManagerService::OnSignal, this);
         if (r < 0) {
             m_unavailable = ErrorText("NetworkManager's signals cannot be followed", r);
@@ -239,37 +288,38 @@ bool CNetworkManagerService::AddMatches() {
 
 bool CNetworkManagerService::ReadActive(sd_bus_message* m) {
     std::map<std::string, CActive> active;
-    if (sd_bus_message_enter_container(m, 'a', "{oa{sa{sv}}}") < 0) return false;
-    while (sd_bus_message_enter_container(m, 'e', "oa{sa{sv}}") > 0) {
+    if (Bus().sd_bus_message_enter_container(m, 'a', "{oa{sa{sv}}}") < 0) return false;
+    while (Bus().sd_bus_message_enter_container(m, 'e', "oa{sa{sv}}") > 0) {
         const char* path = nullptr;
-        if (sd_bus_message_read(m, "o", &path) < 0) return false;
-        if (sd_bus_message_enter_container(m, 'a', "{sa{sv}}") < 0) return false;
-        while (sd_bus_message_enter_container(m, 'e', "sa{sv}") > 0) {
+        if (Bus().sd_bus_message_read(m, "o", &path) < 0) return false;
+        if (Bus().sd_bus_message_enter_container(m, 'a', "{sa{sv}}") < 0) return false;
+        while (Bus().sd_bus_message_enter_container(m, 'e', "sa{sv}") > 0) {
             const char* interface = nullptr;
-            if (sd_bus_message_read(m, "s", &interface) < 0) return false;
+            if (Bus().sd_bus_message_read(m, "s", &interface) < 0) return false;
             if (std::strcmp(interface, kActive) != 0) {
-                if (sd_bus_message_skip(m, "a{sv}") < 0) return false;
+                if (Bus().sd_bus_message_skip(m, "a{sv}") < 0) return false;
             } else {
                 CActive& entry = active[path];
-                if (sd_bus_message_enter_container(m, 'a', "{sv}") < 0) return false;
-                while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+                if (Bus().sd_bus_message_enter_container(m, 'a', "{sv}") < 0) return false;
+                while (Bus().sd_bus_message_enter_container(m, 'e', "sv") > 0) {
                     const char* key = nullptr;
-                    if (sd_bus_message_read(m, "s", &key) < 0) return false;
+                    if (Bus().sd_bus_message_read(m, "s", &key) < 0) return false;
                     const char* connection = nullptr;
                     if (std::strcmp(key, "Connection") == 0 &&
-                        sd_bus_message_read(m, "v", "o", &connection) >= 0) {
+                        Bus().sd_bus_message_read(m, "v", "o", &connection) >= 0) {
                         entry.connection = connection;
                     } else if (std::strcmp(key, "State") != 0 ||
-                               sd_bus_message_read(m, "v", "u", &entry.state) < 0) {
-                        if (sd_bus_message_skip(m, "v") < 0) return false;
+                               Bus().sd_bus_message_read(m, "v", "u", &entry.state) < 0) {
+                        if (Bus().sd_bus_message_skip(m, "v") < 0) return false;
                     }
-                    if (sd_bus_message_exit_container(m) < 0) return false;
+                    if (Bus().sd_bus_message_exit_container(m) < 0) return false;
                 }
-                if (sd_bus_message_exit_container(m) < 0) return false;
+                if (Bus().sd_bus_message_exit_container(m) < 0) return false;
             }
-            if (sd_bus_message_exit_container(m) < 0) return false;
+            if (Bus().sd_bus_message_exit_container(m) < 0) return false;
         }
-        if (sd_bus_message_exit_container(m) < 0 || sd_bus_message_exit_container(m) < 0) {
+        if (Bus().sd_bus_message_exit_container(m) < 0 ||
+            Bus().sd_bus_message_exit_container(m) < 0) {
             return false;
         }
     }
@@ -311,10 +361,9 @@ bool CNetworkManagerService::Dial(const std::string& entry) {
     m_dial = {};
     m_dial.entry = entry;
     m_dial.connection = profile->path;
-    const int r = sd_bus_call_method_async(m_bus, &m_dial.call, kService, kManagerPath, kManager,
-                                           "ActivateConnection",
-                                           &CNetworkManagerService::OnActivateReply, this, "ooo",
-                                           profile->path.c_str(), "/", "/");
+    const int r = Bus().sd_bus_call_method_async(
+        m_bus, &m_dial.call, kService, kManagerPath, kManager, "ActivateConnection",
+        &CNetworkManagerService::OnActivateReply, this, "ooo", profile->path.c_str(), "/", "/");
     if (r < 0) {
         m_dial = {};
         return false;
@@ -350,7 +399,7 @@ bool CNetworkManagerService::HangUp(const std::string& entry) {
 }
 
 void CNetworkManagerService::Deactivate(const std::string& active, bool tellWhenDone) {
-    const int r = sd_bus_call_method_async(
+    const int r = Bus().sd_bus_call_method_async(
         m_bus, nullptr, kService, kManagerPath, kManager, "DeactivateConnection",
         tellWhenDone ? &CNetworkManagerService::OnDeactivateReply : nullptr, this, "o",
         active.c_str());
@@ -363,11 +412,11 @@ void CNetworkManagerService::EndDial() {
 }
 
 void CNetworkManagerService::OnActivated(sd_bus_message* reply) {
-    m_dial.call = sd_bus_slot_unref(m_dial.call);
-    const sd_bus_error* error = sd_bus_message_get_error(reply);
+    m_dial.call = Bus().sd_bus_slot_unref(m_dial.call);
+    const sd_bus_error* error = Bus().sd_bus_message_get_error(reply);
     if (error) {
         if (!m_dialling) return;  // cancelled before the answer: nothing was started
-        const int code = sd_bus_message_get_errno(reply);
+        const int code = Bus().sd_bus_message_get_errno(reply);
         std::string reason = error->message ? error->message : "";
         m_dial = {};
         EndDial();
@@ -375,7 +424,7 @@ void CNetworkManagerService::OnActivated(sd_bus_message* reply) {
         return;
     }
     const char* active = nullptr;
-    if (sd_bus_message_read(reply, "o", &active) < 0) active = "/";
+    if (Bus().sd_bus_message_read(reply, "o", &active) < 0) active = "/";
     if (!m_dialling) {  // cancelled while NetworkManager was starting it
         if (std::strcmp(active, "/") != 0) Deactivate(active, false);
         m_dial = {};
@@ -418,7 +467,7 @@ void CNetworkManagerService::Refresh() {
         m_refreshAgain = true;
         return;
     }
-    if (sd_bus_call_method_async(m_bus, &m_refresh, kService, kObjectsPath, kObjectManager,
+    if (Bus().sd_bus_call_method_async(m_bus, &m_refresh, kService, kObjectsPath, kObjectManager,
                                  "GetManagedObjects", &CNetworkManagerService::OnRefreshReply,
                                  this, "") < 0) {
         m_refresh = nullptr;
@@ -426,14 +475,14 @@ void CNetworkManagerService::Refresh() {
 }
 
 void CNetworkManagerService::OnRefreshed(sd_bus_message* reply) {
-    m_refresh = sd_bus_slot_unref(m_refresh);
+    m_refresh = Bus().sd_bus_slot_unref(m_refresh);
     const auto activeEntries = [this] {
         std::vector<bool> active;
         for (const std::string& entry : m_entries) active.push_back(IsActive(entry));
         return active;
     };
     const std::vector<bool> before = activeEntries();
-    if (!sd_bus_message_is_method_error(reply, nullptr)) ReadActive(reply);
+    if (!Bus().sd_bus_message_is_method_error(reply, nullptr)) ReadActive(reply);
     if (m_refreshAgain) {
         m_refreshAgain = false;
         Refresh();
@@ -448,7 +497,7 @@ void CNetworkManagerService::OnRefreshed(sd_bus_message* reply) {
 }
 
 void CNetworkManagerService::OnHungUp(sd_bus_message* reply) {
-    const sd_bus_error* error = sd_bus_message_get_error(reply);
+    const sd_bus_error* error = Bus().sd_bus_message_get_error(reply);
     if (error && m_hangUpFailure.empty()) {
         m_hangUpFailure = error->message ? error->message : error->name;
     }
@@ -494,7 +543,7 @@ void CNetworkManagerService::Process() {
     if (!m_bus) return;
     // A bounded number of messages a turn; what is left is taken at the next.
     for (int count = 0; count < 64; ++count) {
-        const int r = sd_bus_process(m_bus, nullptr);
+        const int r = Bus().sd_bus_process(m_bus, nullptr);
         if (r == 0) break;
         if (r < 0) {
             OnBusLost(r);
@@ -511,7 +560,7 @@ void CNetworkManagerService::OnBusLost(int error) {
     const std::string reason = ErrorText("The connection to the system bus was lost", error);
     m_unavailable = "the connection to the system bus was lost";
     if (m_dialling) {
-        if (m_dial.call) m_dial.call = sd_bus_slot_unref(m_dial.call);
+        if (m_dial.call) m_dial.call = Bus().sd_bus_slot_unref(m_dial.call);
         m_dial = {};
         EndDial();
         Post([error, reason](IDialUpServiceObserver& o) {
@@ -528,10 +577,10 @@ void CNetworkManagerService::OnBusLost(int error) {
 
 void CNetworkManagerService::Arm() {
     if (!m_bus || m_fd < 0) return;
-    const int events = sd_bus_get_events(m_bus);
+    const int events = Bus().sd_bus_get_events(m_bus);
     Loop().ModifyFd(m_fd, events > 0 ? static_cast<std::uint32_t>(events) : 0);
     std::uint64_t due = 0;
-    if (sd_bus_get_timeout(m_bus, &due) <= 0 || due == UINT64_MAX) {
+    if (Bus().sd_bus_get_timeout(m_bus, &due) <= 0 || due == UINT64_MAX) {
         Loop().KillTimer(Handle(), kBusTimer);
         return;
     }
@@ -545,10 +594,10 @@ void CNetworkManagerService::Arm() {
 
 int CNetworkManagerService::OnSignal(sd_bus_message* message, void* self, sd_bus_error*) {
     auto* service = static_cast<CNetworkManagerService*>(self);
-    if (sd_bus_message_is_signal(message, kActive, "StateChanged")) {
+    if (Bus().sd_bus_message_is_signal(message, kActive, "StateChanged")) {
         std::uint32_t state = 0, reason = 0;
-        if (sd_bus_message_read(message, "uu", &state, &reason) >= 0) {
-            service->OnStateChanged(sd_bus_message_get_path(message), state, reason);
+        if (Bus().sd_bus_message_read(message, "uu", &state, &reason) >= 0) {
+            service->OnStateChanged(Bus().sd_bus_message_get_path(message), state, reason);
         }
         return 0;
     }

@@ -1,8 +1,6 @@
 #include "platform/receive_stamp.h"
 
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
-
+#include <cstring>
 #include <ctime>
 
 namespace platform {
@@ -15,15 +13,18 @@ std::int64_t Ns(const timespec& time) {
 
 }  // namespace
 
-// The first request turns the socket's stamps on; it has none to give yet (ENOENT).
 void EnableReceiveStamps(int fd) {
-    timespec ignored{};
-    ioctl(fd, SIOCGSTAMPNS, &ignored);
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
 }
 
-std::optional<std::int64_t> LastReceiveStampNs(int fd) {
+std::optional<std::int64_t> StampOf(const cmsghdr& message) {
+    if (message.cmsg_level != SOL_SOCKET || message.cmsg_type != SCM_TIMESTAMPNS ||
+        message.cmsg_len < CMSG_LEN(sizeof(timespec))) {
+        return std::nullopt;
+    }
     timespec stamp{};
-    if (ioctl(fd, SIOCGSTAMPNS, &stamp) != 0) return std::nullopt;
+    std::memcpy(&stamp, CMSG_DATA(&message), sizeof stamp);
     return Ns(stamp);
 }
 

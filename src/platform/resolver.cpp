@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/event_loop.h"
+#include "platform/hosts_file.h"
 #include "platform/socket_errors.h"
 
 namespace platform {
@@ -202,6 +203,10 @@ HANDLE CResolver::AsyncGetHostByName(HWND window, UINT message, const std::strin
 
 HANDLE CResolver::AsyncGetHostByAddr(HWND window, UINT message, std::uint32_t address,
                                      CHostEntry* result) {
+    if (HANDLE answered = AnswerFromHostsFile(window, message, CSocketAddress::FromIPv4(address),
+                                              result)) {
+        return answered;
+    }
     return Guarded([&] {
         return Start(
             window, message, result,
@@ -228,6 +233,7 @@ HANDLE CResolver::AsyncGetAddrInfo(HWND window, UINT message, const std::string&
 HANDLE CResolver::AsyncGetHostByAddr(HWND window, UINT message, const CSocketAddress& address,
                                      CHostEntry* result) {
     if (!address.IsIPv6()) return AsyncGetHostByAddr(window, message, address.IPv4(), result);
+    if (HANDLE answered = AnswerFromHostsFile(window, message, address, result)) return answered;
     return Guarded([&] {
         return Start(
             window, message, result,
@@ -292,6 +298,28 @@ HANDLE CResolver::Start(HWND window, UINT message, const void* result, Work work
     }
     m_state->wakeWorkers.notify_one();
     return handle;
+}
+
+HANDLE CResolver::AnswerFromHostsFile(HWND window, UINT message, const CSocketAddress& address,
+                                      CHostEntry* result) {
+    if (result == nullptr || !m_loop.IsWindow(window)) return 0;  // refused by Start
+    return Guarded([&]() -> HANDLE {
+        Outcome outcome;
+        if (!SystemHostsFileEntry(address, outcome.host)) return 0;
+        HANDLE handle;
+        {
+            std::lock_guard<std::mutex> lock(m_state->mutex);
+            handle = NewHandle();
+            m_state->requests[handle] = Request{
+                window, message, {},
+                [result](Outcome& done) { *result = std::move(done.host); }, std::move(outcome)};
+        }
+        // Told from the loop as a worker's answer is, never within the call.
+        m_loop.PostTask([this, handle, alive = std::weak_ptr<int>(m_alive)] {
+            if (!alive.expired()) Complete(handle);
+        });
+        return handle;
+    });
 }
 
 HANDLE CResolver::NewHandle() {

@@ -9,7 +9,10 @@
 // message is sent. A cancelled request, or one whose window is gone, is never
 // delivered and its buffer is never touched.
 //
-// Every call is made on the loop thread. No worker runs before the first request;
+// A reverse look-up that the system would answer from its hosts file is answered from it on
+// the loop thread (hosts_file.h), delivered as any other: a ping of this host's own address
+// starts no worker. Every call is made on the loop thread. No worker runs before the first
+// request;
 // a worker starts when a request finds every worker busy, up to the worker count
 // (0 is taken as the default 4), and stays for later requests. Destroying the
 // resolver delivers nothing more and returns at once: idle workers end, and a
@@ -129,6 +132,10 @@ private:
     };
 
     HANDLE Start(HWND window, UINT message, const void* result, Work work, Deliver deliver);
+    // A reverse look-up answered from the hosts file (hosts_file.h) without a worker; 0 when
+    // the hosts file does not answer it (or the request is one that Start refuses).
+    HANDLE AnswerFromHostsFile(HWND window, UINT message, const CSocketAddress& address,
+                               CHostEntry* result);
     HANDLE NewHandle();
     // With the state locked: a worker for the queued request when none is idle.
     bool StartWorker();

@@ -1,6 +1,7 @@
 #include "platform/resolver.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <strings.h>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "platform/event_loop.h"
+#include "platform/hosts_file.h"
 #include "platform/socket_errors.h"
 #include "platform/test_recorder.h"
 
@@ -191,6 +193,39 @@ TEST(Resolver, LoopbackAddressResolvesToItsHostsName) {
     EXPECT_EQ(SelectError(window.received[0].lParam), 0);
     EXPECT_TRUE(HasName(loopbackNames, entry.name)) << entry.name;
     EXPECT_TRUE(Contains(entry.addresses, Loopback()));
+}
+
+// An address the hosts file names is answered from it without a worker, as the system's own
+// look-up answers it, and told from the loop, not within the call.
+TEST(Resolver, AnAddressTheHostsFileNamesIsTheSystemsAnswerToldLater) {
+    CHostEntry expected;
+    if (!SystemHostsFileEntry(CSocketAddress::FromIPv4(Loopback()), expected)) {
+        GTEST_SKIP() << "the hosts file is not asked first, or has no 127.0.0.1";
+    }
+    const std::uint32_t address = Loopback();
+    hostent host{}, *found = nullptr;
+    char buffer[4096];
+    int error = 0;
+    ASSERT_EQ(gethostbyaddr_r(&address, sizeof address, AF_INET, &host, buffer, sizeof buffer,
+                              &found, &error),
+              0);
+    ASSERT_NE(found, nullptr);
+    CEventLoop loop;
+    CTestRecorder window(loop);
+    CHostEntry entry;
+    const HANDLE handle =
+        loop.Resolver().AsyncGetHostByAddr(window.Handle(), kAddrMessage, address, &entry);
+    ASSERT_NE(handle, 0u);
+    EXPECT_TRUE(window.received.empty());
+    EXPECT_TRUE(entry.name.empty());
+    ASSERT_TRUE(RunUntil(loop, [&] { return !window.received.empty(); }));
+    EXPECT_EQ(window.received[0].wParam, handle);
+    EXPECT_EQ(SelectError(window.received[0].lParam), 0);
+    EXPECT_EQ(entry.name, found->h_name);
+    Fields aliases;
+    for (char** alias = found->h_aliases; *alias; ++alias) aliases.emplace_back(*alias);
+    EXPECT_EQ(entry.aliases, aliases);
+    EXPECT_EQ(entry.addresses, std::vector<std::uint32_t>{address});
 }
 
 TEST(Resolver, UnknownHostIsNotFound) {

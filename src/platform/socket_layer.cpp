@@ -1,10 +1,8 @@
 #include "platform/socket_layer.h"
 
 #include <linux/errqueue.h>
-#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 
 #include "platform/icmp6_transport.h"
 #include "platform/icmp_transport.h"
+#include "platform/receive_stamp.h"
 #include "platform/socket_errors.h"
 
 namespace platform {
@@ -25,12 +24,27 @@ CSocketLayer::~CSocketLayer() {
 
 namespace {
 
-// The kernel's receive stamp of the last message read from the socket (SIOCGSTAMPNS); the first
-// call, made when the socket opens, turns the stamps on and tells none.
-std::int64_t LastReceiveStamp(int fd) {
-    timespec stamp{};
-    if (::ioctl(fd, SIOCGSTAMPNS, &stamp) != 0) return 0;
-    return static_cast<std::int64_t>(stamp.tv_sec) * 1000000000 + stamp.tv_nsec;
+// One receive of a datagram or raw socket, as recvfrom, with the datagram's receive stamp
+// from its control message (0 when it had none).
+ssize_t ReceiveStamped(int fd, void* buffer, std::size_t length, int flags, sockaddr* from,
+                       socklen_t* fromLength, std::int64_t& stampNs) {
+    iovec vector{buffer, length};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    msghdr message{};
+    message.msg_name = fromLength ? from : nullptr;
+    message.msg_namelen = fromLength ? *fromLength : 0;
+    message.msg_iov = &vector;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t received = ::recvmsg(fd, &message, flags);
+    if (received < 0) return received;
+    if (fromLength) *fromLength = message.msg_namelen;
+    stampNs = 0;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        if (const auto stamp = StampOf(*c)) stampNs = *stamp;
+    }
+    return received;
 }
 
 // Empties the error queue of a datagram socket that has IP_RECVERR (IPV6_RECVERR) on; gives
@@ -107,7 +121,7 @@ SOCKET CSocketLayer::Socket(int family, int type, int protocol) {
     entry.type = type;
     entry.generation = m_nextGeneration++;
     entry.established = type != SOCK_STREAM;
-    if (type != SOCK_STREAM) LastReceiveStamp(s);
+    if (type != SOCK_STREAM) EnableReceiveStamps(s);
     m_entries[s] = entry;
     m_loop.WatchFd(s, 0, this);
     return s;
@@ -181,16 +195,19 @@ int CSocketLayer::RecvFrom(SOCKET socket, void* buffer, std::size_t length, int 
     Entry* entry = Find(socket);
     if (!entry) return Fail(WSAENOTSOCK);
     const std::span<std::uint8_t> into(static_cast<std::uint8_t*>(buffer), length);
+    std::int64_t stampNs = 0;
     ssize_t received =
         entry->icmp6 ? ReceiveIcmp6Datagram(socket, entry->icmpDatagram, into,
-                                            entry->icmpIdentifier, from, fromLength)
+                                            entry->icmpIdentifier, from, fromLength, stampNs)
         : entry->icmpDatagram
-            ? ReceiveIcmpDatagram(socket, into, entry->icmpIdentifier, from, fromLength)
-            : ::recvfrom(socket, buffer, length, flags, from, fromLength);
+            ? ReceiveIcmpDatagram(socket, into, entry->icmpIdentifier, from, fromLength, stampNs)
+        : entry->type == SOCK_STREAM
+            ? ::recvfrom(socket, buffer, length, flags, from, fromLength)
+            : ReceiveStamped(socket, buffer, length, flags, from, fromLength, stampNs);
     int error = 0;
     if (received < 0)
         error = entry->udp ? DatagramReceiveError(socket, errno) : ErrorFromErrno(errno);
-    if (received >= 0 && entry->type != SOCK_STREAM) entry->receivedAt = LastReceiveStamp(socket);
+    if (received >= 0 && entry->type != SOCK_STREAM) entry->receivedAt = stampNs;
     // Every receive, whatever it returns, lets the next FD_READ be told.
     entry->readArmed = true;
     entry->suspended = false;

@@ -8,11 +8,17 @@
 // the program holds each for its link's delay, give or take the jitter (a uniform share of
 // the delay, so ±50% of 30 ms is 15-45 ms and packets may pass each other as on a real
 // link), drops it at the loss rate, and writes it back to the kernel, which forwards it on
-// as usual. A packet matches the longest prefix that holds its destination. Each link draws
-// from a random sequence of its own, so with --seed the n-th packet of a link meets the same
-// fate in every run, whatever the other links carry. The router's
-// own packets (its "TTL Exceeded" and "Host Unreachable") are not delayed by its own line;
-// a line on the next router toward the sender delays them.
+// as usual. A packet matches the longest prefix that holds its destination. A packet's fate
+// (lost or not, its share of the jitter) follows from the seed, its link, its destination
+// (for TCP and UDP its destination port too) and how many packets of its flow came before
+// it: a TCP or UDP flow is one pair of ports, the echo requests of one ICMP identifier are
+// one flow, and everything else to an address is one. So with --seed the n-th packet of a
+// flow meets the same fate in every run, whatever else the line carries: two programs that
+// send the same tries to an address, one after the other or side by side, lose the same
+// ones. Each lost packet is told on the standard output ("lost 10.62.9.17 3": the
+// destination and the packet's number in its flow). The router's own packets (its "TTL Exceeded"
+// and "Host Unreachable") are not delayed by its own line; a line on the next router toward the
+// sender delays them.
 //
 // Going through the TUN device costs the packet a second forwarding step: the program gives
 // the TTL back, so a trace counts the router once. It prints "ready" when the routes are in
@@ -30,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <queue>
 #include <random>
 #include <string>
@@ -46,8 +53,50 @@ struct CLink {
     double delayMs = 0;
     double jitterPercent = 0;
     double lossPercent = 0;
-    std::mt19937_64* random = nullptr;
+    std::uint64_t number = 0;  // its place on the command line
 };
+
+// What a packet's fate is drawn for, beside its link: its destination and its number in its
+// flow. The flow's own key (ports, identifier) only separates the counts.
+struct CFlow {
+    uint32_t destination = 0;  // host order
+    uint8_t protocol = 0;
+    uint16_t port = 0;  // TCP and UDP: the destination port, which the fate depends on
+    uint32_t key = 0;   // both ports, or an echo request's identifier
+    auto operator<=>(const CFlow&) const = default;
+};
+
+constexpr uint8_t kIcmp = 1, kTcp = 6, kUdp = 17;
+
+CFlow FlowOf(const uint8_t* packet, std::size_t size) {
+    CFlow flow;
+    std::memcpy(&flow.destination, packet + 16, 4);
+    flow.destination = ntohl(flow.destination);
+    flow.protocol = packet[9];
+    const std::size_t header = (packet[0] & 0x0f) * 4u;
+    const uint8_t* next = packet + header;
+    if ((flow.protocol == kTcp || flow.protocol == kUdp) && size >= header + 4) {
+        std::memcpy(&flow.key, next, 4);
+        flow.port = static_cast<uint16_t>((next[2] << 8) | next[3]);
+    } else if (flow.protocol == kIcmp && size >= header + 6 && next[0] == 8) {
+        flow.key = (next[4] << 8) | next[5];
+    }
+    return flow;
+}
+
+// A number in [0, 1) that follows from its inputs alone (the steps of splitmix64).
+double Draw(std::uint64_t seed, const CLink& link, const CFlow& flow, std::uint64_t n,
+            unsigned which) {
+    std::uint64_t x = seed;
+    for (std::uint64_t part : {link.number, std::uint64_t{flow.destination},
+                               std::uint64_t{flow.port}, n, std::uint64_t{which}}) {
+        x += 0x9e3779b97f4a7c15ULL + part;
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+        x ^= x >> 31;
+    }
+    return static_cast<double>(x >> 11) / static_cast<double>(std::uint64_t{1} << 53);
+}
 
 struct CHeld {
     Clock::time_point due;
@@ -120,7 +169,9 @@ int OpenTun(const std::string& device) {
     return fd;
 }
 
-bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+bool Run(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
 
 // Packets back from the line go by the main table; the router's own packets too; what is
 // forwarded to a link's prefix goes into the line.
@@ -164,9 +215,7 @@ int main(int argc, char** argv) {
         links.push_back(link);
         prefixes.push_back(args[i].substr(0, args[i].find(':')));
     }
-    std::vector<std::mt19937_64> randoms;
-    for (std::size_t i = 0; i < links.size(); ++i) randoms.emplace_back(seed + i);
-    for (std::size_t i = 0; i < links.size(); ++i) links[i].random = &randoms[i];
+    for (std::size_t i = 0; i < links.size(); ++i) links[i].number = i;
     const int tun = OpenTun(device);
     if (tun < 0) {
         std::perror("tarnwick-delay-line: /dev/net/tun");
@@ -179,7 +228,7 @@ int main(int argc, char** argv) {
     std::printf("ready\n");
     std::fflush(stdout);
 
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::map<CFlow, std::uint64_t> counts;  // packets of each flow so far
     std::priority_queue<CHeld, std::vector<CHeld>, std::greater<>> held;
     uint64_t order = 0;
     std::vector<uint8_t> buffer(65536);
@@ -206,10 +255,22 @@ int main(int argc, char** argv) {
             const ssize_t size = read(tun, buffer.data(), buffer.size());
             if (size <= 0) break;
             CLink* link = LinkFor(links, buffer.data(), static_cast<std::size_t>(size));
-            if (link != nullptr && unit(*link->random) * 100.0 < link->lossPercent) continue;
-            double delayMs = link == nullptr ? 0 : link->delayMs;
-            if (link != nullptr && link->jitterPercent > 0) {
-                delayMs *= 1.0 + (2.0 * unit(*link->random) - 1.0) * link->jitterPercent / 100.0;
+            double delayMs = 0;
+            if (link != nullptr) {
+                const CFlow flow = FlowOf(buffer.data(), static_cast<std::size_t>(size));
+                const std::uint64_t n = ++counts[flow];
+                if (Draw(seed, *link, flow, n, 0) * 100.0 < link->lossPercent) {
+                    in_addr to{htonl(flow.destination)};
+                    std::printf("lost %s %llu\n", inet_ntoa(to),
+                                static_cast<unsigned long long>(n));
+                    std::fflush(stdout);
+                    continue;
+                }
+                delayMs = link->delayMs;
+                if (link->jitterPercent > 0) {
+                    delayMs *= 1.0 + (2.0 * Draw(seed, *link, flow, n, 1) - 1.0) *
+                                         link->jitterPercent / 100.0;
+                }
             }
             const auto delay = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double, std::milli>(delayMs));

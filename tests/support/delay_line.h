@@ -40,13 +40,17 @@ struct CLinkShape {
 class CDelayLine {
 public:
     // Starts the line in the router; its output goes to delay-line-NAME.log in logFolder. The
-    // seed fixes each link's sequence of losses and jitter, so that a run can be repeated.
+    // seed fixes the losses and the jitter of each flow's n-th packet, so that a run can be
+    // repeated, and two runs side by side meet the same losses (tests/delay_line/).
     CDelayLine(const CNetns& router, const std::vector<CLinkShape>& links,
                const std::string& logFolder, unsigned seed = 1);
     // True once its routes are in place.
     bool Ok() const { return m_ok; }
+    // How many packets to the address the line has lost so far.
+    int Lost(const std::string& address) const;
 
 private:
+    std::string m_log;
     std::unique_ptr<CBackground> m_program;
     bool m_ok = false;
 };
