@@ -31,11 +31,9 @@ CWhoIsPageWidget::CWhoIsPageWidget(CWhoIsPage& page, QWidget* parent)
     // A selection from a combo's list counts as an edit of its text.
     connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
         m_page.OnHostEdited(FromQt(text));
-        ShowModel();
     });
     connect(m_query, &QComboBox::editTextChanged, this, [this](const QString& text) {
         m_page.OnQueryEdited(FromQt(text));
-        ShowModel();
     });
     connect(m_clearOutput, &QCheckBox::toggled, this,
             [this](bool on) { m_page.OnClearOutputClicked(on); });
