@@ -17,7 +17,6 @@ CQuoteOfDayPageWidget::CQuoteOfDayPageWidget(CQuoteOfDayPage& page, QWidget* par
 
     connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
         m_page.OnHostEdited(FromQt(text));
-        ShowModel();
     });
     connect(m_clearOutput, &QCheckBox::toggled, this,
             [this](bool on) { m_page.OnClearOutputClicked(on); });
