@@ -21,7 +21,6 @@ CTimePageWidget::CTimePageWidget(CTimePage& page, QWidget* parent)
         connect(m_services[service], &QRadioButton::toggled, this, [this, service](bool on) {
             if (!on) return;
             m_page.OnServiceClicked(service);
-            ShowModel();
         });
     }
     m_synchronize = new QCheckBox("Synchronize &local clock", this);
@@ -46,7 +45,6 @@ CTimePageWidget::CTimePageWidget(CTimePage& page, QWidget* parent)
 
     connect(m_server, &QComboBox::editTextChanged, this, [this](const QString& text) {
         m_page.OnServerEdited(FromQt(text));
-        ShowModel();
     });
     connect(m_synchronize, &QCheckBox::toggled, this,
             [this](bool on) { m_page.OnSynchronizeClicked(on); });
