@@ -28,11 +28,9 @@ CDBScannerPageWidget::CDBScannerPageWidget(CDBScannerPage& page, QWidget* parent
     // A click, the space bar or an assistive tool's toggle: the page sets both checks again.
     connect(m_protocols, &QRadioButton::toggled, this, [this] {
         m_page.OnScanProtocols();
-        ShowModel();
     });
     connect(m_services, &QRadioButton::toggled, this, [this] {
         m_page.OnScanServices();
-        ShowModel();
     });
     const std::pair<CNumberField*, CDBScannerPage::EField> fields[] = {
         {m_start, CDBScannerPage::kStartWithService}, {m_end, CDBScannerPage::kEndWithService}};
@@ -44,11 +42,9 @@ CDBScannerPageWidget::CDBScannerPageWidget(CDBScannerPage& page, QWidget* parent
         });
         connect(widget, &QAbstractSpinBox::editingFinished, this, [this, field] {
             m_page.OnLeaveField(field);
-            ShowModel();
         });
         widget->onStep = [this, field](int steps) {
             m_page.Spin(field, steps);
-            ShowModel();
         };
     }
     ShowModel();
