@@ -106,6 +106,11 @@ void CNetScannerPage::OnProbesEdited() {
     m_controls.probesAtOnce = ProbesAtOnce(m_controls.probesAtOnce);
 }
 
+void CNetScannerPage::OnTextChosen(std::string CNetScannerValues::*control, std::string text) {
+    CChangeScope scope(*this);
+    m_controls.*control = std::move(text);
+}
+
 void CNetScannerPage::OnShow() {
     CChangeScope scope(*this);
     m_controls = m_fields;
@@ -147,6 +152,7 @@ void CNetScannerPage::Enable(bool enabled) {
     m_states.hostsBrowse = m_states.hostsFile;
     m_states.useNameServer = {options, enabled && resolve};
     m_states.nameServer = {options, enabled && m_fields.useNameServer && resolve};
+    m_states.probesAtOnce = {true, enabled};
 }
 
 void CNetScannerPage::ReadCommandLine(const std::string& parameters) {
