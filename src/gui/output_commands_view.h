@@ -2,8 +2,9 @@
 // print support; a printer chooser seam, Qt's print dialog by default, which always offers a
 // PDF file), Copy results to Clipboard, Find with its dialog and Find Next, Output Font (a font
 // chooser seam), Clear Recent List, and the right-button menus of the panes, result lists and
-// page fields with "Use in ...". The rules are COutputCommands', CReportLayout's and
-// CContextMenu's; this class only binds them to the widgets.
+// page fields with "Use in ..." (the text goes to the target's page model; the clipboard is left
+// as it was). The rules are COutputCommands', CReportLayout's and CContextMenu's; this class
+// only binds them to the widgets.
 #pragma once
 
 #include <QColor>
@@ -66,13 +67,11 @@ public:
 
 private:
     void BindField(QLineEdit* edit);
-    void ShowMenu(QWidget* control, const CContextMenu::CEnabled& enabled, const QPoint& screen,
-                  const std::function<void(int command)>& run);
-    void UseIn(const CContextMenu::CTarget& target);
-    QLineEdit* TargetField(const CContextMenu::CTarget& target) const;
+    // text: what "Use in" takes (the selection, the list cell); run does the other commands.
+    void ShowMenu(QWidget* control, const CContextMenu::CEnabled& enabled, const std::string& text,
+                  const QPoint& screen, const std::function<void(int command)>& run);
 
     CMainWindow& m_window;
     CTarnwickDlg& m_dlg;
     COutputCommands m_commands;
-    std::string m_listCopyText;
 };

@@ -197,6 +197,12 @@ void CNetScannerPage::OnAddressEdited() {
     }
 }
 
+void CNetScannerPage::UseIn(std::string text) {
+    CChangeScope scope(*this);
+    m_controls.addressText = std::move(text);
+    OnAddressEdited();
+}
+
 void CNetScannerPage::AddRecentAddress(const std::string& text) {
     m_fields.addressText = text;
     m_addressRecent.Add(m_fields.addressText);

@@ -80,6 +80,7 @@ public:
     void OnScanTypeChanged();
     void OnOptionsChanged();  // the options toggle and the two check boxes
     void OnAddressEdited();
+    void UseIn(std::string text) override;
     void OnProbesEdited();  // the probes field lost the focus: its value is brought into range
     // A range or file chosen in its dialog (the address range, the port range, the hosts
     // file) goes into its control.
