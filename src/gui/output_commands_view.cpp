@@ -167,7 +167,8 @@ COutputCommandsView::COutputCommandsView(CMainWindow& window, CTarnwickDlg& dlg)
                      });
         });
     }
-    for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute, CTarnwickDlg::kNetScanner}) {
+    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+        if (!CContextMenu::HasListMenu(index)) continue;
         CListView* list = window.List(index);
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {

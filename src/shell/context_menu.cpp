@@ -4,6 +4,7 @@
 
 #include "foundation/host_input.h"
 #include "platform/socket_address.h"
+#include "shell/tarnwick_dlg.h"
 
 namespace {
 
@@ -57,6 +58,11 @@ CContextMenu::CEnabled CContextMenu::ForTextPane(std::string_view selection) {
     enabled.copy = !selection.empty();
     enabled.useIn = !selection.empty() && IsUsableText(selection);
     return enabled;
+}
+
+bool CContextMenu::HasListMenu(int function) {
+    return function == CTarnwickDlg::kPing || function == CTarnwickDlg::kTraceRoute ||
+           function == CTarnwickDlg::kNetScanner;
 }
 
 std::optional<CContextMenu::CEnabled> CContextMenu::ForListCell(int row, int column,

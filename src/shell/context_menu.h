@@ -47,6 +47,9 @@ public:
     static CEnabled ForInputField(std::string_view selection, bool clipboardHasText);
     // A text pane with this selected text.
     static CEnabled ForTextPane(std::string_view selection);
+    // Whether the function's result list has the right-button menu (Ping, TraceRoute and
+    // NetScanner, whose rows hold addresses and host names).
+    static bool HasListMenu(int function);
     // A result list clicked at a row and column (-1: none): the menu shows only for a cell of an
     // existing row in the second or third column (address and name); its text is not tested.
     static std::optional<CEnabled> ForListCell(int row, int column, int rowCount);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/tarnwick_dlg.h"
+
 namespace {
 
 using C = CContextMenu;
@@ -28,6 +30,17 @@ TEST(ContextMenu, TargetTable) {
     EXPECT_EQ(C::Target(C::kCopy), nullptr);
     EXPECT_EQ(C::Target(32790), nullptr);
     EXPECT_EQ(C::Targets().size(), 11u);
+}
+
+TEST(ContextMenu, ListsWithTheMenu) {
+    for (int function = 0; function < CTarnwickDlg::kFunctionCount; ++function) {
+        const bool expected = function == CTarnwickDlg::kPing ||
+                              function == CTarnwickDlg::kTraceRoute ||
+                              function == CTarnwickDlg::kNetScanner;
+        EXPECT_EQ(C::HasListMenu(function), expected) << function;
+    }
+    EXPECT_FALSE(C::HasListMenu(-1));
+    EXPECT_FALSE(C::HasListMenu(CTarnwickDlg::kFunctionCount));
 }
 
 TEST(ContextMenu, EnableRules) {
