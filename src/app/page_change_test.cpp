@@ -158,7 +158,8 @@ TEST(PageChangeTest, TheNetScannerProbesFieldFollowsThePage) {
         scanner.EditControls().optionsView = options;
         scanner.OnOptionsChanged();
         scanner.Enable(false);
-        EXPECT_EQ(scanner.ControlStates().probesAtOnce, (CFunctionPage::CControlState{true, false}));
+        EXPECT_EQ(scanner.ControlStates().probesAtOnce,
+                  (CFunctionPage::CControlState{true, false}));
         scanner.Enable(true);
         EXPECT_EQ(scanner.ControlStates().probesAtOnce, (CFunctionPage::CControlState{true, true}));
     }

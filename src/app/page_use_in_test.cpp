@@ -30,8 +30,8 @@ struct CPages {
           quote(scope.settings, scope.dlg.HostInput()),
           time(scope.settings, scope.dlg.HostInput()),
           scanner(scope.settings, scope.dlg.HostInput()) {
-        CFunctionPage* pages[] = {&ping, &traceRoute, &finger, &whois,
-                                  &lookUp, &quote, &time, &scanner};
+        CFunctionPage* pages[] = {&ping,   &traceRoute, &finger, &whois,
+                                  &lookUp, &quote,      &time,   &scanner};
         for (int index = 0; index < 8; ++index) {
             scope.dlg.SetFunction(index, {.page = pages[index]});
         }
@@ -57,20 +57,22 @@ struct CUseCase {
 
 const CUseCase kCases[] = {
     {32780, CTarnwickDlg::kPing, [](const CPages& p) { return p.ping.Controls().host; }, {}},
-    {32781, CTarnwickDlg::kTraceRoute,
-     [](const CPages& p) { return p.traceRoute.Controls().host; }, {}},
+    {32781,
+     CTarnwickDlg::kTraceRoute,
+     [](const CPages& p) { return p.traceRoute.Controls().host; },
+     {}},
     {32793, CTarnwickDlg::kFinger, [](const CPages& p) { return p.finger.Controls().host; },
      [](const CPages& p) { return p.finger.Controls().query; }},
     {32794, CTarnwickDlg::kWhoIs, [](const CPages& p) { return p.whois.Controls().host; },
      [](const CPages& p) { return p.whois.Controls().query; }},
-    {32782, CTarnwickDlg::kNSLookUp,
-     [](const CPages& p) { return p.lookUp.Controls().nameServer; },
+    {32782, CTarnwickDlg::kNSLookUp, [](const CPages& p) { return p.lookUp.Controls().nameServer; },
      [](const CPages& p) { return p.lookUp.Controls().query; }},
-    {32795, CTarnwickDlg::kQuoteOfDay, [](const CPages& p) { return p.quote.Controls().host; },
-     {}},
+    {32795, CTarnwickDlg::kQuoteOfDay, [](const CPages& p) { return p.quote.Controls().host; }, {}},
     {32796, CTarnwickDlg::kTime, [](const CPages& p) { return p.time.Controls().server; }, {}},
-    {32787, CTarnwickDlg::kNetScanner,
-     [](const CPages& p) { return p.scanner.Controls().addressText; }, {}},
+    {32787,
+     CTarnwickDlg::kNetScanner,
+     [](const CPages& p) { return p.scanner.Controls().addressText; },
+     {}},
     {32788, CTarnwickDlg::kFinger, [](const CPages& p) { return p.finger.Controls().query; },
      [](const CPages& p) { return p.finger.Controls().host; }},
     {32789, CTarnwickDlg::kWhoIs, [](const CPages& p) { return p.whois.Controls().query; },
@@ -90,9 +92,9 @@ void FillFields(CPages& p) {
     p.quote.EditControls().host = "old.example";
     p.time.EditControls().server = "old.example";
     p.scanner.EditControls().addressText = "old.example";
-    for (CFunctionPage* page : std::initializer_list<CFunctionPage*>{
-             &p.ping, &p.traceRoute, &p.finger, &p.whois, &p.lookUp, &p.quote, &p.time,
-             &p.scanner}) {
+    for (CFunctionPage* page :
+         std::initializer_list<CFunctionPage*>{&p.ping, &p.traceRoute, &p.finger, &p.whois,
+                                               &p.lookUp, &p.quote, &p.time, &p.scanner}) {
         page->OnStore();
     }
 }

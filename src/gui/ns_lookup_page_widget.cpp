@@ -53,15 +53,12 @@ CNSLookUpPageWidget::CNSLookUpPageWidget(CNSLookUpPage& page, QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
 
-    connect(m_nameServer, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        m_page.OnNameServerEdited(FromQt(text));
-    });
-    connect(m_query, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        m_page.OnQueryEdited(FromQt(text));
-    });
-    connect(m_type, &QComboBox::activated, this, [this](int item) {
-        m_page.OnTypeSelected(FromQt(m_type->itemText(item)));
-    });
+    connect(m_nameServer, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_page.OnNameServerEdited(FromQt(text)); });
+    connect(m_query, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_page.OnQueryEdited(FromQt(text)); });
+    connect(m_type, &QComboBox::activated, this,
+            [this](int item) { m_page.OnTypeSelected(FromQt(m_type->itemText(item))); });
     connect(m_options, &QToolButton::toggled, this, [this](bool on) {
         if (on != m_page.EditControls().optionsView) m_page.OnOptionsToggled();
     });

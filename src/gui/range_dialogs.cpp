@@ -9,9 +9,9 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+#include "foundation/message_box.h"
 #include "gui/file_chooser.h"
 #include "gui/page_widget.h"
-#include "foundation/message_box.h"
 #include "gui/qt_outputs.h"
 #include "netscan/address_range_dlg.h"
 #include "netscan/port_range_dlg.h"

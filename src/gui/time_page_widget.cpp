@@ -43,9 +43,8 @@ CTimePageWidget::CTimePageWidget(CTimePage& page, QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
 
-    connect(m_server, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        m_page.OnServerEdited(FromQt(text));
-    });
+    connect(m_server, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_page.OnServerEdited(FromQt(text)); });
     connect(m_synchronize, &QCheckBox::toggled, this,
             [this](bool on) { m_page.OnSynchronizeClicked(on); });
     m_clockChanged = m_page.ClockChanged().Connect([this] { ShowModel(); });

@@ -76,7 +76,8 @@ TEST(MailDlgColumns, OpeningWidthsFromTheSamplesOrAsKept) {
     placement.columnWidths = {120, 40, 90};
     EXPECT_EQ(CMailDlg::OpeningWidths(placement, eightEach), (std::array<int, 3>{120, 40, 90}));
     std::vector<std::string> headings;
-    for (const CMailDlg::CColumn& column : CMailDlg::Columns()) headings.emplace_back(column.heading);
+    for (const CMailDlg::CColumn& column : CMailDlg::Columns())
+        headings.emplace_back(column.heading);
     EXPECT_EQ(headings, (std::vector<std::string>{"Mail Account", "# Msgs", "# Bytes"}));
 }
 
