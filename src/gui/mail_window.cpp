@@ -34,11 +34,7 @@ CMailWindow::CMailWindow(CMailGroup& mail) : QDialog(nullptr), m_mail(mail) {
         {"&Close", [this] { close(); }},
         {"&Refresh", [this] { m_mail.CheckForMail(); }},
         {"&Mail Client", [this] { m_mail.StartMailClient(); }},
-        {"C&lear",
-         [this] {
-             if (m_mail.NewMailWindow()) m_mail.NewMailWindow()->OnClear();
-             ShowRows();
-         }},
+        {"C&lear", [this] { m_mail.ClearNewMailWindow(); }},
     };
     for (const auto& [text, action] : actions) {
         auto* button = new QPushButton(text, this);
