@@ -136,6 +136,35 @@ TEST(PageChangeTest, ChoicesThatChangeWhichControlsAreEnabledAreTold) {
     EXPECT_EQ(db.Focus(), CFunctionPage::EFocus::kEndWithService);
 }
 
+TEST(PageChangeTest, ANetScannerChoiceFromADialogIsTold) {
+    CDlgTestScope scope;
+    CNetScannerPage scanner(scope.settings, scope.dlg.HostInput());
+    CHeard heard(scanner);
+    scanner.OnTextChosen(&CNetScannerValues::addressText, "10.0.0.1 - 10.0.0.9");
+    EXPECT_EQ(heard.Take(), 1);
+    EXPECT_EQ(scanner.Controls().addressText, "10.0.0.1 - 10.0.0.9");
+    scanner.OnTextChosen(&CNetScannerValues::addressText, "10.0.0.1 - 10.0.0.9");
+    EXPECT_EQ(heard.Take(), 0);
+    scanner.OnTextChosen(&CNetScannerValues::hostsFile, "/tmp/hosts");
+    EXPECT_EQ(scanner.Controls().hostsFile, "/tmp/hosts");
+    EXPECT_EQ(heard.Take(), 1);
+}
+
+// The probes field, shown in both views, is enabled with the page.
+TEST(PageChangeTest, TheNetScannerProbesFieldFollowsThePage) {
+    CDlgTestScope scope;
+    CNetScannerPage scanner(scope.settings, scope.dlg.HostInput());
+    for (bool options : {false, true}) {
+        scanner.EditControls().optionsView = options;
+        scanner.OnOptionsChanged();
+        scanner.Enable(false);
+        EXPECT_EQ(scanner.ControlStates().probesAtOnce,
+                  (CFunctionPage::CControlState{true, false}));
+        scanner.Enable(true);
+        EXPECT_EQ(scanner.ControlStates().probesAtOnce, (CFunctionPage::CControlState{true, true}));
+    }
+}
+
 TEST(PageChangeTest, TheTimeClockHasASignalOfItsOwn) {
     CDlgTestScope scope;
     CTimePage time(scope.settings, scope.dlg.HostInput());

@@ -65,6 +65,14 @@ public:
     void OnOptionsToggled();
     void OnQueryEdited(std::string_view text);
     void OnNameServerEdited(std::string_view text);
+    void UseIn(std::string text) override {
+        CChangeScope scope(*this);
+        OnNameServerEdited(text);
+    }
+    void UseAsQueryIn(std::string text) override {
+        CChangeScope scope(*this);
+        OnQueryEdited(text);
+    }
 
     CRecentList& QueryRecent() { return m_queryRecent; }
     CRecentList& NameServerRecent() { return m_nameServerRecent; }

@@ -29,7 +29,6 @@ void CBookmarkTreeView::EditLabel(const QModelIndex& index) {
 void CBookmarkTreeView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
         m_dlg.OnKeyDelete();
-        emit Acted();
         return;
     }
     QTreeView::keyPressEvent(event);
@@ -45,7 +44,6 @@ bool CBookmarkTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEve
             m_dlg.OnSelChanged();
         }
         m_dlg.OnRename();
-        emit Acted();
     }
     // The label is selected, however the edit began, so that typing replaces it.
     if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(index))) editor->selectAll();
@@ -55,10 +53,7 @@ bool CBookmarkTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEve
 void CBookmarkTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     QTreeView::closeEditor(editor, hint);
     // Enter and leaving the field have stored the label (setData); Escape stores nothing.
-    if (m_dlg.LabelEditing()) {
-        m_dlg.OnEndLabelEdit(nullptr);
-        emit Acted();
-    }
+    if (m_dlg.LabelEditing()) m_dlg.OnEndLabelEdit(nullptr);
 }
 
 void CBookmarkTreeView::PassOver(const QPoint& point) {
@@ -71,7 +66,6 @@ void CBookmarkTreeView::DropAt(const QMimeData* data, const QPoint& point) {
     if (!target.isValid()) target = m_dropTarget;
     m_dropTarget = QPersistentModelIndex();
     if (target.isValid()) m_model.dropMimeData(data, Qt::MoveAction, -1, -1, target);
-    emit Acted();
 }
 
 void CBookmarkTreeView::dragMoveEvent(QDragMoveEvent* event) {

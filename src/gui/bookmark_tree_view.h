@@ -23,10 +23,6 @@ public:
     void PassOver(const QPoint& point);
     void DropAt(const QMimeData* data, const QPoint& point);
 
-signals:
-    // A user's action the view passed to the window's logic.
-    void Acted();
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

@@ -93,12 +93,12 @@ CBookmarksWindow::CBookmarksWindow(CBookmarksDlg& dlg, QWidget* parent)
 
     Connect();
     m_dlg.OnInitDialog();
-    ShowState();
     ShowFields();
     ResizeWithinScreen(*this, {760, 440});
 }
 
 CBookmarksWindow::~CBookmarksWindow() {
+    m_dlg.Changed().Disconnect(m_changed);
     // The view goes before the model it shows.
     delete m_tree;
     m_tree = nullptr;
@@ -177,6 +177,7 @@ void CBookmarksWindow::BuildPane(QWidget* pane) {
 }
 
 void CBookmarksWindow::Connect() {
+    m_changed = m_dlg.Changed().Connect([this] { ShowState(); });
     connect(m_model, &CBookmarkItemModel::SelectionChanged, this, [this] {
         m_selectionMoved = true;
         m_following = true;
@@ -195,9 +196,8 @@ void CBookmarksWindow::Connect() {
             [this](const QModelIndex& current) {
                 if (m_following || m_model->Updating()) return;
                 m_dlg.Tree().Select(CBookmarkItemModel::ItemOf(current));
-                m_dlg.OnSelChanged();
                 m_selectionMoved = true;
-                ShowState();
+                m_dlg.OnSelChanged();
             });
     auto expansion = [this](bool expanded) {
         return [this, expanded](const QModelIndex& index) {
@@ -213,26 +213,15 @@ void CBookmarksWindow::Connect() {
     connect(m_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!StoreFields()) return;
         m_dlg.OnDoubleClick(CBookmarkItemModel::ItemOf(index));
-        if (m_dlg.Used()) {
-            accept();
-            return;
-        }
-        ShowState();
+        if (m_dlg.Used()) accept();
     });
-    connect(m_tree, &CBookmarkTreeView::Acted, this, [this] { ShowState(); });
-    connect(m_type, &QComboBox::activated, this, [this](int type) {
-        m_dlg.OnTypeChanged(type);
-        ShowState();
-    });
+    connect(m_type, &QComboBox::activated, this, [this](int type) { m_dlg.OnTypeChanged(type); });
     connect(m_useIn, &QComboBox::activated, this, [this](int choice) { m_dlg.SetUseIn(choice); });
     connect(m_dontCopy, &QCheckBox::toggled, this,
             [this](bool on) { m_dlg.SetDontCopyParameters(on); });
     connect(m_use, &QPushButton::clicked, this, [this] { OnUse(); });
     auto command = [this](void (CBookmarksDlg::*action)()) {
-        return [this, action] {
-            (m_dlg.*action)();
-            ShowState();
-        };
+        return [this, action] { (m_dlg.*action)(); };
     };
     connect(m_newFolder, &QPushButton::clicked, this, command(&CBookmarksDlg::OnNewFolder));
     connect(m_newBookmark, &QPushButton::clicked, this, command(&CBookmarksDlg::OnNewBookmark));
@@ -240,7 +229,6 @@ void CBookmarksWindow::Connect() {
     connect(m_delete, &QPushButton::clicked, this, command(&CBookmarksDlg::OnDelete));
     connect(m_update, &QPushButton::clicked, this, [this] {
         if (StoreFields()) m_dlg.OnUpdate();
-        ShowState();
     });
     connect(m_import, &QPushButton::clicked, this, [this] { OnImport(); });
     connect(m_export, &QPushButton::clicked, this, [this] { OnExport(); });
@@ -341,7 +329,6 @@ void CBookmarksWindow::OnImport() {
     const QString path = ChooseFile(this, request);
     if (path.isEmpty()) return;
     m_dlg.OnImport(FromQt(path));
-    ShowState();
 }
 
 void CBookmarksWindow::OnExport() {
@@ -353,7 +340,6 @@ void CBookmarksWindow::OnExport() {
     const QString path = ChooseFile(this, request);
     if (path.isEmpty()) return;
     m_dlg.OnExport(FromQt(path));
-    ShowState();
 }
 
 void CBookmarksWindow::keyPressEvent(QKeyEvent* event) {

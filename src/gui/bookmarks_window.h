@@ -48,8 +48,8 @@ private:
     void BuildPane(QWidget* pane);
     QPushButton* AddButton(const char* text, const char* name);
     void Connect();
-    // After every action passed to the logic: the buttons, the lists and the pane's layout; the
-    // pane's values too when the selection moved to a bookmark.
+    // Whenever the logic says an action of its changed something: the buttons, the lists and
+    // the pane's layout; the pane's values too when the selection moved to a bookmark.
     void ShowState();
     void ShowFields();
     // The controls into the logic's fields; false after "Please enter an integer.".
@@ -65,6 +65,7 @@ private:
     CBookmarkTreeView* m_tree;
     bool m_selectionMoved = false;
     bool m_following = false;
+    int m_changed = 0;
     QComboBox* m_type;
     QLabel* m_hostLabel;
     QLineEdit* m_host;

@@ -26,14 +26,8 @@ CDBScannerPageWidget::CDBScannerPageWidget(CDBScannerPage& page, QWidget* parent
     grid->setRowStretch(4, 1);
 
     // A click, the space bar or an assistive tool's toggle: the page sets both checks again.
-    connect(m_protocols, &QRadioButton::toggled, this, [this] {
-        m_page.OnScanProtocols();
-        ShowModel();
-    });
-    connect(m_services, &QRadioButton::toggled, this, [this] {
-        m_page.OnScanServices();
-        ShowModel();
-    });
+    connect(m_protocols, &QRadioButton::toggled, this, [this] { m_page.OnScanProtocols(); });
+    connect(m_services, &QRadioButton::toggled, this, [this] { m_page.OnScanServices(); });
     const std::pair<CNumberField*, CDBScannerPage::EField> fields[] = {
         {m_start, CDBScannerPage::kStartWithService}, {m_end, CDBScannerPage::kEndWithService}};
     for (auto [widget, field] : fields) {
@@ -42,14 +36,9 @@ CDBScannerPageWidget::CDBScannerPageWidget(CDBScannerPage& page, QWidget* parent
             (field == CDBScannerPage::kStartWithService ? controls.startWithService
                                                         : controls.endWithService) = value;
         });
-        connect(widget, &QAbstractSpinBox::editingFinished, this, [this, field] {
-            m_page.OnLeaveField(field);
-            ShowModel();
-        });
-        widget->onStep = [this, field](int steps) {
-            m_page.Spin(field, steps);
-            ShowModel();
-        };
+        connect(widget, &QAbstractSpinBox::editingFinished, this,
+                [this, field] { m_page.OnLeaveField(field); });
+        widget->onStep = [this, field](int steps) { m_page.Spin(field, steps); };
     }
     ShowModel();
 }

@@ -21,19 +21,14 @@ CFingerPageWidget::CFingerPageWidget(CFingerPage& page, QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(4, 1);
 
-    connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        m_page.OnHostEdited(FromQt(text));
-        ShowModel();
-    });
+    connect(m_host, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_page.OnHostEdited(FromQt(text)); });
     connect(m_host, &QComboBox::activated, this, [this](int item) {
         if (item < 0) return;
         m_page.OnHostSelected(static_cast<std::size_t>(item));
-        ShowModel();
     });
-    connect(m_query, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_page.OnQueryEdited(FromQt(text));
-        ShowModel();
-    });
+    connect(m_query, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_page.OnQueryEdited(FromQt(text)); });
     connect(m_clearOutput, &QCheckBox::toggled, this,
             [this](bool on) { m_page.OnClearOutputClicked(on); });
     connect(m_verbose, &QCheckBox::toggled, this, [this](bool on) { m_page.OnVerboseClicked(on); });

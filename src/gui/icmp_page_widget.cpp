@@ -38,7 +38,6 @@ CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, std::span<const char* const> l
         connect(m_numbers[field], &QAbstractSpinBox::editingFinished, this, [this, field] {
             m_page.EditControls().numbers[field] = m_numbers[field]->value();
             m_page.OnKillFocusNumber(field);
-            ShowModel();
         });
     }
     m_resolve = new QCheckBox("&Resolve IP Addresses", this);
@@ -60,7 +59,6 @@ CIcmpPageWidget::CIcmpPageWidget(CIcmpPage& page, std::span<const char* const> l
     connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
         m_page.EditControls().host = FromQt(text);
         m_page.OnHostEditChange();
-        ShowModel();
     });
     connect(m_resolve, &QCheckBox::toggled, this,
             [this](bool on) { m_page.EditControls().resolveAddresses = on; });

@@ -52,10 +52,9 @@ CKeepAliveOptionsWidget::CKeepAliveOptionsWidget(CSettings& settings, CKeepAlive
     layout->addWidget(action);
     layout->addStretch();
 
-    connect(m_keepAlive, &QCheckBox::toggled, this, [this](bool on) {
-        m_page->Values().keepAlive = on;
-        ShowEnabling();
-    });
+    // The page lives as long as this view: the handler needs no disconnecting.
+    m_page->Changed().Connect([this] { ShowEnabling(); });
+    connect(m_keepAlive, &QCheckBox::toggled, this, [this](bool on) { m_page->SetKeepAlive(on); });
     // A typed number is kept within 1 to 60 when the field is left.
     connect(m_timeout, &QSpinBox::valueChanged, this,
             [this](int minutes) { m_page->SetTimeout(minutes); });
@@ -66,8 +65,7 @@ CKeepAliveOptionsWidget::CKeepAliveOptionsWidget(CSettings& settings, CKeepAlive
     connect(m_onlyWhenRas, &QCheckBox::toggled, this,
             [this](bool on) { m_page->Values().onlyWhenRasActive = on; });
     connect(m_ping, &QRadioButton::toggled, this, [this](bool on) {
-        m_page->Values().protocol = on ? CKeepAliveOptions::kPing : CKeepAliveOptions::kTime;
-        ShowEnabling();
+        m_page->SetProtocol(on ? CKeepAliveOptions::kPing : CKeepAliveOptions::kTime);
     });
     connect(m_pingHost, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_page->Values().pingHost = FromQt(text); });

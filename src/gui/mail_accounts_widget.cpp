@@ -57,23 +57,22 @@ CMailAccountsWidget::CMailAccountsWidget(CTarnwickDB& database,
         layout->addWidget(m_connections);
     }
 
-    connect(m_accounts, &QListWidget::currentTextChanged, this, [this](const QString& name) {
-        m_model.Select(FromQt(name));
-        ShowModel();
-    });
+    // The model lives as long as this view: the handler needs no disconnecting.
+    m_model.Changed().Connect([this] { ShowModel(); });
+    connect(m_accounts, &QListWidget::currentTextChanged, this,
+            [this](const QString& name) { m_model.Select(FromQt(name)); });
     for (QLineEdit* field : {m_profile, m_host, m_userName, m_password}) {
         connect(field, &QLineEdit::textChanged, this, [this] { TakeFields(); });
     }
     connect(m_port, &QSpinBox::valueChanged, this, [this] { TakeFields(); });
     connect(m_security, &QComboBox::currentIndexChanged, this, [this] { TakeFields(); });
-    connect(m_add, &QPushButton::clicked, this, [this] {
-        if (m_model.Apply()) ShowModel();
-    });
-    connect(m_delete, &QPushButton::clicked, this, [this] {
-        if (m_model.Delete()) ShowModel();
-    });
-    if (!m_model.Accounts().empty()) m_model.Select(m_model.Accounts().front());
-    ShowModel();
+    connect(m_add, &QPushButton::clicked, this, [this] { m_model.Apply(); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { m_model.Delete(); });
+    if (m_model.Accounts().empty()) {
+        ShowModel();
+    } else {
+        m_model.Select(m_model.Accounts().front());
+    }
 }
 
 void CMailAccountsWidget::TakeFields() {

@@ -25,8 +25,9 @@ public:
     void FocusFirst();
 
 private:
-    // The model's accounts, fields and buttons shown, signals blocked.
+    // The model's accounts, fields and buttons shown, signals blocked; whenever it changed.
     void ShowModel();
+    // The buttons after an edit of the fields, which the model does not tell back.
     void ShowButtons();
     void TakeFields();
 

@@ -33,26 +33,19 @@ CMailConnectionsWidget::CMailConnectionsWidget(CTarnwickDB& database,
     layout->addLayout(buttons, 1, 1);
     layout->addWidget(m_available, 1, 2);
 
-    connect(m_account, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_model.SelectAccountConnection(row);
-        ShowModel();
-    });
-    connect(m_available, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_model.SelectAvailable(row);
-        ShowModel();
-    });
-    connect(m_add, &QPushButton::clicked, this, [this] {
-        if (m_model.Add(m_profile())) ShowModel();
-    });
-    connect(m_remove, &QPushButton::clicked, this, [this] {
-        if (m_model.Remove(m_profile())) ShowModel();
-    });
+    // The model lives as long as this view: the handler needs no disconnecting.
+    m_model.Changed().Connect([this] { ShowModel(); });
+    connect(m_account, &QListWidget::currentRowChanged, this,
+            [this](int row) { m_model.SelectAccountConnection(row); });
+    connect(m_available, &QListWidget::currentRowChanged, this,
+            [this](int row) { m_model.SelectAvailable(row); });
+    connect(m_add, &QPushButton::clicked, this, [this] { m_model.Add(m_profile()); });
+    connect(m_remove, &QPushButton::clicked, this, [this] { m_model.Remove(m_profile()); });
     ShowModel();
 }
 
 void CMailConnectionsWidget::Show(const std::string& account) {
     m_model.Show(account);
-    ShowModel();
 }
 
 void CMailConnectionsWidget::ShowModel() {

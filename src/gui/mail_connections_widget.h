@@ -21,6 +21,7 @@ public:
     void Show(const std::string& account);
 
 private:
+    // The model's lists, selection and buttons shown, signals blocked; whenever it changed.
     void ShowModel();
 
     CMailConnectionsModel m_model;

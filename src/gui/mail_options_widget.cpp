@@ -16,29 +16,30 @@ CMailOptionsWidget::CMailOptionsWidget(CSettings& settings, CMailOptions& runnin
     : QWidget(parent),
       m_page(std::make_unique<CMailOptionsPage>(settings, running, hasTray)) {
     CMailOptions& values = m_page->Values();
-    m_check = new QCheckBox("Check For &New Mail", this);
-    m_check->setChecked(values.checkForNewMail);
+    m_check = AddSwitch("Check For &New Mail", &CMailOptions::checkForNewMail);
     m_timeout = new QSpinBox(this);
     m_timeout->setRange(1, 60);
     m_timeout->setValue(std::clamp(values.timeout, 1, 60));
     values.timeout = m_timeout->value();
     m_timeout->setAccessibleName("Check Every (minutes)");
-    QCheckBox* atStartup = AddSwitch("Check &at Startup", values.checkAtStartup);
+    QCheckBox* atStartup = AddSwitch("Check &at Startup", &CMailOptions::checkAtStartup);
     m_program = new QLineEdit(ToQt(values.program), this);
     m_program->setAccessibleName("E-Mail Program");
     QToolButton* programBrowse = MakeBrowse("Browse for the e-mail program");
-    QCheckBox* leave = AddSwitch("I Leave my Mail on the &Server", values.leaveMailOnServer);
+    QCheckBox* leave =
+        AddSwitch("I Leave my Mail on the &Server", &CMailOptions::leaveMailOnServer);
 
     auto* waiting = new QGroupBox("When Mail is Waiting", this);
-    QCheckBox* once = AddSwitch("Only Notify &Once", values.onlyNotifyOnce);
-    m_playSound = AddSwitch("Pla&y a Sound", values.playASound);
+    QCheckBox* once = AddSwitch("Only Notify &Once", &CMailOptions::onlyNotifyOnce);
+    m_playSound = AddSwitch("Pla&y a Sound", &CMailOptions::playASound);
     m_sound = new QLineEdit(ToQt(values.sound), this);
     m_sound->setAccessibleName("Sound");
     m_soundBrowse = MakeBrowse("Browse for the notification sound");
     m_test = new QPushButton("Test", this);
-    m_tray = AddSwitch("Add an &Icon to the Tray", values.addIconToTray);
-    QCheckBox* dialog = AddSwitch("Show the New Mail &Dialog", values.showNewMailDialog);
-    QCheckBox* notice = AddSwitch("Show a Desktop No&tification", values.desktopNotification);
+    m_tray = AddSwitch("Add an &Icon to the Tray", &CMailOptions::addIconToTray);
+    QCheckBox* dialog = AddSwitch("Show the New Mail &Dialog", &CMailOptions::showNewMailDialog);
+    QCheckBox* notice =
+        AddSwitch("Show a Desktop No&tification", &CMailOptions::desktopNotification);
     auto* waitingGrid = new QGridLayout(waiting);
     waitingGrid->addWidget(once, 0, 0, 1, 4);
     waitingGrid->addWidget(m_playSound, 1, 0);
@@ -69,11 +70,8 @@ CMailOptionsWidget::CMailOptionsWidget(CSettings& settings, CMailOptions& runnin
     m_others = {everyLabel, m_timeout, minutes, atStartup, programLabel, m_program, programBrowse,
                 leave, waiting};
 
-    connect(m_check, &QCheckBox::toggled, this, [this](bool on) {
-        m_page->Values().checkForNewMail = on;
-        ShowEnabling();
-    });
-    connect(m_playSound, &QCheckBox::toggled, this, [this] { ShowEnabling(); });
+    // The page lives as long as this view: the handler needs no disconnecting.
+    m_page->Changed().Connect([this] { ShowEnabling(); });
     connect(m_timeout, &QSpinBox::valueChanged, this,
             [this](int value) { m_page->Values().timeout = value; });
     connect(m_program, &QLineEdit::textChanged, this,
@@ -90,10 +88,11 @@ CMailOptionsWidget::CMailOptionsWidget(CSettings& settings, CMailOptions& runnin
 
 CMailOptionsWidget::~CMailOptionsWidget() = default;
 
-QCheckBox* CMailOptionsWidget::AddSwitch(const char* text, bool& value) {
+QCheckBox* CMailOptionsWidget::AddSwitch(const char* text, bool CMailOptions::*value) {
     auto* box = new QCheckBox(text, this);
-    box->setChecked(value);
-    connect(box, &QCheckBox::toggled, this, [&value](bool on) { value = on; });
+    box->setChecked(m_page->Values().*value);
+    connect(box, &QCheckBox::toggled, this,
+            [this, value](bool on) { m_page->SetSwitch(value, on); });
     return box;
 }
 

@@ -22,7 +22,7 @@ public:
     void FocusFirst();
 
 private:
-    QCheckBox* AddSwitch(const char* text, bool& value);
+    QCheckBox* AddSwitch(const char* text, bool CMailOptions::*value);
     QToolButton* MakeBrowse(const QString& accessibleName);
     void ShowEnabling();
     void BrowseProgram();

@@ -8,15 +8,6 @@
 #include "gui/tray_icon.h"
 #include "mail/mail_group.h"
 
-namespace {
-
-// The default width of a column: its sample's text width and 15 pixels.
-int DefaultWidth(const QWidget* list, const char* sample) {
-    return list->fontMetrics().horizontalAdvance(sample) + 15;
-}
-
-}  // namespace
-
 CMailWindow::CMailWindow(CMailGroup& mail) : QDialog(nullptr), m_mail(mail) {
     setWindowTitle("New Mail");
     setWindowIcon(NewMailPicture());
@@ -24,14 +15,16 @@ CMailWindow::CMailWindow(CMailGroup& mail) : QDialog(nullptr), m_mail(mail) {
     m_list = new QTreeWidget(this);
     m_list->setAccessibleName("New mail");
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({"Mail Account", "# Msgs", "# Bytes"});
+    QStringList headings;
+    for (const CMailDlg::CColumn& column : CMailDlg::Columns()) headings << ToQt(column.heading);
+    m_list->setHeaderLabels(headings);
     m_list->header()->setStretchLastSection(false);
     const CMailDlg::CPlacement& placement = mail.NewMailPlacement();
-    const char* samples[] = {"WWWWWWWWWWWWWWWWW", "9999999", "9999999"};
-    for (int column = 0; column < 3; ++column) {
-        const int width = placement.columnWidths[column];
-        m_list->setColumnWidth(column, width > 0 ? width : DefaultWidth(m_list, samples[column]));
-    }
+    const std::array<int, 3> widths =
+        CMailDlg::OpeningWidths(placement, [this](std::string_view text) {
+            return m_list->fontMetrics().horizontalAdvance(ToQt(text));
+        });
+    for (int column = 0; column < 3; ++column) m_list->setColumnWidth(column, widths[column]);
     m_alwaysOnTop = new QCheckBox("Always on &top", this);
     m_alwaysOnTop->setAccessibleName("Always on top");
     m_alwaysOnTop->setChecked(placement.alwaysOnTop);
@@ -41,11 +34,7 @@ CMailWindow::CMailWindow(CMailGroup& mail) : QDialog(nullptr), m_mail(mail) {
         {"&Close", [this] { close(); }},
         {"&Refresh", [this] { m_mail.CheckForMail(); }},
         {"&Mail Client", [this] { m_mail.StartMailClient(); }},
-        {"C&lear",
-         [this] {
-             if (m_mail.NewMailWindow()) m_mail.NewMailWindow()->OnClear();
-             ShowRows();
-         }},
+        {"C&lear", [this] { m_mail.ClearNewMailWindow(); }},
     };
     for (const auto& [text, action] : actions) {
         auto* button = new QPushButton(text, this);
@@ -89,8 +78,8 @@ void CMailWindow::ShowRows() {
     for (int row = 0; row < rows.RowCount(); ++row) {
         auto* item = new QTreeWidgetItem(m_list);
         int column = 0;
-        for (const char* heading : {"Mail Account", "# Msgs", "# Bytes"}) {
-            item->setText(column++, ToQt(rows.GetCell(row, heading)));
+        for (const CMailDlg::CColumn& heading : CMailDlg::Columns()) {
+            item->setText(column++, ToQt(rows.GetCell(row, heading.heading)));
         }
     }
 }

@@ -390,7 +390,7 @@ void CMainWindow::OnTrayCommand(int command) {
 }
 
 void CMainWindow::EnableCheckMail(bool enabled) {
-    m_checkMailEnabled = enabled;
+    if (m_commands) m_commands->EnableCheckMail(enabled);
     UpdateCommands();
     if (m_tray) m_tray->UpdateMenu();
 }
@@ -433,8 +433,7 @@ void CMainWindow::UpdateCommands() {
     m_stop->setEnabled(m_dlg->IsBusy());
     const CMainMenu::CState state = m_commands->MenuState(m_outputCommands->HasFindText());
     for (const auto& [command, action] : m_actions) {
-        action->setEnabled(CMainMenu::IsEnabled(command, state) &&
-                           (command != CMainMenu::kCheckForMail || m_checkMailEnabled));
+        action->setEnabled(CMainMenu::IsEnabled(command, state));
     }
 }
 
@@ -555,10 +554,11 @@ CWindowPlacement CMainWindow::Placement() const {
 
 void CMainWindow::ShowAtStart() {
     // The lists have their columns now (the groups set them at start-up).
-    for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute, CTarnwickDlg::kDBScanner}) {
+    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+        if (!CMainCommands::KeepsColumnWidths(index)) continue;
         CListView* list = m_lists[index];
-        list->SetColumnWidths(CListColumns::Load(
-            m_dlg->Settings(), index, [list](std::string_view text) { return list->StringWidth(text); }));
+        list->SetColumnWidths(m_commands->StartColumnWidths(
+            index, [list](std::string_view text) { return list->StringWidth(text); }));
     }
     std::vector<CRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -593,8 +593,8 @@ void CMainWindow::ShowAtStart() {
 
 std::array<std::vector<int>, CTarnwickDlg::kFunctionCount> CMainWindow::ColumnWidths() const {
     std::array<std::vector<int>, CTarnwickDlg::kFunctionCount> widths;
-    for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute, CTarnwickDlg::kDBScanner}) {
-        widths[index] = m_lists[index]->ColumnWidths();
+    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+        if (CMainCommands::KeepsColumnWidths(index)) widths[index] = m_lists[index]->ColumnWidths();
     }
     return widths;
 }

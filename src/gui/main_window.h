@@ -146,7 +146,6 @@ private:
     std::unique_ptr<CDialUpView> m_dialUp;
     bool m_minimizeToTray = false;
     bool m_hiddenInTray = false;
-    bool m_checkMailEnabled = true;
     bool m_startMinimized = false;
     bool m_destroyed = false;
     bool m_applyingHeight = false;

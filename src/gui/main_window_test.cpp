@@ -435,7 +435,7 @@ void MainWindowTest::AddressRangeDialogWarnsOverItself() {
     });
     Click(FindControl<QAbstractButton>(s.Window().PageWidget(CTarnwickDlg::kNetScanner),
                                        "Choose the address range"));
-    QCOMPARE(title, QString("Address Range"));
+    QCOMPARE(title, QString("Tarnwick"));
     QCOMPARE(text, QString("Please enter an address of four numbers from 0 to 255."));
     QCOMPARE(icon, QMessageBox::Warning);
     QVERIFY(overTheDialog);

@@ -82,7 +82,6 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
     connect(m_address, &QComboBox::editTextChanged, this, [this](const QString& text) {
         m_page.EditControls().addressText = FromQt(text);
         m_page.OnAddressEdited();
-        ShowModel();
     });
     connect(m_port, &QComboBox::editTextChanged, this,
             [this](const QString& text) { m_page.EditControls().portText = FromQt(text); });
@@ -95,13 +94,11 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
     connect(m_probes, &QAbstractSpinBox::editingFinished, this, [this] {
         m_page.EditControls().probesAtOnce = m_probes->value();
         m_page.OnProbesEdited();
-        ShowModel();
     });
     auto optionChanged = [this](bool CNetScannerPage::CValues::*flag) {
         return [this, flag](bool on) {
             m_page.EditControls().*flag = on;
             m_page.OnOptionsChanged();
-            ShowModel();
         };
     };
     connect(m_options, &QToolButton::toggled, this,
@@ -113,15 +110,13 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
     connect(m_addressBrowse, &QToolButton::clicked, this, [this] {
         m_page.OnStore();
         if (auto text = RunAddressRangeDialog(this, m_page.Fields().addressText)) {
-            m_page.EditControls().addressText = *text;
-            ShowModel();
+            m_page.OnTextChosen(&CNetScannerValues::addressText, *text);
         }
     });
     connect(m_portBrowse, &QToolButton::clicked, this, [this] {
         m_page.OnStore();
         if (auto text = RunPortRangeDialog(this, m_page.Fields().portText)) {
-            m_page.EditControls().portText = *text;
-            ShowModel();
+            m_page.OnTextChosen(&CNetScannerValues::portText, *text);
         }
     });
     connect(m_hostsBrowse, &QToolButton::clicked, this, [this] {
@@ -130,9 +125,7 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
                                     .filter = CAddressRangeDlg::kFileFilter,
                                     .mustExist = false,
                                     .kind = CFileFolders::kHostsFile});
-        if (path.isEmpty()) return;
-        m_page.EditControls().hostsFile = FromQt(path);
-        ShowModel();
+        if (!path.isEmpty()) m_page.OnTextChosen(&CNetScannerValues::hostsFile, FromQt(path));
     });
     connect(m_list.header(), &QHeaderView::sectionResized, this,
             [this](int column, int, int width) {
@@ -144,7 +137,6 @@ CNetScannerPageWidget::CNetScannerPageWidget(CNetScannerPage& page, CListView& l
 void CNetScannerPageWidget::OnScanType(int type) {
     m_page.EditControls().typeOfScan = type;
     m_page.OnScanTypeChanged();
-    ShowModel();
 }
 
 void CNetScannerPageWidget::Refresh() {
@@ -161,8 +153,8 @@ void CNetScannerPageWidget::Refresh() {
     ShowCheck(m_useNameServer, controls.useNameServer);
     if (m_hostsFile->text() != ToQt(controls.hostsFile)) m_hostsFile->setText(ToQt(controls.hostsFile));
     ShowNumber(m_probes, controls.probesAtOnce);
-    m_probesLabel->setEnabled(m_page.IsEnabled());
-    m_probes->setEnabled(m_page.IsEnabled());
+    ShowState(m_probesLabel, states.probesAtOnce);
+    ShowState(m_probes, states.probesAtOnce);
     ShowState(m_options, states.optionsToggle);
     ShowState(m_addressLabel, states.addressCombo);
     ShowState(m_address, states.addressCombo);

@@ -53,21 +53,14 @@ CNSLookUpPageWidget::CNSLookUpPageWidget(CNSLookUpPage& page, QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
 
-    connect(m_nameServer, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        m_page.OnNameServerEdited(FromQt(text));
-        ShowModel();
-    });
-    connect(m_query, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        m_page.OnQueryEdited(FromQt(text));
-        ShowModel();
-    });
-    connect(m_type, &QComboBox::activated, this, [this](int item) {
-        m_page.OnTypeSelected(FromQt(m_type->itemText(item)));
-        ShowModel();
-    });
+    connect(m_nameServer, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_page.OnNameServerEdited(FromQt(text)); });
+    connect(m_query, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_page.OnQueryEdited(FromQt(text)); });
+    connect(m_type, &QComboBox::activated, this,
+            [this](int item) { m_page.OnTypeSelected(FromQt(m_type->itemText(item))); });
     connect(m_options, &QToolButton::toggled, this, [this](bool on) {
         if (on != m_page.EditControls().optionsView) m_page.OnOptionsToggled();
-        ShowModel();
     });
     connect(m_udp, &QRadioButton::toggled, this, [this](bool on) {
         if (on) m_page.EditControls().protocol = 0;

@@ -308,8 +308,10 @@ private slots:
                 if (!action->isEnabled()) disabled << action->text();
             return Item(menu, "&Use in ...", "&WhoIs");
         });
+        QApplication::clipboard()->setText("kept");
         const QRect cell = list->visualRect(list->model()->index(0, 1));
         emit list->customContextMenuRequested(cell.center());
+        QCOMPARE(QApplication::clipboard()->text(), QString("kept"));  // "Use in" leaves it alone
         QCOMPARE(disabled, QStringList({"Cu&t", "&Paste", "Select A&ll"}));
         QCOMPARE(s.Dlg().SelectedFunction(), static_cast<int>(CTarnwickDlg::kWhoIs));
         CPageWidget* page = s.Window().PageWidget(CTarnwickDlg::kWhoIs);

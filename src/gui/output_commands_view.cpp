@@ -57,16 +57,6 @@ bool ClipboardHasText() {
     return !QApplication::clipboard()->text().isEmpty();
 }
 
-const char* FieldName(CContextMenu::EField field) {
-    switch (field) {
-        case CContextMenu::kHost: return "Host or Address";
-        case CContextMenu::kQuery: return "Query";
-        case CContextMenu::kNameServer: return "Name Server";
-        case CContextMenu::kAddressRange: return "Address Range";
-    }
-    return "";
-}
-
 }  // namespace
 
 void SetPrinterChooser(PrinterChooser chooser) {
@@ -170,14 +160,15 @@ COutputCommandsView::COutputCommandsView(IOutputWindow& window, CTarnwickDlg& dl
         pane->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(pane, &QWidget::customContextMenuRequested, this, [this, pane](const QPoint& at) {
             const std::string selection = FromQt(pane->textCursor().selectedText());
-            ShowMenu(pane, CContextMenu::ForTextPane(selection), pane->mapToGlobal(at),
+            ShowMenu(pane, CContextMenu::ForTextPane(selection), selection, pane->mapToGlobal(at),
                      [pane](int command) {
                          if (command == CContextMenu::kCopy) pane->copy();
                          if (command == CContextMenu::kSelectAll) pane->selectAll();
                      });
         });
     }
-    for (int index : {CTarnwickDlg::kPing, CTarnwickDlg::kTraceRoute, CTarnwickDlg::kNetScanner}) {
+    for (int index = 0; index < CTarnwickDlg::kFunctionCount; ++index) {
+        if (!CContextMenu::HasListMenu(index)) continue;
         CListView* list = window.List(index);
         list->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
@@ -186,9 +177,9 @@ COutputCommandsView::COutputCommandsView(IOutputWindow& window, CTarnwickDlg& dl
                                                            cell.isValid() ? cell.column() : -1,
                                                            list->RowCount());
             if (!enabled) return;
-            m_listCopyText = FromQt(cell.data().toString());
-            ShowMenu(list, *enabled, list->viewport()->mapToGlobal(at), [this](int command) {
-                if (command == CContextMenu::kCopy) CopyToClipboard(m_listCopyText);
+            const std::string text = FromQt(cell.data().toString());
+            ShowMenu(list, *enabled, text, list->viewport()->mapToGlobal(at), [text](int command) {
+                if (command == CContextMenu::kCopy) CopyToClipboard(text);
             });
         });
     }
@@ -208,7 +199,8 @@ COutputCommandsView::COutputCommandsView(IOutputWindow& window, CTarnwickDlg& dl
 void COutputCommandsView::BindField(QLineEdit* edit) {
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& at) {
-        ShowMenu(edit, CContextMenu::ForInputField(FromQt(edit->selectedText()), ClipboardHasText()),
+        const std::string selection = FromQt(edit->selectedText());
+        ShowMenu(edit, CContextMenu::ForInputField(selection, ClipboardHasText()), selection,
                  edit->mapToGlobal(at), [edit](int command) {
                      if (command == CContextMenu::kCut) edit->cut();
                      if (command == CContextMenu::kCopy) edit->copy();
@@ -219,7 +211,8 @@ void COutputCommandsView::BindField(QLineEdit* edit) {
 }
 
 void COutputCommandsView::ShowMenu(QWidget* control, const CContextMenu::CEnabled& enabled,
-                                   const QPoint& screen, const std::function<void(int)>& run) {
+                                   const std::string& text, const QPoint& screen,
+                                   const std::function<void(int)>& run) {
     control->setFocus(Qt::PopupFocusReason);
     QMenu menu(control);
     QMenu* useIn = menu.addMenu(ToQt(CContextMenu::kUseInMenu));
@@ -251,38 +244,12 @@ void COutputCommandsView::ShowMenu(QWidget* control, const CContextMenu::CEnable
     QAction* chosen = Menus() ? Menus()(menu, position) : menu.exec(position);
     if (chosen == nullptr || !chosen->isEnabled()) return;
     const int command = chosen->data().toInt();
-    if (const CContextMenu::CTarget* target = CContextMenu::Target(command)) {
-        run(CContextMenu::kCopy);  // the control's text onto the clipboard first
-        UseIn(*target);
-    } else {
-        run(command);
-    }
+    if (!m_commands.UseIn(command, text)) run(command);
     m_window.UpdateCommands();
 }
 
-QLineEdit* COutputCommandsView::TargetField(const CContextMenu::CTarget& target) const {
-    CPageWidget* page = m_window.PageWidget(target.function);
-    const QString name = FieldName(target.field);
-    for (QComboBox* combo : page->findChildren<QComboBox*>()) {
-        if (combo->accessibleName() == name && combo->lineEdit()) return combo->lineEdit();
-    }
-    for (QLineEdit* edit : page->findChildren<QLineEdit*>()) {
-        if (edit->accessibleName() == name) return edit;
-    }
-    return nullptr;
-}
-
-void COutputCommandsView::UseIn(const CContextMenu::CTarget& target) {
-    if (QLineEdit* field = TargetField(target)) {
-        field->selectAll();
-        field->del();
-        field->paste();
-    }
-    m_dlg.SelectFunction(target.function);
-}
-
 void COutputCommandsView::PasteIn(int command) {
-    if (const CContextMenu::CTarget* target = CContextMenu::Target(command)) UseIn(*target);
+    m_commands.UseIn(command, FromQt(QApplication::clipboard()->text()));
     m_window.UpdateCommands();
 }
 

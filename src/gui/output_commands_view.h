@@ -2,8 +2,9 @@
 // print support; a printer chooser seam, Qt's print dialog by default, which always offers a
 // PDF file), Copy results to Clipboard, Find with its dialog and Find Next, Output Font (a font
 // chooser seam), Clear Recent List, and the right-button menus of the panes, result lists and
-// page fields with "Use in ...". The rules are COutputCommands', CReportLayout's and
-// CContextMenu's; this class only binds them to the widgets.
+// page fields with "Use in ..." (the text goes to the target's page model; the clipboard is left
+// as it was). The rules are COutputCommands', CReportLayout's and CContextMenu's; this class
+// only binds them to the widgets.
 #pragma once
 
 #include <QColor>
@@ -65,15 +66,13 @@ public:
 
 private:
     void BindField(QLineEdit* edit);
-    void ShowMenu(QWidget* control, const CContextMenu::CEnabled& enabled, const QPoint& screen,
-                  const std::function<void(int command)>& run);
-    void UseIn(const CContextMenu::CTarget& target);
-    QLineEdit* TargetField(const CContextMenu::CTarget& target) const;
+    // text: what "Use in" takes (the selection, the list cell); run does the other commands.
+    void ShowMenu(QWidget* control, const CContextMenu::CEnabled& enabled, const std::string& text,
+                  const QPoint& screen, const std::function<void(int command)>& run);
 
     // Not owned: the main window (through its output interface), which makes this view in
     // BindPages and deletes it in UnbindPages, and its logic, which outlives it.
     IOutputWindow& m_window;
     CTarnwickDlg& m_dlg;
     COutputCommands m_commands;
-    std::string m_listCopyText;
 };

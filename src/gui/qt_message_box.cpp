@@ -1,5 +1,6 @@
 #include "gui/qt_message_box.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include "gui/qt_outputs.h"
@@ -19,6 +20,8 @@ void ShowQtMessageBox(QWidget* parent, const QString& title, std::string_view te
     box.exec();
 }
 
+// A box said while a dialog of the window is open stands over that dialog.
 void CQtMessageBox::Show(std::string_view text, EMessageIcon icon) {
-    ShowQtMessageBox(m_parent, "Tarnwick", text, icon);
+    QWidget* dialog = QApplication::activeModalWidget();
+    ShowQtMessageBox(dialog ? dialog : m_parent, "Tarnwick", text, icon);
 }

@@ -13,6 +13,7 @@
 void ShowQtMessageBox(QWidget* parent, const QString& title, std::string_view text,
                       EMessageIcon icon);
 
+// The core's boxes in the window: over the open modal dialog, else over the main window.
 class CQtMessageBox : public IMessageBox {
 public:
     explicit CQtMessageBox(QWidget* parent) : m_parent(parent) {}

@@ -15,10 +15,8 @@ CQuoteOfDayPageWidget::CQuoteOfDayPageWidget(CQuoteOfDayPage& page, QWidget* par
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
 
-    connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        m_page.OnHostEdited(FromQt(text));
-        ShowModel();
-    });
+    connect(m_host, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_page.OnHostEdited(FromQt(text)); });
     connect(m_clearOutput, &QCheckBox::toggled, this,
             [this](bool on) { m_page.OnClearOutputClicked(on); });
     ShowModel();

@@ -9,9 +9,9 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+#include "foundation/message_box.h"
 #include "gui/file_chooser.h"
 #include "gui/page_widget.h"
-#include "gui/qt_message_box.h"
 #include "gui/qt_outputs.h"
 #include "netscan/address_range_dlg.h"
 #include "netscan/port_range_dlg.h"
@@ -86,19 +86,6 @@ QLineEdit* MakeAddressField(const char* name) {
     return field;
 }
 
-// The four octets of a field; false when one is above 255.
-bool ReadAddress(const QLineEdit* field, CIPAddress& address) {
-    QStringList octets = field->text().split('.');
-    QStringList cleaned;
-    for (QString octet : octets) {
-        octet = octet.trimmed();
-        if (octet.isEmpty()) octet = "0";
-        if (octet.toInt() > 255) return false;
-        cleaned << QString::number(octet.toInt());
-    }
-    return address.SetFromText(FromQt(cleaned.join('.')));
-}
-
 QString AddressText(const CIPAddress& address) {
     const QStringList octets = ToQt(address.Format()).split('.');
     QStringList padded;
@@ -133,10 +120,8 @@ std::optional<std::string> RunAddressRangeDialog(QWidget* parent, const std::str
     while (ui.dialog.exec() == QDialog::Accepted) {
         model.fileName = FromQt(ui.fileName->text());
         if (model.Mode() == CAddressRangeDlg::kUseFile) return model.ResultText();
-        if (ReadAddress(from, model.from) && ReadAddress(to, model.to)) return model.ResultText();
-        ShowQtMessageBox(&ui.dialog, CAddressRangeDlg::kCaption,
-                         "Please enter an address of four numbers from 0 to 255.",
-                         EMessageIcon::Exclamation);
+        if (model.ReadFields(FromQt(from->text()), FromQt(to->text()))) return model.ResultText();
+        ShowMessageBox(CAddressRangeDlg::kNotAnAddress, EMessageIcon::Exclamation);
     }
     return std::nullopt;
 }
@@ -182,8 +167,7 @@ std::optional<std::string> RunPortRangeDialog(QWidget* parent, const std::string
         model.fileName = FromQt(ui.fileName->text());
         if (model.Mode() == CPortRangeDlg::kUseFile) return model.ResultText();
         if (model.ReadFields(FromQt(from->text()), FromQt(to->text()))) return model.ResultText();
-        ShowQtMessageBox(&ui.dialog, CPortRangeDlg::kCaption, CPortRangeDlg::kNotANumber,
-                         EMessageIcon::Exclamation);
+        ShowMessageBox(CPortRangeDlg::kNotANumber, EMessageIcon::Exclamation);
     }
     return std::nullopt;
 }

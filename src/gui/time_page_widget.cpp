@@ -21,7 +21,6 @@ CTimePageWidget::CTimePageWidget(CTimePage& page, QWidget* parent)
         connect(m_services[service], &QRadioButton::toggled, this, [this, service](bool on) {
             if (!on) return;
             m_page.OnServiceClicked(service);
-            ShowModel();
         });
     }
     m_synchronize = new QCheckBox("Synchronize &local clock", this);
@@ -44,10 +43,8 @@ CTimePageWidget::CTimePageWidget(CTimePage& page, QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
 
-    connect(m_server, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        m_page.OnServerEdited(FromQt(text));
-        ShowModel();
-    });
+    connect(m_server, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_page.OnServerEdited(FromQt(text)); });
     connect(m_synchronize, &QCheckBox::toggled, this,
             [this](bool on) { m_page.OnSynchronizeClicked(on); });
     m_clockChanged = m_page.ClockChanged().Connect([this] { ShowModel(); });

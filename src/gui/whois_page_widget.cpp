@@ -29,14 +29,10 @@ CWhoIsPageWidget::CWhoIsPageWidget(CWhoIsPage& page, QWidget* parent)
     grid->setRowStretch(5, 1);
 
     // A selection from a combo's list counts as an edit of its text.
-    connect(m_host, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        m_page.OnHostEdited(FromQt(text));
-        ShowModel();
-    });
-    connect(m_query, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        m_page.OnQueryEdited(FromQt(text));
-        ShowModel();
-    });
+    connect(m_host, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_page.OnHostEdited(FromQt(text)); });
+    connect(m_query, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_page.OnQueryEdited(FromQt(text)); });
     connect(m_clearOutput, &QCheckBox::toggled, this,
             [this](bool on) { m_page.OnClearOutputClicked(on); });
     connect(m_followReferrals, &QCheckBox::toggled, this,

@@ -87,6 +87,12 @@ void CIcmpPage::OnHostEditChange() {
     }
 }
 
+void CIcmpPage::UseIn(std::string text) {
+    CChangeScope scope(*this);
+    m_controls.host = std::move(text);
+    OnHostEditChange();
+}
+
 // asStored: the clamp of the store and show requests, which compares the
 // packet size as an unsigned number; otherwise the plain signed clamp.
 void CIcmpPage::ClampField(int field, bool asStored) {

@@ -57,6 +57,7 @@ public:
     // Typing in the host combo: a web or mail address is cut down to its host
     // when "Smart Address Splitting" is on.
     void OnHostEditChange();
+    void UseIn(std::string text) override;
     // The chart beside the page's list is shown or hidden; the page keeps the choice.
     void SetShowChart(bool on);
     bool ShowChart() const { return Controls().chart; }

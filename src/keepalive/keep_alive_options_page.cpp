@@ -49,6 +49,18 @@ void CKeepAliveOptionsPage::SetTimeout(int minutes) {
     m_values.timeout = std::clamp(minutes, kMinTimeout, kMaxTimeout);
 }
 
+void CKeepAliveOptionsPage::SetKeepAlive(bool on) {
+    const CEnabling before = Enabling();
+    m_values.keepAlive = on;
+    if (!(Enabling() == before)) m_changed.Emit();
+}
+
+void CKeepAliveOptionsPage::SetProtocol(CKeepAliveOptions::EProtocol protocol) {
+    const CEnabling before = Enabling();
+    m_values.protocol = protocol;
+    if (!(Enabling() == before)) m_changed.Emit();
+}
+
 CKeepAliveOptionsPage::CEnabling CKeepAliveOptionsPage::Enabling() const {
     if (!m_values.keepAlive) return {};
     const bool ping = m_values.protocol == CKeepAliveOptions::kPing;

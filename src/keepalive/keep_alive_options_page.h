@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/change_signal.h"
 #include "keepalive/keep_alive_options.h"
 
 class CSettings;
@@ -37,6 +38,11 @@ public:
     const std::vector<std::string>& TimeHosts() const { return m_timeHosts; }
     // Recomputed from the values, as after a click on the check box or a radio button.
     CEnabling Enabling() const;
+    // The check box and the radio buttons as the user set them; Changed() when the enabling
+    // changed with them.
+    void SetKeepAlive(bool on);
+    void SetProtocol(CKeepAliveOptions::EProtocol protocol);
+    CChangeSignal& Changed() { return m_changed; }
 
 private:
     void FillTimeHosts();
@@ -47,4 +53,5 @@ private:
     CKeepAliveOptions& m_running;
     CKeepAliveOptions m_values;
     std::vector<std::string> m_timeHosts;
+    CChangeSignal m_changed;
 };

@@ -26,4 +26,26 @@ TEST(KeepAliveOptionsPage, TimeoutIsKeptWithinOneToSixty) {
     }
 }
 
+// The check box and the radio buttons are told to the view when the enabling changed with them.
+TEST(KeepAliveOptionsPage, ChoicesThatChangeTheEnablingAreTold) {
+    platform::CTempFolder folder("keep-alive-page-");
+    platform::CSettingsStore store(folder.Path() + "/Tarnwick.conf");
+    CSettings settings(store);
+    CKeepAliveOptions running;
+    CKeepAliveOptionsPage page(settings, running);
+    page.SetKeepAlive(false);
+    int told = 0;
+    page.Changed().Connect([&told] { ++told; });
+    page.SetProtocol(CKeepAliveOptions::kTime);  // everything is off while keep-alive is off
+    EXPECT_EQ(told, 0);
+    page.SetKeepAlive(true);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(page.Enabling().timeHost);
+    page.SetProtocol(CKeepAliveOptions::kPing);
+    EXPECT_EQ(told, 2);
+    EXPECT_TRUE(page.Enabling().pingHost);
+    page.SetProtocol(CKeepAliveOptions::kPing);
+    EXPECT_EQ(told, 2);
+}
+
 }  // namespace

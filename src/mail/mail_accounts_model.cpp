@@ -14,6 +14,11 @@ void CMailAccountsModel::ReadAccounts() {
 }
 
 void CMailAccountsModel::Select(std::string account) {
+    Load(std::move(account));
+    m_changed.Emit();
+}
+
+void CMailAccountsModel::Load(std::string account) {
     m_fields = CMailAccount();
     m_hasLoaded = false;
     if (std::find(m_accounts.begin(), m_accounts.end(), account) == m_accounts.end()) return;
@@ -72,12 +77,13 @@ bool CMailAccountsModel::Apply() {
     if (index < 0) {
         if (!m_database.AddMailAccount(m_fields)) return false;
         ReadAccounts();
-        Select(m_fields.account);
+        Load(m_fields.account);
     } else {
         // The record is found by its exact name: a profile differing only in case changes nothing.
         if (!m_database.UpdateMailAccount(m_fields)) return false;
-        Select(m_accounts[static_cast<std::size_t>(index)]);
+        Load(m_accounts[static_cast<std::size_t>(index)]);
     }
+    m_changed.Emit();
     return m_database.IsDatabaseOpen();
 }
 
@@ -92,11 +98,13 @@ bool CMailAccountsModel::Delete() {
     ReadAccounts();
     // The entry now at the same place, or the one before when the last went.
     const int next = std::min(index, static_cast<int>(m_accounts.size()) - 1);
-    Select(next >= 0 ? m_accounts[static_cast<std::size_t>(next)] : std::string());
+    Load(next >= 0 ? m_accounts[static_cast<std::size_t>(next)] : std::string());
+    m_changed.Emit();
     return m_database.IsDatabaseOpen();
 }
 
 void CMailAccountsModel::StepPort(int step) {
     const long port = static_cast<long>(m_fields.port) + step;
     m_fields.port = static_cast<std::int32_t>(std::clamp(port, 1L, 65535L));
+    m_changed.Emit();
 }

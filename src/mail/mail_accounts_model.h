@@ -1,13 +1,16 @@
 // CMailAccountsModel: the Mail Accounts page without its widgets: the account
 // names, the five fields of the current account and its security (plain, POP3S
 // or STLS), the state they were loaded in, and the rules of its "&Add"/"Upd&ate"
-// and "&Delete" buttons. Every change goes to the database at once.
+// and "&Delete" buttons. Every change goes to the database at once. Each request that changes
+// the list or the fields emits Changed() once; the fields the view passes in (SetFields) are
+// not told back.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "appdb/tarnwick_db.h"
+#include "foundation/change_signal.h"
 
 class CMailAccountsModel {
 public:
@@ -39,7 +42,10 @@ public:
     // is not checked here: the checker uses its low 16 bits.
     void StepPort(int step);
 
+    CChangeSignal& Changed() { return m_changed; }
+
 private:
+    void Load(std::string account);
     bool Complete() const;
     bool Unchanged() const;
     // Index of the account named like the profile (any letter case), -1 for none.
@@ -52,4 +58,5 @@ private:
     CMailAccount m_fields;
     CMailAccount m_loaded;
     bool m_hasLoaded = false;
+    CChangeSignal m_changed;
 };

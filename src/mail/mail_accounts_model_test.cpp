@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "appdb/test_database.h"
 #include "appdb/test_keyring.h"
 
@@ -72,6 +74,27 @@ TEST_F(MailAccountsModelTest, ButtonRules) {
     EXPECT_EQ(model.Fields().port, 110);
     EXPECT_EQ(model.FirstButtonText(), "&Add");
     EXPECT_FALSE(model.FirstButtonEnabled());
+}
+
+// The view hears once of each request that changes what it shows, and nothing of the fields
+// it passed in itself or of a refused button.
+TEST_F(MailAccountsModelTest, EachChangeIsToldOnce) {
+    CMailAccountsModel model(db);
+    int told = 0;
+    model.Changed().Connect([&told] { ++told; });
+    model.Select("Home");
+    EXPECT_EQ(std::exchange(told, 0), 1);
+    model.SetFields({"Home", "pop.home.test", 110, "me", "secret"});
+    EXPECT_FALSE(model.Apply());  // unchanged: the button is off
+    EXPECT_EQ(std::exchange(told, 0), 0);
+    model.SetFields({"Club", "pop.club.test", 110, "we", "pw"});
+    EXPECT_TRUE(model.Apply());
+    EXPECT_EQ(std::exchange(told, 0), 1);
+    EXPECT_EQ(model.Fields().account, "Club");
+    EXPECT_TRUE(model.Delete());
+    EXPECT_EQ(std::exchange(told, 0), 1);
+    model.StepPort(1);
+    EXPECT_EQ(std::exchange(told, 0), 1);
 }
 
 TEST_F(MailAccountsModelTest, AddUpdateAndDelete) {

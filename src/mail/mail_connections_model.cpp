@@ -24,18 +24,30 @@ void CMailConnectionsModel::Show(const std::string& profile) {
     m_account.clear();
     m_available = m_all;
     m_selectedAccount = m_selectedAvailable = -1;
-    if (profile.empty()) return;
-    std::vector<std::string> needed;
-    m_database.ListRASConnections(needed, m_available, profile);
-    for (const std::string& connection : needed) Insert(m_account, connection);
+    if (!profile.empty()) {
+        std::vector<std::string> needed;
+        m_database.ListRASConnections(needed, m_available, profile);
+        for (const std::string& connection : needed) Insert(m_account, connection);
+    }
+    m_changed.Emit();
 }
 
 void CMailConnectionsModel::SelectAccountConnection(int index) {
+    PickAccountConnection(index);
+    m_changed.Emit();
+}
+
+void CMailConnectionsModel::SelectAvailable(int index) {
+    PickAvailable(index);
+    m_changed.Emit();
+}
+
+void CMailConnectionsModel::PickAccountConnection(int index) {
     m_selectedAccount = index >= 0 && index < static_cast<int>(m_account.size()) ? index : -1;
     if (m_selectedAccount >= 0) m_selectedAvailable = -1;
 }
 
-void CMailConnectionsModel::SelectAvailable(int index) {
+void CMailConnectionsModel::PickAvailable(int index) {
     m_selectedAvailable = index >= 0 && index < static_cast<int>(m_available.size()) ? index : -1;
     if (m_selectedAvailable >= 0) m_selectedAccount = -1;
 }
@@ -57,7 +69,8 @@ bool CMailConnectionsModel::Add(const std::string& profile) {
     m_database.AddRASConnection(profile, connection);
     m_available.erase(at);
     Insert(m_account, connection);
-    SelectAvailable(Neighbour(m_available, m_selectedAvailable));
+    PickAvailable(Neighbour(m_available, m_selectedAvailable));
+    m_changed.Emit();
     return m_database.IsDatabaseOpen();
 }
 
@@ -68,6 +81,7 @@ bool CMailConnectionsModel::Remove(const std::string& profile) {
     m_database.RemoveRASConnection(profile, connection);
     m_account.erase(at);
     Insert(m_available, connection);
-    SelectAccountConnection(Neighbour(m_account, m_selectedAccount));
+    PickAccountConnection(Neighbour(m_account, m_selectedAccount));
+    m_changed.Emit();
     return m_database.IsDatabaseOpen();
 }

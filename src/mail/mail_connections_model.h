@@ -1,13 +1,15 @@
 // CMailConnectionsModel: the connection lists of the Mail Accounts page without their widgets:
 // the dial-up connections the shown account needs, the ones still available ("Permanent
 // Connection" and the phonebook entries), the one selection the two lists share, and the rules
-// of the "&<< Add" and "Remove &>>" buttons. Every change goes to the database at once.
+// of the "&<< Add" and "Remove &>>" buttons. Every change goes to the database at once. Each
+// request that changes the lists or the selection emits Changed() once.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "appdb/tarnwick_db.h"
+#include "foundation/change_signal.h"
 
 class CMailConnectionsModel {
 public:
@@ -38,7 +40,11 @@ public:
     bool Add(const std::string& profile);
     bool Remove(const std::string& profile);
 
+    CChangeSignal& Changed() { return m_changed; }
+
 private:
+    void PickAccountConnection(int index);
+    void PickAvailable(int index);
     static void Insert(std::vector<std::string>& list, const std::string& item);
     // The item at the same place after a removal, or the one before when the last went.
     static int Neighbour(const std::vector<std::string>& list, int index);
@@ -50,4 +56,5 @@ private:
     std::vector<std::string> m_available;
     int m_selectedAccount = -1;
     int m_selectedAvailable = -1;
+    CChangeSignal m_changed;
 };

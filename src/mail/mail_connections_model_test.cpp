@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "appdb/test_database.h"
 
 using namespace bmtest;
@@ -50,6 +52,23 @@ TEST_F(MailConnectionsModelTest, ListsAreSortedAndShareOneSelection) {
     EXPECT_TRUE(model.AddEnabled());
     model.SelectAvailable(7);  // out of range: nothing
     EXPECT_FALSE(model.AddEnabled());
+}
+
+// The view hears once of each request, Add and Remove with their new selection too, and
+// nothing of a refused button.
+TEST_F(MailConnectionsModelTest, EachChangeIsToldOnce) {
+    int told = 0;
+    model.Changed().Connect([&told] { ++told; });
+    model.Show("Work");
+    model.SelectAvailable(AvailableIndex("Office"));
+    EXPECT_EQ(std::exchange(told, 0), 2);
+    ASSERT_TRUE(model.Add("Work"));
+    EXPECT_EQ(std::exchange(told, 0), 1);
+    model.SelectAccountConnection(0);
+    ASSERT_TRUE(model.Remove("Work"));
+    EXPECT_EQ(std::exchange(told, 0), 2);
+    EXPECT_FALSE(model.Remove("Work"));  // nothing selected: the button is off
+    EXPECT_EQ(told, 0);
 }
 
 TEST_F(MailConnectionsModelTest, PermanentConnectionStandsAlone) {

@@ -10,6 +10,12 @@ namespace {
 
 constexpr char kSection[] = "Mail";
 
+constexpr std::array<CMailDlg::CColumn, 3> kColumns = {{
+    {"Mail Account", "WWWWWWWWWWWWWWWWW"},
+    {"# Msgs", "9999999"},
+    {"# Bytes", "9999999"},
+}};
+
 // "Dialog Columns" holds "%d,%d,%d,%d,%d"; only the first three count. Empty, unreadable or
 // with a width of 0 or less: every column takes the view's default (0).
 std::array<int, 3> ReadColumnWidths(const std::string& text) {
@@ -23,10 +29,25 @@ std::array<int, 3> ReadColumnWidths(const std::string& text) {
 
 }  // namespace
 
+const std::array<CMailDlg::CColumn, 3>& CMailDlg::Columns() {
+    return kColumns;
+}
+
+std::array<int, 3> CMailDlg::OpeningWidths(const CPlacement& placement,
+                                           const StringWidth& stringWidth) {
+    std::array<int, 3> widths = placement.columnWidths;
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        if (widths[column] <= 0) widths[column] = stringWidth(kColumns[column].sample) + 15;
+    }
+    return widths;
+}
+
 CMailDlg::CMailDlg(CTarnwickDB& database, CSettings& settings, bool leaveMailOnServer)
     : m_database(database), m_settings(settings) {
     m_database.SetLeaveMailOnServer(leaveMailOnServer);
-    m_rows.SetColumns({"Mail Account", "# Msgs", "# Bytes"});
+    std::vector<std::string> headings;
+    for (const CColumn& column : kColumns) headings.emplace_back(column.heading);
+    m_rows.SetColumns(headings);
 }
 
 CMailDlg::CPlacement CMailDlg::OnInitDialog() {
@@ -52,7 +73,7 @@ void CMailDlg::UpdateAccountRow(const std::string& account) {
 
 int CMailDlg::FindRow(const std::string& account) const {
     for (int row = 0; row < m_rows.RowCount(); ++row) {
-        if (SameTextIgnoringCase(m_rows.GetCell(row, "Mail Account"), account)) return row;
+        if (SameTextIgnoringCase(m_rows.GetCell(row, kColumns[0].heading), account)) return row;
     }
     return -1;
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "appdb/tarnwick_db.h"
 #include "foundation/memory_outputs.h"
@@ -21,6 +23,18 @@ public:
         int top = -1;
         std::array<int, 3> columnWidths{};
     };
+
+    // The list's columns: the heading and the sample text its default width is measured on.
+    struct CColumn {
+        std::string_view heading;
+        std::string_view sample;
+    };
+    static const std::array<CColumn, 3>& Columns();
+    // The column widths the window opens with: the kept ones, or (none kept) for each column
+    // the list's string width of its sample and 15 pixels.
+    using StringWidth = std::function<int(std::string_view)>;
+    static std::array<int, 3> OpeningWidths(const CPlacement& placement,
+                                            const StringWidth& stringWidth);
 
     // leaveMailOnServer: the new-mail rule the rows are counted by.
     CMailDlg(CTarnwickDB& database, CSettings& settings, bool leaveMailOnServer);

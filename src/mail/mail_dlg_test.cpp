@@ -68,6 +68,19 @@ TEST_F(MailDlgTest, PlacementFromTheSettings) {
     }
 }
 
+// Without kept widths every column opens as wide as its sample and 15 pixels; kept widths stay.
+TEST(MailDlgColumns, OpeningWidthsFromTheSamplesOrAsKept) {
+    const auto eightEach = [](std::string_view text) { return static_cast<int>(text.size()) * 8; };
+    CMailDlg::CPlacement placement;
+    EXPECT_EQ(CMailDlg::OpeningWidths(placement, eightEach), (std::array<int, 3>{151, 71, 71}));
+    placement.columnWidths = {120, 40, 90};
+    EXPECT_EQ(CMailDlg::OpeningWidths(placement, eightEach), (std::array<int, 3>{120, 40, 90}));
+    std::vector<std::string> headings;
+    for (const CMailDlg::CColumn& column : CMailDlg::Columns())
+        headings.emplace_back(column.heading);
+    EXPECT_EQ(headings, (std::vector<std::string>{"Mail Account", "# Msgs", "# Bytes"}));
+}
+
 TEST_F(MailDlgTest, RowsFollowTheNewMailRule) {
     AddAccount("Home", 4, 5000, 2, 3000);
     AddAccount("Work", 4, 2500, 2, 3000);  // more messages, fewer bytes

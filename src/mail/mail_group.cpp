@@ -131,6 +131,12 @@ void CMailGroup::StartMailClient() {
     HideNewMailDialog();
 }
 
+void CMailGroup::ClearNewMailWindow() {
+    if (!m_window) return;
+    m_window->OnClear();
+    m_frontEnd->NewMailRowsChanged();
+}
+
 void CMailGroup::MarkMailAsRead() {
     WriteTrace("CTarnwickDlg::OnMarkMailAsRead()");
     m_host.Database().ResetAllMailAccountCounters();

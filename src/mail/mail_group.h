@@ -40,6 +40,9 @@ public:
     // All mail counts as read; the rows of an open new-mail window go. The tray icon stays until
     // a pass finds no new mail.
     void MarkMailAsRead();
+    // "C&lear" of the new-mail window: all mail counts as read, its rows go and the window is
+    // told.
+    void ClearNewMailWindow();
 
     CMailDlg* NewMailWindow() const { return m_window.get(); }
     bool DatabaseOpen() const { return m_host.Database().IsDatabaseOpen(); }

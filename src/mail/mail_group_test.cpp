@@ -97,6 +97,17 @@ TEST_F(MailGroupTest, MarkMailAsReadEmptiesTheWindowAndConfirmsTheCounts) {
     EXPECT_EQ(frontEnd.events.back(), "rows");
 }
 
+TEST_F(MailGroupTest, ClearEmptiesTheWindowAndTellsIt) {
+    AddAccountWithNewMail();
+    mail->ClearNewMailWindow();  // no window: nothing to clear
+    EXPECT_EQ(NewMailRows(), 1);
+    mail->OnNewMailDialog();
+    mail->ClearNewMailWindow();
+    EXPECT_EQ(mail->NewMailWindow()->Rows().RowCount(), 0);
+    EXPECT_EQ(NewMailRows(), 0);
+    EXPECT_EQ(frontEnd.events.back(), "rows");
+}
+
 TEST_F(MailGroupTest, StartMailClientMarksTheMailAsReadWhateverHappens) {
     struct CCase {
         const char* program;

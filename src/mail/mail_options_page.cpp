@@ -16,6 +16,12 @@ CMailOptionsPage::CEnabling CMailOptionsPage::Enabling() const {
     return {.others = true, .sound = m_values.playASound, .tray = m_hasTray};
 }
 
+void CMailOptionsPage::SetSwitch(bool CMailOptions::*value, bool on) {
+    const CEnabling before = Enabling();
+    m_values.*value = on;
+    if (!(Enabling() == before)) m_changed.Emit();
+}
+
 std::string CMailOptionsPage::ProgramPath(std::string_view program) {
     const std::size_t start = program.find_first_not_of(" \t\r\n");
     if (start == std::string_view::npos) return "";

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/change_signal.h"
 #include "mail/mail_options.h"
 
 class CSettings;
@@ -28,6 +29,10 @@ public:
 
     CMailOptions& Values() { return m_values; }
     CEnabling Enabling() const;
+    // A check box of the page as the user set it; Changed() when the enabling of the other
+    // controls changed with it.
+    void SetSwitch(bool CMailOptions::*value, bool on);
+    CChangeSignal& Changed() { return m_changed; }
 
     // The file the program browse starts at: the program text without leading white space, cut
     // to the path (between the first two double quotes, or up to the first space).
@@ -42,4 +47,5 @@ private:
     CMailOptions& m_running;
     CMailOptions m_values;
     bool m_hasTray;
+    CChangeSignal m_changed;
 };

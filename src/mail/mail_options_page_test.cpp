@@ -32,6 +32,29 @@ TEST(MailOptionsPage, Enabling) {
     }
 }
 
+// A switch is told to the view only when the enabling of the other controls changed with it.
+TEST(MailOptionsPage, ASwitchThatChangesTheEnablingIsTold) {
+    platform::CTempFolder folder("mail-options-");
+    platform::CSettingsStore store(folder.Path() + "/Tarnwick.conf");
+    CSettings settings(store);
+    CMailOptions running;
+    CMailOptionsPage page(settings, running, true);
+    page.Values().checkForNewMail = false;
+    page.Values().playASound = false;
+    int told = 0;
+    page.Changed().Connect([&told] { ++told; });
+    page.SetSwitch(&CMailOptions::playASound, true);  // all is off while checking is off
+    EXPECT_EQ(told, 0);
+    page.SetSwitch(&CMailOptions::checkForNewMail, true);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(page.Enabling().sound);
+    page.SetSwitch(&CMailOptions::onlyNotifyOnce, true);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(page.Values().onlyNotifyOnce);
+    page.SetSwitch(&CMailOptions::playASound, false);
+    EXPECT_EQ(told, 2);
+}
+
 TEST(MailOptionsPage, WritesTheValuesAndTheRunningOptionsWhenItGoes) {
     platform::CTempFolder folder("mail-options-");
     platform::CSettingsStore store(folder.Path() + "/Tarnwick.conf");

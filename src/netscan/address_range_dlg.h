@@ -16,6 +16,10 @@ public:
         "Hosts/LMHosts Files (HOSTS*, LMHOSTS*)|hosts*;lmhosts*|Data Files (*.txt, *.dat)|"
         "*.txt;*.dat|All Files (*.*)|*.*||";
 
+    // Said when OK finds an address field that ReadFields refuses; the dialog stays open.
+    static constexpr char kNotAnAddress[] =
+        "Please enter an address of four numbers from 0 to 255.";
+
     enum EMode { kUseRange, kUseFile };
 
     // A text that starts with a digit opens in "Use &Range" mode with its two addresses;
@@ -31,6 +35,12 @@ public:
     CIPAddress from;
     CIPAddress to;
     std::string fileName;
+
+    // Reads the typed address fields: four octets between dots, each blank or a number (a
+    // blank octet is 0, blanks around the digits are dropped). False, and both addresses
+    // unchanged, when either field has an octet above 255, one that is no number, or other
+    // than four octets.
+    bool ReadFields(std::string_view fromText, std::string_view toText);
 
     // The address field's text after OK: "from - to", or the file name.
     std::string ResultText() const;

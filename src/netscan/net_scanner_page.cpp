@@ -102,6 +102,11 @@ void CNetScannerPage::OnProbesEdited() {
     m_controls.probesAtOnce = kProbesAtOnce.Clamp(m_controls.probesAtOnce);
 }
 
+void CNetScannerPage::OnTextChosen(std::string CNetScannerValues::*control, std::string text) {
+    CChangeScope scope(*this);
+    m_controls.*control = std::move(text);
+}
+
 void CNetScannerPage::OnShow() {
     CChangeScope scope(*this);
     m_controls = m_fields;
@@ -143,6 +148,7 @@ void CNetScannerPage::Enable(bool enabled) {
     m_states.hostsBrowse = m_states.hostsFile;
     m_states.useNameServer = {options, enabled && resolve};
     m_states.nameServer = {options, enabled && m_fields.useNameServer && resolve};
+    m_states.probesAtOnce = {true, enabled};
 }
 
 void CNetScannerPage::ReadCommandLine(const std::string& parameters) {
@@ -185,6 +191,12 @@ void CNetScannerPage::OnAddressEdited() {
                          m_hostInput.deObfuscateAddresses) == 1) {
         m_controls.addressText = m_fields.addressText;
     }
+}
+
+void CNetScannerPage::UseIn(std::string text) {
+    CChangeScope scope(*this);
+    m_controls.addressText = std::move(text);
+    OnAddressEdited();
 }
 
 void CNetScannerPage::AddRecentAddress(const std::string& text) {

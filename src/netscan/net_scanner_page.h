@@ -43,6 +43,8 @@ struct CNetScannerControlStates {
     CControl addressCombo, addressBrowse, typeOfScan, portCombo, portBrowse;
     // The options view.
     CControl generateHostsFile, hostsFile, hostsBrowse, useNameServer, nameServer;
+    // Both views.
+    CControl probesAtOnce;
     bool operator==(const CNetScannerControlStates&) const = default;
 };
 
@@ -76,7 +78,11 @@ public:
     void OnScanTypeChanged();
     void OnOptionsChanged();  // the options toggle and the two check boxes
     void OnAddressEdited();
+    void UseIn(std::string text) override;
     void OnProbesEdited();  // the probes field lost the focus: its value is brought into range
+    // A range or file chosen in its dialog (the address range, the port range, the hosts
+    // file) goes into its control.
+    void OnTextChosen(std::string CNetScannerValues::*control, std::string text);
 
     // The launcher's steps: the normalised texts go into the fields and to the top of the
     // recent lists.

@@ -34,6 +34,41 @@ TEST(AddressRangeDlg, ModeSwitchDecidesTheResult) {
     EXPECT_EQ(dlg.ResultText(), "hosts");
 }
 
+// The fields as the input mask leaves them: blank octets, blanks beside the digits.
+TEST(AddressRangeDlg, TypedFieldsAreFourOctetsUpTo255) {
+    const struct {
+        const char* text;
+        const char* read;  // nullptr: refused
+    } cases[] = {
+        {"10.0.0.1", "10.0.0.1"},
+        {"10 .0  .0  .1  ", "10.0.0.1"},
+        {"...", "0.0.0.0"},
+        {"   .   .   .   ", "0.0.0.0"},
+        {"192.168..7", "192.168.0.7"},
+        {"010.001.000.255", "10.1.0.255"},
+        {"10.0.0.256", nullptr},
+        {"999.0.0.1", nullptr},
+        {"10.0.0", nullptr},
+        {"10.0.0.1.2", nullptr},
+        {"10.0.x.1", nullptr},
+        {"10.0.-1.1", nullptr},
+        {"10.0.1 2.1", nullptr},
+        {"1000.0.0.1", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        CAddressRangeDlg dlg("10.9.9.1 - 10.9.9.2");
+        const bool read = dlg.ReadFields(c.text, "10.0.0.9");
+        EXPECT_EQ(read, c.read != nullptr) << c.text;
+        EXPECT_EQ(dlg.from.Format(), c.read ? c.read : "10.9.9.1") << c.text;
+        EXPECT_EQ(dlg.to.Format(), c.read ? "10.0.0.9" : "10.9.9.2") << c.text;
+    }
+    // Either field refused keeps both addresses.
+    CAddressRangeDlg dlg("10.9.9.1 - 10.9.9.2");
+    EXPECT_FALSE(dlg.ReadFields("10.0.0.1", "10.0.0.300"));
+    EXPECT_EQ(dlg.ResultText(), "10.9.9.1 - 10.9.9.2");
+}
+
 TEST(PortRangeDlg, OpensOnTheFieldText) {
     CPortRangeDlg range("1 - 1024");
     EXPECT_EQ(range.Mode(), CPortRangeDlg::kUseRange);

@@ -9,6 +9,18 @@
 
 namespace {
 
+// Emits the signal when the request that made it ends, however it returns.
+class CTellAtEnd {
+public:
+    explicit CTellAtEnd(const CChangeSignal& signal) : m_signal(signal) {}
+    ~CTellAtEnd() { m_signal.Emit(); }
+    CTellAtEnd(const CTellAtEnd&) = delete;
+    CTellAtEnd& operator=(const CTellAtEnd&) = delete;
+
+private:
+    const CChangeSignal& m_signal;
+};
+
 // A moved item is copied with its label up to this many characters.
 constexpr std::size_t kMovedLabel = 499;
 
@@ -38,6 +50,7 @@ void CBookmarksDlg::Follow(CBookmarkItem* selectedBefore) {
 }
 
 void CBookmarksDlg::OnInitDialog() {
+    const CTellAtEnd tell(m_changed);
     if (!m_db.IsDatabaseOpen()) return;
     m_db.LoadBookmarks(m_tree, m_maxIndex);
     if (CBookmarkItem* root = m_tree.Root()) {
@@ -64,7 +77,13 @@ void CBookmarksDlg::OnInitDialog() {
     }
 }
 
+void CBookmarksDlg::OnTypeChanged(int type) {
+    const CTellAtEnd tell(m_changed);
+    m_type = type;
+}
+
 void CBookmarksDlg::OnSelChanged() {
+    const CTellAtEnd tell(m_changed);
     CBookmarkItem* item = m_tree.Selected();
     if (!item) {
         m_buttons = CButtons();
@@ -86,12 +105,14 @@ void CBookmarksDlg::OnSelChanged() {
 }
 
 void CBookmarksDlg::OnItemExpanded(CBookmarkItem* item, bool expanded) {
+    const CTellAtEnd tell(m_changed);
     // Only folders open and close ("*" expands every item, the bookmarks too).
     if (item == nullptr || IsBookmark(item)) return;
     m_tree.SetImage(item, expanded ? CBookmarkTree::kOpenFolder : CBookmarkTree::kClosedFolder);
 }
 
 void CBookmarksDlg::OnDoubleClick(CBookmarkItem* item) {
+    const CTellAtEnd tell(m_changed);
     if (IsBookmark(item)) {
         OnUse();
     } else if (item) {
@@ -101,6 +122,7 @@ void CBookmarksDlg::OnDoubleClick(CBookmarkItem* item) {
 }
 
 void CBookmarksDlg::OnUse() {
+    const CTellAtEnd tell(m_changed);
     CBookmarkItem* item = m_tree.Selected();
     if (item && item->data != 0) {
         std::string parameters;
@@ -113,12 +135,14 @@ void CBookmarksDlg::OnUse() {
 }
 
 void CBookmarksDlg::OnRename() {
+    const CTellAtEnd tell(m_changed);
     if (!m_tree.Selected()) return;
     m_tree.EditLabel(m_tree.Selected());
     m_labelEditing = true;
 }
 
 void CBookmarksDlg::OnEndLabelEdit(const std::string* label) {
+    const CTellAtEnd tell(m_changed);
     m_labelEditing = false;
     CBookmarkItem* item = m_tree.EditedItem();
     m_tree.EditLabel(nullptr);
@@ -129,28 +153,33 @@ void CBookmarksDlg::OnEndLabelEdit(const std::string* label) {
 }
 
 void CBookmarksDlg::OnNewFolder() {
+    const CTellAtEnd tell(m_changed);
     CBookmarkItem* before = m_tree.Selected();
     m_db.NewBookmarkFolder(m_tree, m_maxIndex);
     Follow(before);
 }
 
 void CBookmarksDlg::OnNewBookmark() {
+    const CTellAtEnd tell(m_changed);
     CBookmarkItem* before = m_tree.Selected();
     m_db.NewBookmark(m_tree, "", m_maxIndex);
     Follow(before);
 }
 
 void CBookmarksDlg::OnDelete() {
+    const CTellAtEnd tell(m_changed);
     CBookmarkItem* before = m_tree.Selected();
     m_db.DeleteBookmark(m_tree);
     Follow(before);  // a deleted selection has moved to a neighbour
 }
 
 void CBookmarksDlg::OnKeyDelete() {
+    const CTellAtEnd tell(m_changed);
     if (!m_labelEditing) OnDelete();
 }
 
 void CBookmarksDlg::OnUpdate() {
+    const CTellAtEnd tell(m_changed);
     CBookmarkItem* item = m_tree.Selected();
     if (!item) return;
     if (m_pane.host.empty()) {
@@ -162,10 +191,12 @@ void CBookmarksDlg::OnUpdate() {
 }
 
 void CBookmarksDlg::OnExport(const std::string& path) {
+    const CTellAtEnd tell(m_changed);
     m_db.ExportBookmarks(m_tree, path);
 }
 
 void CBookmarksDlg::OnImport(const std::string& path) {
+    const CTellAtEnd tell(m_changed);
     if (IsAddressBookPath(path)) {
         m_db.ImportAddressBook(m_tree, path, m_maxIndex);
     } else {
@@ -178,6 +209,7 @@ void CBookmarksDlg::OnImport(const std::string& path) {
 }
 
 bool CBookmarksDlg::OnDrop(CBookmarkItem* dragged, CBookmarkItem* target) {
+    const CTellAtEnd tell(m_changed);
     if (!dragged || !target) return true;  // nothing was dragged
     if (CBookmarkTree::IsInBranch(target, dragged) || target == dragged->parent) return false;
     CBookmarkItem* parent = dragged->parent;

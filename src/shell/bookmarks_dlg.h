@@ -5,7 +5,9 @@
 // gives back the parameter string of the bookmark the user picks. Every change
 // goes to the database at once. The view binds its controls to this state and
 // forwards the user's actions; it keeps the mouse and the drag image itself
-// and asks OnDrop when an item is dropped.
+// and asks OnDrop when an item is dropped. Each action (the On... requests) emits
+// Changed() when it ends, so the view shows the buttons, the type list and the
+// pane again; the tree tells its own changes.
 #pragma once
 
 #include <array>
@@ -16,6 +18,7 @@
 #include "appdb/tarnwick_db.h"
 #include "bookmarks/bookmark_pane.h"
 #include "bookmarks/bookmark_tree.h"
+#include "foundation/change_signal.h"
 
 class CBookmarksDlg {
 public:
@@ -37,7 +40,7 @@ public:
     void OnInitDialog();
     // The tree's selection changed (to tree.Selected()).
     void OnSelChanged();
-    void OnTypeChanged(int type) { m_type = type; }
+    void OnTypeChanged(int type);
     void OnItemExpanded(CBookmarkItem* item, bool expanded);
     void OnDoubleClick(CBookmarkItem* item);
     void OnUse();
@@ -56,6 +59,8 @@ public:
     // drop on itself, inside its own branch or on its own parent.
     bool OnDrop(CBookmarkItem* dragged, CBookmarkItem* target);
     void OnClose() { m_ended = true; }
+
+    CChangeSignal& Changed() { return m_changed; }
 
     CBookmarkTree& Tree() { return m_tree; }
     CBookmarkPane& Pane() { return m_pane; }
@@ -100,4 +105,5 @@ private:
     bool m_labelEditing = false;
     bool m_ended = false;
     bool m_used = false;
+    CChangeSignal m_changed;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "appdb/test_database.h"
 #include "bookmarks/parameter_string.h"
 #include "platform/test_support.h"
@@ -206,6 +209,32 @@ TEST_F(BookmarksDlgTest, DeletingOnlyItemsWithoutChildren) {
     EXPECT_EQ(Item(3)->image, CBookmarkTree::kClosedFolder);
     EXPECT_EQ(dlg->Tree().Selected(), Item(3));  // the parent, shown as selected
     EXPECT_TRUE(dlg->Buttons().deleteItem);
+}
+
+// Every action tells the view, refused ones too (the view then shows the same again).
+TEST_F(BookmarksDlgTest, EachActionTellsTheView) {
+    Open("Ping");
+    int told = 0;
+    dlg->Changed().Connect([&told] { ++told; });
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } actions[] = {
+        {"selection",
+         [&] {
+             dlg->Tree().Select(Item(4));
+             dlg->OnSelChanged();
+         }},
+        {"type", [&] { dlg->OnTypeChanged(kTimeType); }},
+        {"update", [&] { dlg->OnUpdate(); }},
+        {"new folder", [&] { dlg->OnNewFolder(); }},
+        {"end of the label edit", [&] { dlg->OnEndLabelEdit(nullptr); }},
+        {"refused drop", [&] { dlg->OnDrop(Item(3), Item(3)); }},
+    };
+    for (const auto& action : actions) {
+        action.act();
+        EXPECT_GE(std::exchange(told, 0), 1) << action.what;
+    }
 }
 
 TEST_F(BookmarksDlgTest, DropsThatAreRefused) {

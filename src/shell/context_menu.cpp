@@ -4,22 +4,23 @@
 
 #include "foundation/host_input.h"
 #include "platform/socket_address.h"
+#include "shell/tarnwick_dlg.h"
 
 namespace {
 
 using C = CContextMenu;
 constexpr std::array<C::CTarget, 11> kTargets = {{
-    {"&Ping", false, 32780, 32824, 0, C::kHost},
-    {"Trace&Route", false, 32781, 32825, 1, C::kHost},
-    {"&Finger", false, 32793, 32826, 2, C::kHost},
-    {"&WhoIs", false, 32794, 32827, 3, C::kHost},
-    {"&NSLookUp", false, 32782, 32828, 4, C::kNameServer},
-    {"&Quote Of The Day", false, 32795, 32829, 5, C::kHost},
-    {"&Time", false, 32796, 32830, 6, C::kHost},
-    {"Net&Scanner", false, 32787, 32831, 7, C::kAddressRange},
-    {"&Finger", true, 32788, 32832, 2, C::kQuery},
-    {"&WhoIs", true, 32789, 32833, 3, C::kQuery},
-    {"&NSLookUp", true, 32791, 32834, 4, C::kQuery},
+    {"&Ping", false, 32780, 32824, 0},
+    {"Trace&Route", false, 32781, 32825, 1},
+    {"&Finger", false, 32793, 32826, 2},
+    {"&WhoIs", false, 32794, 32827, 3},
+    {"&NSLookUp", false, 32782, 32828, 4},
+    {"&Quote Of The Day", false, 32795, 32829, 5},
+    {"&Time", false, 32796, 32830, 6},
+    {"Net&Scanner", false, 32787, 32831, 7},
+    {"&Finger", true, 32788, 32832, 2},
+    {"&WhoIs", true, 32789, 32833, 3},
+    {"&NSLookUp", true, 32791, 32834, 4},
 }};
 
 }  // namespace
@@ -57,6 +58,11 @@ CContextMenu::CEnabled CContextMenu::ForTextPane(std::string_view selection) {
     enabled.copy = !selection.empty();
     enabled.useIn = !selection.empty() && IsUsableText(selection);
     return enabled;
+}
+
+bool CContextMenu::HasListMenu(int function) {
+    return function == CTarnwickDlg::kPing || function == CTarnwickDlg::kTraceRoute ||
+           function == CTarnwickDlg::kNetScanner;
 }
 
 std::optional<CContextMenu::CEnabled> CContextMenu::ForListCell(int row, int column,

@@ -1,8 +1,8 @@
 // CContextMenu: the right-button menu of the input fields, result lists and text panes, and the
-// targets of "Use in ..." (that menu) and "Paste in ..." (the tray menu): which function's field
-// takes the text, and which items each kind of control enables. "Use in" copies the control's
-// text first; "Paste in" takes the clipboard as it is; both then empty the target field, paste
-// the clipboard into it and show the target's tab.
+// targets of "Use in ..." (that menu) and "Paste in ..." (the tray menu): which function's page
+// takes the text, in its first field or in its query field, and which items each kind of
+// control enables. "Use in" takes the control's text (its selection, the list cell), "Paste in"
+// the clipboard as it is; COutputCommands::UseIn puts it into the target's page model.
 #pragma once
 
 #include <optional>
@@ -17,16 +17,12 @@ public:
         kPaste = 32785,
         kSelectAll = 32786,
     };
-    // The field of a page that a target fills.
-    enum EField { kHost, kQuery, kNameServer, kAddressRange };
-
     struct CTarget {
         std::string_view text;  // the item with its mnemonic, in its submenu
-        bool asQuery;           // in "Use as &Query in ..." / "Paste as &Query in ..."
+        bool asQuery;           // in "Use as &Query in ...", into the page's query field
         int useIn;              // command of the right-button menu
         int pasteIn;            // command of the tray menu
-        int function;           // the tab shown afterwards
-        EField field;
+        int function;           // the page that takes the text, the tab shown afterwards
     };
     static constexpr std::string_view kUseInMenu = "&Use in ...";
     static constexpr std::string_view kUseAsQueryMenu = "Use as &Query in ...";
@@ -51,6 +47,9 @@ public:
     static CEnabled ForInputField(std::string_view selection, bool clipboardHasText);
     // A text pane with this selected text.
     static CEnabled ForTextPane(std::string_view selection);
+    // Whether the function's result list has the right-button menu (Ping, TraceRoute and
+    // NetScanner, whose rows hold addresses and host names).
+    static bool HasListMenu(int function);
     // A result list clicked at a row and column (-1: none): the menu shows only for a cell of an
     // existing row in the second or third column (address and name); its text is not tested.
     static std::optional<CEnabled> ForListCell(int row, int column, int rowCount);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/tarnwick_dlg.h"
+
 namespace {
 
 using C = CContextMenu;
@@ -10,31 +12,35 @@ TEST(ContextMenu, TargetTable) {
     const struct {
         int command;
         int function;
-        C::EField field;
         bool asQuery;
     } cases[] = {
-        {32780, 0, C::kHost, false},        {32824, 0, C::kHost, false},
-        {32781, 1, C::kHost, false},        {32825, 1, C::kHost, false},
-        {32793, 2, C::kHost, false},        {32826, 2, C::kHost, false},
-        {32794, 3, C::kHost, false},        {32827, 3, C::kHost, false},
-        {32782, 4, C::kNameServer, false},  {32828, 4, C::kNameServer, false},
-        {32795, 5, C::kHost, false},        {32829, 5, C::kHost, false},
-        {32796, 6, C::kHost, false},        {32830, 6, C::kHost, false},
-        {32787, 7, C::kAddressRange, false}, {32831, 7, C::kAddressRange, false},
-        {32788, 2, C::kQuery, true},        {32832, 2, C::kQuery, true},
-        {32789, 3, C::kQuery, true},        {32833, 3, C::kQuery, true},
-        {32791, 4, C::kQuery, true},        {32834, 4, C::kQuery, true},
+        {32780, 0, false}, {32824, 0, false}, {32781, 1, false}, {32825, 1, false},
+        {32793, 2, false}, {32826, 2, false}, {32794, 3, false}, {32827, 3, false},
+        {32782, 4, false}, {32828, 4, false}, {32795, 5, false}, {32829, 5, false},
+        {32796, 6, false}, {32830, 6, false}, {32787, 7, false}, {32831, 7, false},
+        {32788, 2, true},  {32832, 2, true},  {32789, 3, true},  {32833, 3, true},
+        {32791, 4, true},  {32834, 4, true},
     };
     for (const auto& c : cases) {
         const C::CTarget* target = C::Target(c.command);
         ASSERT_NE(target, nullptr) << c.command;
         EXPECT_EQ(target->function, c.function) << c.command;
-        EXPECT_EQ(target->field, c.field) << c.command;
         EXPECT_EQ(target->asQuery, c.asQuery) << c.command;
     }
     EXPECT_EQ(C::Target(C::kCopy), nullptr);
     EXPECT_EQ(C::Target(32790), nullptr);
     EXPECT_EQ(C::Targets().size(), 11u);
+}
+
+TEST(ContextMenu, ListsWithTheMenu) {
+    for (int function = 0; function < CTarnwickDlg::kFunctionCount; ++function) {
+        const bool expected = function == CTarnwickDlg::kPing ||
+                              function == CTarnwickDlg::kTraceRoute ||
+                              function == CTarnwickDlg::kNetScanner;
+        EXPECT_EQ(C::HasListMenu(function), expected) << function;
+    }
+    EXPECT_FALSE(C::HasListMenu(-1));
+    EXPECT_FALSE(C::HasListMenu(CTarnwickDlg::kFunctionCount));
 }
 
 TEST(ContextMenu, EnableRules) {

@@ -41,6 +41,11 @@ public:
     // Clear empties the host fields (and the query fields that go with them) of the pages that
     // have them; the main window then sends the show request.
     virtual void ClearHostFields() {}
+    // "Use in" and "Paste in": the text goes into the page's host, name-server or address-range
+    // field as if typed there in place of what it held (UseAsQueryIn: the query field of
+    // Finger, WhoIs and NSLookUp), and the view is told. DBScanner takes none.
+    virtual void UseIn(std::string text) { (void)text; }
+    virtual void UseAsQueryIn(std::string text) { (void)text; }
     // Clear Recent List empties the drop-down lists of the page's host, query, name-server and
     // range fields (the fields keep their texts); DBScanner has none.
     virtual void ClearRecentLists() {}

@@ -59,9 +59,19 @@ CMainMenu::CState CMainCommands::MenuState(bool hasFindText) const {
     const CSettings& settings = m_dlg.Settings();
     return {.databaseOpen = m_dlg.Database().IsDatabaseOpen(),
             .checkForNewMail = settings.GetNumber("Mail", "Check For New Mail", 0) != 0,
+            .mailCheckable = m_checkMailEnabled,
             .expanded = m_dlg.IsExpanded(),
             .selectedFunction = m_dlg.SelectedFunction(),
             .hasFindText = hasFindText};
+}
+
+bool CMainCommands::KeepsColumnWidths(int function) {
+    return !CListColumns::ColumnsOf(function).empty();
+}
+
+std::vector<int> CMainCommands::StartColumnWidths(
+    int function, const CListColumns::StringWidth& stringWidth) const {
+    return CListColumns::Load(m_dlg.Settings(), function, stringWidth);
 }
 
 void CMainCommands::SaveOnExit(

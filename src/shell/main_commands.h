@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/key_map.h"
+#include "shell/list_columns.h"
 #include "shell/main_menu.h"
 #include "foundation/settings.h"
 #include "shell/tarnwick_dlg.h"
@@ -40,6 +41,16 @@ public:
     bool GoEnabled() const;
     // The enable state of the menu items as the window stands.
     CMainMenu::CState MenuState(bool hasFindText) const;
+    // The mail checker grays "Check for Mail" while a pass runs (and while checking is off or
+    // the database closed) and enables it again; the window then asks MenuState again.
+    void EnableCheckMail(bool enabled) { m_checkMailEnabled = enabled; }
+
+    // Whether the window keeps the column widths of the function's list (Ping, TraceRoute and
+    // DBScanner; NetScanner's page keeps its own per scan type), and the widths its list opens
+    // with.
+    static bool KeepsColumnWidths(int function);
+    std::vector<int> StartColumnWidths(int function,
+                                       const CListColumns::StringWidth& stringWidth) const;
 
     // The end of the window: its placement and expanded height go into the program settings
     // (which the application object writes at its end, with the tab shown), the column widths
@@ -52,4 +63,5 @@ private:
     // Not owned: the main window's logic, which outlives the front end's session that owns this.
     CTarnwickDlg& m_dlg;
     std::int32_t m_expandedHeight = 420;
+    bool m_checkMailEnabled = true;
 };

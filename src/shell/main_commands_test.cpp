@@ -110,6 +110,25 @@ TEST(MainCommands, GoOnTheIcmpTabsNeedsTheSocket) {
     dlg.EndFunction();
 }
 
+// The mail checker's say on "Check for Mail" (off while a pass runs) is kept for the menu rule.
+TEST(MainCommands, CheckForMailFollowsTheMailChecker) {
+    CCommandsScope s;
+    EXPECT_TRUE(s.commands.MenuState(false).mailCheckable);
+    s.commands.EnableCheckMail(false);
+    EXPECT_FALSE(s.commands.MenuState(false).mailCheckable);
+    s.commands.EnableCheckMail(true);
+    EXPECT_TRUE(s.commands.MenuState(false).mailCheckable);
+}
+
+TEST(MainCommands, TheListsWhoseColumnWidthsTheWindowKeeps) {
+    for (int function = 0; function < CTarnwickDlg::kFunctionCount; ++function) {
+        const bool expected = function == CTarnwickDlg::kPing ||
+                              function == CTarnwickDlg::kTraceRoute ||
+                              function == CTarnwickDlg::kDBScanner;
+        EXPECT_EQ(CMainCommands::KeepsColumnWidths(function), expected) << function;
+    }
+}
+
 TEST(MainCommands, TheWindowKeepsPlacementHeightAndColumns) {
     CCommandsScope s;
     CTarnwickDlg& dlg = s.scope.dlg;

@@ -64,7 +64,7 @@ bool CMainMenu::IsEnabled(ECommand command, const CState& state) {
         case kFindNext:
             return state.expanded && textPane && state.hasFindText;
         case kCheckForMail:
-            return state.databaseOpen && state.checkForNewMail;
+            return state.databaseOpen && state.checkForNewMail && state.mailCheckable;
         case kAddToBookmarks:
             return state.databaseOpen && state.selectedFunction != 8;
         case kCompactDatabase:

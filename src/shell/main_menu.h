@@ -48,6 +48,7 @@ public:
     struct CState {
         bool databaseOpen = true;
         bool checkForNewMail = true;  // "Check For New Mail" of the mail settings
+        bool mailCheckable = true;    // the mail checker's say: off while a pass runs
         bool expanded = false;        // the output area is shown (after a run, until Clear)
         int selectedFunction = 0;
         bool hasFindText = false;

@@ -18,6 +18,7 @@ TEST(MainMenu, EnableRulesByState) {
     const C::CState searched{.expanded = true, .selectedFunction = 6, .hasFindText = true};
     const C::CState noDatabase{.databaseOpen = false, .selectedFunction = 3};
     const C::CState mailOff{.checkForNewMail = false};
+    const C::CState mailChecking{.mailCheckable = false};
     const CCase cases[] = {
         {C::kSave, collapsed, false},          {C::kSave, expandedPing, true},
         {C::kPrint, expandedPing, true},       {C::kCopyResults, collapsed, false},
@@ -33,6 +34,7 @@ TEST(MainMenu, EnableRulesByState) {
         {C::kBookmarks, noDatabase, false},    {C::kCompactDatabase, noDatabase, false},
         {C::kNewMailDialog, noDatabase, false}, {C::kCheckForMail, noDatabase, false},
         {C::kCheckForMail, mailOff, false},    {C::kCheckForMail, collapsed, true},
+        {C::kCheckForMail, mailChecking, false}, {C::kNewMailDialog, mailChecking, true},
         {C::kExit, noDatabase, true},          {C::kSettings, collapsed, true},
     };
     for (const CCase& c : cases) {

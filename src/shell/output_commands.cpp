@@ -1,5 +1,6 @@
 #include "shell/output_commands.h"
 
+#include "shell/context_menu.h"
 #include "shell/main_menu.h"
 
 COutputCommands::COutputCommands(CTarnwickDlg& dlg)
@@ -21,6 +22,20 @@ void COutputCommands::ClearRecentList() {
         page->ClearRecentLists();
         page->Changed().Emit();
     }
+}
+
+bool COutputCommands::UseIn(int command, std::string text) {
+    const CContextMenu::CTarget* target = CContextMenu::Target(command);
+    if (target == nullptr) return false;
+    if (CFunctionPage* page = m_dlg.Page(target->function)) {
+        if (target->asQuery) {
+            page->UseAsQueryIn(std::move(text));
+        } else {
+            page->UseIn(std::move(text));
+        }
+    }
+    m_dlg.SelectFunction(target->function);
+    return true;
 }
 
 void COutputCommands::AcceptFind(std::string text, bool matchCase, bool matchWholeWord) {

@@ -28,6 +28,11 @@ public:
     // Clear Recent List: the recent lists of the selected tab's fields lose their items.
     void ClearRecentList();
 
+    // A "Use in" command of a right-button menu or a "Paste in" command of the tray menu: the
+    // text (the control's, or what the clipboard holds) into the target's field, then the
+    // target's tab is shown. The clipboard is not touched. False for another command.
+    bool UseIn(int command, std::string text);
+
     CFindValues& FindValues() { return m_find; }
     const CFindValues& FindValues() const { return m_find; }
     // The Find dialog closed with OK: its values become the window's and are written.

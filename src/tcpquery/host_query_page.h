@@ -54,6 +54,14 @@ public:
         OnStore();
         if (ApplySplitting(m_controls.query)) this->SetFocus(CFunctionPage::EFocus::kHost, false);
     }
+    void UseIn(std::string text) override {
+        CScope scope(*this);
+        OnHostEdited(std::move(text));
+    }
+    void UseAsQueryIn(std::string text) override {
+        CScope scope(*this);
+        OnQueryEdited(std::move(text));
+    }
 
 protected:
     // function: "Finger" or "WhoIs", the head of the parameter string.

@@ -35,6 +35,10 @@ public:
     std::string GetParameterString() override;
 
     void OnHostEdited(std::string text);
+    void UseIn(std::string text) override {
+        CChangeScope scope(*this);
+        OnHostEdited(std::move(text));
+    }
     void OnClearOutputClicked(bool checked) { m_controls.clearOutput = checked; }
 
 private:

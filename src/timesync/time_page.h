@@ -50,6 +50,10 @@ public:
     void ClearRecentLists() override { m_recent.Clear(); }
 
     void OnServerEdited(std::string text);
+    void UseIn(std::string text) override {
+        CChangeScope scope(*this);
+        OnServerEdited(std::move(text));
+    }
     void OnServiceClicked(int service);
     void OnSynchronizeClicked(bool checked) { m_controls.synchronize = checked; }
 
