@@ -14,7 +14,9 @@
 #include <QTest>
 
 #include "gui/file_chooser.h"
+#include "gui/qt_message_box.h"
 #include "gui/test_gui_session.h"
+#include "netscan/address_range_dlg.h"
 #include "shell/list_columns.h"
 
 class MainWindowTest : public QObject {
@@ -403,43 +405,37 @@ void MainWindowTest::AddressRangeDialogTakesARangeOrAChosenFile() {
     QCOMPARE(FindControl<QComboBox>(page, "Address Range")->currentText(), QString("/etc/hosts"));
 }
 
-// OK with an address that does not read: a warning titled as the dialog, over it, and the dialog
-// stays open.
+// OK with an address that does not read: the core's box says so and the dialog stays open; a
+// core box said while a dialog is open stands over that dialog.
 void MainWindowTest::AddressRangeDialogWarnsOverItself() {
     CTestHome home;
     home.WriteSettings("[NetScanner]\nAddress Recent List=sz:10.0.0.1 - 10.0.0.9;\n");
     CTestSession s(home);
     s.Start();
     s.Dlg().SelectFunction(CTarnwickDlg::kNetScanner);
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool overTheDialog = false, reopened = false;
+    bool reopened = false, overTheDialog = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         FindControl<QLineEdit>(dialog, "From Address")->setText("300.1.1.1");
         QTimer::singleShot(0, dialog, [&, dialog] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            overTheDialog = box->parentWidget() == dialog;
-            box->accept();
+            reopened = QApplication::activeModalWidget() == dialog;
             QTimer::singleShot(0, dialog, [&, dialog] {
-                reopened = QApplication::activeModalWidget() == dialog;
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                overTheDialog = box && box->parentWidget() == dialog;
+                if (box) box->accept();
                 dialog->reject();
             });
+            CQtMessageBox(&s.Window()).Show("A box said over the dialog", EMessageIcon::None);
         });
         dialog->accept();
     });
     Click(FindControl<QAbstractButton>(s.Window().PageWidget(CTarnwickDlg::kNetScanner),
                                        "Choose the address range"));
-    QCOMPARE(title, QString("Tarnwick"));
-    QCOMPARE(text, QString("Please enter an address of four numbers from 0 to 255."));
-    QCOMPARE(icon, QMessageBox::Warning);
-    QVERIFY(overTheDialog);
+    QCOMPARE(s.box.texts, std::vector<std::string>{CAddressRangeDlg::kNotAnAddress});
+    QCOMPARE(s.box.icons, std::vector<EMessageIcon>{EMessageIcon::Exclamation});
     QVERIFY(reopened);
+    QVERIFY(overTheDialog);
 }
 
 // Stored widths too narrow for the addresses and the headings: the first rows widen them.
