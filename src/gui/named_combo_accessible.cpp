@@ -68,7 +68,8 @@ namespace {
 QAccessibleInterface* NamedComboFactory(const QString& className, QObject* object) {
     if (className != QLatin1String("QComboBox")) return nullptr;
     auto* combo = qobject_cast<QComboBox*>(object);
-    if (combo == nullptr || combo->isEditable() || combo->accessibleName().isEmpty()) return nullptr;
+    if (combo == nullptr || combo->isEditable() || combo->accessibleName().isEmpty())
+        return nullptr;
     return new CNamedComboAccessible(combo);
 }
 

@@ -1,8 +1,8 @@
 // How assistive technology sees a drop-down list that cannot be edited ("Type of Search",
 // "Address Family"): by its accessible name, the label beside it, with the chosen item as its
-// value, which it also reads as the box's (read-only) text. On this desktop Qt's own form names such a box by its current item, so a screen
-// reader announced "ANY" or "IPv4 only" and never what the choice is for. A box without an
-// accessible name keeps Qt's form.
+// value, which it also reads as the box's (read-only) text. On this desktop Qt's own form names
+// such a box by its current item, so a screen reader announced "ANY" or "IPv4 only" and never what
+// the choice is for. A box without an accessible name keeps Qt's form.
 #pragma once
 
 #include <QAccessibleWidget>

@@ -3,6 +3,7 @@
 // results to Clipboard, Find and Find Next with their message, Output Font through the font seam
 // and its stored form, Clear Recent List, and the right-button menus with "Use in ...".
 #include <QClipboard>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
@@ -259,6 +260,38 @@ private slots:
         QCOMPARE(pane->font().family(), QString("DejaVu Sans Mono"));
         QVERIFY(pane->font().bold());
         QCOMPARE(pane->palette().color(QPalette::Text), QColor(0x12, 0x34, 0x56));
+    }
+
+    // The font dialog opens on the stored font as it is: OK without a change stores the same
+    // face, weight, slant and size again.
+    void TheFontDialogOpensOnTheStoredStyle() {
+        struct CCase {
+            const char* face;
+            int weight, italic, height;
+        };
+        const CCase cases[] = {{"DejaVu Sans Mono", 400, 0, -15},
+                               {"DejaVu Sans Mono", 700, 0, -13},
+                               {"DejaVu Sans Mono", 400, 1, -20},
+                               {"DejaVu Serif", 700, 1, -16},
+                               {"DejaVu Sans", 400, 0, -12}};
+        for (const CCase& c : cases) {
+            COutputFont stored;
+            stored.font = CLogicalFont();
+            stored.font->faceName = c.face;
+            stored.font->weight = c.weight;
+            stored.font->italic = c.italic;
+            stored.font->height = c.height;
+            CTextPaneView pane("pane");
+            ApplyOutputFont(pane, stored);
+            const QFontDialog dialog(FontDialogSeed(pane.font()));
+            const COutputFont again = OutputFontOf(dialog.currentFont(), Qt::black);
+            const QString which =
+                QString("%1 %2 %3 %4").arg(c.face).arg(c.weight).arg(c.italic).arg(c.height);
+            QVERIFY2(again.font->faceName == c.face, qPrintable(which));
+            QVERIFY2(again.font->weight == c.weight, qPrintable(which));
+            QVERIFY2(again.font->italic == c.italic, qPrintable(which));
+            QVERIFY2(again.font->height == c.height, qPrintable(which));
+        }
     }
 
     // On a dark theme the pane's text is the theme's light text unless the user chose a colour.
