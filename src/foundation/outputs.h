@@ -64,6 +64,9 @@ public:
     virtual void Append(std::string_view text) = 0;
     virtual void Clear() = 0;
     virtual std::string Text() const = 0;
+    // A run begins: what it appends is a new answer, which a pane that scrolls shows from its
+    // first line (answer_view.h).
+    virtual void BeginAnswer() {}
 
 protected:
     ~ITextPane() = default;
@@ -73,5 +76,6 @@ protected:
 void BoundPaneText(std::string& text);
 
 // RichEditOut: appends text at the end of a pane (none: nothing) and writes its
-// program-trace line. The pane keeps its last line in view where it can scroll.
+// program-trace line. A pane that scrolls keeps the answer's first line in view
+// (answer_view.h).
 void RichEditOut(ITextPane* pane, std::string_view text);

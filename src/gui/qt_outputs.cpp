@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 
 QString ToQt(std::string_view text) {
@@ -132,18 +133,25 @@ void CTextPaneView::Append(std::string_view text) {
     BoundPaneText(m_text);
     if (m_text.size() < length) {
         setPlainText(ToQt(m_shown.Reset(m_text)));
+        m_answer.BeginAnswer(0);
     } else {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(ToQt(m_shown.Append(text)));
     }
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(m_answer.Top(bar->value(), bar->maximum()));
 }
 
 void CTextPaneView::Clear() {
     m_text.clear();
     m_shown = {};
+    m_answer.BeginAnswer(0);
     clear();
+}
+
+void CTextPaneView::BeginAnswer() {
+    m_answer.BeginAnswer(document()->lastBlock().blockNumber());
 }
 
 CTextLineLabel::CTextLineLabel(const QString& accessibleName, QWidget* parent) : QLabel(parent) {

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include "foundation/answer_view.h"
 #include "foundation/outputs.h"
 #include "foundation/shown_pane_text.h"
 #include "shell/column_fit.h"
@@ -46,18 +47,20 @@ private:
 };
 
 // Keeps the text within the bound of ITextPane: when it drops the oldest lines, the pane shows
-// what is left.
+// what is left. As an answer grows the view follows it as CAnswerView says.
 class CTextPaneView : public QPlainTextEdit, public ITextPane {
 public:
     explicit CTextPaneView(const QString& accessibleName, QWidget* parent = nullptr);
     void Append(std::string_view text) override;
     void Clear() override;
+    void BeginAnswer() override;
     // The text as it was appended (the pane shows its line ends as its own).
     std::string Text() const override { return m_text; }
 
 private:
     std::string m_text;
     CShownPaneText m_shown;
+    CAnswerView m_answer;
 };
 
 class CTextLineLabel : public QLabel, public ITextLine {

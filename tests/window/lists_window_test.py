@@ -43,5 +43,40 @@ def test_choices_are_named_by_their_labels(s):
     ws.wait_for(lambda: s.dialog("Settings") is None, 5, "the sheet to close")
 
 
+def shows_offset(s, pane, offset):
+    """The character at offset is drawn inside the pane's visible part."""
+    box = pane.get_extents(ws.Atspi.CoordType.SCREEN)
+    at = pane.get_character_extents(offset, ws.Atspi.CoordType.SCREEN)
+    return at.height > 0 and box.y <= at.y and at.y + at.height <= box.y + box.height
+
+
+def test_an_answer_is_shown_from_its_first_line(s):
+    s.fresh_home()
+    s.launch()
+    s.activate()
+    s.select_tab("Finger")
+    for lines in (7, 40):
+        answer = b"".join(b"finger line %d\r\n" % i for i in range(1, lines + 1))
+        server = ws.Recorder(answer=answer)
+        try:
+            s.click_field("Host or Address")
+            s.keys("ctrl+a")
+            s.type(f"127.0.0.1:{server.port}")
+            s.click_field("Query")
+            s.keys("ctrl+a")
+            s.type("alice")
+            s.keys("Return")
+            s.idle()
+            pane = s.need(("text",), "Finger results", s.main_window())
+            last = f"finger line {lines}"
+            ws.wait_for(lambda: last in pane.get_text(0, -1), 5, f"{last!r} in the pane")
+            assert pane.get_text(0, -1).startswith("finger line 1"), pane.get_text(0, 40)
+            ws.wait_for(lambda: shows_offset(s, pane, 0), 5,
+                        f"the first line of a {lines}-line answer in view")
+        finally:
+            server.close()
+
+
 if __name__ == "__main__":
-    ws.run([test_choices_are_named_by_their_labels], sys.argv[1])
+    ws.run([test_choices_are_named_by_their_labels, test_an_answer_is_shown_from_its_first_line],
+           sys.argv[1])
