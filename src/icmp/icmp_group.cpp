@@ -115,7 +115,7 @@ void CIcmpGroup::OnInitDialog() {
         }
     }
     if (ProbeRawIcmp(m_host.Loop().Sockets())) return;
-    ShowMessageBox(std::string(kNoIcmpText) + kLinuxIcmpHint, EMessageIcon::Stop);
+    m_host.ShowStartupBox(std::string(kNoIcmpText) + kLinuxIcmpHint, EMessageIcon::Stop);
     m_host.SetRawIcmpAvailable(false);
     for (CIcmpPage* page : {static_cast<CIcmpPage*>(&m_pingPage), static_cast<CIcmpPage*>(&m_traceRoutePage)}) {
         page->Enable(false);

@@ -187,7 +187,10 @@ std::string StartUpAndPingWithout(const std::vector<std::pair<int, int>>& refuse
         dlg.SetStatusLine(&status);
         dlg.AddGroup(std::make_unique<CIcmpGroup>(dlg));
         dlg.OnInitDialog();
-        std::string said = box.texts.empty() ? "silent"
+        // The box waits for the window.
+        std::string said = box.texts.empty() ? "" : "a box before the window, ";
+        dlg.OnWindowShown();
+        said += box.texts.empty() ? "silent"
                                              : std::to_string(box.texts.size()) + " box: " +
                                                    box.texts.front().substr(0, box.texts.front().find('\r'));
         said += dlg.RawIcmpAvailable() ? ", Go on" : ", Go off";
