@@ -4,6 +4,7 @@
 // and its stored form, Clear Recent List, and the right-button menus with "Use in ...".
 #include <QClipboard>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include "gui/test_gui_session.h"
 #include "platform/test_scripted_server.h"
 #include "platform/test_support.h"
+#include "shell/report_file.h"
 #include "tcpquery/whois_page.h"
 
 namespace {
@@ -149,12 +151,55 @@ private slots:
         QCOMPARE(platform::ReadWholeFile(chosen.toStdString()),
                  std::string("#,Address,Host Name,Msg Type,TTL,Time\r\n"
                              "1,192.0.2.7,host.example,,,\r\n"));
+        // The window heads the time with its unit; the file keeps the list's heading.
+        QCOMPARE(list->headerItem()->text(5), QString("Time (ms)"));
 
         // A folder that cannot be written: the message and no file.
         chosen = dir.path() + "/Output.txt/inside.txt";
         s.Window().Action(CMainMenu::kSave)->trigger();
         QCOMPARE(s.box.texts.back(), "Cannot create " + chosen.toStdString());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    // Sorted by a heading, the list still takes its cells, gives its selection and saves its
+    // rows in the order the run gave.
+    void ASortedListKeepsTheRunsOrderForTheRun() {
+        CListView list("list");
+        list.SetColumns({"#", "Address", "Time"});
+        const char* times[] = {"12", "3", "100"};
+        for (int row = 0; row < 3; ++row) {
+            list.InsertRow(row, std::to_string(row + 1));
+            list.SetCell(row, "Time", times[row]);
+        }
+        auto shown = [&list] {
+            QStringList cells;
+            for (int i = 0; i < list.topLevelItemCount(); ++i) {
+                cells << list.topLevelItem(i)->text(2);
+            }
+            return cells.join(' ');
+        };
+        list.header()->sectionClicked(2);
+        QCOMPARE(shown(), QString("3 12 100"));
+        list.header()->sectionClicked(2);
+        QCOMPARE(shown(), QString("100 12 3"));
+        QCOMPARE(list.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        // A cell the run writes now lands in its row, which moves to its place.
+        list.SetCell(1, "Address", "192.0.2.2");
+        list.SetCell(1, "Time", "1000");
+        QCOMPARE(shown(), QString("1000 100 12"));
+        QCOMPARE(list.topLevelItem(0)->text(1), QString("192.0.2.2"));
+        list.InsertRow(3, "4");
+        list.SetCell(3, "Time", "50");
+        QCOMPARE(shown(), QString("1000 100 50 12"));
+        list.setCurrentItem(list.topLevelItem(2));
+        QCOMPARE(list.SelectedRow(), 3);
+        QCOMPARE(list.GetCell(0, "Time"), std::string("12"));
+        QCOMPARE(CReportFile::ListCsv(list, list.Headings()),
+                 std::string("#,Address,Time\r\n1,,12\r\n2,192.0.2.2,1000\r\n3,,100\r\n"
+                             "4,,50\r\n"));
+        list.header()->sectionClicked(2);
+        QCOMPARE(shown(), QString("12 1000 100 50"));
+        QVERIFY(!list.header()->isSortIndicatorShown());
     }
 
     void CopyResultsPutsTheReportOnTheClipboard() {

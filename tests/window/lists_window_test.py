@@ -6,6 +6,7 @@ the unit of a time in its heading), under a window manager with real keys and cl
     lists_window_test.py TARNWICK
 """
 import sys
+import time
 
 import window_session as ws
 
@@ -77,6 +78,60 @@ def test_an_answer_is_shown_from_its_first_line(s):
             server.close()
 
 
+def click_heading(s, table, column):
+    s.click(table.get_column_header(column))
+    time.sleep(0.2)
+
+
+def test_a_list_sorted_by_its_headings(s):
+    """DBScanner's services 1 to 30: Port sorts as numbers (9 before 11), Service as text; a
+    third click gives the run's order back. Ctrl+C copies the chosen row; a time is headed with
+    its unit."""
+    s.fresh_home()
+    s.write_settings("[Tip Of The Day]\nShow At StartUp=dword:00000000\n[DBScanner]\n"
+                     "Scan Protocols=dword:0\nScan Services=dword:1\n"
+                     "Start With Service=dword:1\nEnd With Service=dword:30\n"
+                     "[Ping]\nNumber of Pings=dword:1\n")
+    s.launch()
+    s.activate()
+    s.select_tab("Ping")
+    s.click_field("Host or Address")
+    s.keys("ctrl+a")
+    s.type("127.0.0.1")
+    s.keys("Return")
+    s.idle()
+    assert "Time (ms)" in s.columns("Ping results"), s.columns("Ping results")
+    s.select_tab("DBScanner")
+    s.press("Go")
+    s.idle()
+    name = "DBScanner results"
+    run = s.rows(name)
+    assert len(run) > 5 and run[0][0] == "1", run
+    table = s.need(("tree", "table", "tree table", "list"), name)
+    ports = [int(row[0]) for row in run]
+    click_heading(s, table, 0)
+    assert s.rows(name) == sorted(run, key=lambda row: int(row[0])), s.rows(name)
+    click_heading(s, table, 0)
+    assert [int(row[0]) for row in s.rows(name)] == sorted(ports, reverse=True), s.rows(name)
+    click_heading(s, table, 1)
+    assert s.rows(name) == sorted(run, key=lambda row: row[1].casefold()), s.rows(name)
+    click_heading(s, table, 1)
+    click_heading(s, table, 1)
+    assert s.rows(name) == run, s.rows(name)
+    # The row chosen, copied whole with its cells between tabs. (The cells' places AT-SPI
+    # gives are off on this Qt: the click goes just under the headings.)
+    click_heading(s, table, 0)
+    click_heading(s, table, 0)
+    first = s.rows(name)[0]
+    heading = table.get_column_header(1).get_extents(ws.Atspi.CoordType.SCREEN)
+    s.x(["xdotool", "mousemove", str(heading.x + 10), str(heading.y + heading.height + 8),
+         "sleep", "0.1", "click", "1"], check=True)
+    s.keys("Home", "ctrl+c")
+    copied = ws.wait_for(lambda: s.x(["xclip", "-o", "-selection", "clipboard"]), 5,
+                         "the row on the clipboard")
+    assert copied == "\t".join(first), (copied, first)
+
+
 if __name__ == "__main__":
-    ws.run([test_choices_are_named_by_their_labels, test_an_answer_is_shown_from_its_first_line],
-           sys.argv[1])
+    ws.run([test_choices_are_named_by_their_labels, test_an_answer_is_shown_from_its_first_line,
+            test_a_list_sorted_by_its_headings], sys.argv[1])
