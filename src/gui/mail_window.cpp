@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 
+#include "foundation/result_columns.h"
 #include "gui/tray_icon.h"
 #include "mail/mail_group.h"
 
@@ -87,9 +88,8 @@ void CMailWindow::ShowRows() {
     const CMemoryList& rows = model->Rows();
     for (int row = 0; row < rows.RowCount(); ++row) {
         auto* item = new QTreeWidgetItem(m_list);
-        int column = 0;
-        for (const char* heading : {"Mail Account", "# Msgs", "# Bytes"}) {
-            item->setText(column++, QString::fromStdString(rows.GetCell(row, heading)));
+        for (int column = 0; column < static_cast<int>(kNewMailHeadings.size()); ++column) {
+            item->setText(column, QString::fromStdString(rows.GetCell(row, column)));
         }
     }
 }

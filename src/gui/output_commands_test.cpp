@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "gui/file_chooser.h"
+#include "foundation/result_columns.h"
 #include "gui/find_dialog.h"
 #include "gui/output_commands_view.h"
 #include "gui/test_gui_session.h"
@@ -143,8 +144,8 @@ private slots:
         s.Dlg().EndFunction();
         CListView* list = s.Window().List(CTarnwickDlg::kPing);
         list->InsertRow(0, "1");
-        list->SetCell(0, "Address", "192.0.2.7");
-        list->SetCell(0, "Host Name", "host.example");
+        list->SetCell(0, kEchoAddress, "192.0.2.7");
+        list->SetCell(0, kEchoHostName, "host.example");
         chosen = dir.path() + "/ping.csv";
         s.Window().Action(CMainMenu::kSave)->trigger();
         QVERIFY(std::string(asked.filter).find("(*.csv)") != std::string::npos);
@@ -169,7 +170,7 @@ private slots:
         const char* times[] = {"12", "3", "100"};
         for (int row = 0; row < 3; ++row) {
             list.InsertRow(row, std::to_string(row + 1));
-            list.SetCell(row, "Time", times[row]);
+            list.SetCell(row, 2, times[row]);
         }
         auto shown = [&list] {
             QStringList cells;
@@ -184,16 +185,16 @@ private slots:
         QCOMPARE(shown(), QString("100 12 3"));
         QCOMPARE(list.header()->sortIndicatorOrder(), Qt::DescendingOrder);
         // A cell the run writes now lands in its row, which moves to its place.
-        list.SetCell(1, "Address", "192.0.2.2");
-        list.SetCell(1, "Time", "1000");
+        list.SetCell(1, 1, "192.0.2.2");
+        list.SetCell(1, 2, "1000");
         QCOMPARE(shown(), QString("1000 100 12"));
         QCOMPARE(list.topLevelItem(0)->text(1), QString("192.0.2.2"));
         list.InsertRow(3, "4");
-        list.SetCell(3, "Time", "50");
+        list.SetCell(3, 2, "50");
         QCOMPARE(shown(), QString("1000 100 50 12"));
         list.setCurrentItem(list.topLevelItem(2));
         QCOMPARE(list.SelectedRow(), 3);
-        QCOMPARE(list.GetCell(0, "Time"), std::string("12"));
+        QCOMPARE(list.GetCell(0, 2), std::string("12"));
         QCOMPARE(CReportFile::ListCsv(list, list.Headings()),
                  std::string("#,Address,Time\r\n1,,12\r\n2,192.0.2.2,1000\r\n3,,100\r\n"
                              "4,,50\r\n"));
@@ -376,8 +377,8 @@ private slots:
         s.Start();
         CListView* list = s.Window().List(CTarnwickDlg::kPing);
         list->InsertRow(0, "1");
-        list->SetCell(0, "Address", "192.0.2.9");
-        list->SetCell(0, "Host Name", "nine.example");
+        list->SetCell(0, kEchoAddress, "192.0.2.9");
+        list->SetCell(0, kEchoHostName, "nine.example");
         s.Dlg().BeginFunction();
         s.Dlg().EndFunction();
         QStringList disabled;

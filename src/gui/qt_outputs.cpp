@@ -133,25 +133,16 @@ void CListView::DeleteAllRows() {
     clear();
 }
 
-int CListView::Column(std::string_view heading) const {
-    for (std::size_t i = 0; i < m_headings.size(); ++i) {
-        if (m_headings[i] == heading) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-void CListView::SetCell(int row, std::string_view heading, std::string_view text) {
-    const int column = Column(heading);
-    if (column < 0 || row < 0 || row >= RowCount()) return;
+void CListView::SetCell(int row, int column, std::string_view text) {
+    if (!HasCell(row, column)) return;
     QTreeWidgetItem* item = m_rows[static_cast<std::size_t>(row)];
     item->setText(column, ToQt(text));
     Fit(row, column, item->text(column));
     if (column == m_order.SortColumn()) Replace(item);
 }
 
-std::string CListView::GetCell(int row, std::string_view heading) const {
-    const int column = Column(heading);
-    if (column < 0 || row < 0 || row >= RowCount()) return {};
+std::string CListView::GetCell(int row, int column) const {
+    if (!HasCell(row, column)) return {};
     return FromQt(m_rows[static_cast<std::size_t>(row)]->text(column));
 }
 

@@ -1,5 +1,5 @@
 // The outputs of foundation/outputs.h on Qt widgets: a list view (rows with cells addressed by
-// column heading, shown in the order CListOrder gives as the headings are clicked), a text
+// column, shown in the order CListOrder gives as the headings are clicked), a text
 // pane (text appended at the end, shown from the answer's first line) and a text line (the
 // statistics lines under the Ping and TraceRoute lists; the status line is the status bar).
 #pragma once
@@ -21,8 +21,8 @@ public:
 
     void SetColumns(const std::vector<std::string>& headings) override;
     int InsertRow(int index, std::string_view itemText) override;
-    void SetCell(int row, std::string_view heading, std::string_view text) override;
-    std::string GetCell(int row, std::string_view heading) const override;
+    void SetCell(int row, int column, std::string_view text) override;
+    std::string GetCell(int row, int column) const override;
     int RowCount() const override { return static_cast<int>(m_rows.size()); }
     void DeleteAllRows() override;
 
@@ -41,7 +41,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int Column(std::string_view heading) const;
+    bool HasCell(int row, int column) const {
+        return row >= 0 && row < RowCount() && column >= 0 && column < columnCount();
+    }
     // The column widened to a cell of the row as CColumnFit says.
     void Fit(int row, int column, const QString& text);
     // Where an item goes among the items shown, by the order.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/memory_outputs.h"
+#include "foundation/result_columns.h"
 #include "platform/event_loop.h"
 #include "platform/test_recorder.h"
 
@@ -38,7 +39,7 @@ TEST(IcmpSocketTest, APingOfNRequestsSendsNAndStopsWithTheLastAnswer) {
         SCOPED_TRACE(packets);
         CPingRun ping(loop);
         CMemoryList list;
-        list.SetColumns({"#", "Address", "Host Name", "Msg Type", "TTL", "Time"});
+        list.SetColumns(kEchoHeadings);
         CMemoryTextLine status, statistics;
         ping.SetMode(CICMPSocket::kPingMode);
         ping.SetStatusWindow(&status);
@@ -60,8 +61,8 @@ TEST(IcmpSocketTest, APingOfNRequestsSendsNAndStopsWithTheLastAnswer) {
         EXPECT_EQ(ping.Answers(), packets);
         ASSERT_EQ(list.RowCount(), packets);
         for (int row = 0; row < packets; ++row) {
-            EXPECT_EQ(list.GetCell(row, "#"), std::to_string(row + 1));
-            EXPECT_EQ(list.GetCell(row, "Msg Type"), "Echo Reply");
+            EXPECT_EQ(list.GetCell(row, kEchoNumber), std::to_string(row + 1));
+            EXPECT_EQ(list.GetCell(row, kEchoMsgType), "Echo Reply");
         }
         EXPECT_EQ(statistics.Text().rfind("Out " + std::to_string(packets) + ", in " +
                                               std::to_string(packets) + ", loss 0%",

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/program_trace.h"
+#include "foundation/result_columns.h"
 #include "foundation/settings.h"
 #include "foundation/text_compare.h"
 
@@ -26,7 +27,7 @@ std::array<int, 3> ReadColumnWidths(const std::string& text) {
 CMailDlg::CMailDlg(CTarnwickDB& database, CSettings& settings, bool leaveMailOnServer)
     : m_database(database), m_settings(settings) {
     m_database.SetLeaveMailOnServer(leaveMailOnServer);
-    m_rows.SetColumns({"Mail Account", "# Msgs", "# Bytes"});
+    m_rows.SetColumns(kNewMailHeadings);
 }
 
 CMailDlg::CPlacement CMailDlg::OnInitDialog() {
@@ -52,7 +53,7 @@ void CMailDlg::UpdateAccountRow(const std::string& account) {
 
 int CMailDlg::FindRow(const std::string& account) const {
     for (int row = 0; row < m_rows.RowCount(); ++row) {
-        if (SameTextIgnoringCase(m_rows.GetCell(row, "Mail Account"), account)) return row;
+        if (SameTextIgnoringCase(m_rows.GetCell(row, kMailAccount), account)) return row;
     }
     return -1;
 }
