@@ -132,6 +132,29 @@ def test_a_list_sorted_by_its_headings(s):
     assert copied == "\t".join(first), (copied, first)
 
 
+def test_output_font_keeps_the_stored_style(s):
+    """Output Font, then OK in the font and the colour dialogs without a change: the pane's
+    stored font stays as it was (it came back oblique)."""
+    stored = "-13,0,0,0,400,0,0,0,0,0,0,0,1,DejaVu_Sans_Mono"
+    s.fresh_home()
+    s.write_settings("[Tip Of The Day]\nShow At StartUp=dword:00000000\n"
+                     f"[Finger]\nFont=sz:{stored}\n")
+    s.launch()
+    s.activate()
+    s.select_tab("Finger")
+    s.click_field("Host or Address")
+    s.keys("F10")
+    ws.wait_for(lambda: s.dialog("^Font$"), 10, "the font dialog")
+    s.keys("Return")
+    ws.wait_for(lambda: s.dialog("Font Color"), 10, "the colour dialog")
+    s.keys("Return")
+    ws.wait_for(lambda: s.dialog() is None, 5, "the dialogs to close")
+    s.quit()
+    font = s.settings().get("Finger", "Font", fallback="")
+    assert font == "sz:" + stored, font
+
+
 if __name__ == "__main__":
     ws.run([test_choices_are_named_by_their_labels, test_an_answer_is_shown_from_its_first_line,
-            test_a_list_sorted_by_its_headings], sys.argv[1])
+            test_a_list_sorted_by_its_headings, test_output_font_keeps_the_stored_style],
+           sys.argv[1])
