@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/memory_outputs.h"
+#include "foundation/result_columns.h"
 #include "icmp/icmp_socket.h"
 #include "platform/event_loop.h"
 
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     const int count = argc > 2 ? std::atoi(argv[2]) : 1000;
     platform::CEventLoop loop;
     CMemoryList list;
-    list.SetColumns({"#", "Address", "Host Name", "Msg Type", "TTL", "Time"});
+    list.SetColumns(kEchoHeadings);
     CMemoryTextLine statistics;
     CBenchPing ping(loop);
     ping.SetMode(CICMPSocket::kPingMode);

@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "foundation/memory_outputs.h"
+#include "foundation/result_columns.h"
 #include "icmp/icmp_socket.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
@@ -93,7 +94,7 @@ TEST(IcmpRangeChild, RunsOneRange) {
     platform::SetProgramFolder(std::string(folder) + "/");
     platform::CEventLoop loop;
     CMemoryList list;
-    list.SetColumns({"#", "Address", "Host Name", "Msg Type", "TTL", "Time"});
+    list.SetColumns(kEchoHeadings);
     CRangePing ping(loop);
     ping.SetMode(CICMPSocket::kPingRangeMode);
     ping.SetListControl(&list);

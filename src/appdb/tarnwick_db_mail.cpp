@@ -10,6 +10,7 @@
 #include "appdb/tarnwick_db.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
+#include "foundation/result_columns.h"
 #include "foundation/text_compare.h"
 #include "platform/local_time.h"
 
@@ -244,8 +245,8 @@ namespace {
 
 // The counts are the server's unsigned 32-bit numbers (kept in signed fields of the file).
 void SetNewMailCells(IListOutput& list, int row, std::uint32_t messages, std::uint32_t bytes) {
-    list.SetCell(row, "# Msgs", std::to_string(messages));
-    list.SetCell(row, "# Bytes", std::to_string(bytes));
+    list.SetCell(row, kMailMessages, std::to_string(messages));
+    list.SetCell(row, kMailBytes, std::to_string(bytes));
 }
 
 }  // namespace
@@ -274,7 +275,7 @@ void CTarnwickDB::RefreshNewMailRow(IListOutput& list, const std::string& accoun
     if (!NewMailOf(details, messages, bytes)) return;
     int row = 0;
     while (row < list.RowCount() &&
-           !SameTextIgnoringCase(list.GetCell(row, "Mail Account"), account)) {
+           !SameTextIgnoringCase(list.GetCell(row, kMailAccount), account)) {
         ++row;
     }
     if (row == list.RowCount()) row = list.InsertRow(row, account);

@@ -214,6 +214,8 @@ int CCliApp::Run(const std::vector<std::string>& arguments) {
     const std::string dial = ReadStartupKeys(parameters).dial;
     frontEnd.dialUp = IsDialCommand(*options) || IsMailCommand(*options) || !dial.empty();
     CTarnwickDlg& dlg = app.CreateMainWindow(frontEnd, m_install);
+    // No window to wait for: the start-up boxes go to the notices.
+    dlg.OnWindowShown();
     SetMessageBox(&messageBox);
     if (options->logFiles) dlg.SetLogFiles(*options->logFiles);
     if (options->traceFiles) dlg.SetTraceFiles(*options->traceFiles);

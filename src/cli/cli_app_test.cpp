@@ -135,7 +135,7 @@ public:
         m_dlg.BeginFunction();
         const CTarnwickDlg::COutputs& outputs = m_dlg.Outputs(CTarnwickDlg::kPing);
         outputs.list->SetColumns({"#", "Address"});
-        outputs.list->SetCell(outputs.list->InsertRow(0, "1"), "Address", m_host);
+        outputs.list->SetCell(outputs.list->InsertRow(0, "1"), 1, m_host);
         outputs.statistics->SetText("first");
         outputs.statistics->SetText("Sent 1");
         if (m_error != 0) ShowMessageBox("Host not found\r\nTry again", EMessageIcon::Stop);
@@ -284,9 +284,9 @@ TEST(ConsoleOutputs, ListPrintsAHeadingLineAndOneLinePerRow) {
     CConsoleList list;
     list.SetColumns({"#", "Address", "Time"});
     int row = list.InsertRow(0, "1");
-    list.SetCell(row, "Address", "127.0.0.1");
-    list.SetCell(row, "Time", "0 ms");
-    list.SetCell(row, "No Such Column", "x");
+    list.SetCell(row, 1, "127.0.0.1");
+    list.SetCell(row, 2, "0 ms");
+    list.SetCell(row, 3, "x");  // a column the list does not have
     list.InsertRow(1, "2");
     std::ostringstream out;
     list.Print(out);

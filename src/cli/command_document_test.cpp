@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/result_columns.h"
 #include "mail/mail_notifier.h"
 
 namespace {
@@ -37,8 +38,8 @@ TEST(CommandDocument, MailAccountsWithNullCountsWhereThereAreNone) {
     rows.SetColumns({"Mail Account", "# Msgs", "# Bytes"});
     for (const std::vector<std::string>& account : cells) {
         const int row = rows.InsertRow(rows.RowCount(), account[0]);
-        rows.SetCell(row, "# Msgs", account[1]);
-        rows.SetCell(row, "# Bytes", account[2]);
+        rows.SetCell(row, kMailMessages, account[1]);
+        rows.SetCell(row, kMailBytes, account[2]);
     }
     EXPECT_EQ(NewMailBody(rows),
               "\"accounts\":[{\"account\":\"Alice\",\"messages\":3,\"bytes\":234},"

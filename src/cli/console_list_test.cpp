@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/console_outputs.h"
+#include "foundation/result_columns.h"
 
 namespace {
 
@@ -11,13 +12,13 @@ TEST(ConsoleList, RowsArePrintedWhenTheyAreComplete) {
     CConsoleList list(out);
     list.SetColumns({"#", "Host Name"});
     int row = list.InsertRow(0, "1");
-    list.SetCell(row, "Host Name", "No response");
+    list.SetCell(row, 1, "No response");
     EXPECT_EQ(out.str(), "");
     list.RowComplete(row);
     EXPECT_EQ(out.str(), "#\tHost Name\n1\tNo response\n");
     // A late answer gets a row of the same number before the one printed.
     row = list.InsertRow(0, "1");
-    list.SetCell(row, "Host Name", "late.example");
+    list.SetCell(row, 1, "late.example");
     list.RowComplete(row);
     list.RowComplete(row);
     list.InsertRow(2, "2");
@@ -48,10 +49,10 @@ TEST(ConsoleList, LineEndsAndTabsInACellStayOnItsLine) {
     for (const bool terminal : {false, true}) {
         std::ostringstream out;
         CConsoleList list(out, terminal);
-        list.SetColumns({"#", "Address", "Host Name"});
+        list.SetColumns(kResolveHeadings);
         const int row = list.InsertRow(0, "1");
-        list.SetCell(row, "Address", "10.0.0.1");
-        list.SetCell(row, "Host Name", "cr\rlf\ncrlf\r\ntab\tend\x1b\a");
+        list.SetCell(row, kResolveAddress, "10.0.0.1");
+        list.SetCell(row, kResolveHostName, "cr\rlf\ncrlf\r\ntab\tend\x1b\a");
         list.RowComplete(row);
         EXPECT_EQ(out.str(),
                   std::string("#\tAddress\tHost Name\n1\t10.0.0.1\tcr^Mlf^Jcrlf^M^Jtab^Iend") +

@@ -10,7 +10,7 @@ namespace {
 void WriteRows(CConsoleList& list) {
     list.SetColumns({"#", "Host Name"});
     const int row = list.InsertRow(0, "1");
-    list.SetCell(row, "Host Name", "a, \"b\"");
+    list.SetCell(row, 1, "a, \"b\"");
     list.RowComplete(row);
     list.InsertRow(1, "2");
 }

@@ -7,6 +7,7 @@
 #include "cli/machine_text.h"
 #include "foundation/command_line.h"
 #include "foundation/memory_outputs.h"
+#include "foundation/result_columns.h"
 #include "foundation/utc_time_text.h"
 
 namespace {
@@ -66,9 +67,9 @@ std::string MonitorRoundLine(std::string_view function, const CMonitorRound& rou
 
 // The hop rows start with the hop's number; a row without one adds an address to the hop above.
 std::string MonitorTableDocument(const CRunRecord& record, int rounds) {
-    static constexpr const char* kFigures[][2] = {
-        {"Loss %", "loss %"}, {"Sent", "sent"},   {"Last", "last"},   {"Avg", "avg"},
-        {"Best", "best"},     {"Worst", "worst"}, {"StDev", "stdev"}, {"Jitter", "jitter"}};
+    static constexpr std::pair<EHopColumn, const char*> kFigures[] = {
+        {kHopLoss, "loss %"}, {kHopSent, "sent"},   {kHopLast, "last"},   {kHopAvg, "avg"},
+        {kHopBest, "best"},   {kHopWorst, "worst"}, {kHopStDev, "stdev"}, {kHopJitter, "jitter"}};
     std::string hops;
     std::string addresses, figures;
     auto closeHop = [&] {
@@ -80,18 +81,18 @@ std::string MonitorTableDocument(const CRunRecord& record, int rounds) {
     };
     const CMemoryList* list = record.list;
     for (int row = 0; list && row < list->RowCount(); ++row) {
-        auto cell = [&](const char* heading) { return list->GetCell(row, heading); };
-        if (!cell("Hop").empty()) {
+        auto cell = [&](EHopColumn column) { return list->GetCell(row, column); };
+        if (!cell(kHopNumber).empty()) {
             closeHop();
-            figures = "{\"hop\":" + CellNumber(cell("Hop"));
-            for (const auto& [heading, key] : kFigures) {
-                figures += ",\"" + std::string(key) + "\":" + CellNumber(cell(heading));
+            figures = "{\"hop\":" + CellNumber(cell(kHopNumber));
+            for (const auto& [column, key] : kFigures) {
+                figures += ",\"" + std::string(key) + "\":" + CellNumber(cell(column));
             }
         }
-        if (cell("Address").empty()) continue;
+        if (cell(kHopAddress).empty()) continue;
         if (!addresses.empty()) addresses += ',';
-        addresses += "{\"address\":" + JsonString(cell("Address")) +
-                     ",\"host name\":" + JsonString(cell("Host Name")) + "}";
+        addresses += "{\"address\":" + JsonString(cell(kHopAddress)) +
+                     ",\"host name\":" + JsonString(cell(kHopHostName)) + "}";
     }
     closeHop();
     const std::string errorText = ToTerminalText(record.errorText);

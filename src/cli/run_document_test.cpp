@@ -16,7 +16,7 @@ TEST(RunDocument, UtcTimesWithMilliseconds) {
 TEST(RunDocument, AListRunWithItsParametersStatisticsAndFailure) {
     CMemoryList list;
     list.SetColumns({"#", "Address", "Time"});
-    list.SetCell(list.InsertRow(0, "1"), "Address", "10.0.0.1");
+    list.SetCell(list.InsertRow(0, "1"), 1, "10.0.0.1");
     list.InsertRow(1, "2");
     CMemoryTextLine statistics;
     statistics.SetText("Out 2");

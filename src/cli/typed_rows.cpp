@@ -9,6 +9,7 @@
 #include "cli/machine_text.h"
 #include "cli/reply_records.h"
 #include "cli/run_document.h"
+#include "foundation/result_columns.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ std::string TraceSummary(const CMemoryList& list) {
     int answered = 0;
     for (int row = 0; row < list.RowCount(); ++row) answered += RoundTrip(list, row).has_value();
     const int last = list.RowCount() - 1;
-    const bool reached = last >= 0 && list.GetCell(last, "Msg Type") == "Echo Reply";
+    const bool reached = last >= 0 && list.GetCell(last, kEchoMsgType) == "Echo Reply";
     return "{\"hops\":" + std::to_string(list.RowCount()) +
            ",\"answered\":" + std::to_string(answered) +
            ",\"reached\":" + (reached ? "true" : "false") + "}";
@@ -197,7 +198,7 @@ std::string TypedRow(const CMemoryList& list, int row) {
     }
     if (echo) {
         const bool answered = RoundTrip(list, row).has_value();
-        const std::string host = list.GetCell(row, "Host Name");
+        const std::string host = list.GetCell(row, kEchoHostName);
         json += std::string(",\"answered\":") + (answered ? "true" : "false") +
                 ",\"lost\":" + (answered || host.empty() ? "null" : JsonString(host));
     }

@@ -1,4 +1,5 @@
 #include "cli/typed_rows.h"
+#include "foundation/result_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ namespace {
 // request without answer.
 CMemoryList PingList() {
     CMemoryList list;
-    list.SetColumns({"#", "Address", "Host Name", "Msg Type", "TTL", "Time"});
+    list.SetColumns(kEchoHeadings);
     struct Row {
         const char *address, *host, *message, *ttl, *time;
         double precise;
@@ -17,12 +18,12 @@ CMemoryList PingList() {
                 {"10.0.0.1", "Unavailable", "Echo Reply", "64", "2", 2.5}};
     for (const Row& r : rows) {
         const int row = list.InsertRow(list.RowCount(), std::to_string(list.RowCount() + 1));
-        list.SetCell(row, "Address", r.address);
-        list.SetCell(row, "Host Name", r.host);
-        list.SetCell(row, "Msg Type", r.message);
-        list.SetCell(row, "TTL", r.ttl);
-        list.SetCell(row, "Time", r.time);
-        if (r.precise >= 0) list.SetCellValue(row, "Time", r.precise);
+        list.SetCell(row, kEchoAddress, r.address);
+        list.SetCell(row, kEchoHostName, r.host);
+        list.SetCell(row, kEchoMsgType, r.message);
+        list.SetCell(row, kEchoTtl, r.ttl);
+        list.SetCell(row, kEchoTime, r.time);
+        if (r.precise >= 0) list.SetCellValue(row, kEchoTime, r.precise);
     }
     return list;
 }
@@ -42,8 +43,7 @@ TEST(TypedRows, EchoRowsTypedWithThePreciseRoundTripAndNullsForTheLostRequest) {
 // A kept trace's hop table: a hop with answers, a second address of it, a hop without answers.
 TEST(TypedRows, KeptTraceHopsTypedWithTheirMilliseconds) {
     CMemoryList list;
-    list.SetColumns({"Hop", "Address", "Host Name", "Loss %", "Sent", "Last", "Avg", "Best",
-                     "Worst", "StDev", "Jitter"});
+    list.SetColumns(kHopHeadings);
     const char* const rows[][11] = {
         {"1", "10.0.0.1", "r1.test", "0.0", "3", "0.1", "0.2", "0.1", "0.4", "0.1", "0.2"},
         {"", "10.0.0.9", "Unavailable", "", "", "", "", "", "", "", ""},
@@ -51,7 +51,7 @@ TEST(TypedRows, KeptTraceHopsTypedWithTheirMilliseconds) {
     for (const auto& cells : rows) {
         const int row = list.InsertRow(list.RowCount(), cells[0]);
         for (int column = 1; column < 11; ++column) {
-            list.SetCell(row, list.Headings()[column], cells[column]);
+            list.SetCell(row, column, cells[column]);
         }
     }
     EXPECT_EQ(TypedRow(list, 0),
@@ -82,14 +82,13 @@ TEST(TypedRows, PingSummaryFromThePreciseRoundTrips) {
 
 TEST(TypedRows, ScanAndDatabaseRows) {
     CMemoryList scan;
-    scan.SetColumns(
-        {"#", "Address", "Host Name", "Port", "Protocol", "Service", "Response Message"});
+    scan.SetColumns(kPortScanHeadings);
     const int row = scan.InsertRow(0, "1");
-    scan.SetCell(row, "Address", "10.0.0.2");
-    scan.SetCell(row, "Host Name", "Not available");
-    scan.SetCell(row, "Port", "13");
-    scan.SetCell(row, "Protocol", "tcp");
-    scan.SetCell(row, "Service", "daytime");
+    scan.SetCell(row, kScanAddress, "10.0.0.2");
+    scan.SetCell(row, kScanHostName, "Not available");
+    scan.SetCell(row, kScanPort, "13");
+    scan.SetCell(row, kScanProtocol, "tcp");
+    scan.SetCell(row, kScanService, "daytime");
     EXPECT_EQ(TypedRow(scan, row),
               "{\"number\":1,\"address\":\"10.0.0.2\",\"host_name\":null,\"port\":13,"
               "\"protocol\":\"tcp\",\"service\":\"daytime\",\"response\":null}");
@@ -104,10 +103,10 @@ TEST(TypedRows, ScanAndDatabaseRows) {
               "{\"rows\":1,\"open\":1,\"closed\":3,\"silent\":2}");
 
     CMemoryList protocols;
-    protocols.SetColumns({"Number", "Protocol", "Aliases"});
-    protocols.SetCell(protocols.InsertRow(0, "6"), "Protocol", "tcp");
-    protocols.SetCell(0, "Aliases", "TCP  tcp6");
-    protocols.SetCell(protocols.InsertRow(1, "x"), "Protocol", "odd");
+    protocols.SetColumns(kProtocolHeadings);
+    protocols.SetCell(protocols.InsertRow(0, "6"), kProtocolName, "tcp");
+    protocols.SetCell(0, kProtocolAliases, "TCP  tcp6");
+    protocols.SetCell(protocols.InsertRow(1, "x"), kProtocolName, "odd");
     EXPECT_EQ(TypedRows(protocols),
               "[{\"number\":6,\"protocol\":\"tcp\",\"aliases\":[\"TCP\",\"tcp6\"]},"
               "{\"number\":null,\"protocol\":\"odd\",\"aliases\":[]}]");

@@ -2,6 +2,7 @@
 
 #include "foundation/file_header.h"
 #include "foundation/message_box.h"
+#include "foundation/result_columns.h"
 #include "foundation/socket_error_text.h"
 #include "platform/event_loop.h"
 #include "platform/socket_errors.h"
@@ -9,9 +10,6 @@
 using namespace platform;
 
 namespace {
-
-const std::vector<std::string> kServiceHeadings = {"Port", "Service", "Protocol"};
-const std::vector<std::string> kProtocolHeadings = {"Number", "Protocol", "Aliases"};
 
 // The text padded with blanks to the width; a longer text is kept whole.
 std::string Padded(std::string text, std::size_t width) {
@@ -121,8 +119,11 @@ void CDBScanner::AppendRow(const std::string& first, const std::string& second,
                            const std::string& third) {
     if (!m_list) return;
     const int row = m_list->InsertRow(m_list->RowCount(), first);
-    m_list->SetCell(row, m_headings[1], second);
-    m_list->SetCell(row, m_headings[2], third);
+    // A service's name and protocol, or a protocol's name and aliases.
+    static_assert(int{kServiceName} == int{kProtocolName} &&
+                  int{kServiceProtocol} == int{kProtocolAliases});
+    m_list->SetCell(row, kServiceName, second);
+    m_list->SetCell(row, kServiceProtocol, third);
 }
 
 // The rows found so far stay; the run ends through the completion.
@@ -151,9 +152,9 @@ std::string CDBScanner::GetReportText(const CDBScanRange& range) const {
     }
     if (!m_list || m_headings.empty()) return text;
     for (int row = 0; row < m_list->RowCount(); ++row) {
-        text += Padded(m_list->GetCell(row, m_headings[0]), 10) +
-                Padded(m_list->GetCell(row, m_headings[1]), 20) +
-                Padded(m_list->GetCell(row, m_headings[2]), 20) + "\r\n";
+        text += Padded(m_list->GetCell(row, kServicePort), 10) +
+                Padded(m_list->GetCell(row, kServiceName), 20) +
+                Padded(m_list->GetCell(row, kServiceProtocol), 20) + "\r\n";
     }
     return text;
 }

@@ -18,6 +18,7 @@
 #include "foundation/file_header.h"
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
+#include "foundation/result_columns.h"
 #include "foundation/socket_error_text.h"
 #include "platform/byte_order.h"
 #include "platform/interface_addresses.h"
@@ -172,8 +173,9 @@ std::string CNSLookUp::GetReportText(std::string_view title) const {
     std::string text = MakeReportHeader(title) + ParameterLines();
     if (m_pane) return text + m_pane->Text();
     for (int row = 0; m_list && row < m_list->RowCount(); ++row) {
-        text += "#" + m_list->GetCell(row, "#") + " " + m_list->GetCell(row, "Host Name") + " (" +
-                m_list->GetCell(row, "Address") + ")\r\n";
+        text += "#" + m_list->GetCell(row, kResolveNumber) + " " +
+                m_list->GetCell(row, kResolveHostName) + " (" +
+                m_list->GetCell(row, kResolveAddress) + ")\r\n";
     }
     return text;
 }
@@ -519,8 +521,8 @@ void CNSLookUp::AddRow(const std::string& address, const std::string& hostName) 
     ++m_row;
     if (m_list) {
         const int row = m_list->InsertRow(m_row, std::to_string(m_row + 1));
-        m_list->SetCell(row, "Address", address);
-        m_list->SetCell(row, "Host Name", hostName);
+        m_list->SetCell(row, kResolveAddress, address);
+        m_list->SetCell(row, kResolveHostName, hostName);
     }
     if (m_hostsFile.IsOpen()) m_hostsFile.AddHost(address, hostName);
 }

@@ -21,6 +21,7 @@
 #include "dns/dns_test_message.h"
 #include "foundation/failure_codes.h"
 #include "foundation/memory_outputs.h"
+#include "foundation/result_columns.h"
 #include "foundation/socket_error_text.h"
 #include "foundation/test_message_box.h"
 #include "platform/event_loop.h"
@@ -611,7 +612,7 @@ TEST_F(NSLookUpTest, AddressFileGivesItsAddressesInOrder) {
     EXPECT_EQ(QuestionName(server.Queries()[0]), "7.1.168.192.IN-ADDR.ARPA");
     EXPECT_EQ(QuestionName(server.Queries()[1]), "9.0.0.10.IN-ADDR.ARPA");
     ASSERT_EQ(list.RowCount(), 2);
-    EXPECT_EQ(list.GetCell(1, "Address"), "10.0.0.9");
+    EXPECT_EQ(list.GetCell(1, kResolveAddress), "10.0.0.9");
     int resolving = 0;
     for (const std::string& text : status.History())
         resolving += text == "Resolving Name Server localhost" ? 1 : 0;

@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-int CMemoryList::Column(std::string_view heading) const {
-    auto it = std::find(m_headings.begin(), m_headings.end(), heading);
-    return it == m_headings.end() ? -1 : static_cast<int>(it - m_headings.begin());
-}
-
 int CMemoryList::InsertRow(int index, std::string_view itemText) {
     index = std::clamp(index, 0, RowCount());
     std::vector<std::string> row(std::max<std::size_t>(m_headings.size(), 1));
@@ -22,15 +17,13 @@ void CMemoryList::DeleteRow(int row) {
     m_values.erase(m_values.begin() + row);
 }
 
-void CMemoryList::SetCell(int row, std::string_view heading, std::string_view text) {
-    int column = Column(heading);
-    if (row < 0 || row >= RowCount() || column < 0) return;
+void CMemoryList::SetCell(int row, int column, std::string_view text) {
+    if (!HasCell(row, column)) return;
     m_rows[row][column] = std::string(text);
 }
 
-void CMemoryList::SetCellValue(int row, std::string_view heading, double value) {
-    const int column = Column(heading);
-    if (row < 0 || row >= RowCount() || column < 0) return;
+void CMemoryList::SetCellValue(int row, int column, double value) {
+    if (!HasCell(row, column)) return;
     std::vector<std::optional<double>>& values = m_values[row];
     if (values.size() <= static_cast<std::size_t>(column)) values.resize(column + 1);
     values[column] = value;
@@ -58,8 +51,7 @@ std::optional<double> CMemoryRunData::Figure(std::string_view name) const {
     return std::nullopt;
 }
 
-std::string CMemoryList::GetCell(int row, std::string_view heading) const {
-    int column = Column(heading);
-    if (row < 0 || row >= RowCount() || column < 0) return {};
+std::string CMemoryList::GetCell(int row, int column) const {
+    if (!HasCell(row, column)) return {};
     return m_rows[row][column];
 }

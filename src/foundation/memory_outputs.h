@@ -22,9 +22,9 @@ class CMemoryList : public IListOutput {
 public:
     void SetColumns(const std::vector<std::string>& headings) override { m_headings = headings; }
     int InsertRow(int index, std::string_view itemText) override;
-    void SetCell(int row, std::string_view heading, std::string_view text) override;
-    std::string GetCell(int row, std::string_view heading) const override;
-    void SetCellValue(int row, std::string_view heading, double value) override;
+    void SetCell(int row, int column, std::string_view text) override;
+    std::string GetCell(int row, int column) const override;
+    void SetCellValue(int row, int column, double value) override;
     int RowCount() const override { return static_cast<int>(m_rows.size()); }
     void DeleteAllRows() override {
         m_rows.clear();
@@ -39,7 +39,10 @@ public:
     std::optional<double> CellValue(int row, std::size_t column) const;
 
 private:
-    int Column(std::string_view heading) const;
+    bool HasCell(int row, int column) const {
+        return row >= 0 && row < RowCount() && column >= 0 &&
+               column < static_cast<int>(m_rows[static_cast<std::size_t>(row)].size());
+    }
 
     std::vector<std::string> m_headings;
     std::vector<std::vector<std::string>> m_rows;

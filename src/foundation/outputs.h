@@ -20,16 +20,18 @@ protected:
 
 class IListOutput {
 public:
+    // The list's columns, headed as in result_columns.h; cells are addressed by the column's
+    // place, the value of the list's column enum.
     virtual void SetColumns(const std::vector<std::string>& headings) = 0;
     // Inserts a row whose first cell is the item text; returns the row's index.
     virtual int InsertRow(int index, std::string_view itemText) = 0;
-    // Sets the cell of the column with that heading; an unknown heading or row is skipped.
-    virtual void SetCell(int row, std::string_view heading, std::string_view text) = 0;
-    virtual std::string GetCell(int row, std::string_view heading) const = 0;
+    // Sets a cell; a row or column the list does not have is skipped ("" when read).
+    virtual void SetCell(int row, int column, std::string_view text) = 0;
+    virtual std::string GetCell(int row, int column) const = 0;
     // The number the cell shows, more precisely than its text: a round trip that reads "0" ms
     // as 0.043. Set after the text; a front end that shows only text skips it.
-    virtual void SetCellValue(int row, std::string_view heading, double value) {
-        (void)row, (void)heading, (void)value;
+    virtual void SetCellValue(int row, int column, double value) {
+        (void)row, (void)column, (void)value;
     }
     virtual int RowCount() const = 0;
     virtual void DeleteAllRows() = 0;
@@ -64,6 +66,9 @@ public:
     virtual void Append(std::string_view text) = 0;
     virtual void Clear() = 0;
     virtual std::string Text() const = 0;
+    // A run begins: what it appends is a new answer, which a pane that scrolls shows from its
+    // first line (answer_view.h).
+    virtual void BeginAnswer() {}
 
 protected:
     ~ITextPane() = default;
@@ -73,5 +78,6 @@ protected:
 void BoundPaneText(std::string& text);
 
 // RichEditOut: appends text at the end of a pane (none: nothing) and writes its
-// program-trace line. The pane keeps its last line in view where it can scroll.
+// program-trace line. A pane that scrolls keeps the answer's first line in view
+// (answer_view.h).
 void RichEditOut(ITextPane* pane, std::string_view text);

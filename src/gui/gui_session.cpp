@@ -39,6 +39,7 @@ void CGuiSession::Start(const std::string& commandLine, bool localInfo) {
     m_loopNotifier = std::make_unique<CLoopNotifier>(m_app.Loop());
     m_window.BindPages(dlg, *m_commands, m_app.Groups());
     m_window.ShowAtStart();
+    dlg.OnWindowShown();
     // The "Dial" key dials its entry once the window, its timers and the tray are set up; the
     // duties start and the rest of the string is applied when the dial has ended (at once
     // without the key).

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "foundation/result_columns.h"
 #include "gui/qt_outputs.h"
 
 CLatencyChartPane::CLatencyChartPane(CListView& list, const QString& name, QWidget* parent)
@@ -21,7 +22,7 @@ CLatencyChartPane::~CLatencyChartPane() {
 void CLatencyChartPane::OnRowChosen() {
     if (m_model.Kind() != IMonitorOutput::kTrace) return;
     for (int row = m_list.SelectedRow(); row >= 0; --row) {
-        const std::string hop = m_list.GetCell(row, "Hop");
+        const std::string hop = m_list.GetCell(row, kHopNumber);
         if (!hop.empty()) return m_model.SelectHop(std::atoi(hop.c_str()));
     }
 }

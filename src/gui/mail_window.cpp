@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 
+#include "foundation/result_columns.h"
 #include "gui/qt_text.h"
 #include "gui/tray_icon.h"
 #include "mail/mail_group.h"
@@ -77,9 +78,8 @@ void CMailWindow::ShowRows() {
     const CMemoryList& rows = model->Rows();
     for (int row = 0; row < rows.RowCount(); ++row) {
         auto* item = new QTreeWidgetItem(m_list);
-        int column = 0;
-        for (const CMailDlg::CColumn& heading : CMailDlg::Columns()) {
-            item->setText(column++, ToQt(rows.GetCell(row, heading.heading)));
+        for (int column = 0; column < static_cast<int>(kNewMailHeadings.size()); ++column) {
+            item->setText(column, ToQt(rows.GetCell(row, column)));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/gui_session.h"
+#include "gui/named_combo_accessible.h"
 #include "gui/qt_text.h"
 #include "gui/termination_notifier.h"
 #include "gui/tip_of_the_day_dialog.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Tarnwick");
     QGuiApplication::setDesktopFileName("org.quorvane.Tarnwick");
     QApplication::setWindowIcon(QIcon(":/tarnwick/tarnwick.svg"));
+    InstallNamedComboAccessibility();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "gui/file_chooser.h"
+#include "foundation/result_columns.h"
 #include "gui/qt_message_box.h"
 #include "gui/test_gui_session.h"
 #include "netscan/address_range_dlg.h"
@@ -284,9 +285,9 @@ void MainWindowTest::DBScannerRunFillsTheListThroughTheWidgets() {
     QCOMPARE(list->headerItem()->text(0), QString("Port"));
     bool ssh = false;
     for (int row = 0; row < list->RowCount(); ++row) {
-        const int port = std::stoi(list->GetCell(row, "Port"));
+        const int port = std::stoi(list->GetCell(row, kServicePort));
         QVERIFY(port >= 20 && port <= 25);
-        ssh = ssh || (port == 22 && list->GetCell(row, "Service") == "ssh");
+        ssh = ssh || (port == 22 && list->GetCell(row, kServiceName) == "ssh");
     }
     QVERIFY(ssh);
 }
@@ -444,13 +445,13 @@ void MainWindowTest::ListColumnsWidenToTheirFirstRows() {
     list.SetColumns({"#", "Address", "Protocol", "Response Message"});
     list.SetColumnWidths({23, 30, 30, 40});
     const int row = list.InsertRow(0, "1");
-    list.SetCell(row, "Address", "10.91.200.201");
-    list.SetCell(row, "Protocol", "TCP");
+    list.SetCell(row, 1, "10.91.200.201");
+    list.SetCell(row, 2, "TCP");
     QVERIFY(list.columnWidth(1) >= list.StringWidth("10.91.200.201"));
     QVERIFY(list.columnWidth(2) >= list.header()->fontMetrics().horizontalAdvance("Protocol"));
     const int wide = list.columnWidth(1);
     for (int i = 1; i < 40; ++i) list.InsertRow(i, std::to_string(i + 1));
-    list.SetCell(39, "Address", "10.91.200.201 and much more text than any address");
+    list.SetCell(39, 1, "10.91.200.201 and much more text than any address");
     QCOMPARE(list.columnWidth(1), wide);  // rows past the first ones leave the widths alone
     // Ctrl+C copies the row shown, its cells separated by tabs.
     list.setCurrentItem(list.topLevelItem(0));

@@ -3,6 +3,8 @@
 // results to Clipboard, Find and Find Next with their message, Output Font through the font seam
 // and its stored form, Clear Recent List, and the right-button menus with "Use in ...".
 #include <QClipboard>
+#include <QFontDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScrollBar>
@@ -11,11 +13,13 @@
 #include <QTimer>
 
 #include "gui/file_chooser.h"
+#include "foundation/result_columns.h"
 #include "gui/find_dialog.h"
 #include "gui/output_commands_view.h"
 #include "gui/test_gui_session.h"
 #include "platform/test_scripted_server.h"
 #include "platform/test_support.h"
+#include "shell/report_file.h"
 #include "tcpquery/whois_page.h"
 
 namespace {
@@ -140,20 +144,63 @@ private slots:
         s.Dlg().EndFunction();
         CListView* list = s.Window().List(CTarnwickDlg::kPing);
         list->InsertRow(0, "1");
-        list->SetCell(0, "Address", "192.0.2.7");
-        list->SetCell(0, "Host Name", "host.example");
+        list->SetCell(0, kEchoAddress, "192.0.2.7");
+        list->SetCell(0, kEchoHostName, "host.example");
         chosen = dir.path() + "/ping.csv";
         s.Window().Action(CMainMenu::kSave)->trigger();
         QVERIFY(std::string(asked.filter).find("(*.csv)") != std::string::npos);
         QCOMPARE(platform::ReadWholeFile(FromQt(chosen)),
                  std::string("#,Address,Host Name,Msg Type,TTL,Time\r\n"
                              "1,192.0.2.7,host.example,,,\r\n"));
+        // The window heads the time with its unit; the file keeps the list's heading.
+        QCOMPARE(list->headerItem()->text(5), QString("Time (ms)"));
 
         // A folder that cannot be written: the message and no file.
         chosen = dir.path() + "/Output.txt/inside.txt";
         s.Window().Action(CMainMenu::kSave)->trigger();
         QCOMPARE(s.box.texts.back(), "Cannot create " + FromQt(chosen));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    // Sorted by a heading, the list still takes its cells, gives its selection and saves its
+    // rows in the order the run gave.
+    void ASortedListKeepsTheRunsOrderForTheRun() {
+        CListView list("list");
+        list.SetColumns({"#", "Address", "Time"});
+        const char* times[] = {"12", "3", "100"};
+        for (int row = 0; row < 3; ++row) {
+            list.InsertRow(row, std::to_string(row + 1));
+            list.SetCell(row, 2, times[row]);
+        }
+        auto shown = [&list] {
+            QStringList cells;
+            for (int i = 0; i < list.topLevelItemCount(); ++i) {
+                cells << list.topLevelItem(i)->text(2);
+            }
+            return cells.join(' ');
+        };
+        list.header()->sectionClicked(2);
+        QCOMPARE(shown(), QString("3 12 100"));
+        list.header()->sectionClicked(2);
+        QCOMPARE(shown(), QString("100 12 3"));
+        QCOMPARE(list.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        // A cell the run writes now lands in its row, which moves to its place.
+        list.SetCell(1, 1, "192.0.2.2");
+        list.SetCell(1, 2, "1000");
+        QCOMPARE(shown(), QString("1000 100 12"));
+        QCOMPARE(list.topLevelItem(0)->text(1), QString("192.0.2.2"));
+        list.InsertRow(3, "4");
+        list.SetCell(3, 2, "50");
+        QCOMPARE(shown(), QString("1000 100 50 12"));
+        list.setCurrentItem(list.topLevelItem(2));
+        QCOMPARE(list.SelectedRow(), 3);
+        QCOMPARE(list.GetCell(0, 2), std::string("12"));
+        QCOMPARE(CReportFile::ListCsv(list, list.Headings()),
+                 std::string("#,Address,Time\r\n1,,12\r\n2,192.0.2.2,1000\r\n3,,100\r\n"
+                             "4,,50\r\n"));
+        list.header()->sectionClicked(2);
+        QCOMPARE(shown(), QString("12 1000 100 50"));
+        QVERIFY(!list.header()->isSortIndicatorShown());
     }
 
     void CopyResultsPutsTheReportOnTheClipboard() {
@@ -261,6 +308,38 @@ private slots:
         QCOMPARE(pane->palette().color(QPalette::Text), QColor(0x12, 0x34, 0x56));
     }
 
+    // The font dialog opens on the stored font as it is: OK without a change stores the same
+    // face, weight, slant and size again.
+    void TheFontDialogOpensOnTheStoredStyle() {
+        struct CCase {
+            const char* face;
+            int weight, italic, height;
+        };
+        const CCase cases[] = {{"DejaVu Sans Mono", 400, 0, -15},
+                               {"DejaVu Sans Mono", 700, 0, -13},
+                               {"DejaVu Sans Mono", 400, 1, -20},
+                               {"DejaVu Serif", 700, 1, -16},
+                               {"DejaVu Sans", 400, 0, -12}};
+        for (const CCase& c : cases) {
+            COutputFont stored;
+            stored.font = CLogicalFont();
+            stored.font->faceName = c.face;
+            stored.font->weight = c.weight;
+            stored.font->italic = c.italic;
+            stored.font->height = c.height;
+            CTextPaneView pane("pane");
+            ApplyOutputFont(pane, stored);
+            const QFontDialog dialog(FontDialogSeed(pane.font()));
+            const COutputFont again = OutputFontOf(dialog.currentFont(), Qt::black);
+            const QString which =
+                QString("%1 %2 %3 %4").arg(c.face).arg(c.weight).arg(c.italic).arg(c.height);
+            QVERIFY2(again.font->faceName == c.face, qPrintable(which));
+            QVERIFY2(again.font->weight == c.weight, qPrintable(which));
+            QVERIFY2(again.font->italic == c.italic, qPrintable(which));
+            QVERIFY2(again.font->height == c.height, qPrintable(which));
+        }
+    }
+
     // On a dark theme the pane's text is the theme's light text unless the user chose a colour.
     void AStoredColourOfZeroIsTheThemesTextColour() {
         const QPalette before = QApplication::palette();
@@ -298,8 +377,8 @@ private slots:
         s.Start();
         CListView* list = s.Window().List(CTarnwickDlg::kPing);
         list->InsertRow(0, "1");
-        list->SetCell(0, "Address", "192.0.2.9");
-        list->SetCell(0, "Host Name", "nine.example");
+        list->SetCell(0, kEchoAddress, "192.0.2.9");
+        list->SetCell(0, kEchoHostName, "nine.example");
         s.Dlg().BeginFunction();
         s.Dlg().EndFunction();
         QStringList disabled;

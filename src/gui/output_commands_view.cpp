@@ -152,6 +152,16 @@ COutputFont OutputFontOf(const QFont& font, const QColor& color) {
     return stored;
 }
 
+QFont FontDialogSeed(const QFont& shown) {
+    const QFontInfo info(shown);
+    QFont seed(info.family());
+    seed.setStyleName(info.styleName());
+    seed.setPointSizeF(info.pointSizeF());
+    seed.setUnderline(shown.underline());
+    seed.setStrikeOut(shown.strikeOut());
+    return seed;
+}
+
 COutputCommandsView::COutputCommandsView(IOutputWindow& window, CTarnwickDlg& dlg)
     : QObject(window.Widget()), m_window(window), m_dlg(dlg), m_commands(dlg) {
     for (int index = CTarnwickDlg::kFinger; index <= CTarnwickDlg::kTime; ++index) {
@@ -333,7 +343,7 @@ void COutputCommandsView::OutputFont() {
     CTextPaneView* pane = m_window.Pane(index);
     if (pane == nullptr || !CMainMenu::IsTextPaneFunction(index)) return;
     const COutputFont stored = COutputFont::Load(m_dlg.Settings(), index);
-    QFont font = pane->font();
+    QFont font = FontDialogSeed(pane->font());
     QColor color = stored.ThemeColor() ? pane->palette().color(QPalette::Text)
                                        : QColor(stored.Red(), stored.Green(), stored.Blue());
     if (!ChooseFont(m_window.Widget(), font, color)) return;

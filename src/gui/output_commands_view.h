@@ -44,6 +44,11 @@ void CopyToClipboard(const std::string& text);
 // The pane's font and colour as stored, and back.
 void ApplyOutputFont(QPlainTextEdit& pane, const COutputFont& font);
 COutputFont OutputFontOf(const QFont& font, const QColor& color);
+// The font the font dialog opens on for a pane showing `shown`: the face the pane really shows,
+// named with its style and sized in points, so that the dialog selects that very style. Opened
+// on the pane's font itself the dialog picks a style by its own order (DejaVu Sans Mono came
+// back "Oblique"), and OK then stored a font the user never asked for.
+QFont FontDialogSeed(const QFont& shown);
 
 class COutputCommandsView : public QObject {
     Q_OBJECT

@@ -2,10 +2,22 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+
+namespace {
+
+// The index of an item in the run's order, kept in the item.
+constexpr int kRunRole = Qt::UserRole + 1;
+
+int RunIndex(const QTreeWidgetItem* item) {
+    return item->data(0, kRunRole).toInt();
+}
+
+}  // namespace
 
 CListView::CListView(const QString& accessibleName, QWidget* parent) : QTreeWidget(parent) {
     setAccessibleName(accessibleName);
@@ -16,6 +28,11 @@ CListView::CListView(const QString& accessibleName, QWidget* parent) : QTreeWidg
     setSelectionMode(QAbstractItemView::SingleSelection);
     header()->setStretchLastSection(true);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        m_order.OnHeadingClicked(column);
+        ShowOrder();
+    });
     // A heading dragged with the mouse is the user's width; the window's own sizing is not.
     connect(header(), &QHeaderView::sectionResized, this, [this](int column) {
         if (!m_sizing && QApplication::mouseButtons() != Qt::NoButton) m_fit.OnUserSized(column);
@@ -24,8 +41,9 @@ CListView::CListView(const QString& accessibleName, QWidget* parent) : QTreeWidg
 
 void CListView::Fit(int row, int column, const QString& text) {
     // The heading is shown whole too.
-    const int textWidth = std::max(fontMetrics().horizontalAdvance(text),
-                                   header()->fontMetrics().horizontalAdvance(headerItem()->text(column)));
+    const int textWidth =
+        std::max(fontMetrics().horizontalAdvance(text),
+                 header()->fontMetrics().horizontalAdvance(headerItem()->text(column)));
     const int width = m_fit.Width(column, row, columnWidth(column), textWidth);
     if (width == columnWidth(column)) return;
     m_sizing = true;
@@ -36,42 +54,88 @@ void CListView::Fit(int row, int column, const QString& text) {
 void CListView::SetColumns(const std::vector<std::string>& headings) {
     m_headings = headings;
     QStringList labels;
-    for (const std::string& heading : headings) labels << ToQt(heading);
+    for (const std::string& heading : headings) labels << ToQt(WindowHeading(heading));
     setColumnCount(static_cast<int>(labels.size()));
     setHeaderLabels(labels);
     m_fit.SetColumnCount(static_cast<int>(labels.size()));
+    m_order.SetColumns(headings);
+    ShowOrder();
+}
+
+bool CListView::Before(const QTreeWidgetItem* a, const QTreeWidgetItem* b) const {
+    const int column = std::max(m_order.SortColumn(), 0);
+    return m_order.Before(FromQt(a->text(column)), RunIndex(a), FromQt(b->text(column)),
+                          RunIndex(b));
+}
+
+int CListView::ShownPosition(const QTreeWidgetItem* item) const {
+    int low = 0;
+    int high = topLevelItemCount();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (Before(topLevelItem(middle), item)) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+void CListView::Replace(QTreeWidgetItem* item) {
+    const bool current = currentItem() == item;
+    takeTopLevelItem(indexOfTopLevelItem(item));
+    insertTopLevelItem(ShownPosition(item), item);
+    if (current) setCurrentItem(item);
+}
+
+void CListView::ShowOrder() {
+    QTreeWidgetItem* current = currentItem();
+    std::vector<QTreeWidgetItem*> shown = m_rows;
+    std::stable_sort(
+        shown.begin(), shown.end(),
+        [this](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return Before(a, b); });
+    invisibleRootItem()->takeChildren();
+    addTopLevelItems(QList<QTreeWidgetItem*>(shown.begin(), shown.end()));
+    if (current) setCurrentItem(current);
+    const int column = m_order.SortColumn();
+    header()->setSortIndicatorShown(column >= 0);
+    if (column >= 0) {
+        header()->setSortIndicator(column,
+                                   m_order.Descending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
 }
 
 int CListView::InsertRow(int index, std::string_view itemText) {
-    index = std::clamp(index, 0, topLevelItemCount());
+    index = std::clamp(index, 0, RowCount());
     auto* item = new QTreeWidgetItem;
     item->setText(0, ToQt(itemText));
-    insertTopLevelItem(index, item);
+    m_rows.insert(m_rows.begin() + index, item);
+    for (std::size_t run = static_cast<std::size_t>(index); run < m_rows.size(); ++run) {
+        m_rows[run]->setData(0, kRunRole, static_cast<int>(run));
+    }
+    insertTopLevelItem(ShownPosition(item), item);
     Fit(index, 0, item->text(0));
     scrollToItem(item);
     return index;
 }
 
-int CListView::Column(std::string_view heading) const {
-    for (std::size_t i = 0; i < m_headings.size(); ++i) {
-        if (m_headings[i] == heading) return static_cast<int>(i);
-    }
-    return -1;
+void CListView::DeleteAllRows() {
+    m_rows.clear();
+    clear();
 }
 
-void CListView::SetCell(int row, std::string_view heading, std::string_view text) {
-    const int column = Column(heading);
-    QTreeWidgetItem* item = topLevelItem(row);
-    if (column < 0 || item == nullptr) return;
+void CListView::SetCell(int row, int column, std::string_view text) {
+    if (!HasCell(row, column)) return;
+    QTreeWidgetItem* item = m_rows[static_cast<std::size_t>(row)];
     item->setText(column, ToQt(text));
     Fit(row, column, item->text(column));
+    if (column == m_order.SortColumn()) Replace(item);
 }
 
-std::string CListView::GetCell(int row, std::string_view heading) const {
-    const int column = Column(heading);
-    const QTreeWidgetItem* item = topLevelItem(row);
-    if (column < 0 || item == nullptr) return {};
-    return FromQt(item->text(column));
+std::string CListView::GetCell(int row, int column) const {
+    if (!HasCell(row, column)) return {};
+    return FromQt(m_rows[static_cast<std::size_t>(row)]->text(column));
 }
 
 std::vector<int> CListView::ColumnWidths() const {
@@ -105,7 +169,7 @@ void CListView::keyPressEvent(QKeyEvent* event) {
 
 int CListView::SelectedRow() const {
     const QList<QTreeWidgetItem*> items = selectedItems();
-    return items.isEmpty() ? -1 : indexOfTopLevelItem(items.front());
+    return items.isEmpty() ? -1 : RunIndex(items.front());
 }
 
 CTextPaneView::CTextPaneView(const QString& accessibleName, QWidget* parent)
@@ -124,18 +188,25 @@ void CTextPaneView::Append(std::string_view text) {
     BoundPaneText(m_text);
     if (m_text.size() < length) {
         setPlainText(ToQt(m_shown.Reset(m_text)));
+        m_answer.BeginAnswer(0);
     } else {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(ToQt(m_shown.Append(text)));
     }
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    QScrollBar* bar = verticalScrollBar();
+    bar->setValue(m_answer.Top(bar->value(), bar->maximum()));
 }
 
 void CTextPaneView::Clear() {
     m_text.clear();
     m_shown = {};
+    m_answer.BeginAnswer(0);
     clear();
+}
+
+void CTextPaneView::BeginAnswer() {
+    m_answer.BeginAnswer(document()->lastBlock().blockNumber());
 }
 
 CTextLineLabel::CTextLineLabel(const QString& accessibleName, QWidget* parent) : QLabel(parent) {

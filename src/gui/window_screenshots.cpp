@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "gui/find_dialog.h"
+#include "foundation/result_columns.h"
 #include "gui/bookmarks_window.h"
 #include "gui/gui_session.h"
 #include "gui/output_commands_view.h"
@@ -175,7 +176,7 @@ int main(int argc, char** argv) {
         session.Dlg().SelectFunction(CTarnwickDlg::kPing);
         CListView* ping = window.List(CTarnwickDlg::kPing);
         ping->InsertRow(0, "1");
-        ping->SetCell(0, "Address", "192.0.2.1");
+        ping->SetCell(0, kEchoAddress, "192.0.2.1");
         Settle();
         emit ping->customContextMenuRequested(ping->visualRect(ping->model()->index(0, 1)).center());
         SetMenuRunner(nullptr);

@@ -6,6 +6,7 @@
 
 #include "foundation/message_box.h"
 #include "foundation/program_trace.h"
+#include "foundation/result_columns.h"
 #include "icmp/echo_family.h"
 
 using namespace platform;
@@ -21,7 +22,8 @@ constexpr char kLinuxIcmpHint[] =
     "socket in net.ipv4.ping_group_range.";
 constexpr char kGoIsOff[] = "Go is off here: this user may open no ICMP socket. ";
 
-const std::vector<std::string> kEchoColumns = {"#", "Address", "Host Name", "Msg Type", "TTL", "Time"};
+// A row's address, in the echo list and in a kept trace's hop table alike.
+static_assert(int{kEchoAddress} == int{kHopAddress});
 
 // Starts an engine on one of the two lists with what Ping and TraceRoute share.
 void SetUpEngine(CICMPSocket& engine, IFunctionHost& host, int index, const CIcmpPage& page,
@@ -109,11 +111,11 @@ CIcmpGroup::CIcmpGroup(IFunctionHost& host)
 void CIcmpGroup::OnInitDialog() {
     for (int index : {IFunctionHost::kPing, IFunctionHost::kTraceRoute}) {
         if (IListOutput* list = m_host.Outputs(index).list) {
-            list->SetColumns(kEchoColumns);
+            list->SetColumns(kEchoHeadings);
         }
     }
     if (ProbeRawIcmp(m_host.Loop().Sockets())) return;
-    ShowMessageBox(std::string(kNoIcmpText) + kLinuxIcmpHint, EMessageIcon::Stop);
+    m_host.ShowStartupBox(std::string(kNoIcmpText) + kLinuxIcmpHint, EMessageIcon::Stop);
     m_host.SetRawIcmpAvailable(false);
     for (CIcmpPage* page : {static_cast<CIcmpPage*>(&m_pingPage), static_cast<CIcmpPage*>(&m_traceRoutePage)}) {
         page->Enable(false);
@@ -154,8 +156,7 @@ void CIcmpGroup::TraceRoute() {
     if (!target) return;
     m_traceKept = m_traceRoutePage.KeepTracing();
     if (IListOutput* list = m_host.Outputs(IFunctionHost::kTraceRoute).list) {
-        list->SetColumns(m_traceKept ? std::vector<std::string>(kHopColumns.begin(), kHopColumns.end())
-                                     : kEchoColumns);
+        list->SetColumns(m_traceKept ? kHopHeadings : kEchoHeadings);
     }
     if (m_traceKept) {
         m_keptTrace.SetMode(CPathMonitor::kKeepTracing);
@@ -210,7 +211,7 @@ void CIcmpGroup::OnDblclkTracerouteListctrl(int row) {
 void CIcmpGroup::LookUpRow(CICMPSocket& engine, int index, int row) {
     IListOutput* list = m_host.Outputs(index).list;
     if (row < 0 || list == nullptr || row >= list->RowCount()) return;
-    const std::string address = list->GetCell(row, "Address");
+    const std::string address = list->GetCell(row, kEchoAddress);
     if (address.empty() || !EchoAddressFromText(address)) {
         ShowMessageBox("Sorry, cannot resolve this host", EMessageIcon::Exclamation);
         return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/memory_outputs.h"
+#include "foundation/result_columns.h"
 #include "foundation/test_message_box.h"
 #include "platform/event_loop.h"
 #include "platform/settings_store.h"
@@ -93,9 +94,9 @@ TEST_F(IcmpGroupTest, GoWithAnIPv6AddressRunsOverICMPv6) {
         ASSERT_TRUE(platform::RunUntil(loop, [&] { return !dlg.IsBusy(); }));
         EXPECT_TRUE(box.texts.empty()) << box.texts.front();
         ASSERT_EQ(lists[index].RowCount(), 1);
-        EXPECT_EQ(lists[index].GetCell(0, "Address"), "::1");
-        EXPECT_EQ(lists[index].GetCell(0, "Msg Type"), "Echo Reply");
-        EXPECT_EQ(lists[index].GetCell(0, "TTL"), "64");
+        EXPECT_EQ(lists[index].GetCell(0, kEchoAddress), "::1");
+        EXPECT_EQ(lists[index].GetCell(0, kEchoMsgType), "Echo Reply");
+        EXPECT_EQ(lists[index].GetCell(0, kEchoTtl), "64");
         EXPECT_EQ(statistics[index].Text().rfind("Out 1, in 1, loss 0%", 0), 0u);
     }
 }
@@ -121,9 +122,9 @@ TEST_F(IcmpGroupTest, GoDoesNothingWithoutAnIcmpSocket) {
 TEST_F(IcmpGroupTest, DoubleClickOnARowWithoutAddressCannotResolve) {
     const auto& doubleClick = dlg.Function(CTarnwickDlg::kPing).doubleClick;
     lists[0].InsertRow(0, "1");
-    lists[0].SetCell(0, "Host Name", "No response");
+    lists[0].SetCell(0, kEchoHostName, "No response");
     lists[0].InsertRow(1, "2");
-    lists[0].SetCell(1, "Address", "not an address");
+    lists[0].SetCell(1, kEchoAddress, "not an address");
     for (int row : {0, 1}) {
         box.texts.clear();
         doubleClick(row);
@@ -140,12 +141,12 @@ TEST_F(IcmpGroupTest, DoubleClickOnARowWithoutAddressCannotResolve) {
 TEST_F(IcmpGroupTest, DoubleClickLooksUpTheRowsAddress) {
     // The loopback address is named in the machine's own hosts file.
     lists[1].InsertRow(0, "1");
-    lists[1].SetCell(0, "Address", "127.0.0.1");
+    lists[1].SetCell(0, kEchoAddress, "127.0.0.1");
     dlg.Function(CTarnwickDlg::kTraceRoute).doubleClick(0);
     EXPECT_TRUE(dlg.IsBusy());
     EXPECT_EQ(status.Text(), "Resolving 127.0.0.1");
     ASSERT_TRUE(platform::RunUntil(loop, [&] { return !dlg.IsBusy(); }));
-    EXPECT_EQ(lists[1].GetCell(0, "Host Name"), "localhost");
+    EXPECT_EQ(lists[1].GetCell(0, kEchoHostName), "localhost");
     EXPECT_EQ(status.Text(), "Ready");
     EXPECT_TRUE(box.texts.empty());
     EXPECT_EQ(dlg.CurrentFunction(), CTarnwickDlg::kNoFunction);  // not changed by it
@@ -187,7 +188,10 @@ std::string StartUpAndPingWithout(const std::vector<std::pair<int, int>>& refuse
         dlg.SetStatusLine(&status);
         dlg.AddGroup(std::make_unique<CIcmpGroup>(dlg));
         dlg.OnInitDialog();
-        std::string said = box.texts.empty() ? "silent"
+        // The box waits for the window.
+        std::string said = box.texts.empty() ? "" : "a box before the window, ";
+        dlg.OnWindowShown();
+        said += box.texts.empty() ? "silent"
                                              : std::to_string(box.texts.size()) + " box: " +
                                                    box.texts.front().substr(0, box.texts.front().find('\r'));
         said += dlg.RawIcmpAvailable() ? ", Go on" : ", Go off";
@@ -209,7 +213,7 @@ std::string StartUpAndPingWithout(const std::vector<std::pair<int, int>>& refuse
             } else if (!box.texts.empty()) {
                 said += box.texts.front();
             } else if (list.RowCount() > 0) {
-                said += list.GetCell(list.RowCount() - 1, "Msg Type");
+                said += list.GetCell(list.RowCount() - 1, kEchoMsgType);
             } else {
                 said += "not started";
             }

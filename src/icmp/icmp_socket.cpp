@@ -270,22 +270,22 @@ void CICMPSocket::ShowAnswer(const CEchoAnswer& answer, const CSocketAddress& ta
     }
     m_lastTtl = answer.ttl;
     m_lastTime = static_cast<int>(roundTripMs);
-    SetCell(row, "Address", m_addressText);
-    SetCell(row, "Msg Type", m_messageText);
-    SetCell(row, "TTL", std::to_string(m_lastTtl));
-    SetCell(row, "Time", std::to_string(m_lastTime));
-    if (m_list) m_list->SetCellValue(row, "Time", preciseMs);
+    SetCell(row, kEchoAddress, m_addressText);
+    SetCell(row, kEchoMsgType, m_messageText);
+    SetCell(row, kEchoTtl, std::to_string(m_lastTtl));
+    SetCell(row, kEchoTime, std::to_string(m_lastTime));
+    if (m_list) m_list->SetCellValue(row, kEchoTime, preciseMs);
     if (!foreign) m_figures.Add(m_lastTime);
     ShowStatistics();
     if (m_mode == kTraceRouteMode && answer.echoReply && !foreign) m_currentTtl = m_lastHop;
     if (m_resolveAddresses && m_mode == kPingMode && m_addressText == m_namedAddress) {
         m_hostNameText = m_namedText;
-        SetCell(row, "Host Name", m_hostNameText);
+        SetCell(row, kEchoHostName, m_hostNameText);
     } else if (m_resolveAddresses && !(foreign && range)) {
         ShowStatus("Resolving " + m_addressText);
         if (StartGetHostByAddr(answer.source)) return;
         m_hostNameText = "Unavailable";
-        SetCell(row, "Host Name", m_hostNameText);
+        SetCell(row, kEchoHostName, m_hostNameText);
     }
     FinishRow();
     NextRequest();
@@ -294,14 +294,14 @@ void CICMPSocket::ShowAnswer(const CEchoAnswer& answer, const CSocketAddress& ta
 void CICMPSocket::OnGetHostByAddr(int error) {
     const std::string name = error == 0 ? m_hostEntry.name : "Unavailable";
     if (m_singleLookUp) {
-        SetCell(m_lookUpRow, "Host Name", name);
+        SetCell(m_lookUpRow, kEchoHostName, name);
         Cancel();
         return;
     }
     m_hostNameText = name;
     m_namedAddress = m_addressText;
     m_namedText = name;
-    SetCell(m_currentRow, "Host Name", m_hostNameText);
+    SetCell(m_currentRow, kEchoHostName, m_hostNameText);
     if (error == 0 && m_hostsFile.IsOpen()) m_hostsFile.AddHost(m_addressText, m_hostNameText);
     FinishRow();
     NextRequest();
@@ -334,9 +334,9 @@ void CICMPSocket::LostRequest(std::string_view why) {
     m_addressText.clear();
     m_hostNameText = why;
     m_messageText.clear();
-    SetCell(row, "Address", m_addressText);
-    SetCell(row, "Host Name", m_hostNameText);
-    SetCell(row, "Msg Type", m_messageText);
+    SetCell(row, kEchoAddress, m_addressText);
+    SetCell(row, kEchoHostName, m_hostNameText);
+    SetCell(row, kEchoMsgType, m_messageText);
     m_lastTtl = m_lastTime = 0;
     ShowStatistics();
     FinishRow();
@@ -348,8 +348,8 @@ void CICMPSocket::LostRequest(std::string_view why) {
 void CICMPSocket::UnsentRow(const CSocketAddress& address, const char* call, int error) {
     const int row = InsertRow();
     const std::string text = FormatSocketErrorLine(call, error);
-    SetCell(row, "Address", address.Text());
-    SetCell(row, "Msg Type", text);
+    SetCell(row, kEchoAddress, address.Text());
+    SetCell(row, kEchoMsgType, text);
     WriteLog(Format("#%d (%s): %s\r\n", m_sequence + 1, address.Text().c_str(), text.c_str()));
     if (m_list) m_list->RowComplete(m_currentRow);
     if (m_manyAtOnce) return NextRequest();
@@ -445,8 +445,8 @@ int CICMPSocket::InsertRow() {
     return m_currentRow;
 }
 
-void CICMPSocket::SetCell(int row, std::string_view heading, std::string_view text) {
-    if (m_list) m_list->SetCell(row, heading, text);
+void CICMPSocket::SetCell(int row, EEchoColumn column, std::string_view text) {
+    if (m_list) m_list->SetCell(row, column, text);
 }
 
 void CICMPSocket::ShowStatistics() {
@@ -474,13 +474,15 @@ std::string CICMPSocket::GetReportText() const {
                                                    : "Ping";
     std::string text = MakeReportHeader(title) + ParameterBlock();
     for (int row = 0; m_list && row < m_list->RowCount(); ++row) {
-        auto cell = [&](const char* heading) { return m_list->GetCell(row, heading); };
-        if (!cell("Address").empty() && cell("TTL").empty()) {  // an address not sent to
-            text += "#" + cell("#") + " (" + cell("Address") + "): " + cell("Msg Type") + "\r\n";
+        auto cell = [&](EEchoColumn column) { return m_list->GetCell(row, column); };
+        if (!cell(kEchoAddress).empty() && cell(kEchoTtl).empty()) {  // an address not sent to
+            text += "#" + cell(kEchoNumber) + " (" + cell(kEchoAddress) +
+                    "): " + cell(kEchoMsgType) + "\r\n";
             continue;
         }
-        text += "#" + cell("#") + " " + cell("Host Name") + " (" + cell("Address") +
-                "): " + cell("Msg Type") + ", ttl=" + cell("TTL") + ", " + cell("Time") + " ms\r\n";
+        text += "#" + cell(kEchoNumber) + " " + cell(kEchoHostName) + " (" + cell(kEchoAddress) +
+                "): " + cell(kEchoMsgType) + ", ttl=" + cell(kEchoTtl) + ", " + cell(kEchoTime) +
+                " ms\r\n";
     }
     return text + "\r\nStatistics: " + m_figures.Text(m_sequence + 1) + " ms\r\n";
 }

@@ -47,6 +47,7 @@
 #include "foundation/engine_frame.h"
 #include "foundation/hosts_file.h"
 #include "foundation/outputs.h"
+#include "foundation/result_columns.h"
 #include "icmp/echo_family.h"
 #include "icmp/echo_probes.h"
 #include "icmp/echo_sockets.h"
@@ -149,7 +150,7 @@ private:
     // The end of a row: its log line, the row told complete, the texts emptied.
     void FinishRow();
     int InsertRow();
-    void SetCell(int row, std::string_view heading, std::string_view text);
+    void SetCell(int row, EEchoColumn column, std::string_view text);
     void ShowStatistics();
     std::string ParameterBlock() const;
     // Reports a failed socket call and ends the run.

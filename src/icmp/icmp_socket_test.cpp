@@ -15,6 +15,7 @@
 
 #include "foundation/failure_codes.h"
 #include "foundation/memory_outputs.h"
+#include "foundation/result_columns.h"
 #include "foundation/socket_error_text.h"
 #include "platform/event_loop.h"
 #include "platform/test_recorder.h"
@@ -46,7 +47,7 @@ TEST(IcmpSocketTest, APingOfNRequestsSendsNAndStopsWithTheLastAnswer) {
         SCOPED_TRACE(packets);
         CPingRun ping(loop);
         CMemoryList list;
-        list.SetColumns({"#", "Address", "Host Name", "Msg Type", "TTL", "Time"});
+        list.SetColumns(kEchoHeadings);
         CMemoryTextLine status, statistics;
         ping.SetMode(CICMPSocket::kPingMode);
         ping.SetStatusWindow(&status);
@@ -68,8 +69,8 @@ TEST(IcmpSocketTest, APingOfNRequestsSendsNAndStopsWithTheLastAnswer) {
         EXPECT_EQ(ping.Answers(), packets);
         ASSERT_EQ(list.RowCount(), packets);
         for (int row = 0; row < packets; ++row) {
-            EXPECT_EQ(list.GetCell(row, "#"), std::to_string(row + 1));
-            EXPECT_EQ(list.GetCell(row, "Msg Type"), "Echo Reply");
+            EXPECT_EQ(list.GetCell(row, kEchoNumber), std::to_string(row + 1));
+            EXPECT_EQ(list.GetCell(row, kEchoMsgType), "Echo Reply");
         }
         EXPECT_EQ(statistics.Text().rfind("Out " + std::to_string(packets) + ", in " +
                                               std::to_string(packets) + ", loss 0%",
@@ -102,7 +103,7 @@ TEST(IcmpSocketTest, ASendThatCannotGoEndsPingAndTraceRouteWithItsCode) {
         SCOPED_TRACE(c.mode);
         CPingRun run(loop);
         CMemoryList list;
-        list.SetColumns({"#", "Address", "Host Name", "Msg Type", "TTL", "Time"});
+        list.SetColumns(kEchoHeadings);
         run.SetMode(c.mode);
         run.SetListControl(&list);
         if (c.mode == CICMPSocket::kPingRangeMode) {
@@ -126,8 +127,8 @@ TEST(IcmpSocketTest, ASendThatCannotGoEndsPingAndTraceRouteWithItsCode) {
         if (c.code != failure_code::kNoFailure) {
             EXPECT_EQ(run.GetLastErrorText(), FormatSocketError("sendto", kPermissionDenied));
         } else {
-            EXPECT_EQ(list.GetCell(0, "Address"), broadcast);
-            EXPECT_EQ(list.GetCell(0, "Msg Type"),
+            EXPECT_EQ(list.GetCell(0, kEchoAddress), broadcast);
+            EXPECT_EQ(list.GetCell(0, kEchoMsgType),
                       FormatSocketErrorLine("sendto", kPermissionDenied));
         }
     }

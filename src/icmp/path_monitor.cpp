@@ -325,12 +325,12 @@ void CPathMonitor::ShowPingRow(const CRound& round) {
     const std::string name = result.answered ? result.hostName : "No response";
     if (m_list) {
         const int row = m_list->InsertRow(m_shownRows, std::to_string(round.number));
-        m_list->SetCell(row, "Address", result.address);
-        m_list->SetCell(row, "Host Name", name);
-        m_list->SetCell(row, "Msg Type", probe.messageText);
+        m_list->SetCell(row, kEchoAddress, result.address);
+        m_list->SetCell(row, kEchoHostName, name);
+        m_list->SetCell(row, kEchoMsgType, probe.messageText);
         if (result.answered) {
-            m_list->SetCell(row, "TTL", std::to_string(probe.ttl));
-            m_list->SetCell(row, "Time", std::to_string(time));
+            m_list->SetCell(row, kEchoTtl, std::to_string(probe.ttl));
+            m_list->SetCell(row, kEchoTime, std::to_string(time));
         }
         m_list->RowComplete(row);
     }
@@ -358,8 +358,8 @@ void CPathMonitor::ShowTable() {
             m_list->InsertRow(row, rows[i][0]);
             ++m_shownRows;
         }
-        for (std::size_t column = 0; column < kHopColumns.size(); ++column) {
-            m_list->SetCell(row, kHopColumns[column], rows[i][column]);
+        for (std::size_t column = 0; column < rows[i].size(); ++column) {
+            m_list->SetCell(row, static_cast<int>(column), rows[i][column]);
         }
     }
 }
@@ -448,9 +448,10 @@ std::string CPathMonitor::GetReportText() const {
     const bool trace = m_mode == kKeepTracing;
     std::string text = MakeReportHeader(trace ? "TraceRoute" : "Ping") + ParameterBlock();
     for (int row = 0; !trace && m_list && row < m_list->RowCount(); ++row) {
-        auto cell = [&](const char* heading) { return m_list->GetCell(row, heading); };
-        text += "#" + cell("#") + " " + cell("Host Name") + " (" + cell("Address") +
-                "): " + cell("Msg Type") + ", ttl=" + cell("TTL") + ", " + cell("Time") + " ms\r\n";
+        auto cell = [&](EEchoColumn column) { return m_list->GetCell(row, column); };
+        text += "#" + cell(kEchoNumber) + " " + cell(kEchoHostName) + " (" + cell(kEchoAddress) +
+                "): " + cell(kEchoMsgType) + ", ttl=" + cell(kEchoTtl) + ", " + cell(kEchoTime) +
+                " ms\r\n";
     }
     return text + EndBlock();
 }

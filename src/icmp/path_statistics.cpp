@@ -61,7 +61,7 @@ std::vector<std::vector<std::string>> CPathStatistics::TableRows() const {
                         ms(t.Mean()), ms(t.Best()), ms(t.Worst()), ms(t.StandardDeviation()),
                         ms(t.Jitter())});
         for (std::size_t i = 1; i < hop->addresses.size(); ++i) {
-            std::vector<std::string> more(kHopColumns.size());
+            std::vector<std::string> more(kHopHeadings.size());
             more[1] = hop->addresses[i];
             more[2] = hop->hostNames[i];
             rows.push_back(std::move(more));
@@ -79,7 +79,7 @@ std::string CPathStatistics::TableText() const {
         }
         text += "\r\n";
     };
-    line(kHopColumns);
+    line(kHopHeadings);
     for (const auto& row : TableRows()) line(row);
     return text;
 }

@@ -6,7 +6,7 @@
 //
 // The table shows a row per hop with its figures, followed by a row for each further address
 // of the hop (hop cell empty, only the address and its name), the times in ms with one
-// decimal: the columns of kHopColumns.
+// decimal: the columns of kHopHeadings (result_columns.h).
 #pragma once
 
 #include <array>
@@ -16,11 +16,9 @@
 #include <vector>
 
 #include "foundation/monitor_output.h"
+#include "foundation/result_columns.h"
 #include "icmp/round_trip_statistics.h"
 
-inline constexpr std::array<std::string_view, 11> kHopColumns = {
-    "Hop", "Address", "Host Name", "Loss %", "Sent",  "Last",
-    "Avg", "Best",    "Worst",     "StDev",  "Jitter"};
 
 struct CHopStatistics {
     int hop = 0;
@@ -40,7 +38,7 @@ public:
     int TargetHop() const { return m_targetHop; }
     // The hops of the path in order, up to the target's when it answered.
     std::vector<const CHopStatistics*> Hops() const;
-    // The rows of the table, each with the cells of kHopColumns.
+    // The rows of the table, each with the cells of kHopHeadings.
     std::vector<std::vector<std::string>> TableRows() const;
     // The table as text: the heading line and a line a row, tab-separated, lines ended by CR LF.
     std::string TableText() const;

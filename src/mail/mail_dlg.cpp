@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "foundation/program_trace.h"
+#include "foundation/result_columns.h"
 #include "foundation/settings.h"
 #include "foundation/text_compare.h"
 
@@ -45,9 +46,7 @@ std::array<int, 3> CMailDlg::OpeningWidths(const CPlacement& placement,
 CMailDlg::CMailDlg(CTarnwickDB& database, CSettings& settings, bool leaveMailOnServer)
     : m_database(database), m_settings(settings) {
     m_database.SetLeaveMailOnServer(leaveMailOnServer);
-    std::vector<std::string> headings;
-    for (const CColumn& column : kColumns) headings.emplace_back(column.heading);
-    m_rows.SetColumns(headings);
+    m_rows.SetColumns(kNewMailHeadings);
 }
 
 CMailDlg::CPlacement CMailDlg::OnInitDialog() {
@@ -73,7 +72,7 @@ void CMailDlg::UpdateAccountRow(const std::string& account) {
 
 int CMailDlg::FindRow(const std::string& account) const {
     for (int row = 0; row < m_rows.RowCount(); ++row) {
-        if (SameTextIgnoringCase(m_rows.GetCell(row, kColumns[0].heading), account)) return row;
+        if (SameTextIgnoringCase(m_rows.GetCell(row, kMailAccount), account)) return row;
     }
     return -1;
 }

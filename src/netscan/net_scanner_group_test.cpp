@@ -13,6 +13,7 @@
 
 #include "foundation/memory_outputs.h"
 #include "foundation/message_box.h"
+#include "foundation/result_columns.h"
 #include "platform/event_loop.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
@@ -201,7 +202,7 @@ TEST_F(NetScannerGroupTest, PortScanRunsToItsCompletion) {
     ASSERT_TRUE(RunUntil(
         loop, [&] { return !dlg.IsBusy(); }, std::chrono::seconds(8)));
     ASSERT_EQ(list.RowCount(), 1);
-    EXPECT_EQ(list.GetCell(0, "Response Message"), "Timeout");
+    EXPECT_EQ(list.GetCell(0, kScanResponse), "Timeout");
     EXPECT_EQ(status.Text(), "Ready");
     const std::string report = dlg.Function(CTarnwickDlg::kNetScanner).report();
     EXPECT_NE(report.find("Port Range: " + range + "\r\n"), std::string::npos) << report;

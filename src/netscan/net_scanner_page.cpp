@@ -5,6 +5,7 @@
 
 #include "bookmarks/parameter_string.h"
 #include "foundation/host_input.h"
+#include "foundation/result_columns.h"
 #include "netscan/scan_range_text.h"
 
 namespace {
@@ -16,10 +17,9 @@ struct CColumnSet {
 
 const CColumnSet& ColumnSet(int type) {
     static const CColumnSet kSets[] = {
-        {"Port Columns",
-         {"#", "Address", "Host Name", "Port", "Protocol", "Service", "Response Message"}},
-        {"Resolve Columns", {"#", "Address", "Host Name"}},
-        {"Ping Columns", {"#", "Address", "Host Name", "Msg Type", "TTL", "Time"}},
+        {"Port Columns", kPortScanHeadings},
+        {"Resolve Columns", kResolveHeadings},
+        {"Ping Columns", kEchoHeadings},
     };
     return kSets[type];
 }

@@ -214,8 +214,8 @@ void CPortScanner::UnreachableRow(std::string_view call, int error) {
     m_protocol.clear();
     ++m_row;
     if (m_list) m_list->InsertRow(m_row, std::to_string(m_row + 1));
-    SetCell("Address", m_addressText);
-    SetCell("Port", Number(m_currentPort));
+    SetCell(kScanAddress, m_addressText);
+    SetCell(kScanPort, Number(m_currentPort));
     m_response = FormatSocketErrorLine(call, error);
     ShowResponse();
     LogMessage();
@@ -289,8 +289,8 @@ void CPortScanner::OnConnect() {
     m_outgoing = " \r\n";
     ++m_row;
     if (m_list) m_list->InsertRow(m_row, std::to_string(m_row + 1));
-    SetCell("Address", m_addressText);
-    SetCell("Port", Number(m_currentPort));
+    SetCell(kScanAddress, m_addressText);
+    SetCell(kScanPort, Number(m_currentPort));
     if (!StartTimer(kReplyTimer, m_replyTimeout)) AsyncGetHostname();
 }
 
@@ -352,13 +352,13 @@ void CPortScanner::OnTimer(UINT id) {
 void CPortScanner::AsyncGetHostname() {
     WriteTrace("CPortScanner::AsyncGetHostname()");
     if (!m_hostName.empty()) {
-        SetCell("Host Name", m_hostName);
+        SetCell(kScanHostName, m_hostName);
         return AsyncGetService();
     }
     ShowStatus("Resolving " + m_addressText);
     if (!StartGetHostByAddr(m_peer)) {
         m_hostName = "Unavailable";
-        SetCell("Host Name", m_hostName);
+        SetCell(kScanHostName, m_hostName);
         AsyncGetService();
     }
 }
@@ -368,7 +368,7 @@ void CPortScanner::AsyncGetHostname() {
 void CPortScanner::OnGetHostByAddr(int error) {
     WriteTrace("CPortScanner::OnGetHostByAddr()");
     m_hostName = error == 0 ? m_hostEntry.name : "Not available";
-    SetCell("Host Name", m_hostName);
+    SetCell(kScanHostName, m_hostName);
     AsyncGetService();
 }
 
@@ -389,8 +389,8 @@ void CPortScanner::OnGetServByPort(int error) {
     if (error == 0) {
         m_service = m_servEntry.name;
         m_protocol = m_servEntry.protocol;
-        SetCell("Service", m_service);
-        SetCell("Protocol", m_protocol);
+        SetCell(kScanService, m_service);
+        SetCell(kScanProtocol, m_protocol);
     } else {
         m_service.clear();
         m_protocol.clear();
@@ -414,12 +414,12 @@ void CPortScanner::LogMessage() {
     if (m_list) m_list->RowComplete(m_row);
 }
 
-void CPortScanner::SetCell(std::string_view heading, std::string_view text) {
-    if (m_list) m_list->SetCell(m_row, heading, text);
+void CPortScanner::SetCell(EPortScanColumn column, std::string_view text) {
+    if (m_list) m_list->SetCell(m_row, column, text);
 }
 
 void CPortScanner::ShowResponse() {
-    SetCell("Response Message", std::string_view(m_response).substr(0, kShownResponse));
+    SetCell(kScanResponse, std::string_view(m_response).substr(0, kShownResponse));
 }
 
 void CPortScanner::Fail(std::string_view call, int error) {
@@ -468,8 +468,8 @@ void CPortScanner::OnPortDecided(CPortOutcome& outcome) {
     m_response = std::move(outcome.response);
     ++m_row;
     if (m_list) m_list->InsertRow(m_row, std::to_string(m_row + 1));
-    SetCell("Address", m_addressText);
-    SetCell("Port", Number(m_currentPort));
+    SetCell(kScanAddress, m_addressText);
+    SetCell(kScanPort, Number(m_currentPort));
     if (outcome.kind == CPortOutcome::kUnlogged) {
         if (m_list) m_list->RowComplete(m_row);
         return m_probes.Continue();

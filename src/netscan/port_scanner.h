@@ -27,6 +27,7 @@
 #include "addresses/address_walk.h"
 #include "foundation/engine_frame.h"
 #include "foundation/outputs.h"
+#include "foundation/result_columns.h"
 #include "netscan/port_probes.h"
 #include "platform/resolver.h"
 
@@ -98,7 +99,7 @@ private:
     void AsyncGetHostname();
     void AsyncGetService();
     void LogMessage();
-    void SetCell(std::string_view heading, std::string_view text);
+    void SetCell(EPortScanColumn column, std::string_view text);
     void ShowResponse();
     void Fail(std::string_view call, int error);
 

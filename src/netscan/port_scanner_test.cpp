@@ -38,8 +38,7 @@ protected:
     PortScannerTest() {
         SetProgramFolder(m_folder);
         SetMessageBox(&box);
-        list.SetColumns(
-            {"#", "Address", "Host Name", "Port", "Protocol", "Service", "Response Message"});
+        list.SetColumns(kPortScanHeadings);
         scanner.SetListControl(&list);
         scanner.SetStatusWindow(&status);
         scanner.SetReplyTimeout(300);
@@ -63,7 +62,7 @@ protected:
         ASSERT_TRUE(RunUntil(
             loop, [&] { return scanner.finished > 0; }, std::chrono::seconds(10)));
     }
-    std::string Cell(int row, const char* heading) const { return list.GetCell(row, heading); }
+    std::string Cell(int row, EPortScanColumn column) const { return list.GetCell(row, column); }
     std::string Log() const { return platform::ReadWholeFile(m_folder + "NetScanner.log"); }
 
     CTempFolder m_temp{"tarnwick-scan-"};
@@ -90,18 +89,18 @@ TEST_F(PortScannerTest, ListsTheOpenPortsOfAPortFileWithTheirAnswers) {
     EXPECT_EQ(scanner.finished, 1);
     EXPECT_TRUE(box.texts.empty());
     ASSERT_EQ(list.RowCount(), 3);
-    EXPECT_EQ(Cell(0, "#"), "1");
-    EXPECT_EQ(Cell(0, "Address"), "127.0.0.1");
-    EXPECT_EQ(Cell(0, "Port"), std::to_string(banner.port));
-    EXPECT_EQ(Cell(0, "Response Message"), "220 ready<CR><LF>");
-    EXPECT_EQ(Cell(1, "Port"), std::to_string(silent.port));
-    EXPECT_EQ(Cell(1, "Response Message"), "Timeout");
-    EXPECT_EQ(Cell(2, "Response Message"), std::string(100, 'x'));
+    EXPECT_EQ(Cell(0, kScanNumber), "1");
+    EXPECT_EQ(Cell(0, kScanAddress), "127.0.0.1");
+    EXPECT_EQ(Cell(0, kScanPort), std::to_string(banner.port));
+    EXPECT_EQ(Cell(0, kScanResponse), "220 ready<CR><LF>");
+    EXPECT_EQ(Cell(1, kScanPort), std::to_string(silent.port));
+    EXPECT_EQ(Cell(1, kScanResponse), "Timeout");
+    EXPECT_EQ(Cell(2, kScanResponse), std::string(100, 'x'));
     // The address is named once and the name shown on every row of it.
-    const std::string host = Cell(0, "Host Name");
+    const std::string host = Cell(0, kScanHostName);
     EXPECT_FALSE(host.empty());
-    EXPECT_EQ(Cell(1, "Host Name"), host);
-    EXPECT_EQ(Cell(2, "Host Name"), host);
+    EXPECT_EQ(Cell(1, kScanHostName), host);
+    EXPECT_EQ(Cell(2, kScanHostName), host);
 
     const std::string lines = "#1 " + host + " (127.0.0.1) Port=" + std::to_string(banner.port) +
                               ", Protocol=, Service=, Response Message=220 ready<CR><LF>\r\n"
@@ -130,7 +129,7 @@ TEST_F(PortScannerTest, ARangeWhoseFirstPortIsAboveItsLastProbesTheFirstOnly) {
     scanner.SetPortRange(banner.port, banner.port - 1u);
     Scan();
     ASSERT_EQ(list.RowCount(), 1);
-    EXPECT_EQ(Cell(0, "Response Message"), "hi<CR><LF>");
+    EXPECT_EQ(Cell(0, kScanResponse), "hi<CR><LF>");
     EXPECT_EQ(status.History().front(),
               "Scanning port " + std::to_string(banner.port) + "/tcp on 127.0.0.1");
 }
@@ -175,7 +174,7 @@ TEST_F(PortScannerTest, StopEndsTheScanOnceWithNoMoreRowsAndTheFilesClosed) {
     Scan();
     EXPECT_EQ(scanner.finished, 1);
     ASSERT_EQ(list.RowCount(), 1);
-    EXPECT_EQ(Cell(0, "Response Message"), "late<CR><LF>");
+    EXPECT_EQ(Cell(0, kScanResponse), "late<CR><LF>");
 }
 
 TEST_F(PortScannerTest, AClosedPortGivesNoRowAndNoLogLine) {

@@ -15,6 +15,7 @@
 
 #include "foundation/file_switches.h"
 #include "foundation/host_input.h"
+#include "foundation/message_box.h"
 #include "foundation/monitor_output.h"
 #include "foundation/outputs.h"
 #include "foundation/recent_list.h"
@@ -117,6 +118,9 @@ public:
 
     // The start-up probe of the ICMP socket found none.
     virtual void SetRawIcmpAvailable(bool available) = 0;
+    // A message box of the start-up: it waits until the front end has shown the window, so
+    // that it stands over the window and not alone before it.
+    virtual void ShowStartupBox(std::string text, EMessageIcon icon) = 0;
     virtual void SetLocalInfoRun(CLocalInfoRun run) = 0;
     // The local host's name and addresses, shown in the title once known.
     virtual void SetLocalInfo(std::string hostName, std::string addresses) = 0;

@@ -39,7 +39,9 @@ std::string CReportFile::ListCsv(const IListOutput& list, const std::vector<std:
     for (int row = 0; row < list.RowCount(); ++row) {
         std::vector<std::string> cells;
         cells.reserve(headings.size());
-        for (const std::string& heading : headings) cells.push_back(list.GetCell(row, heading));
+        for (std::size_t column = 0; column < headings.size(); ++column) {
+            cells.push_back(list.GetCell(row, static_cast<int>(column)));
+        }
         AppendRow(csv, cells);
     }
     return csv;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "foundation/memory_outputs.h"
+#include "foundation/result_columns.h"
 #include "platform/test_support.h"
 
 namespace {
@@ -71,11 +72,11 @@ TEST(ReportFile, MissingFolderAndFolderPath) {
 
 TEST(ReportFile, ListAsCommaSeparatedValues) {
     CMemoryList list;
-    const std::vector<std::string> headings = {"#", "Address", "Host Name"};
+    const std::vector<std::string>& headings = kResolveHeadings;
     list.SetColumns(headings);
     list.InsertRow(0, "1");
-    list.SetCell(0, "Address", "192.0.2.1");
-    list.SetCell(0, "Host Name", "a, \"b\"");
+    list.SetCell(0, kResolveAddress, "192.0.2.1");
+    list.SetCell(0, kResolveHostName, "a, \"b\"");
     list.InsertRow(1, "2");
     EXPECT_EQ(CReportFile::ListCsv(list, headings),
               "#,Address,Host Name\r\n1,192.0.2.1,\"a, \"\"b\"\"\"\r\n2,,\r\n");

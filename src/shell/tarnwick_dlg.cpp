@@ -129,7 +129,10 @@ void CTarnwickDlg::Stop() {
 
 void CTarnwickDlg::BeginFunction() {
     m_busy = true;
-    if (IsFunction(m_current)) m_ran[m_current] = true;
+    if (IsFunction(m_current)) {
+        m_ran[m_current] = true;
+        if (ITextPane* pane = m_outputs[m_current].pane) pane->BeginAnswer();
+    }
     m_statusLights.UpdateStatusLights(true, CStatusLights::kFunction);
     m_view.ShowBusy(true);
     EnablePages(false);
@@ -152,6 +155,21 @@ void CTarnwickDlg::FinishFunction(int index) {
     EndFunction();
     if (IsFunction(index) && Page(index)) Page(index)->OnAfterRun();
     if (m_quitAfterRun) Loop().PostMessage(Handle(), WM_CLOSE, 0, 0);
+}
+
+void CTarnwickDlg::ShowStartupBox(std::string text, EMessageIcon icon) {
+    if (m_windowShown) {
+        ShowMessageBox(text, icon);
+    } else {
+        m_startupBoxes.emplace_back(std::move(text), icon);
+    }
+}
+
+void CTarnwickDlg::OnWindowShown() {
+    m_windowShown = true;
+    const auto boxes = std::move(m_startupBoxes);
+    m_startupBoxes.clear();
+    for (const auto& [text, icon] : boxes) ShowMessageBox(text, icon);
 }
 
 void CTarnwickDlg::EnablePages(bool enabled) {

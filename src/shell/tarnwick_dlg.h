@@ -157,6 +157,10 @@ public:
     bool QuitAfterRun() const override { return m_quitAfterRun != 0; }
     void OnClose() override;
     void SetRawIcmpAvailable(bool available) override { m_rawIcmpAvailable = available; }
+    void ShowStartupBox(std::string text, EMessageIcon icon) override;
+    // The front end has shown the window, or has none to show: the start-up boxes waiting are
+    // shown now, later ones at once.
+    void OnWindowShown();
     void SetLocalInfoRun(CLocalInfoRun run) override { m_localInfoRun = std::move(run); }
     void SetLocalInfo(std::string hostName, std::string addresses) override;
     void SetLocalInfoFailure(std::string hostName, std::string failure) override;
@@ -210,6 +214,8 @@ private:
     CFileSwitches m_files;
     CHostInputOptions m_hostInput;
     bool m_rawIcmpAvailable = true;
+    bool m_windowShown = false;
+    std::vector<std::pair<std::string, EMessageIcon>> m_startupBoxes;  // waiting for the window
     std::string m_localHostName;
     std::string m_localAddresses;
     CLocalInfoRun m_localInfoRun;

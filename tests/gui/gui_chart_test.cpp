@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "foundation/result_columns.h"
 #include "gui/latency_chart_view.h"
 #include "gui/test_gui_session.h"
 #include "platform/test_support.h"
@@ -38,9 +39,9 @@ void Check(QWidget* page, const QString& text) {
     }
 }
 
-int Count(const CListView& list, const char* heading, const std::string& text) {
+int Count(const CListView& list, int column, const std::string& text) {
     int count = 0;
-    for (int row = 0; row < list.RowCount(); ++row) count += list.GetCell(row, heading) == text;
+    for (int row = 0; row < list.RowCount(); ++row) count += list.GetCell(row, column) == text;
     return count;
 }
 
@@ -89,7 +90,7 @@ private slots:
         Click(s->Window().StopButton());
         QVERIFY(WaitIdle(*s));
         const int rows = list->RowCount();
-        const int lost = Count(*list, "Host Name", "No response");
+        const int lost = Count(*list, kEchoHostName, "No response");
         QCOMPARE(lost, (rows + 3) / 4);  // the 1st, 5th, 9th, ... request
         QCOMPARE(chart->accessibleDescription(),
                  QString("%1 points, %2 gaps").arg(rows - lost).arg(lost));
@@ -116,12 +117,12 @@ private slots:
         QVERIFY(RunAndWait(*s));
         CListView* list = s->Window().List(CTarnwickDlg::kTraceRoute);
         QCOMPARE(list->RowCount(), 2);
-        QCOMPARE(list->GetCell(1, "Address"), std::string(kTarget));
+        QCOMPARE(list->GetCell(1, kHopAddress), std::string(kTarget));
         CLatencyChartView* chart = FindControl<CLatencyChartView>(&s->Window(), "TraceRoute chart");
         QVERIFY(chart);
         list->setCurrentItem(list->topLevelItem(1));
-        const int sent = std::stoi(list->GetCell(1, "Sent"));
-        const int gaps = int(std::lround(sent * std::stod(list->GetCell(1, "Loss %")) / 100));
+        const int sent = std::stoi(list->GetCell(1, kHopSent));
+        const int gaps = int(std::lround(sent * std::stod(list->GetCell(1, kHopLoss)) / 100));
         QCOMPARE(sent, 12);
         QVERIFY(gaps >= 2);
         QCOMPARE(chart->accessibleDescription(),

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "foundation/result_columns.h"
 #include "gui/mail_window.h"
 #include "gui/test_gui_session.h"
 #include "gui/tray_icon.h"
@@ -195,19 +196,19 @@ private slots:
         CListView* list = s->Window().List(CTarnwickDlg::kPing);
         QCOMPARE(list->RowCount(), 2);
         for (int row = 0; row < 2; ++row) {
-            QCOMPARE(list->GetCell(row, "Msg Type"), std::string("Echo Reply"));
-            QCOMPARE(list->GetCell(row, "Address"), std::string(kServices));
-            QCOMPARE(list->GetCell(row, "Host Name"), std::string("services.test"));
+            QCOMPARE(list->GetCell(row, kEchoMsgType), std::string("Echo Reply"));
+            QCOMPARE(list->GetCell(row, kEchoAddress), std::string(kServices));
+            QCOMPARE(list->GetCell(row, kEchoHostName), std::string("services.test"));
         }
         QVERIFY(s->Window().Statistics(CTarnwickDlg::kPing)->text().startsWith("Out 2, in 2, loss 0%"));
         QVERIFY(s->Window().IsExpanded());
         QCOMPARE(s->Window().Status().Text(), QString("Ready"));
         // A double-click looks the row's address up again.
-        list->SetCell(0, "Host Name", "");
+        list->SetCell(0, kEchoHostName, "");
         list->setCurrentItem(list->topLevelItem(0));
         emit list->itemDoubleClicked(list->topLevelItem(0), 0);
         QVERIFY(WaitIdle(*s));
-        QTRY_COMPARE(list->GetCell(0, "Host Name"), std::string("services.test"));
+        QTRY_COMPARE(list->GetCell(0, kEchoHostName), std::string("services.test"));
     }
 
     void TraceRouteEndsAtTheHost() {
@@ -216,7 +217,7 @@ private slots:
         QVERIFY(RunAndWait(*s));
         CListView* list = s->Window().List(CTarnwickDlg::kTraceRoute);
         QCOMPARE(list->RowCount(), 1);
-        QCOMPARE(list->GetCell(0, "Msg Type"), std::string("Echo Reply"));
+        QCOMPARE(list->GetCell(0, kEchoMsgType), std::string("Echo Reply"));
     }
 
     void FingerShowsTheUsersEntry() {
@@ -288,8 +289,8 @@ private slots:
         QCOMPARE(Combo(*s, CTarnwickDlg::kNetScanner, "Port Range")->currentText(), QString("78 - 80"));
         CListView* list = s->Window().List(CTarnwickDlg::kNetScanner);
         QCOMPARE(list->RowCount(), 1);
-        QCOMPARE(list->GetCell(0, "Port"), std::string("79"));
-        QCOMPARE(list->GetCell(0, "Host Name"), std::string("services.test"));
+        QCOMPARE(list->GetCell(0, kScanPort), std::string("79"));
+        QCOMPARE(list->GetCell(0, kScanHostName), std::string("services.test"));
     }
 
     void DBScannerListsTheServicesOfARange() {
@@ -301,8 +302,8 @@ private slots:
         QVERIFY(RunAndWait(*s));
         CListView* list = s->Window().List(CTarnwickDlg::kDBScanner);
         QCOMPARE(list->RowCount(), 1);
-        QCOMPARE(list->GetCell(0, "Service"), std::string("finger"));
-        QCOMPARE(list->GetCell(0, "Protocol"), std::string("tcp"));
+        QCOMPARE(list->GetCell(0, kServiceName), std::string("finger"));
+        QCOMPARE(list->GetCell(0, kServiceProtocol), std::string("tcp"));
     }
 
     void ClosingDuringARunStopsItAndKeepsTheLog() {

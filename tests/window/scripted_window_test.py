@@ -54,6 +54,44 @@ def test_local_info_failure_opens_no_box(s):
     assert ends_by_itself(s) == 0, s.log_tail()
 
 
+def test_no_icmp_box_stands_over_the_window(s):
+    """Without an ICMP socket (no CAP_NET_RAW, no group in the namespace's ping_group_range)
+    the start-up box comes over the shown window, worded in whole sentences, and the Ping and
+    TraceRoute pages say themselves why Go is off."""
+    if not ws.private_network():
+        print("  (needs a network namespace of its own for ping_group_range: left out)")
+        return
+    with open("/proc/sys/net/ipv4/ping_group_range") as f:
+        groups = f.read().split()
+    subprocess.run(["sysctl", "-q", "-w", "net.ipv4.ping_group_range=1 0"], check=True)
+    try:
+        s.fresh_home()
+        s.launch(wrapper=["setpriv", "--bounding-set=-net_raw", "--"])
+        box = ws.wait_for(s.dialog, 15, "the no-ICMP box")
+        window = s.main_window()
+        assert window is not None, "the box came before the window"
+        text = s.dialog_text(box)
+        assert "does not have the required Socket version" in text, text
+        assert "stack.\nOn Linux: run Tarnwick with CAP_NET_RAW" in text, text
+        outer = window.get_extents(ws.Atspi.CoordType.SCREEN)
+        inner = box.get_extents(ws.Atspi.CoordType.SCREEN)
+        middle = (inner.x + inner.width // 2, inner.y + inner.height // 2)
+        assert outer.x <= middle[0] <= outer.x + outer.width and \
+            outer.y <= middle[1] <= outer.y + outer.height, \
+            f"the box at {middle} is not over the window {outer.x, outer.y, outer.width}"
+        s.keys("Return")
+        ws.wait_for(lambda: s.dialog() is None, 5, "the box to close")
+        for tab in ("Ping", "TraceRoute"):
+            s.select_tab(tab)
+            hints = [a.get_name() for a in s.walk(s.main_window())
+                     if a.get_role_name() == "label" and "Go is off" in (a.get_name() or "")]
+            assert hints and "ping_group_range" in hints[0], (tab, hints)
+            assert not s.enabled(("push button",), "Go"), f"Go is on on {tab}"
+    finally:
+        subprocess.run(["sysctl", "-q", "-w", "net.ipv4.ping_group_range=" + " ".join(groups)],
+                       check=True)
+
+
 def light(s, name):
     return s.need(("image", "label", "icon"), name, s.main_window()).get_description()
 
@@ -102,4 +140,4 @@ def test_a_menu_leaves_the_status_line(s):
 
 if __name__ == "__main__":
     ws.run([test_activate_quit_on_a_fresh_install, test_local_info_failure_opens_no_box,
-            test_lights_during_a_run, test_a_menu_leaves_the_status_line], sys.argv[1])
+            test_no_icmp_box_stands_over_the_window, test_lights_during_a_run, test_a_menu_leaves_the_status_line], sys.argv[1])

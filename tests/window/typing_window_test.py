@@ -65,7 +65,7 @@ def choose(s, name, item):
     time.sleep(0.3)
     s.keys("Escape", "Home")
     for _ in range(30):
-        if combo.get_name() == item:
+        if combo.get_text(0, -1) == item:
             return
         s.keys("Down")
     raise ws.Failure(f"{item!r} is not in {name!r}")

@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from session_bus import session_bus_command  # noqa: E402
 
 SKIP = 77  # the exit status CTest takes as "skipped"
-NEEDED = ("Xvfb", "openbox", "xdotool", "dbus-daemon", "dbus-send", "xprop", "import")
+NEEDED = ("Xvfb", "openbox", "xdotool", "dbus-daemon", "dbus-send", "xprop", "import", "xclip")
 
 _libc = ctypes.CDLL(None, use_errno=True)
 PR_SET_PDEATHSIG = 1
