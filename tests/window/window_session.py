@@ -292,7 +292,10 @@ class Session:
                    XDG_DATA_HOME=os.path.join(self.home, "data"),
                    XDG_CACHE_HOME=os.path.join(self.home, "cache"),
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                   QT_QPA_PLATFORM="xcb")
+                   QT_QPA_PLATFORM="xcb",
+                   # With the GTK platform theme, GTK would register a second accessible
+                   # application of the same process, without the windows.
+                   NO_AT_BRIDGE="1")
         if self.scale:
             env["QT_SCALE_FACTOR"] = str(self.scale)
         env.update(extra_env or {})
@@ -493,6 +496,38 @@ class Session:
         labels = self.labels(acc)
         return norm(labels[0] if labels else acc.get_name())
 
+    @staticmethod
+    def binding(acc):
+        """The letter that Alt+letter reaches the control by, as AT-SPI reports it, or ""."""
+        try:
+            keys = [acc.get_key_binding(i) or "" for i in range(acc.get_n_actions())]
+        except Exception:
+            return ""
+        for key in ";".join(keys).split(";"):
+            match = re.fullmatch(r"(?:Alt\+|<Alt>)(\S)", key.strip())
+            if match:
+                return match.group(1).casefold()
+        return ""
+
+    def mnemonics(self, root):
+        """The showing controls under root with their Alt+letter: a list of (letter, role,
+        name, accessible), the letter "" for a field or a button without one."""
+        found = []
+        for acc in self.walk(root):
+            role = acc.get_role_name()
+            if role not in TEXT_ROLES + PRESS_ROLES or role == "page tab":
+                continue
+            parent = acc.get_parent()
+            if role in ("text", "entry") and parent is not None and \
+                    parent.get_role_name() == "combo box":
+                continue  # the edit part of a combo box: the box stands for it
+            labels = self.labels(acc)
+            # A combo box is named by its value; a button in a group is labelled by the group.
+            name = labels[0] if labels and (role == "combo box" or not acc.get_name()) \
+                else acc.get_name()
+            found.append((self.binding(acc), role, norm(name), acc))
+        return found
+
     def rows(self, name=None):
         table = self.need(("tree", "table", "tree table", "list"), name)
         return [[(table.get_accessible_at(r, c) or table).get_name()
@@ -575,6 +610,20 @@ class Session:
 
     def press(self, name, root=None):
         self.click(self.need(("push button", "check box", "toggle button"), name, root))
+
+    def add_bookmark(self, host, label):
+        """Edit > Add to Bookmarks with host typed in the page: the Bookmarks window, its new
+        bookmark named label and selected (Update is on)."""
+        self.click_field("Host or Address")
+        self.type(host)
+        self.keys("alt+e")
+        self.keys("a")
+        window = wait_for(lambda: self.dialog("^Bookmarks$"), 10, "the Bookmarks window")
+        self.type(label)
+        self.keys("Return")
+        update = self.need(("push button",), "Update", window)
+        wait_for(lambda: "sensitive" in self.states(update), 5, "Update on")
+        return window
 
     def idle(self, timeout=20):
         """Waits until no function runs (Go enabled again, Stop disabled)."""
