@@ -1,0 +1,239 @@
+#!/usr/bin/python3
+"""The small dialogs under the keys alone: Find on a text pane (Ctrl+F, typing, Return finds,
+F3 finds the next, Escape closes; the focus goes back to the pane and the pane selects what was
+found), the NetScanner page's Address Range and Port Range dialogs (Alt+letter, Tab, typing,
+Return is OK, Escape is Cancel; the page's field gets the range), and the Bookmarks window's
+fields (typing, Tab, Return, Update by its key; the database keeps the bookmark as typed, read
+back with tarnwick-cli).
+
+    dialogs_window_test.py TARNWICK
+"""
+import glob
+import os
+import subprocess
+import sys
+
+import window_session as ws
+
+ANSWER = b"alpha beta\r\ngamma Beta delta\r\nbetamax beta\r\n"
+
+
+def focus_in(s, acc, what):
+    ws.wait_for(lambda: "focused" in s.states(acc) or any(
+        "focused" in s.states(child) for child in s.walk(acc) if child is not acc), 5,
+        f"the focus in {what} (it is in {s.focused_name()!r})")
+
+
+def selected(pane):
+    if pane.get_n_selections() == 0:
+        return None
+    part = pane.get_selection(0)
+    return part.start_offset, part.end_offset
+
+
+def selects(s, pane, span, what):
+    ws.wait_for(lambda: selected(pane) == span, 5,
+                f"{what} selected {span} (the selection is {selected(pane)})")
+
+
+def find_dialog(s):
+    return ws.wait_for(lambda: s.dialog("^Find$"), 10, "the Find dialog")
+
+
+def test_find_by_keys(s):
+    server = ws.Recorder(answer=ANSWER)
+    try:
+        s.fresh_home()
+        s.launch()
+        s.select_tab("Finger")
+        s.click_field("Host or Address")
+        s.type(f"127.0.0.1:{server.port}")
+        s.keys("Return")
+        s.idle()
+        pane = s.need(("text",), "Finger results")
+        ws.wait_for(lambda: "betamax" in pane.get_text(0, -1), 5, "the answer in the pane")
+        text = pane.get_text(0, -1)
+        s.click(pane)
+        focus_in(s, pane, "the pane")
+        s.keys("ctrl+Home")
+        # Typed and found with Return: the first "beta" from the top, a whole word or not.
+        field = s.field("Find what", find_dialog_after(s, "ctrl+f"))
+        focus_in(s, field, "Find what")
+        s.type("beta")
+        s.keys("Return")
+        ws.wait_for(lambda: s.dialog("^Find$") is None, 5, "the Find dialog to close")
+        focus_in(s, pane, "the pane after Find")
+        first = text.index("beta")
+        selects(s, pane, (first, first + 4), "the first match")
+        # F3 goes on after the selection, case-blind: "Beta" on the second line.
+        second = text.casefold().index("beta", first + 4)
+        s.keys("F3")
+        selects(s, pane, (second, second + 4), "the next match")
+        # Match case and whole word, by their keys: "beta" after "betamax".
+        dialog = find_dialog_after(s, "ctrl+f")
+        assert s.text("Find what", dialog) == "beta", s.text("Find what", dialog)
+        s.keys("alt+c", "alt+w")
+        for box in ("Match case", "Match whole word only"):
+            check = s.need(("check box",), box, dialog)
+            ws.wait_for(lambda: "checked" in s.states(check), 5, f"{box!r} ticked")
+        s.keys("Return")
+        last = text.rindex("beta")
+        selects(s, pane, (last, last + 4), "the whole word with its case")
+        # Nothing more: the box says so, and Return gives the keys back to the pane.
+        s.keys("F3")
+        box = ws.wait_for(lambda: s.dialog("Tarnwick"), 10, "the end-of-search box")
+        assert "Tarnwick has finished searching the document!" in s.dialog_text(box), \
+            s.dialog_text(box)
+        s.keys("Return")
+        ws.wait_for(lambda: s.dialog() is None, 5, "the box to close")
+        focus_in(s, pane, "the pane after the box")
+        # Escape: the dialog closes, the pane keeps its selection and the keys.
+        dialog = find_dialog_after(s, "ctrl+f")
+        s.type("alpha")
+        s.keys("Escape")
+        ws.wait_for(lambda: s.dialog("^Find$") is None, 5, "Escape to close the Find dialog")
+        focus_in(s, pane, "the pane after Escape")
+        selects(s, pane, (last, last + 4), "the match kept")
+        s.quit()
+        stored = s.settings()
+        for key, value in (("Recent List", "sz:beta;"), ("Match Case", "dword:1"),
+                           ("Match Whole Word", "dword:1")):
+            got = stored.get("Find", key, fallback=None)
+            assert got == value, f"[Find] {key} is {got!r}, not {value!r}"
+    finally:
+        server.close()
+
+
+def find_dialog_after(s, key):
+    s.keys(key)
+    return find_dialog(s)
+
+
+def range_dialog(s, button, title):
+    s.press(button)
+    return ws.wait_for(lambda: s.dialog(title), 10, f"the {title} dialog")
+
+
+def closed(s, title):
+    ws.wait_for(lambda: s.dialog(title) is None, 5, f"the {title} dialog to close")
+
+
+def type_into(s, dialog, name, text):
+    """Tab to the field, as a person goes from one field to the next, and type over it."""
+    s.keys("Tab")
+    field = s.field(name, dialog)
+    focus_in(s, field, name)
+    s.keys("ctrl+a")
+    s.type(text)
+    return field
+
+
+def page_text(s, name):
+    return s.text(name, s.main_window())
+
+
+def test_range_dialogs_by_keys(s):
+    s.fresh_home()
+    s.launch()
+    s.select_tab("NetScanner")
+    cases = [
+        # button, dialog, page field, typed into the two fields, what the field shows after
+        ("Choose the address range", "Address Range", "Address Range",
+         [("From Address", "10.1.2.3"), ("To Address", "10.1.2.40")], "10.1.2.3 - 10.1.2.40"),
+        ("Choose the port range", "Port Range", "Port Range",
+         [("From Port", "7"), ("To Port", "19")], "7 - 19"),
+    ]
+    for button, title, page_field, fields, expected in cases:
+        # A fresh page holds no range: the dialog opens on its file; Alt+R takes the range.
+        dialog = range_dialog(s, button, title)
+        s.keys("alt+r")
+        use_range = s.need(("radio button",), "Use Range", dialog)
+        ws.wait_for(lambda: "checked" in s.states(use_range), 5, "Use Range chosen")
+        focus_in(s, use_range, "Use Range")
+        for name, text in fields:
+            field = type_into(s, dialog, name, text)
+            ws.wait_for(lambda: s.text(name, dialog).replace(" ", "") == text, 5,
+                        f"{name!r} to show {text!r} (it shows {s.text(name, dialog)!r})")
+        s.keys("Return")
+        closed(s, title)
+        ws.wait_for(lambda: page_text(s, page_field) == expected, 5,
+                    f"{page_field!r} to hold {expected!r} (it holds {page_text(s, page_field)!r})")
+        # Opened again it shows the range; what is typed and then cancelled changes nothing.
+        dialog = range_dialog(s, button, title)
+        assert s.text(fields[0][0], dialog).replace(" ", "") == fields[0][1], \
+            s.text(fields[0][0], dialog)
+        field = s.field(fields[0][0], dialog)
+        s.action(field, ("SetFocus",))
+        focus_in(s, field, fields[0][0])
+        s.keys("ctrl+a")
+        s.type("1")
+        s.keys("Escape")
+        closed(s, title)
+        assert page_text(s, page_field) == expected, page_text(s, page_field)
+    # An address out of range: the dialog says so and stays, with the keys in it.
+    dialog = range_dialog(s, "Choose the address range", "Address Range")
+    field = s.field("To Address", dialog)
+    s.action(field, ("SetFocus",))
+    focus_in(s, field, "To Address")
+    s.keys("ctrl+a")
+    s.type("10.1.2.300")
+    s.keys("Return")
+    box = ws.wait_for(lambda: s.dialog("Address Range") if s.dialog() is not dialog and
+                      s.dialog() is not None else None, 10, "the box about the address")
+    assert "four numbers from 0 to 255" in s.dialog_text(box), s.dialog_text(box)
+    s.keys("Return")
+    ws.wait_for(lambda: s.dialog() is not None and s.dialog().get_name() == "Address Range",
+                5, "the dialog again after the box")
+    focus_in(s, s.dialog("Address Range"), "the Address Range dialog")
+    s.keys("Escape")
+    closed(s, "Address Range")
+    assert page_text(s, "Address Range") == "10.1.2.3 - 10.1.2.40", page_text(s, "Address Range")
+
+
+def cli_bookmarks(s, program):
+    """The bookmark tree as tarnwick-cli reads it from the window's database."""
+    cli = os.path.join(os.path.dirname(program), "tarnwick-cli")
+    databases = glob.glob(os.path.join(s.home, "data", "**", "Tarnwick.db"), recursive=True)
+    assert len(databases) == 1, databases
+    result = subprocess.run([cli, "--data-dir", os.path.dirname(databases[0]), "--config-dir",
+                             os.path.dirname(s.config_path()), "--list-bookmarks"],
+                            capture_output=True, text=True, timeout=30)
+    assert result.returncode == 0, result.stderr
+    return result.stdout
+
+
+def test_bookmark_fields_by_keys(s):
+    s.fresh_home()
+    s.launch()
+    dialog = s.add_bookmark("127.0.0.1", "local")
+    # The fields from the host on, as Tab goes through them; Return ends nothing.
+    host = s.field("Host or Address", dialog)
+    s.click(host)
+    focus_in(s, host, "Host or Address")
+    s.keys("ctrl+a")
+    s.type("127.0.0.9")
+    typed = [("Timeout", "4"), ("Delay", "250"), ("Packets", "6"), ("Packet Size", "100")]
+    for name, text in typed:
+        type_into(s, dialog, name, text)
+    s.keys("Return")
+    assert s.dialog("^Bookmarks$"), "Return ended the Bookmarks window"
+    type_into(s, dialog, "Notes", "the loopback")
+    for name, text in [("Host or Address", "127.0.0.9")] + typed + [("Notes", "the loopback")]:
+        ws.wait_for(lambda: s.text(name, dialog) == text, 5,
+                    f"{name!r} to show {text!r} (it shows {s.text(name, dialog)!r})")
+    # Update by its key, then Close by its key.
+    s.keys("alt+a")
+    s.keys("alt+c")
+    ws.wait_for(lambda: s.dialog("^Bookmarks$") is None, 5, "the window to close")
+    s.quit()
+    listing = cli_bookmarks(s, s.program)
+    line = next((l for l in listing.splitlines() if l.strip().startswith("local\t")), None)
+    assert line is not None, listing
+    parameters = line.split("\t", 1)[1]
+    for part in ("Ping://127.0.0.9", "Timeout=4", "Delay=250", "Packets=6", "Packet Size=100"):
+        assert part in parameters, f"{part!r} not in {parameters!r}"
+
+
+if __name__ == "__main__":
+    ws.run([test_find_by_keys, test_range_dialogs_by_keys, test_bookmark_fields_by_keys],
+           sys.argv[1])
