@@ -51,6 +51,16 @@ def find_letter(s, start, acc, name, taken):
     return ""
 
 
+def group_letter(s, entries, letter, acc):
+    """The group title whose letter every radio button of the group reports, or None."""
+    group = s.labels(acc)
+    if not group or letter not in group[0].casefold():
+        return None
+    fellows = [e for e in entries if e[1] == "radio button" and e[3] is not acc and
+               s.labels(e[3])[:1] == group[:1]]
+    return ws.norm(group[0]) if fellows and all(e[0] == letter for e in fellows) else None
+
+
 def table(s, root):
     """(letter, role, name) of every showing control of the window; each field that is on is
     reached by its Alt+letter."""
@@ -65,7 +75,12 @@ def table(s, root):
                 letter = find_letter(s, start, acc, name, taken)
             elif letter and not reached_by(s, start, acc, letter, 5):
                 raise ws.Failure(f"Alt+{letter} did not reach {name!r}")
-        rows.append((letter, role, name))
+        group = group_letter(s, entries, letter, acc) if role == "radio button" and letter \
+            else None
+        if group:
+            role, name = "group", group
+        if (letter, role, name) not in rows:
+            rows.append((letter, role, name))
     return rows
 
 
@@ -96,10 +111,34 @@ def close_dialog(s, title, keys=("Escape",)):
     ws.wait_for(lambda: s.dialog(title) is None, 10, f"the window {title!r} to close")
 
 
+def stop_row(s):
+    """Stop, read while a run (to a slow peer) has it on."""
+    server = ws.Recorder(answer=b"slow\r\n", delay=4)
+    try:
+        s.select_tab("QoD")
+        s.click_field("Host or Address")
+        s.type(f"127.0.0.1:{server.port}")
+        s.keys("Return")
+        stop = s.need(("push button",), "Stop", s.main_window())
+        ws.wait_for(lambda: "sensitive" in s.states(stop), 5, "Stop on during the run")
+        row = (s.binding(stop), "push button", "stop")
+        s.idle()
+        return row
+    finally:
+        server.close()
+
+
 def pages(s, look, faults):
+    stop = stop_row(s)
     for page in PAGES:
         s.select_tab(page)
-        report(look, page, table(s, s.main_window()), faults)
+        if page == "NSLookUp":
+            # A search type that asks a name server turns the server and the protocol on.
+            s.keys("alt+t", "Down")
+            server = s.need(("combo box",), "Name Server", s.main_window())
+            ws.wait_for(lambda: "sensitive" in s.states(server), 5, "the name server on")
+        rows = [row for row in table(s, s.main_window()) if row[2] != "stop"]
+        report(look, page, rows + [stop], faults)
 
 
 def menus(s, look, faults):
