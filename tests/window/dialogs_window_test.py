@@ -190,48 +190,80 @@ def test_range_dialogs_by_keys(s):
     assert page_text(s, "Address Range") == "10.1.2.3 - 10.1.2.40", page_text(s, "Address Range")
 
 
-def cli_bookmarks(s, program):
-    """The bookmark tree as tarnwick-cli reads it from the window's database."""
-    cli = os.path.join(os.path.dirname(program), "tarnwick-cli")
+def cli(s, *args):
+    """tarnwick-cli on the window's settings and database."""
+    program = os.path.join(os.path.dirname(s.program), "tarnwick-cli")
     databases = glob.glob(os.path.join(s.home, "data", "**", "Tarnwick.db"), recursive=True)
     assert len(databases) == 1, databases
-    result = subprocess.run([cli, "--data-dir", os.path.dirname(databases[0]), "--config-dir",
-                             os.path.dirname(s.config_path()), "--list-bookmarks"],
+    result = subprocess.run([program, "--data-dir", os.path.dirname(databases[0]),
+                             "--config-dir", os.path.dirname(s.config_path())] + list(args),
                             capture_output=True, text=True, timeout=30)
     assert result.returncode == 0, result.stderr
     return result.stdout
 
 
+# Per page: the bookmark's label, the pane's fields in Tab order with what is typed over
+# them, and what its parameter string must then hold.
+BOOKMARKS = [
+    ("Ping", "ping mark",
+     [("Host or Address", "127.0.0.9"), ("Timeout", "4"), ("Delay", "250"), ("Packets", "6"),
+      ("Packet Size", "100")],
+     ["Ping://127.0.0.9?", "Timeout=4", "Delay=250", "Packets=6", "Packet Size=100"]),
+    ("TraceRoute", "trace mark",
+     [("Host or Address", "127.0.0.8"), ("Timeout", "3"), ("Start From Hop", "2"),
+      ("End With Hop", "9"), ("Packet Size", "90")],
+     ["TraceRoute://127.0.0.8?", "Timeout=3", "Start From Hop=2", "End With Hop=9",
+      "Packet Size=90"]),
+    ("Finger", "finger mark", [("Host or Address", "finger.test"), ("Query", "alice")],
+     ["Finger://finger.test?", "Query=alice"]),
+    ("NetScanner", "scan mark",
+     [("Address Range", "10.0.0.1 - 10.0.0.9"), ("Port Range", "1 - 1024")],
+     ["NetScanner://10.0.0.1 - 10.0.0.9?", "Port Range=1 - 1024"]),
+]
+
+
 def test_bookmark_fields_by_keys(s):
     s.fresh_home()
     s.launch()
-    dialog = s.add_bookmark("127.0.0.1", "local")
-    # The fields from the host on, as Tab goes through them; Return ends nothing.
-    host = s.field("Host or Address", dialog)
-    s.click(host)
-    focus_in(s, host, "Host or Address")
-    s.keys("ctrl+a")
-    s.type("127.0.0.9")
-    typed = [("Timeout", "4"), ("Delay", "250"), ("Packets", "6"), ("Packet Size", "100")]
-    for name, text in typed:
-        type_into(s, dialog, name, text)
-    s.keys("Return")
-    assert s.dialog("^Bookmarks$"), "Return ended the Bookmarks window"
-    type_into(s, dialog, "Notes", "the loopback")
-    for name, text in [("Host or Address", "127.0.0.9")] + typed + [("Notes", "the loopback")]:
-        ws.wait_for(lambda: s.text(name, dialog) == text, 5,
-                    f"{name!r} to show {text!r} (it shows {s.text(name, dialog)!r})")
-    # Update by its key, then Close by its key.
-    s.keys("alt+a")
-    s.keys("alt+c")
-    ws.wait_for(lambda: s.dialog("^Bookmarks$") is None, 5, "the window to close")
+    for page, label, fields, expected in BOOKMARKS:
+        s.select_tab(page)
+        dialog = s.add_bookmark("127.0.0.1", label,
+                                "Address Range" if page == "NetScanner" else "Host or Address")
+        # The first field clicked, the others reached with Tab; Return ends nothing.
+        first, text = fields[0]
+        field = s.field(first, dialog)
+        s.click(field)
+        focus_in(s, field, first)
+        s.keys("ctrl+a")
+        s.type(text)
+        for name, text in fields[1:]:
+            type_into(s, dialog, name, text)
+        s.keys("Return")
+        assert s.dialog("^Bookmarks$"), "Return ended the Bookmarks window"
+        notes = f"notes of the {page} mark"
+        s.click(s.field("Notes", dialog))
+        s.type(notes)
+        for name, text in fields + [("Notes", notes)]:
+            ws.wait_for(lambda: s.text(name, dialog) == text, 5,
+                        f"{name!r} to show {text!r} (it shows {s.text(name, dialog)!r})")
+        # Update by its key, then Close by its key.
+        s.keys("alt+a")
+        s.keys("alt+c")
+        ws.wait_for(lambda: s.dialog("^Bookmarks$") is None, 5, "the window to close")
     s.quit()
-    listing = cli_bookmarks(s, s.program)
-    line = next((l for l in listing.splitlines() if l.strip().startswith("local\t")), None)
-    assert line is not None, listing
-    parameters = line.split("\t", 1)[1]
-    for part in ("Ping://127.0.0.9", "Timeout=4", "Delay=250", "Packets=6", "Packet Size=100"):
-        assert part in parameters, f"{part!r} not in {parameters!r}"
+    listing = cli(s, "--list-bookmarks")
+    export = os.path.join(s.home, "marks.cbm")
+    cli(s, "--export-bookmarks", export)
+    with open(export, "rb") as f:
+        exported = f.read()
+    for page, label, fields, expected in BOOKMARKS:
+        line = next((l for l in listing.splitlines() if l.strip().startswith(label + "\t")),
+                    None)
+        assert line is not None, f"no {label!r} in\n{listing}"
+        parameters = line.split("\t", 1)[1]
+        for part in expected:
+            assert part in parameters, f"{page}: {part!r} not in {parameters!r}"
+        assert f"notes of the {page} mark".encode() in exported, f"{page}: the notes"
 
 
 if __name__ == "__main__":

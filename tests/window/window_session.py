@@ -611,10 +611,10 @@ class Session:
     def press(self, name, root=None):
         self.click(self.need(("push button", "check box", "toggle button"), name, root))
 
-    def add_bookmark(self, host, label):
-        """Edit > Add to Bookmarks with host typed in the page: the Bookmarks window, its new
-        bookmark named label and selected (Update is on)."""
-        self.click_field("Host or Address")
+    def add_bookmark(self, host, label, field="Host or Address"):
+        """Edit > Add to Bookmarks with host typed in the page's field: the Bookmarks window,
+        its new bookmark named label and selected (Update is on)."""
+        self.click_field(field)
         self.type(host)
         self.keys("alt+e")
         self.keys("a")
