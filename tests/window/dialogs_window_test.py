@@ -81,7 +81,7 @@ def test_find_by_keys(s):
         selects(s, pane, (last, last + 4), "the whole word with its case")
         # Nothing more: the box says so, and Return gives the keys back to the pane.
         s.keys("F3")
-        box = ws.wait_for(lambda: s.dialog("Tarnwick"), 10, "the end-of-search box")
+        box = ws.wait_for(lambda: alert(s), 10, "the end-of-search box")
         assert "Tarnwick has finished searching the document!" in s.dialog_text(box), \
             s.dialog_text(box)
         s.keys("Return")
@@ -126,6 +126,11 @@ def type_into(s, dialog, name, text):
     s.keys("ctrl+a")
     s.type(text)
     return field
+
+
+def alert(s):
+    """The message box that shows, or None."""
+    return next((w for w in s.windows() if w.get_role_name() == "alert" and s.showing(w)), None)
 
 
 def page_text(s, name):
@@ -178,13 +183,11 @@ def test_range_dialogs_by_keys(s):
     s.keys("ctrl+a")
     s.type("10.1.2.300")
     s.keys("Return")
-    box = ws.wait_for(lambda: s.dialog("Address Range") if s.dialog() is not dialog and
-                      s.dialog() is not None else None, 10, "the box about the address")
+    box = ws.wait_for(lambda: alert(s), 10, "the box about the address")
     assert "four numbers from 0 to 255" in s.dialog_text(box), s.dialog_text(box)
     s.keys("Return")
-    ws.wait_for(lambda: s.dialog() is not None and s.dialog().get_name() == "Address Range",
-                5, "the dialog again after the box")
-    focus_in(s, s.dialog("Address Range"), "the Address Range dialog")
+    ws.wait_for(lambda: alert(s) is None, 5, "the box to close")
+    focus_in(s, s.field("To Address", s.dialog("^Address Range$")), "To Address after the box")
     s.keys("Escape")
     closed(s, "Address Range")
     assert page_text(s, "Address Range") == "10.1.2.3 - 10.1.2.40", page_text(s, "Address Range")
