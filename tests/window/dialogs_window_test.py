@@ -43,8 +43,7 @@ def find_dialog(s):
 def test_find_by_keys(s):
     server = ws.Recorder(answer=ANSWER)
     try:
-        s.fresh_home()
-        s.launch()
+        s.start()
         s.select_tab("Finger")
         s.click_field("Host or Address")
         s.type(f"127.0.0.1:{server.port}")
@@ -88,8 +87,11 @@ def test_find_by_keys(s):
         ws.wait_for(lambda: s.dialog() is None, 5, "the box to close")
         focus_in(s, pane, "the pane after the box")
         # Escape: the dialog closes, the pane keeps its selection and the keys.
+        # The last text comes selected, so what is typed replaces it.
         dialog = find_dialog_after(s, "ctrl+f")
         s.type("alpha")
+        ws.wait_for(lambda: s.text("Find what", dialog) == "alpha", 5,
+                    f"'alpha' in place of 'beta' (the field holds {s.text('Find what', dialog)!r})")
         s.keys("Escape")
         ws.wait_for(lambda: s.dialog("^Find$") is None, 5, "Escape to close the Find dialog")
         focus_in(s, pane, "the pane after Escape")
@@ -138,8 +140,7 @@ def page_text(s, name):
 
 
 def test_range_dialogs_by_keys(s):
-    s.fresh_home()
-    s.launch()
+    s.start()
     s.select_tab("NetScanner")
     cases = [
         # button, dialog, page field, typed into the two fields, what the field shows after
@@ -226,8 +227,7 @@ BOOKMARKS = [
 
 
 def test_bookmark_fields_by_keys(s):
-    s.fresh_home()
-    s.launch()
+    s.start()
     for page, label, fields, expected in BOOKMARKS:
         s.select_tab(page)
         dialog = s.add_bookmark("127.0.0.1", label,

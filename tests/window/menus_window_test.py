@@ -65,8 +65,7 @@ NOTHING_TO_GIVE = [
 def test_menu_items_run_by_the_keys(s):
     server = ws.Recorder(answer=b"a quote\r\n")
     try:
-        s.fresh_home()
-        s.launch()
+        s.start()
         s.select_tab("QoD")
         s.click_field("Host or Address")
         s.type(f"127.0.0.1:{server.port}")
@@ -88,9 +87,7 @@ def test_menu_items_run_by_the_keys(s):
 
 
 def test_escape_gives_the_keys_back(s):
-    s.fresh_home()
-    s.launch()
-    s.activate()
+    s.start()
     s.select_tab("Finger")
     host_has_the_keys(s, "before.menu.test")
     # Escape closes the menu and leaves the bar; the second gives the keys back.

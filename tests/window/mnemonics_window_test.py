@@ -222,8 +222,7 @@ def other_dialogs(s, look, faults):
 def test_every_window_has_letters_of_its_own(s):
     faults = []
     for look, env in LOOKS:
-        s.fresh_home()
-        s.launch(extra_env=env)
+        s.start(env)
         for part in (pages, menus, text_pane_dialogs, range_dialogs, bookmarks, settings,
                      other_dialogs):
             part(s, look, faults)

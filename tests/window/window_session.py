@@ -306,6 +306,14 @@ class Session:
             self.app_acc = wait_for(self._find_app, 20, "tarnwick in the accessibility registry")
         return self.app
 
+    def start(self, extra_env=None):
+        """Starts tarnwick on a fresh install and waits for its window to have the keys."""
+        self.fresh_home()
+        self.launch(extra_env=extra_env)
+        frame = wait_for(self.main_window, 20, "the main window")
+        wait_for(lambda: self.activate() or "active" in self.states(frame), 10,
+                 "the main window active")
+
     def _find_app(self):
         if self.app.poll() is not None:
             raise Failure(f"tarnwick ended with {self.app.returncode}: {self.log_tail()}")
