@@ -194,6 +194,52 @@ def test_range_dialogs_by_keys(s):
     assert page_text(s, "Address Range") == "10.1.2.3 - 10.1.2.40", page_text(s, "Address Range")
 
 
+# Tab from the field that has the keys when the dialog opens: the controls in turn, round to
+# the first again (in range mode the file name and its button are off).
+TAB_ORDER = [
+    ("^Find$", ["find what", "match whole word only", "match case", "find", "cancel"]),
+    ("^Address Range$", ["use range", "from address", "to address", "ok", "cancel"]),
+    ("^Port Range$", ["use range", "from port", "to port", "ok", "cancel"]),
+]
+
+
+def tab_order(s, title, order):
+    ws.wait_for(lambda: s.focused_name() == order[0], 5,
+                f"{title}: the keys in {order[0]!r} (they are in {s.focused_name()!r})")
+    seen = [s.focused_name()]
+    for _ in order:
+        s.keys("Tab")
+        seen.append(s.focused_name())
+    assert seen == order + order[:1], f"{title}: {seen}"
+    s.keys("shift+Tab")
+    assert s.focused_name() == order[-1], f"{title} backwards: {s.focused_name()}"
+    s.keys("Escape")
+    closed(s, title)
+
+
+def test_tab_order_of_the_dialogs(s):
+    server = ws.Recorder(answer=ANSWER)
+    try:
+        s.start()
+        s.select_tab("Finger")
+        s.click_field("Host or Address")
+        s.type(f"127.0.0.1:{server.port}")
+        s.keys("Return")
+        s.idle()
+    finally:
+        server.close()
+    for title, order in TAB_ORDER:
+        if title == "^Find$":
+            find_dialog_after(s, "ctrl+f")
+        else:
+            s.select_tab("NetScanner")
+            field = title.strip("^$")
+            s.field(field).set_text_contents("127.0.0.1 - 127.0.0.3" if field ==
+                                             "Address Range" else "7 - 9")
+            range_dialog(s, "Choose the " + field.lower(), title)
+        tab_order(s, title, order)
+
+
 def cli(s, *args):
     """tarnwick-cli on the window's settings and database."""
     program = os.path.join(os.path.dirname(s.program), "tarnwick-cli")
@@ -270,5 +316,6 @@ def test_bookmark_fields_by_keys(s):
 
 
 if __name__ == "__main__":
-    ws.run([test_find_by_keys, test_range_dialogs_by_keys, test_bookmark_fields_by_keys],
+    ws.run([test_find_by_keys, test_range_dialogs_by_keys, test_tab_order_of_the_dialogs,
+            test_bookmark_fields_by_keys],
            sys.argv[1])

@@ -488,8 +488,10 @@ class Session:
             if not self.showing(window):
                 continue
             for acc in self.walk(window):
-                # A tab reports "focused" whenever it is the current one.
-                if acc.get_role_name() != "page tab" and "focused" in self.states(acc):
+                # A tab reports "focused" whenever it is the current one, a button box while
+                # one of its buttons has the focus.
+                if acc.get_role_name() not in ("page tab", "panel") and \
+                        "focused" in self.states(acc):
                     return acc
         return None
 
