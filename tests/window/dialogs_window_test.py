@@ -315,7 +315,27 @@ def test_bookmark_fields_by_keys(s):
         assert f"notes of the {page} mark".encode() in exported, f"{page}: the notes"
 
 
+def test_use_by_its_key(s):
+    """Alt+U uses the bookmark selected: the window closes and the page takes its host."""
+    s.start()
+    s.press("Close", s.add_bookmark("127.0.0.7", "seven"))
+    ws.wait_for(lambda: s.dialog("^Bookmarks$") is None, 5, "the window to close")
+    s.click_field("Host or Address")
+    s.keys("ctrl+a")
+    s.type("other.test")
+    s.keys("F12")
+    dialog = ws.wait_for(lambda: s.dialog("^Bookmarks$"), 10, "the Bookmarks window")
+    tree = s.need(("tree", "tree table"), "Bookmarks", dialog)
+    cell = ws.wait_for(lambda: next((c for c in (tree.get_accessible_at(r, 0) for r in range(
+        tree.get_n_rows())) if c.get_name() == "seven"), None), 5, "the bookmark in the tree")
+    s.click(cell)
+    s.keys("alt+u")
+    ws.wait_for(lambda: s.dialog("^Bookmarks$") is None, 5, "Alt+U to use the bookmark")
+    ws.wait_for(lambda: s.text("Host or Address") == "127.0.0.7", 5,
+                f"the bookmark's host in the page (it holds {s.text('Host or Address')!r})")
+
+
 if __name__ == "__main__":
     ws.run([test_find_by_keys, test_range_dialogs_by_keys, test_tab_order_of_the_dialogs,
-            test_bookmark_fields_by_keys],
+            test_bookmark_fields_by_keys, test_use_by_its_key],
            sys.argv[1])
