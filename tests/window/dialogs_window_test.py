@@ -44,11 +44,7 @@ def test_find_by_keys(s):
     server = ws.Recorder(answer=ANSWER)
     try:
         s.start()
-        s.select_tab("Finger")
-        s.click_field("Host or Address")
-        s.type(f"127.0.0.1:{server.port}")
-        s.keys("Return")
-        s.idle()
+        s.run_against("Finger", server)
         pane = s.need(("text",), "Finger results")
         ws.wait_for(lambda: "betamax" in pane.get_text(0, -1), 5, "the answer in the pane")
         text = pane.get_text(0, -1)
@@ -221,11 +217,7 @@ def test_tab_order_of_the_dialogs(s):
     server = ws.Recorder(answer=ANSWER)
     try:
         s.start()
-        s.select_tab("Finger")
-        s.click_field("Host or Address")
-        s.type(f"127.0.0.1:{server.port}")
-        s.keys("Return")
-        s.idle()
+        s.run_against("Finger", server)
     finally:
         server.close()
     for title, order in TAB_ORDER:

@@ -66,11 +66,7 @@ def test_menu_items_run_by_the_keys(s):
     server = ws.Recorder(answer=b"a quote\r\n")
     try:
         s.start()
-        s.select_tab("QoD")
-        s.click_field("Host or Address")
-        s.type(f"127.0.0.1:{server.port}")
-        s.keys("Return")
-        s.idle()
+        s.run_against("QoD", server)
     finally:
         server.close()
     s.select_tab("Finger")

@@ -115,10 +115,7 @@ def stop_row(s):
     """Stop, read while a run (to a slow peer) has it on."""
     server = ws.Recorder(answer=b"slow\r\n", delay=4)
     try:
-        s.select_tab("QoD")
-        s.click_field("Host or Address")
-        s.type(f"127.0.0.1:{server.port}")
-        s.keys("Return")
+        s.run_against("QoD", server, wait=False)
         stop = s.need(("push button",), "Stop", s.main_window())
         ws.wait_for(lambda: "sensitive" in s.states(stop), 5, "Stop on during the run")
         row = (s.binding(stop), "push button", "stop")
@@ -161,11 +158,7 @@ def menus(s, look, faults):
 def text_pane_dialogs(s, look, faults):
     server = ws.Recorder(answer=b"alpha beta\r\n")
     try:
-        s.select_tab("Finger")
-        s.click_field("Host or Address")
-        s.type(f"127.0.0.1:{server.port}")
-        s.keys("Return")
-        s.idle()
+        s.run_against("Finger", server)
         find = open_dialog(s, ["ctrl+f"], "^Find$")
         report(look, "Find", table(s, find), faults)
         close_dialog(s, "^Find$")

@@ -635,6 +635,16 @@ class Session:
         wait_for(lambda: "sensitive" in self.states(update), 5, "Update on")
         return window
 
+    def run_against(self, page, server, wait=True):
+        """A run of the page to a server of the test's: its address typed into the host
+        field, Return; unless not wait, until the run has ended."""
+        self.select_tab(page)
+        self.click_field("Host or Address")
+        self.type(f"{server.address}:{server.port}")
+        self.keys("Return")
+        if wait:
+            self.idle()
+
     def idle(self, timeout=20):
         """Waits until no function runs (Go enabled again, Stop disabled)."""
         window = self.main_window()
