@@ -206,7 +206,8 @@ def settings(s, look, faults):
 
 def other_dialogs(s, look, faults):
     for keys, title in ((["F11"], "^Winsock Information$"), (["ctrl+m"], "^New Mail$"),
-                        (["alt+h", "t"], "Tip of the Day"), (["alt+h", "a"], "^About")):
+                        (["alt+h", "t"], "Tip of the Day"), (["alt+h", "a"], "^About"),
+                        (["ctrl+shift+d"], "Diagnostics")):
         dialog = open_dialog(s, keys, title)
         report(look, title.strip("^$"), table(s, dialog), faults)
         close_dialog(s, title)
