@@ -77,7 +77,7 @@ CBookmarksWindow::CBookmarksWindow(CBookmarksDlg& dlg, QWidget* parent)
     m_newBookmark = AddButton("New &Bookmark", "New Bookmark");
     m_rename = AddButton("&Rename", "Rename");
     m_delete = AddButton("&Delete", "Delete");
-    m_update = AddButton("&Update", "Update");
+    m_update = AddButton("Upd&ate", "Update");
     m_import = AddButton("&Import", "Import");
     m_export = AddButton("&Export", "Export");
     m_close = AddButton("&Close", "Close");

@@ -437,7 +437,7 @@ void BookmarksWindowTest::EveryControlHasANameAndAMnemonicOfItsOwn() {
             names << control->accessibleName();
         }
         QVERIFY(names.contains("Bookmarks") && names.contains("Use in") && names.contains("Notes"));
-        // "&Use" and "&Update" share their key as their captions have it; every other is unique.
+        // Every key reaches one control ("&Use" and "Upd&ate" keep apart).
         QMap<QChar, QStringList> keys;
         auto add = [&](const QString& text) {
             const qsizetype at = text.indexOf('&');
@@ -445,13 +445,7 @@ void BookmarksWindowTest::EveryControlHasANameAndAMnemonicOfItsOwn() {
         };
         for (QAbstractButton* button : w.findChildren<QAbstractButton*>()) add(button->text());
         for (QLabel* label : w.findChildren<QLabel*>()) add(label->text());
-        for (auto it = keys.begin(); it != keys.end(); ++it) {
-            if (it.key() == 'u') {
-                QCOMPARE(it.value().size(), 2);
-            } else {
-                QVERIFY2(it.value().size() == 1, qPrintable(it.value().join(", ")));
-            }
-        }
+        for (const QStringList& texts : keys) QVERIFY2(texts.size() == 1, qPrintable(texts.join(", ")));
     });
 }
 

@@ -31,7 +31,8 @@ CFindDialog::CFindDialog(const CFindValues& values, QWidget* parent) : QDialog(p
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* find = buttons->addButton("&Find", QDialogButtonBox::AcceptRole);
     find->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
+    // Some themes name it "&Cancel", the key of "Match &case"; Escape cancels.
+    buttons->addButton(QDialogButtonBox::Cancel)->setText("Cancel");
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QGridLayout(this);

@@ -620,6 +620,8 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && m_dlg) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget == nullptr || widget->window() != this) return false;
+        // The menu bar under the keys keeps its own: Escape leaves it, Return opens a menu.
+        if (qobject_cast<QMenuBar*>(widget)) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         // Enter presses the default button Go (a button with the focus takes its own).
         if (event->type() == QEvent::KeyPress && key->modifiers() == Qt::NoModifier &&

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -59,6 +60,8 @@ struct CRangeDialog {
         grid->addWidget(browse, 4, 2);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
                                              &dialog);
+        // Some themes name it "&OK", the key of "Fr&om"; Return presses it.
+        buttons->button(QDialogButtonBox::Ok)->setText("OK");
         grid->addWidget(buttons, 5, 0, 1, 3);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -292,7 +292,10 @@ class Session:
                    XDG_DATA_HOME=os.path.join(self.home, "data"),
                    XDG_CACHE_HOME=os.path.join(self.home, "cache"),
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                   QT_QPA_PLATFORM="xcb")
+                   QT_QPA_PLATFORM="xcb",
+                   # With the GTK platform theme, GTK would register a second accessible
+                   # application of the same process, without the windows.
+                   NO_AT_BRIDGE="1")
         if self.scale:
             env["QT_SCALE_FACTOR"] = str(self.scale)
         env.update(extra_env or {})
@@ -302,6 +305,14 @@ class Session:
         if wait:
             self.app_acc = wait_for(self._find_app, 20, "tarnwick in the accessibility registry")
         return self.app
+
+    def start(self, extra_env=None):
+        """Starts tarnwick on a fresh install and waits for its window to have the keys."""
+        self.fresh_home()
+        self.launch(extra_env=extra_env)
+        frame = wait_for(self.main_window, 20, "the main window")
+        wait_for(lambda: self.activate() or "active" in self.states(frame), 10,
+                 "the main window active")
 
     def _find_app(self):
         if self.app.poll() is not None:
@@ -477,8 +488,10 @@ class Session:
             if not self.showing(window):
                 continue
             for acc in self.walk(window):
-                # A tab reports "focused" whenever it is the current one.
-                if acc.get_role_name() != "page tab" and "focused" in self.states(acc):
+                # A tab reports "focused" whenever it is the current one, a button box while
+                # one of its buttons has the focus.
+                if acc.get_role_name() not in ("page tab", "panel") and \
+                        "focused" in self.states(acc):
                     return acc
         return None
 
@@ -492,6 +505,38 @@ class Session:
                 acc = parent
         labels = self.labels(acc)
         return norm(labels[0] if labels else acc.get_name())
+
+    @staticmethod
+    def binding(acc):
+        """The letter that Alt+letter reaches the control by, as AT-SPI reports it, or ""."""
+        try:
+            keys = [acc.get_key_binding(i) or "" for i in range(acc.get_n_actions())]
+        except Exception:
+            return ""
+        for key in ";".join(keys).split(";"):
+            match = re.fullmatch(r"(?:Alt\+|<Alt>)(\S)", key.strip())
+            if match:
+                return match.group(1).casefold()
+        return ""
+
+    def mnemonics(self, root):
+        """The showing controls under root with their Alt+letter: a list of (letter, role,
+        name, accessible), the letter "" for a field or a button without one."""
+        found = []
+        for acc in self.walk(root):
+            role = acc.get_role_name()
+            if role not in TEXT_ROLES + PRESS_ROLES or role == "page tab":
+                continue
+            parent = acc.get_parent()
+            if role in ("text", "entry") and parent is not None and \
+                    parent.get_role_name() == "combo box":
+                continue  # the edit part of a combo box: the box stands for it
+            labels = self.labels(acc)
+            # A combo box is named by its value; a button in a group is labelled by the group.
+            name = labels[0] if labels and (role == "combo box" or not acc.get_name()) \
+                else acc.get_name()
+            found.append((self.binding(acc), role, norm(name), acc))
+        return found
 
     def rows(self, name=None):
         table = self.need(("tree", "table", "tree table", "list"), name)
@@ -575,6 +620,30 @@ class Session:
 
     def press(self, name, root=None):
         self.click(self.need(("push button", "check box", "toggle button"), name, root))
+
+    def add_bookmark(self, host, label, field="Host or Address"):
+        """Edit > Add to Bookmarks with host typed in the page's field: the Bookmarks window,
+        its new bookmark named label and selected (Update is on)."""
+        self.click_field(field)
+        self.type(host)
+        self.keys("alt+e")
+        self.keys("a")
+        window = wait_for(lambda: self.dialog("^Bookmarks$"), 10, "the Bookmarks window")
+        self.type(label)
+        self.keys("Return")
+        update = self.need(("push button",), "Update", window)
+        wait_for(lambda: "sensitive" in self.states(update), 5, "Update on")
+        return window
+
+    def run_against(self, page, server, wait=True):
+        """A run of the page to a server of the test's: its address typed into the host
+        field, Return; unless not wait, until the run has ended."""
+        self.select_tab(page)
+        self.click_field("Host or Address")
+        self.type(f"{server.address}:{server.port}")
+        self.keys("Return")
+        if wait:
+            self.idle()
 
     def idle(self, timeout=20):
         """Waits until no function runs (Go enabled again, Stop disabled)."""
