@@ -1,12 +1,13 @@
 #include "platform/network_manager_service.h"
 
-#include <dlfcn.h>
 #include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/loaded_library.h"
 
 namespace platform {
 
@@ -28,25 +29,15 @@ constexpr char kBusLibraryName[] = "libsystemd.so.0";
     X(sd_bus_set_method_call_timeout) X(sd_bus_slot_unref)
 
 struct CBusLibrary {
-#define TARNWICK_SD_BUS_MEMBER(name) decltype(&::name) name = nullptr;
-    TARNWICK_SD_BUS_FUNCTIONS(TARNWICK_SD_BUS_MEMBER)
-#undef TARNWICK_SD_BUS_MEMBER
+    TARNWICK_SD_BUS_FUNCTIONS(TARNWICK_LIBRARY_MEMBER)
 };
 
 // The library's functions; nullptr when it cannot be loaded (or lacks one of them).
 const CBusLibrary* BusLibrary() {
-    static const CBusLibrary* const library = []() -> const CBusLibrary* {
-        void* handle = dlopen(kBusLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) return nullptr;
-        static CBusLibrary functions;
-        bool complete = true;
-#define TARNWICK_SD_BUS_LOAD(name)                                                \
-    functions.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));    \
-    complete = complete && functions.name != nullptr;
-        TARNWICK_SD_BUS_FUNCTIONS(TARNWICK_SD_BUS_LOAD)
-#undef TARNWICK_SD_BUS_LOAD
-        return complete ? &functions : nullptr;
-    }();
+    static const CBusLibrary* const library = LoadLibraryFunctions<CBusLibrary>(
+        kBusLibraryName, [](void* handle, CBusLibrary& functions) {
+            return true TARNWICK_SD_BUS_FUNCTIONS(TARNWICK_LIBRARY_FIND);
+        });
     return library;
 }
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/event_loop.h"
-#include "platform/hosts_file.h"
+#include "platform/hosts_lookup.h"
 #include "platform/socket_errors.h"
 
 namespace platform {

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "platform/event_loop.h"
-#include "platform/hosts_file.h"
+#include "platform/hosts_lookup.h"
 #include "platform/socket_errors.h"
 #include "platform/test_recorder.h"
 

@@ -1,10 +1,11 @@
 #include "platform/secret_store.h"
 
-#include <dlfcn.h>
 #include <libsecret/secret.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+
+#include "platform/loaded_library.h"
 
 namespace platform {
 
@@ -12,33 +13,19 @@ namespace {
 
 constexpr char kLibraryName[] = "libsecret-1.so.0";
 
+#define TARNWICK_SECRET_FUNCTIONS(X)                                                 \
+    X(secret_password_store_sync) X(secret_password_lookup_sync) X(secret_password_clear_sync) \
+    X(secret_password_free) X(g_error_free)
+
 struct CSecretLibrary {
-    decltype(&::secret_password_store_sync) store = nullptr;
-    decltype(&::secret_password_lookup_sync) lookup = nullptr;
-    decltype(&::secret_password_clear_sync) clear = nullptr;
-    decltype(&::secret_password_free) free = nullptr;
-    decltype(&::g_error_free) errorFree = nullptr;
+    TARNWICK_SECRET_FUNCTIONS(TARNWICK_LIBRARY_MEMBER)
 };
 
 const CSecretLibrary* SecretLibrary() {
-    static const CSecretLibrary* const library = []() -> const CSecretLibrary* {
-        void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) return nullptr;
-        static CSecretLibrary functions;
-        functions.store = reinterpret_cast<decltype(functions.store)>(
-            dlsym(handle, "secret_password_store_sync"));
-        functions.lookup = reinterpret_cast<decltype(functions.lookup)>(
-            dlsym(handle, "secret_password_lookup_sync"));
-        functions.clear = reinterpret_cast<decltype(functions.clear)>(
-            dlsym(handle, "secret_password_clear_sync"));
-        functions.free =
-            reinterpret_cast<decltype(functions.free)>(dlsym(handle, "secret_password_free"));
-        functions.errorFree =
-            reinterpret_cast<decltype(functions.errorFree)>(dlsym(handle, "g_error_free"));
-        const bool complete = functions.store && functions.lookup && functions.clear &&
-                              functions.free && functions.errorFree;
-        return complete ? &functions : nullptr;
-    }();
+    static const CSecretLibrary* const library = LoadLibraryFunctions<CSecretLibrary>(
+        kLibraryName, [](void* handle, CSecretLibrary& functions) {
+            return true TARNWICK_SECRET_FUNCTIONS(TARNWICK_LIBRARY_FIND);
+        });
     return library;
 }
 
@@ -71,7 +58,7 @@ bool HasSessionBus() {
 // True when there was no error; the error is freed.
 bool Succeeded(const CSecretLibrary& library, GError* error) {
     if (error == nullptr) return true;
-    library.errorFree(error);
+    library.g_error_free(error);
     return false;
 }
 
@@ -85,7 +72,7 @@ bool CSecretServiceStore::Store(const CSecretKey& key, const std::string& passwo
     const std::string label = "Tarnwick mail account " + key.profile + " (" + key.userName + "@" +
                               key.host + ")";
     GError* error = nullptr;
-    const gboolean stored = library.store(
+    const gboolean stored = library.secret_password_store_sync(
         MailSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(), nullptr, &error,
         "profile", key.profile.c_str(), "host", key.host.c_str(), "port",
         static_cast<int>(key.port), "user", key.userName.c_str(), nullptr);
@@ -97,16 +84,16 @@ ISecretStore::ELookup CSecretServiceStore::Lookup(const CSecretKey& key, std::st
     if (!Available()) return kFailed;
     const CSecretLibrary& library = *SecretLibrary();
     GError* error = nullptr;
-    gchar* found = library.lookup(MailSchema(), nullptr, &error, "profile", key.profile.c_str(),
+    gchar* found = library.secret_password_lookup_sync(MailSchema(), nullptr, &error, "profile", key.profile.c_str(),
                                   "host", key.host.c_str(), "port", static_cast<int>(key.port),
                                   "user", key.userName.c_str(), nullptr);
     if (!Succeeded(library, error)) {
-        if (found) library.free(found);
+        if (found) library.secret_password_free(found);
         return kFailed;
     }
     if (found == nullptr) return kAbsent;
     password = found;
-    library.free(found);  // wipes the library's copy
+    library.secret_password_free(found);  // wipes the library's copy
     return kFound;
 }
 
@@ -114,7 +101,7 @@ void CSecretServiceStore::Clear(const CSecretKey& key) {
     if (!Available()) return;
     const CSecretLibrary& library = *SecretLibrary();
     GError* error = nullptr;
-    library.clear(MailSchema(), nullptr, &error, "profile", key.profile.c_str(), "host",
+    library.secret_password_clear_sync(MailSchema(), nullptr, &error, "profile", key.profile.c_str(), "host",
                   key.host.c_str(), "port", static_cast<int>(key.port), "user",
                   key.userName.c_str(), nullptr);
     Succeeded(library, error);

@@ -1,10 +1,11 @@
 #include "platform/tls_client.h"
 
 #include <arpa/inet.h>
-#include <dlfcn.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+
+#include "platform/loaded_library.h"
 
 namespace platform {
 
@@ -27,25 +28,15 @@ constexpr char kLibraryName[] = "libssl.so.3";
     X(X509_verify_cert_error_string)
 
 struct CTlsLibrary {
-#define TARNWICK_TLS_MEMBER(name) decltype(&::name) name = nullptr;
-    TARNWICK_TLS_FUNCTIONS(TARNWICK_TLS_MEMBER)
-#undef TARNWICK_TLS_MEMBER
+    TARNWICK_TLS_FUNCTIONS(TARNWICK_LIBRARY_MEMBER)
 };
 
 // The library's functions; nullptr when it cannot be loaded (or lacks one of them).
 const CTlsLibrary* TlsLibrary() {
-    static const CTlsLibrary* const library = []() -> const CTlsLibrary* {
-        void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) return nullptr;
-        static CTlsLibrary functions;
-        bool complete = true;
-#define TARNWICK_TLS_LOAD(name)                                                         \
-    functions.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));          \
-    complete = complete && functions.name != nullptr;
-        TARNWICK_TLS_FUNCTIONS(TARNWICK_TLS_LOAD)
-#undef TARNWICK_TLS_LOAD
-        return complete ? &functions : nullptr;
-    }();
+    static const CTlsLibrary* const library = LoadLibraryFunctions<CTlsLibrary>(
+        kLibraryName, [](void* handle, CTlsLibrary& functions) {
+            return true TARNWICK_TLS_FUNCTIONS(TARNWICK_LIBRARY_FIND);
+        });
     return library;
 }
 

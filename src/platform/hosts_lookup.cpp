@@ -1,4 +1,4 @@
-#include "platform/hosts_file.h"
+#include "platform/hosts_lookup.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
